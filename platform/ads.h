@@ -1,0 +1,143 @@
+// A stand-in for the advertising extension. Its behaviour is a setting:
+//   None:   the extension is not supported on this device;
+//   Fill:   ads load `loadDelayMs` after a load request and can be shown;
+//   NoFill: loads fail after `loadDelayMs` with error code 3 (no fill).
+// Events arrive on the runtime's thread, between other work, as timed jobs.
+// Every call is recorded in `calls()` for tests ("banner.create", ...).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/listener.h"
+
+namespace platform {
+
+class Runtime;
+
+enum class AdsMode { None, Fill, NoFill };
+
+struct AdEvent {
+  std::string type;  // the event's type name, e.g. "onRewardedVideoLoaded"
+  int code = 0;
+  std::string message;
+  int amount = 0;
+  std::string rewardType;
+};
+using AdHandler = std::function<void(const AdEvent&)>;
+
+class AdsService;
+
+// Shared parts of the three ad kinds: events and loaded state.
+class AdUnit {
+ public:
+  AdUnit(AdsService& service, std::string kind) : service_(&service), kind_(std::move(kind)) {}
+  virtual ~AdUnit() = default;
+  void setAdUnitId(std::string id) { unitId_ = std::move(id); }
+  const std::string& adUnitId() const { return unitId_; }
+  // Registers the handler of event `type` (one per type, replacing).
+  void on(const std::string& type, AdHandler handler, std::weak_ptr<const void> life = forever());
+  void load();  // with a default request: no targeting, no options
+  bool isLoaded() const { return loaded_; }
+  bool destroyed() const { return destroyed_; }
+  void destroy();
+  void emit(const AdEvent& e);  // runs the handler of e.type, if live
+
+ protected:
+  friend class AdsService;
+  AdsService* service_;
+  std::string kind_;
+  std::string unitId_;
+  bool loaded_ = false;
+  bool destroyed_ = false;
+  int loadSerial_ = 0;
+  struct Slot {
+    std::string type;
+    AdHandler fn;
+    std::weak_ptr<const void> life;
+  };
+  std::vector<Slot> handlers_;
+};
+
+// Event type names used by the units.
+namespace ad_events {
+inline constexpr const char* kBannerLoaded = "onAdLoaded";
+inline constexpr const char* kBannerError = "onAdFailedToLoad";
+inline constexpr const char* kLoaded = "onAdLoaded";
+inline constexpr const char* kError = "onAdFailedToLoad";
+inline constexpr const char* kShown = "onAdShowedFullScreenContent";
+inline constexpr const char* kFailedToShow = "onAdFailedToShowFullScreenContent";
+inline constexpr const char* kDismissed = "onAdDismissedFullScreenContent";
+inline constexpr const char* kReward = "onUserEarnedReward";
+}  // namespace ad_events
+
+class BannerAd : public AdUnit {
+ public:
+  using AdUnit::AdUnit;
+  void setAdaptiveSize() { adaptive_ = true; }
+  void placeBottomCentre() { bottomCentre_ = true; }
+  void show() { shown_ = true; }
+  bool shown() const { return shown_ && !destroyed_; }
+
+ private:
+  bool adaptive_ = false;
+  bool bottomCentre_ = false;
+  bool shown_ = false;
+};
+
+// Interstitial and rewarded video: show() plays the full-screen ad when loaded.
+class FullScreenAd : public AdUnit {
+ public:
+  using AdUnit::AdUnit;
+  // Shows a loaded ad: emits "shown" at once and "dismissed" (and, for a
+  // rewarded video, the reward before it) `showMs` later; the ad is used up.
+  // An ad that is not loaded emits "failed to show" with code 1.
+  void show();
+};
+
+class AdsService {
+ public:
+  explicit AdsService(Runtime& rt) : rt_(rt) {}
+  void setMode(AdsMode mode) { mode_ = mode; }
+  AdsMode mode() const { return mode_; }
+  void setLoadDelayMs(int ms) { loadDelayMs_ = ms; }
+  void setShowMs(int ms) { showMs_ = ms; }
+  void setInitDelayMs(int ms) { initDelayMs_ = ms; }
+
+  // Support checks.
+  bool isSupported() const { return mode_ != AdsMode::None; }
+  bool isAdMobSupported() const { return mode_ != AdsMode::None; }
+  bool interstitialsSupported() const { return mode_ != AdsMode::None; }
+  bool rewardedSupported() const { return mode_ != AdsMode::None; }
+
+  // Set-up: choose AdMob and start; `onInitialised` runs initDelayMs later.
+  void initialise(std::function<void()> onInitialised, std::weak_ptr<const void> life = forever());
+  bool initialised() const { return initialised_; }
+
+  // Creation. createBanner returns null when the banner cannot be made
+  // (setBannerFails(true), or no support).
+  std::shared_ptr<BannerAd> createBanner();
+  std::shared_ptr<FullScreenAd> createInterstitial();
+  std::shared_ptr<FullScreenAd> createRewarded();
+  void setBannerFails(bool fails) { bannerFails_ = fails; }
+
+  const std::vector<std::string>& calls() const { return calls_; }
+  void record(std::string call) { calls_.push_back(std::move(call)); }
+  Runtime& runtime() { return rt_; }
+  int loadDelayMs() const { return loadDelayMs_; }
+  int showMs() const { return showMs_; }
+
+ private:
+  Runtime& rt_;
+  AdsMode mode_ = AdsMode::Fill;
+  int loadDelayMs_ = 500;
+  int showMs_ = 2000;
+  int initDelayMs_ = 200;
+  bool initialised_ = false;
+  bool bannerFails_ = false;
+  std::vector<std::string> calls_;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// The asset library: symbols, sounds, the stage size and the frame rate,
+// loaded from a folder of JSON files (format in assets/FORMAT.md).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/clip.h"
+
+namespace platform {
+
+struct Placement {
+  std::string name;    // instance name
+  std::string symbol;  // symbol name
+  int from = 1;        // first frame of the span in the parent
+  int to = 1;          // last frame of the span
+  Point position;
+  bool visible = true;
+};
+
+struct Symbol {
+  std::string name;
+  std::string file;  // the file that defines it, for error messages
+  int frames = 1;
+  std::vector<std::pair<std::string, int>> labels;  // in frame order
+  std::optional<Rect> box;                          // its own picture, local coordinates
+  std::optional<std::string> text;                  // set for text fields
+  std::vector<Placement> children;                  // in depth order, back to front
+};
+
+struct StageInfo {
+  int width = 1280;
+  int height = 720;
+  int fps = 24;
+};
+
+// Thrown for a library that cannot be used; what() names the file and symbol.
+class AssetError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class AssetLibrary {
+ public:
+  // Loads every *.json file below `dir` (recursively, sorted by path) and validates the whole
+  // library. Throws AssetError naming the file and the symbol.
+  static AssetLibrary loadDirectory(const std::string& dir);
+  // Loads every *.json file below each folder (recursively, sorted by path)
+  // into one library and validates it.
+  static AssetLibrary loadDirectories(const std::vector<std::string>& dirs);
+  // Loads one JSON text as if it were the file `fileName`, then validates.
+  static AssetLibrary loadText(const std::string& text, const std::string& fileName = "<text>");
+  // Adds another file's symbols to this library (before validation).
+  void addText(const std::string& text, const std::string& fileName);
+  void validate() const;
+
+  const Symbol* symbol(const std::string& name) const;  // null when unknown
+  const Symbol& require(const std::string& name) const;  // throws AssetError
+  bool hasSound(const std::string& name) const;
+  const StageInfo& stage() const { return stage_; }
+  const std::string& document() const { return document_; }  // the main timeline's symbol
+  const std::map<std::string, Symbol>& symbols() const { return symbols_; }
+
+ private:
+  std::map<std::string, Symbol> symbols_;
+  std::vector<std::string> sounds_;
+  StageInfo stage_;
+  std::string document_;
+  std::string stageFile_;
+};
+
+}  // namespace platform

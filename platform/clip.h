@@ -1,0 +1,233 @@
+// The display tree: clips with timelines, labels and timeline children.
+//
+// A clip is an instance of a symbol of the asset library. Clips are shared
+// objects (ClipPtr): a game field may keep a clip after it has left the tree,
+// and every command on such a clip is safe. An off-tree clip keeps its state
+// and accepts commands (a go-to there still changes the frame and runs the
+// frame's handler), but it gets no frame steps and no taps, and its pending
+// handler entry is dropped when it leaves the tree.
+//
+// Frame rules (all frames are numbered from 1):
+//  1. Reaching a frame, by a go-to or by playing, first rebuilds the children
+//     (children whose span leaves the frame are removed; children whose span
+//     starts covering it are created fresh), then runs the handler attached to
+//     that frame, inside the go-to or the frame step that reached it.
+//  2. A go-to to the frame the clip already shows changes nothing but the play
+//     state: no handler runs and the children are kept.
+//  3. The play state is set before the handler runs, so a stop or play issued
+//     by the handler wins.
+//  4. Attaching a handler to the frame the clip already shows makes it pending:
+//     it runs once at the clip's next frame step, provided the clip still shows
+//     that frame then and is still in the tree. A clip holds at most one
+//     pending entry; attaching again keeps one entry that runs the newest
+//     handler. Attaching a handler to a frame replaces the one it had.
+//  5. A timeline child exists only on its own span of frames. Coming back to
+//     its span creates a fresh instance: frame 1, stopped, the art's position,
+//     visibility and text, no handlers, listeners, filters or properties. A
+//     child whose span covers both frames of a move is the same instance.
+//  6. The current label is the last label at or before the current frame.
+//  7. A playing clip advances one frame per frame step; from its last frame it
+//     goes on at frame 1. Fresh instances start stopped.
+// The order in which one frame step visits clips is documented on
+// Runtime::stepFrame().
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/listener.h"
+
+namespace platform {
+
+class Clip;
+class Runtime;
+struct Symbol;
+using ClipPtr = std::shared_ptr<Clip>;
+
+struct Point {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Rect {
+  double x = 0, y = 0, w = 0, h = 0;
+  bool contains(Point p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+
+struct GlowFilter {
+  unsigned color = 0;
+  double alpha = 1;
+  double blurX = 6, blurY = 6;
+  double strength = 2;
+  int quality = 1;
+  bool inner = false;
+  bool knockout = false;
+  friend bool operator==(const GlowFilter&, const GlowFilter&) = default;
+};
+
+// A tap (press and release on one clip) or a press (the touch itself).
+struct TapEvent {
+  ClipPtr target;         // the clip the finger landed on
+  ClipPtr currentTarget;  // the clip whose listener runs
+  Point stage;            // pointer position in stage coordinates
+  // The pointer position in `clip`'s own coordinates.
+  Point localIn(const Clip& clip) const;
+};
+
+enum class ClipEvent { Tap, Press };
+
+using FrameHandler = std::function<void()>;
+using TapListener = Listener<TapEvent>;
+
+class Clip : public std::enable_shared_from_this<Clip> {
+ public:
+  Clip(Runtime& runtime, const Symbol& symbol, std::string name, Point artPosition,
+       bool artVisible, std::string artText);
+  Clip(const Clip&) = delete;
+  Clip& operator=(const Clip&) = delete;
+  ~Clip();
+
+  // --- identity and tree ---
+  const std::string& name() const { return name_; }
+  const std::string& symbolName() const;
+  ClipPtr parent() const { return parent_.lock(); }
+  bool onStage() const;  // in the tree under the stage root
+  const std::vector<ClipPtr>& children() const { return children_; }
+  ClipPtr child(const std::string& name) const;  // null when not on this frame
+  // Dot-separated path of instance names below this clip ("PAN_MC.CONT_MC.md6").
+  ClipPtr find(const std::string& path) const;
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  int childIndex(const ClipPtr& child) const;  // -1 when not a child
+  // Moves `child` to `index` (clamped); the others shift. Index 0 is the back.
+  void setChildIndex(const ClipPtr& child, int index);
+  void raiseToTop(const ClipPtr& child) { setChildIndex(child, numChildren() - 1); }
+  Runtime& runtime() const { return runtime_; }
+
+  // The game object that scripts this clip (the document class on the main
+  // timeline). Held weakly.
+  void setOwnerObject(std::weak_ptr<void> owner) { owner_ = std::move(owner); }
+  std::shared_ptr<void> ownerObject() const { return owner_.lock(); }
+
+  // --- timeline ---
+  int currentFrame() const { return frame_; }
+  int totalFrames() const;
+  std::string currentLabel() const;  // "" before the first label
+  const std::vector<std::pair<std::string, int>>& labels() const;  // in frame order
+  int frameOf(const std::string& label) const;                      // 0 when unknown
+  bool isPlaying() const { return playing_; }
+
+  void stop() { playing_ = false; }
+  void play() { playing_ = true; }
+  void gotoAndStop(int frame) { goTo(frame, false); }
+  void gotoAndStop(const std::string& label) { goTo(frameOrWarn(label), false); }
+  void gotoAndPlay(int frame) { goTo(frame, true); }
+  void gotoAndPlay(const std::string& label) { goTo(frameOrWarn(label), true); }
+  // Go to the next frame and stop; on the last frame it stays and runs nothing.
+  void nextFrame();
+
+  // Attach `handler` to `frame` (replacing the one it had). See rule 4 for the
+  // frame already shown. `life` silences the handler once its owner is gone.
+  void setFrameHandler(int frame, FrameHandler handler,
+                       std::weak_ptr<const void> life = forever());
+  void clearFrameHandlers();
+  bool hasPendingHandler() const { return pending_.has_value(); }
+
+  // --- properties ---
+  bool visible() const { return visible_; }
+  void setVisible(bool v) { visible_ = v; }
+  double x() const { return pos_.x; }
+  double y() const { return pos_.y; }
+  void setX(double v) { pos_.x = v; }
+  void setY(double v) { pos_.y = v; }
+  void setPosition(Point p) { pos_ = p; }
+  Point position() const { return pos_; }
+  Point localToStage(Point local) const;
+  Point stageToLocal(Point stage) const;
+
+  // Tap gates: whether the clip takes taps itself, and whether its children do.
+  bool tapEnabled() const { return tapEnabled_; }
+  bool childrenTapEnabled() const { return childrenTapEnabled_; }
+  void setTapEnabled(bool v) { tapEnabled_ = v; }
+  void setChildrenTapEnabled(bool v) { childrenTapEnabled_ = v; }
+  // Cosmetic: the button look (hand cursor) and the keyboard focus order.
+  bool buttonMode() const { return buttonMode_; }
+  void setButtonMode(bool v) { buttonMode_ = v; }
+  bool tabEnabled() const { return tabEnabled_; }
+  void setTabEnabled(bool v) { tabEnabled_ = v; }
+
+  const std::vector<GlowFilter>& filters() const { return filters_; }
+  void setGlow(const GlowFilter& glow) { filters_ = {glow}; }  // the only filter
+  void clearFilters() { filters_.clear(); }
+
+  bool isText() const;
+  const std::string& text() const { return text_; }
+  void setText(std::string t) { text_ = std::move(t); }
+
+  // Small integer properties the game sets on clips (num, id, ind, dx, dy, fm, Pid).
+  int prop(const std::string& key) const;  // 0 when unset
+  bool hasProp(const std::string& key) const { return props_.count(key) != 0; }
+  void setProp(const std::string& key, int value) { props_[key] = value; }
+
+  // The hit area in this clip's coordinates: its own box and its visible
+  // children's, united; empty when the clip draws nothing.
+  std::optional<Rect> hitBounds() const;
+
+  // --- listeners ---
+  void addListener(ClipEvent event, TapListener listener);
+  void removeListener(ClipEvent event, const ListenerId& id);
+  bool hasListener(ClipEvent event, const ListenerId& id) const;
+  int listenerCount(ClipEvent event) const;
+  // Runs this clip's live listeners for `event` (a snapshot taken at the start).
+  void dispatch(ClipEvent event, const TapEvent& e);
+
+ private:
+  friend class Runtime;
+  struct Pending {
+    int frame;
+    FrameHandler handler;
+    std::weak_ptr<const void> life;
+  };
+  struct Handler {
+    FrameHandler fn;
+    std::weak_ptr<const void> life;
+  };
+
+  int frameOrWarn(const std::string& label) const;
+  void goTo(int frame, bool play);
+  void enterFrame(int frame);  // rebuild children, then run the frame's handler
+  void rebuildChildren();
+  void detach();  // leaves the tree: drops pending entries below
+  bool hitOwn(Point local) const;
+
+  Runtime& runtime_;
+  const Symbol* symbol_;
+  std::string name_;
+  std::weak_ptr<Clip> parent_;
+  std::weak_ptr<void> owner_;
+  std::vector<ClipPtr> children_;
+  std::vector<int> childPlacement_;  // placement index of each child in the symbol
+  int frame_ = 1;
+  bool playing_ = false;
+  std::map<int, Handler> handlers_;
+  std::optional<Pending> pending_;
+  std::uint64_t movedInStep_ = 0;  // the step serial in which a go-to last moved it
+  Point pos_;
+  bool visible_ = true;
+  bool tapEnabled_ = true;
+  bool childrenTapEnabled_ = true;
+  bool buttonMode_ = false;
+  bool tabEnabled_ = true;
+  std::vector<GlowFilter> filters_;
+  std::string text_;
+  std::map<std::string, int> props_;
+  std::vector<TapListener> tapListeners_;
+  std::vector<TapListener> pressListeners_;
+};
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+// The runtime: one thread, one virtual clock, the display tree, input, app
+// events, timers, tweens and the services.
+//
+// Time. The clock counts virtual milliseconds. Work is ordered by due time:
+// frame steps fall every 1000/fps ms (fps from the asset library), timers and
+// tween completions at their deadlines. Work due at the same instant runs
+// timers (in the order they were started) first, then the frame step. Events
+// from outside (taps, keys, app, network and ad events) are handled between
+// work items, never inside a handler. Nothing sleeps: advance(ms) runs all the
+// work due up to now + ms, and only the driver's interactive mode feeds real
+// time into it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ads.h"
+#include "platform/assets.h"
+#include "platform/clip.h"
+#include "platform/services.h"
+
+namespace platform {
+
+enum class Key { Back, Menu, Search, Other };
+
+struct KeyEvent {
+  Key key = Key::Other;
+  mutable bool defaultPrevented = false;
+  void preventDefault() const { defaultPrevented = true; }
+};
+
+enum class AppEvent { Activate, Deactivate, Invoke, StageActivate, AddedToStage };
+struct AppEventInfo {
+  AppEvent type;
+};
+
+enum class Ease { Default, SineIn };
+
+using TimerId = std::uint64_t;
+
+struct RuntimeOptions {
+  std::filesystem::path dataDir;  // stores; empty = StoreDirectory::defaultDir()
+  AdsMode ads = AdsMode::Fill;
+  bool netUp = true;
+  bool realNetwork = false;  // read the device's interfaces instead of the scripted list
+  std::uint64_t seed = 1;
+};
+
+class Runtime {
+ public:
+  Runtime(const AssetLibrary& library, RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  const AssetLibrary& library() const { return library_; }
+  // A fresh, stopped instance of `symbol` (not in the tree).
+  ClipPtr createClip(const std::string& symbol, const std::string& name = "");
+
+  // --- stage ---
+  // The stage root; the main timeline is its only child once placed.
+  ClipPtr stage() const { return stage_; }
+  // Creates the document symbol's clip, places it on the stage at (0, 0) and
+  // fires AddedToStage to the app listeners. Returns the main timeline.
+  ClipPtr placeDocument(std::weak_ptr<void> documentObject);
+  ClipPtr mainTimeline() const { return main_; }
+  // Clips on the stage; used by the frame step and by the driver.
+  void forEachOnStage(const std::function<void(const ClipPtr&, int depth)>& fn) const;
+
+  // --- clock and work ---
+  std::int64_t now() const { return now_; }
+  double frameMs() const { return 1000.0 / library_.stage().fps; }
+  // Runs every work item due up to now() + ms, then sets the clock there.
+  void advance(std::int64_t ms);
+  // Runs the next `n` frame steps (and every timer due before each).
+  void stepFrames(int n);
+  // Runs only due work up to the next frame step inclusive (one frame).
+  // One frame step:
+  //  1. Pending phase: the clips that hold a pending handler entry at the start
+  //     of the step, in display pre-order (a parent before its children,
+  //     children back to front). Each one still on stage and still on the
+  //     entry's frame runs its handler; entries made during this phase wait
+  //     for the next step.
+  //  2. Advance phase: the playing clips on stage, in pre-order as the tree
+  //     stands when the phase starts; a clip moved by a go-to (or created)
+  //     since the step began is skipped; each other one moves one frame
+  //     (rebuilding children and running the reached frame's handler). A clip
+  //     that leaves the stage during the phase is skipped when its turn comes.
+  // A handler may remove, move or re-create any clip, itself and its parent
+  // included: clips stay alive while they run, and removed clips are skipped.
+  void stepFrame();
+  std::uint64_t stepSerial() const { return stepSerial_; }
+
+  // Timers: `fn` runs only while `life` is not expired.
+  TimerId setTimeout(std::int64_t ms, std::function<void()> fn,
+                     std::weak_ptr<const void> life = forever());
+  TimerId setInterval(std::int64_t ms, std::function<void()> fn,
+                      std::weak_ptr<const void> life = forever());
+  void clearTimer(TimerId id);  // unknown or stopped ids are harmless
+  bool timerActive(TimerId id) const;
+  int activeTimers() const;
+  int activeTweens() const;
+
+  // --- tweens ---
+  // Moves the clip's x and/or y from its value now to the target over
+  // `seconds`, ending exactly on the target. `done` runs at the end (on the
+  // timer queue, ordered with timers). A newer tween of the same property of
+  // the same clip replaces the older one, whose `done` then never runs.
+  void tweenTo(const ClipPtr& clip, std::optional<double> x, std::optional<double> y,
+               double seconds, Ease ease, std::function<void()> done = {},
+               std::weak_ptr<const void> life = forever());
+
+  // --- input ---
+  // The clip a finger at `p` (stage coordinates) reaches, after the tap gates
+  // (see Runtime::hitTest in runtime.cpp for the rule). Null for nothing.
+  ClipPtr hitTest(Point p) const;
+  // Press then release at `p`: Press listeners run on the press target, then
+  // Tap listeners if the release lands on the same clip. Both bubble to the
+  // ancestors. Returns the number of listeners that ran.
+  int tap(Point p);
+  int press(Point p);  // the touch alone
+  // Centre of the clip's hit area in stage coordinates (none without one).
+  std::optional<Point> centreOf(const ClipPtr& clip) const;
+
+  // --- app events ---
+  void addAppListener(AppEvent type, Listener<AppEventInfo> l);
+  void removeAppListener(AppEvent type, const ListenerId& id);
+  void addKeyListener(Listener<KeyEvent> l);
+  void removeKeyListener(const ListenerId& id);
+  // Sends the key; returns whether the default action was suppressed. An
+  // unsuppressed back key quits the app.
+  bool keyDown(Key key);
+  void fireApp(AppEvent type);
+  // The app going away / coming back (Activate and StageActivate both fire).
+  void appAway() { fireApp(AppEvent::Deactivate); }
+  void appBack();
+
+  // --- services ---
+  Trace& trace() { return trace_; }
+  Sound& sound() { return sound_; }
+  StoreDirectory& stores() { return *stores_; }
+  Network& network() { return *network_; }
+  ScriptedNetwork* scriptedNetwork() { return scripted_; }  // null with the real provider
+  void setNetUp(bool up);  // scripted: sets the list and fires the change event
+  Browser& browser() { return browser_; }
+  AdsService& ads() { return ads_; }
+
+  // Stage settings (recorded; no effect headless).
+  void setStageScaleExactFit() { exactFit_ = true; }
+  void setStageAlignTopLeft() { topLeft_ = true; }
+  void setGestureInput() { gestureInput_ = true; }
+  void setKeepAwake(bool on) { keepAwake_ = on; }
+  bool keepAwake() const { return keepAwake_; }
+
+  void quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+ private:
+  friend class Clip;
+  struct Impl;
+  const AssetLibrary& library_;
+  RuntimeOptions options_;
+  std::unique_ptr<Impl> impl_;
+  ClipPtr stage_;
+  ClipPtr main_;
+  std::int64_t now_ = 0;
+  std::uint64_t stepSerial_ = 0;
+  Trace trace_;
+  Sound sound_;
+  std::unique_ptr<StoreDirectory> stores_;
+  std::unique_ptr<Network> network_;
+  ScriptedNetwork* scripted_ = nullptr;
+  Browser browser_;
+  AdsService ads_;
+  bool exactFit_ = false, topLeft_ = false, gestureInput_ = false, keepAwake_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+// Platform services beside the display runtime: debug trace, sound, local
+// store, network information, browser and the advertising extension stand-in.
+// All of them are single-threaded and used from the runtime's thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/listener.h"
+
+namespace platform {
+
+class Runtime;
+
+// ---------------------------------------------------------------- trace
+// One sink for debug lines. Tests read it; the driver prints it.
+class Trace {
+ public:
+  void line(std::string text) { lines_.push_back(std::move(text)); }
+  const std::vector<std::string>& lines() const { return lines_; }
+  // Lines added since the last call (for the driver's dumps).
+  std::vector<std::string> takeNew();
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t taken_ = 0;
+};
+
+// ---------------------------------------------------------------- sound
+struct SoundEvent {
+  std::int64_t t = 0;  // virtual ms
+  std::string name;    // empty for a stop of all sounds
+  int loops = 0;
+};
+
+// Headless sound: records every play and stop-all. A channel is a new instance
+// per play; every channel stops with stopAll().
+class Sound {
+ public:
+  explicit Sound(Runtime& rt) : rt_(rt) {}
+  // Plays the library sound `name` from its start, repeated `loops` times
+  // (0 = once). Unknown names go to the trace and play nothing.
+  void play(const std::string& name, int loops = 0);
+  void stopAll();
+  const std::vector<SoundEvent>& log() const { return log_; }
+  // Names of the channels playing now (looping sounds stay until stopAll()).
+  std::vector<std::string> playing() const;
+  bool isPlaying(const std::string& name) const;
+  std::vector<std::string> takeNewStarts();  // names started since the last call
+
+ private:
+  Runtime& rt_;
+  std::vector<SoundEvent> log_;
+  std::size_t lastStop_ = 0;  // index in log_ after the last stopAll
+  std::size_t taken_ = 0;
+};
+
+// ---------------------------------------------------------------- store
+// A value of a store field: integers, strings and nested lists of them.
+struct StoreValue {
+  using List = std::vector<StoreValue>;
+  std::variant<std::int64_t, std::string, List> v;
+
+  StoreValue() : v(std::int64_t{0}) {}
+  StoreValue(int i) : v(std::int64_t{i}) {}
+  StoreValue(std::int64_t i) : v(i) {}
+  StoreValue(const char* s) : v(std::string(s)) {}
+  StoreValue(std::string s) : v(std::move(s)) {}
+  StoreValue(List l) : v(std::move(l)) {}
+
+  bool isInt() const { return std::holds_alternative<std::int64_t>(v); }
+  bool isString() const { return std::holds_alternative<std::string>(v); }
+  bool isList() const { return std::holds_alternative<List>(v); }
+  std::int64_t asInt() const { return std::get<std::int64_t>(v); }
+  const std::string& asString() const { return std::get<std::string>(v); }
+  const List& asList() const { return std::get<List>(v); }
+  friend bool operator==(const StoreValue&, const StoreValue&) = default;
+};
+
+// Where a store write can be made to fail, for crash-safety tests.
+enum class WriteStep { None, TempPartial, TempWritten, TempSynced, Renamed };
+
+// A named local key-value store kept in one file of the data directory. Fields
+// keep their insertion order. flush() writes a temp file, syncs it, renames it
+// over the old file and syncs the folder, so the file on disk always holds the
+// old record or the new one. A file that cannot be read or parsed opens as an
+// empty store; it is kept aside as "<file>.bad-<n>" with one trace line.
+class Store {
+ public:
+  Store(std::string name, std::filesystem::path file, Trace& trace);
+  const std::string& name() const { return name_; }
+  // The store's own measure of its data: 0 when empty, >0 after any write.
+  std::size_t size() const;
+  bool has(const std::string& key) const;
+  const StoreValue* get(const std::string& key) const;  // null when absent
+  void set(const std::string& key, StoreValue value);
+  const std::vector<std::pair<std::string, StoreValue>>& fields() const { return fields_; }
+  // Removes every field and the device copy.
+  void clear();
+  // Writes the store to the device now. Returns false on failure (also traced).
+  bool flush();
+  // Keeps the current file aside (as for a damaged file) and empties the store.
+  void quarantine(const std::string& why);
+  const std::filesystem::path& file() const { return file_; }
+
+  // Test hook: make the next flush stop right after `step`, as a crash would.
+  static void failNextFlushAfter(WriteStep step);
+
+ private:
+  void load();
+  std::string name_;
+  std::filesystem::path file_;
+  Trace& trace_;
+  std::vector<std::pair<std::string, StoreValue>> fields_;
+  bool dirty_ = false;
+};
+
+// Opens stores by name in one data directory. Opening the same name again in
+// one run gives the same store object.
+class StoreDirectory {
+ public:
+  StoreDirectory(std::filesystem::path dir, Trace& trace);
+  Store& open(const std::string& name);
+  const std::filesystem::path& dir() const { return dir_; }
+  // The default data directory: $XDG_DATA_HOME/tobrin-lodge or ~/.local/share/tobrin-lodge.
+  static std::filesystem::path defaultDir();
+
+ private:
+  std::filesystem::path dir_;
+  Trace& trace_;
+  std::map<std::string, std::unique_ptr<Store>> open_;
+};
+
+// ---------------------------------------------------------------- network
+struct NetInterface {
+  std::string name;
+  bool active = false;
+};
+
+// Network information: whether the platform offers it, the interface list and
+// a change event. The scripted provider is set by tests and the driver; the
+// Linux provider reads /sys/class/net.
+class Network {
+ public:
+  virtual ~Network() = default;
+  virtual bool supported() const = 0;
+  virtual std::vector<NetInterface> interfaces() const = 0;
+
+  using ChangeListener = Listener<int>;
+  void addChangeListener(ChangeListener l);
+  void removeChangeListener(const ListenerId& id);
+  int listenerCount() const;
+  void notifyChange();  // runs the live change listeners (snapshot)
+
+ private:
+  std::vector<ChangeListener> listeners_;
+};
+
+class ScriptedNetwork : public Network {
+ public:
+  bool supported() const override { return supported_; }
+  std::vector<NetInterface> interfaces() const override { return list_; }
+  void setSupported(bool s) { supported_ = s; }
+  void setInterfaces(std::vector<NetInterface> list) { list_ = std::move(list); }
+  void setUp(bool up);  // one active interface, or every interface inactive
+
+ private:
+  bool supported_ = true;
+  std::vector<NetInterface> list_{{"wlan0", true}};
+};
+
+class LinuxNetwork : public Network {
+ public:
+  bool supported() const override { return true; }
+  std::vector<NetInterface> interfaces() const override;  // loopback left out
+};
+
+// ---------------------------------------------------------------- browser
+// Opens an address in the system browser in a new window ("_blank"). Every
+// address is recorded; the opener program is run with the address as its one
+// argument (never through a shell) when one is set.
+class Browser {
+ public:
+  void setOpener(std::string program) { opener_ = std::move(program); }
+  void open(const std::string& url, const std::string& window = "_blank");
+  const std::vector<std::string>& opened() const { return opened_; }
+  std::vector<std::string> takeNew();
+
+ private:
+  std::string opener_;
+  std::vector<std::string> opened_;
+  std::size_t taken_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// Settings read from a JSON settings file: the ad unit identifiers and the
+// links. Every key is optional; a missing key keeps its default.
+//
+//   { "adUnitId": "...", "interstitialUnitId": "...", "rewardedVideoUnitId": "...",
+//     "privacyLink": "https://...", "walkthroughLinks": ["...", "...", "...", "..."] }
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace platform {
+
+struct Settings {
+  std::string adUnitId = "ca-app-pub-0000000000000000/1000000001";
+  std::string interstitialUnitId = "ca-app-pub-0000000000000000/1000000002";
+  std::string rewardedVideoUnitId = "ca-app-pub-0000000000000000/1000000003";
+  std::string privacyLink = "https://tobrin-lodge.example/privacy";
+  std::array<std::string, 4> walkthroughLinks = {
+      "https://tobrin-lodge.example/walkthrough/1", "https://tobrin-lodge.example/walkthrough/2",
+      "https://tobrin-lodge.example/walkthrough/3", "https://tobrin-lodge.example/walkthrough/4"};
+
+  // Reads `file`; throws std::runtime_error naming the file and the key when
+  // the file cannot be read or a key has the wrong type.
+  static Settings load(const std::string& file);
+};
+
+}  // namespace platform
