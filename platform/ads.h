@@ -6,6 +6,7 @@
 // Every call is recorded in `calls()` for tests ("banner.create", ...).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +40,11 @@ class AdUnit {
   const std::string& adUnitId() const { return unitId_; }
   // Registers the handler of event `type` (one per type, replacing).
   void on(const std::string& type, AdHandler handler, std::weak_ptr<const void> life = forever());
-  void load();  // with a default request: no targeting, no options
+  // Loads with a default request (no targeting, no options). The answer comes
+  // `loadDelayMs` later: "loaded" in Fill mode, "error" (code 3, "No fill") in
+  // NoFill mode, none in None mode, as the mode stood at the request. A newer
+  // load supersedes an unanswered one.
+  void load();
   bool isLoaded() const { return loaded_; }
   bool destroyed() const { return destroyed_; }
   void destroy();
@@ -53,6 +58,10 @@ class AdUnit {
   bool loaded_ = false;
   bool destroyed_ = false;
   int loadSerial_ = 0;
+  // Expires with the unit: events still on the runtime's queue go quiet.
+  std::shared_ptr<char> token_ = std::make_shared<char>(0);
+  // Runs `e` through emit() `ms` from now, on the runtime's queue.
+  void emitLater(std::int64_t ms, AdEvent e);
   struct Slot {
     std::string type;
     AdHandler fn;
@@ -78,7 +87,7 @@ class BannerAd : public AdUnit {
   using AdUnit::AdUnit;
   void setAdaptiveSize() { adaptive_ = true; }
   void placeBottomCentre() { bottomCentre_ = true; }
-  void show() { shown_ = true; }
+  void show();
   bool shown() const { return shown_ && !destroyed_; }
 
  private:

@@ -70,6 +70,7 @@ class AssetLibrary {
   StageInfo stage_;
   std::string document_;
   std::string stageFile_;
+  std::string documentFile_;
 };
 
 }  // namespace platform

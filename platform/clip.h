@@ -32,6 +32,8 @@
 // Runtime::stepFrame().
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -183,27 +185,40 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void removeListener(ClipEvent event, const ListenerId& id);
   bool hasListener(ClipEvent event, const ListenerId& id) const;
   int listenerCount(ClipEvent event) const;
-  // Runs this clip's live listeners for `event` (a snapshot taken at the start).
-  void dispatch(ClipEvent event, const TapEvent& e);
+  // Runs this clip's live listeners for `event` (a snapshot taken at the start;
+  // a listener removed before its turn is not called). Returns how many ran.
+  int dispatch(ClipEvent event, const TapEvent& e);
 
  private:
   friend class Runtime;
+  struct Handler {
+    std::shared_ptr<const FrameHandler> fn;
+    std::weak_ptr<const void> life;
+  };
   struct Pending {
     int frame;
-    FrameHandler handler;
-    std::weak_ptr<const void> life;
-  };
-  struct Handler {
-    FrameHandler fn;
-    std::weak_ptr<const void> life;
+    Handler handler;
+    std::uint64_t madeInPhase;  // step serial when made during a pending phase, else 0
   };
 
+  // A fresh instance with its frame-1 children built (not in the tree).
+  static ClipPtr instantiate(Runtime& runtime, const Symbol& symbol, std::string name,
+                             Point position, bool visible);
   int frameOrWarn(const std::string& label) const;
   void goTo(int frame, bool play);
   void enterFrame(int frame);  // rebuild children, then run the frame's handler
-  void rebuildChildren();
-  void detach();  // leaves the tree: drops pending entries below
+  // Brings the children from those of frame `from` to those of frame_ (from 0
+  // builds them all). Runs no game code.
+  void rebuildChildren(int from);
+  void setOnStage(bool on);  // the whole subtree; leaving drops pending entries
   bool hitOwn(Point local) const;
+  Clip* topmostAt(Point local);  // the deepest visible clip whose area holds `local`
+  std::vector<TapListener>& listeners(ClipEvent event) {
+    return event == ClipEvent::Tap ? tapListeners_ : pressListeners_;
+  }
+  const std::vector<TapListener>& listeners(ClipEvent event) const {
+    return event == ClipEvent::Tap ? tapListeners_ : pressListeners_;
+  }
 
   Runtime& runtime_;
   const Symbol* symbol_;
@@ -211,12 +226,13 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::weak_ptr<Clip> parent_;
   std::weak_ptr<void> owner_;
   std::vector<ClipPtr> children_;
-  std::vector<int> childPlacement_;  // placement index of each child in the symbol
+  std::vector<int> childPlacement_;  // placement index of each child in the symbol (-1: placed by code)
   int frame_ = 1;
   bool playing_ = false;
   std::map<int, Handler> handlers_;
   std::optional<Pending> pending_;
-  std::uint64_t movedInStep_ = 0;  // the step serial in which a go-to last moved it
+  std::uint64_t movedInStep_ = 0;  // the step serial in which a go-to last moved (or made) it
+  bool onStage_ = false;
   Point pos_;
   bool visible_ = true;
   bool tapEnabled_ = true;

@@ -13,10 +13,12 @@
 // is destroyed: the platform checks the weak token before it calls.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -67,5 +69,40 @@ struct Listener {
 
   bool alive() const { return !life.expired(); }
 };
+
+// Registration lists shared by clips, the app and the services.
+// Adds `l` unless a listener of the same identity is registered; returns
+// whether it was added.
+template <typename Event>
+bool addListenerOnce(std::vector<Listener<Event>>& list, Listener<Event> l) {
+  for (const auto& x : list)
+    if (x.id == l.id) return false;
+  list.push_back(std::move(l));
+  return true;
+}
+
+template <typename Event>
+bool removeListenerById(std::vector<Listener<Event>>& list, const ListenerId& id) {
+  return std::erase_if(list, [&](const Listener<Event>& x) { return x.id == id; }) > 0;
+}
+
+// Calls the live listeners of `list` in registration order, over a snapshot
+// taken now: listeners added meanwhile wait for the next dispatch, listeners
+// removed before their turn are not called. `list` must outlive the call.
+// Returns how many ran.
+template <typename Event>
+int runListeners(const std::vector<Listener<Event>>& list, const Event& e) {
+  if (list.empty()) return 0;
+  const std::vector<Listener<Event>> snapshot = list;
+  int ran = 0;
+  for (const auto& l : snapshot) {
+    if (!l.fn || !l.alive()) continue;
+    if (std::none_of(list.begin(), list.end(), [&](const Listener<Event>& x) { return x.id == l.id; }))
+      continue;
+    l.fn(e);
+    ++ran;
+  }
+  return ran;
+}
 
 }  // namespace platform

@@ -163,6 +163,14 @@ class Runtime {
  private:
   friend class Clip;
   struct Impl;
+  void runDue(std::int64_t until);  // timers and frame steps due up to `until`
+  void runFrameStep();
+  std::int64_t frameTime(std::int64_t step) const;  // when frame step `step` (1, 2, ...) falls
+  int deliver(ClipEvent event, const ClipPtr& target, Point p);
+  TimerId addTimer(std::int64_t ms, std::int64_t period, std::function<void()> fn,
+                   std::weak_ptr<const void> life, bool internal);
+  void finishTween(std::uint64_t group);
+
   const AssetLibrary& library_;
   RuntimeOptions options_;
   std::unique_ptr<Impl> impl_;
@@ -170,6 +178,9 @@ class Runtime {
   ClipPtr main_;
   std::int64_t now_ = 0;
   std::uint64_t stepSerial_ = 0;
+  std::uint64_t pendingPhase_ = 0;  // the step serial while its pending phase runs, else 0
+  std::int64_t framesDone_ = 0;
+  bool inStep_ = false;
   Trace trace_;
   Sound sound_;
   std::unique_ptr<StoreDirectory> stores_;

@@ -49,7 +49,9 @@ class Sound {
   void play(const std::string& name, int loops = 0);
   void stopAll();
   const std::vector<SoundEvent>& log() const { return log_; }
-  // Names of the channels playing now (looping sounds stay until stopAll()).
+  // Names of the channels playing now. Library sounds carry no length here, so
+  // a sound played once counts as over at once; a looping one (loops > 0)
+  // plays until the next stopAll().
   std::vector<std::string> playing() const;
   bool isPlaying(const std::string& name) const;
   std::vector<std::string> takeNewStarts();  // names started since the last call
@@ -109,8 +111,14 @@ class Store {
   void quarantine(const std::string& why);
   const std::filesystem::path& file() const { return file_; }
 
-  // Test hook: make the next flush stop right after `step`, as a crash would.
+  // Test hook: make the next flush stop right after `step`, as a crash would
+  // (the temp file stays as it is then; flush() returns false).
   static void failNextFlushAfter(WriteStep step);
+
+  using Fields = std::vector<std::pair<std::string, StoreValue>>;
+  // Parses the text of a store file into `out`. On failure returns false with
+  // the reason in `why` and leaves `out` empty.
+  static bool parseRecord(const std::string& text, Fields& out, std::string& why);
 
  private:
   void load();
@@ -126,7 +134,10 @@ class Store {
 class StoreDirectory {
  public:
   StoreDirectory(std::filesystem::path dir, Trace& trace);
+  // Throws std::invalid_argument for a name that is not a plain file name
+  // (empty, "." or "..", a path separator or a control character).
   Store& open(const std::string& name);
+  static bool validName(const std::string& name);
   const std::filesystem::path& dir() const { return dir_; }
   // The default data directory: $XDG_DATA_HOME/tobrin-lodge or ~/.local/share/tobrin-lodge.
   static std::filesystem::path defaultDir();
@@ -190,11 +201,14 @@ class Browser {
   void setOpener(std::string program) { opener_ = std::move(program); }
   void open(const std::string& url, const std::string& window = "_blank");
   const std::vector<std::string>& opened() const { return opened_; }
+  // The window target of each address in opened(), in the same order.
+  const std::vector<std::string>& windows() const { return windows_; }
   std::vector<std::string> takeNew();
 
  private:
   std::string opener_;
   std::vector<std::string> opened_;
+  std::vector<std::string> windows_;
   std::size_t taken_ = 0;
 };
 

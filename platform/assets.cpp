@@ -1,0 +1,306 @@
+// Loading and validating the asset library (format in assets/FORMAT.md).
+//
+// Parsing checks each file on its own (valid JSON, field types, symbols
+// defined once); validate() checks the library as a whole (every referenced
+// symbol exists, labels and child spans lie inside the frames, no symbol
+// contains itself). Every error names the file and, where there is one, the
+// symbol.
+#include "platform/assets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+[[noreturn]] void fail(const std::string& file, const std::string& symbol,
+                       const std::string& what) {
+  if (symbol.empty()) throw AssetError(file + ": " + what);
+  throw AssetError(file + ": symbol '" + symbol + "': " + what);
+}
+
+// Reads the fields of one JSON object, reporting wrong types against the
+// file and symbol being read.
+class FieldReader {
+ public:
+  FieldReader(const Json& obj, const std::string& file, const std::string& symbol,
+              std::string where = {})
+      : obj_(obj), file_(file), symbol_(symbol), where_(std::move(where)) {
+    if (!obj.is_object()) fail(file_, symbol_, prefix() + "must be an object");
+  }
+
+  bool has(const char* key) const { return obj_.contains(key); }
+  const Json& at(const char* key) const { return obj_.at(key); }
+
+  int integer(const char* key, int fallback) const {
+    if (!has(key)) return fallback;
+    const Json& v = at(key);
+    if (!v.is_number_integer()) wrong(key, "an integer");
+    return v.get<int>();
+  }
+  double number(const char* key, double fallback) const {
+    if (!has(key)) return fallback;
+    const Json& v = at(key);
+    if (!v.is_number()) wrong(key, "a number");
+    return v.get<double>();
+  }
+  bool boolean(const char* key, bool fallback) const {
+    if (!has(key)) return fallback;
+    const Json& v = at(key);
+    if (!v.is_boolean()) wrong(key, "true or false");
+    return v.get<bool>();
+  }
+  std::string string(const char* key) const {
+    const Json& v = at(key);
+    if (!v.is_string()) wrong(key, "a string");
+    return v.get<std::string>();
+  }
+  const Json& array(const char* key) const {
+    const Json& v = at(key);
+    if (!v.is_array()) wrong(key, "an array");
+    return v;
+  }
+  [[noreturn]] void wrong(const std::string& key, const std::string& what) const {
+    fail(file_, symbol_, prefix() + "field '" + key + "' must be " + what);
+  }
+
+ private:
+  std::string prefix() const { return where_.empty() ? "" : where_ + ": "; }
+  const Json& obj_;
+  const std::string& file_;
+  const std::string& symbol_;
+  std::string where_;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw AssetError(path.string() + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw AssetError(path.string() + ": cannot be read");
+  return text.str();
+}
+
+std::vector<std::filesystem::path> jsonFilesBelow(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw AssetError(dir + ": not a folder");
+  std::vector<fs::path> files;
+  fs::recursive_directory_iterator it(dir, ec), end;
+  if (ec) throw AssetError(dir + ": cannot be read: " + ec.message());
+  for (; it != end; it.increment(ec)) {
+    if (ec) throw AssetError(dir + ": cannot be read: " + ec.message());
+    if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+// Parses one symbol object into `out` and adds the inline symbols of its
+// children to the library under "<parent>/<instance>".
+struct SymbolParser {
+  std::map<std::string, Symbol>& symbols;
+  const std::string& file;
+
+  void add(const std::string& name, const Json& obj) {
+    Symbol s;
+    s.name = name;
+    s.file = file;
+    FieldReader r(obj, file, name);
+    s.frames = r.integer("frames", 1);
+    if (s.frames < 1) fail(file, name, "field 'frames' must be at least 1");
+    if (r.has("labels")) {
+      for (const Json& pair : r.array("labels")) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() ||
+            !pair[1].is_number_integer())
+          r.wrong("labels", "a list of [name, frame] pairs");
+        s.labels.emplace_back(pair[0].get<std::string>(), pair[1].get<int>());
+      }
+      std::stable_sort(s.labels.begin(), s.labels.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    }
+    if (r.has("box")) {
+      const Json& box = r.array("box");
+      if (box.size() != 4 ||
+          !std::all_of(box.begin(), box.end(), [](const Json& v) { return v.is_number(); }))
+        r.wrong("box", "[x, y, w, h]");
+      s.box = Rect{box[0].get<double>(), box[1].get<double>(), box[2].get<double>(),
+                   box[3].get<double>()};
+    }
+    if (r.has("text")) s.text = r.string("text");
+    if (r.has("children")) {
+      for (const Json& child : r.array("children")) s.children.push_back(placement(s, child));
+    }
+    define(std::move(s));
+  }
+
+  Placement placement(const Symbol& parent, const Json& obj) {
+    FieldReader r(obj, file, parent.name, "a child");
+    Placement p;
+    if (!r.has("name")) fail(file, parent.name, "a child has no 'name'");
+    p.name = r.string("name");
+    FieldReader c(obj, file, parent.name, "child '" + p.name + "'");
+    if (!c.has("symbol")) fail(file, parent.name, "child '" + p.name + "' has no 'symbol'");
+    const Json& sym = c.at("symbol");
+    if (sym.is_string()) {
+      p.symbol = sym.get<std::string>();
+    } else if (sym.is_object()) {
+      p.symbol = parent.name + "/" + p.name;
+      add(p.symbol, sym);
+    } else {
+      c.wrong("symbol", "a symbol name or a symbol object");
+    }
+    p.from = c.integer("from", 1);
+    p.to = c.integer("to", parent.frames);
+    p.position = {c.number("x", 0), c.number("y", 0)};
+    p.visible = c.boolean("visible", true);
+    return p;
+  }
+
+  void define(Symbol s) {
+    auto it = symbols.find(s.name);
+    if (it != symbols.end()) fail(file, s.name, "is already defined in " + it->second.file);
+    std::string name = s.name;
+    symbols.emplace(std::move(name), std::move(s));
+  }
+};
+
+void AssetLibrary::addText(const std::string& text, const std::string& fileName) {
+  Json doc;
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    fail(fileName, "", std::string("malformed JSON: ") + e.what());
+  }
+  // Everything is read into locals first so a bad file adds nothing.
+  const std::string none;
+  FieldReader top(doc, fileName, none);
+  StageInfo stage = stage_;
+  if (top.has("stage")) {
+    if (!stageFile_.empty()) fail(fileName, "", "'stage' is already given in " + stageFile_);
+    FieldReader st(top.at("stage"), fileName, none, "stage");
+    stage.width = st.integer("width", stage.width);
+    stage.height = st.integer("height", stage.height);
+    stage.fps = st.integer("fps", stage.fps);
+    if (stage.width < 1 || stage.height < 1 || stage.fps < 1)
+      fail(fileName, "", "stage: width, height and fps must be at least 1");
+  }
+  std::string document;
+  if (top.has("document")) {
+    if (!documentFile_.empty())
+      fail(fileName, "", "'document' is already given in " + documentFile_);
+    document = top.string("document");
+  }
+  std::vector<std::string> sounds;
+  if (top.has("sounds")) {
+    for (const Json& s : top.array("sounds")) {
+      if (!s.is_string()) top.wrong("sounds", "a list of names");
+      sounds.push_back(s.get<std::string>());
+    }
+  }
+  std::map<std::string, Symbol> parsed;
+  if (top.has("symbols")) {
+    const Json& syms = top.at("symbols");
+    if (!syms.is_object()) top.wrong("symbols", "an object");
+    SymbolParser parser{parsed, fileName};
+    for (const auto& [name, obj] : syms.items()) parser.add(name, obj);
+    for (auto& [name, s] : parsed) {
+      auto it = symbols_.find(name);
+      if (it != symbols_.end()) fail(fileName, name, "is already defined in " + it->second.file);
+    }
+  }
+  if (top.has("stage")) {
+    stage_ = stage;
+    stageFile_ = fileName;
+  }
+  if (top.has("document")) {
+    document_ = std::move(document);
+    documentFile_ = fileName;
+  }
+  sounds_.insert(sounds_.end(), sounds.begin(), sounds.end());
+  symbols_.merge(parsed);
+}
+
+void AssetLibrary::validate() const {
+  for (const auto& [name, s] : symbols_) {
+    std::set<std::string> seen;
+    for (const auto& [label, frame] : s.labels) {
+      if (!seen.insert(label).second) fail(s.file, name, "duplicate label '" + label + "'");
+      if (frame < 1 || frame > s.frames)
+        fail(s.file, name,
+             "label '" + label + "' on frame " + std::to_string(frame) + " outside frames 1.." +
+                 std::to_string(s.frames));
+    }
+    for (const Placement& p : s.children) {
+      if (!symbols_.count(p.symbol))
+        fail(s.file, name, "child '" + p.name + "' uses the unknown symbol '" + p.symbol + "'");
+      if (p.from < 1 || p.to > s.frames || p.from > p.to)
+        fail(s.file, name,
+             "child '" + p.name + "' spans frames " + std::to_string(p.from) + ".." +
+                 std::to_string(p.to) + " outside frames 1.." + std::to_string(s.frames));
+    }
+  }
+  if (!document_.empty() && !symbols_.count(document_))
+    fail(documentFile_, document_, "the document symbol is not defined");
+  // A symbol that contains itself would be instantiated without end.
+  enum class Mark { None, Open, Done };
+  std::map<std::string, Mark> marks;
+  std::function<void(const Symbol&)> visit = [&](const Symbol& s) {
+    marks[s.name] = Mark::Open;
+    for (const Placement& p : s.children) {
+      Mark& m = marks[p.symbol];
+      if (m == Mark::Open)
+        fail(s.file, s.name, "child '" + p.name + "' contains its own symbol '" + p.symbol + "'");
+      if (m == Mark::None) visit(symbols_.at(p.symbol));
+    }
+    marks[s.name] = Mark::Done;
+  };
+  for (const auto& [name, s] : symbols_)
+    if (marks[name] == Mark::None) visit(s);
+}
+
+AssetLibrary AssetLibrary::loadText(const std::string& text, const std::string& fileName) {
+  AssetLibrary lib;
+  lib.addText(text, fileName);
+  lib.validate();
+  return lib;
+}
+
+AssetLibrary AssetLibrary::loadDirectory(const std::string& dir) {
+  return loadDirectories({dir});
+}
+
+AssetLibrary AssetLibrary::loadDirectories(const std::vector<std::string>& dirs) {
+  AssetLibrary lib;
+  for (const std::string& dir : dirs)
+    for (const auto& file : jsonFilesBelow(dir)) lib.addText(readFile(file), file.string());
+  lib.validate();
+  return lib;
+}
+
+const Symbol* AssetLibrary::symbol(const std::string& name) const {
+  auto it = symbols_.find(name);
+  return it == symbols_.end() ? nullptr : &it->second;
+}
+
+const Symbol& AssetLibrary::require(const std::string& name) const {
+  const Symbol* s = symbol(name);
+  if (!s) throw AssetError("asset library: unknown symbol '" + name + "'");
+  return *s;
+}
+
+bool AssetLibrary::hasSound(const std::string& name) const {
+  return std::find(sounds_.begin(), sounds_.end(), name) != sounds_.end();
+}
+
+}  // namespace platform

@@ -1,0 +1,437 @@
+// Trace, sound, local store, network information and browser.
+#include "platform/services.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/runtime.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using ordered_json = nlohmann::ordered_json;
+
+namespace {
+
+template <typename T>
+std::vector<T> takeFrom(const std::vector<T>& all, std::size_t& taken) {
+  std::vector<T> out(all.begin() + static_cast<std::ptrdiff_t>(std::min(taken, all.size())),
+                     all.end());
+  taken = all.size();
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- trace
+
+std::vector<std::string> Trace::takeNew() { return takeFrom(lines_, taken_); }
+
+// ---------------------------------------------------------------- sound
+
+void Sound::play(const std::string& name, int loops) {
+  if (!rt_.library().hasSound(name)) {
+    rt_.trace().line("sound not found: " + name);
+    return;
+  }
+  log_.push_back({rt_.now(), name, std::max(loops, 0)});
+}
+
+void Sound::stopAll() {
+  log_.push_back({rt_.now(), "", 0});
+  lastStop_ = log_.size();
+}
+
+std::vector<std::string> Sound::playing() const {
+  std::vector<std::string> out;
+  for (std::size_t i = lastStop_; i < log_.size(); ++i) {
+    if (!log_[i].name.empty() && log_[i].loops > 0) out.push_back(log_[i].name);
+  }
+  return out;
+}
+
+bool Sound::isPlaying(const std::string& name) const {
+  const auto now = playing();
+  return std::find(now.begin(), now.end(), name) != now.end();
+}
+
+std::vector<std::string> Sound::takeNewStarts() {
+  std::vector<std::string> out;
+  for (std::size_t i = std::min(taken_, log_.size()); i < log_.size(); ++i) {
+    if (!log_[i].name.empty()) out.push_back(log_[i].name);
+  }
+  taken_ = log_.size();
+  return out;
+}
+
+// ---------------------------------------------------------------- store record format
+//
+// A record is one JSON object whose members are the fields in insertion order.
+// A value is an integer (signed 64-bit), a string or a list of values.
+
+namespace {
+
+ordered_json toJson(const StoreValue& v) {
+  if (v.isInt()) return v.asInt();
+  if (v.isString()) return v.asString();
+  ordered_json list = ordered_json::array();
+  for (const auto& item : v.asList()) list.push_back(toJson(item));
+  return list;
+}
+
+// Throws std::runtime_error for a value of a kind a record cannot hold.
+StoreValue fromJson(const ordered_json& j, const std::string& where, int depth) {
+  if (depth > 64) throw std::runtime_error(where + ": lists nested too deeply");
+  if (j.is_number_integer()) {
+    if (j.is_number_unsigned() &&
+        j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      throw std::runtime_error(where + ": integer out of range");
+    return StoreValue(j.get<std::int64_t>());
+  }
+  if (j.is_string()) return StoreValue(j.get<std::string>());
+  if (j.is_array()) {
+    StoreValue::List list;
+    list.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i)
+      list.push_back(fromJson(j[i], where + "[" + std::to_string(i) + "]", depth + 1));
+    return StoreValue(std::move(list));
+  }
+  throw std::runtime_error(where + ": not an integer, a string or a list");
+}
+
+std::string serialise(const std::vector<std::pair<std::string, StoreValue>>& fields) {
+  ordered_json record = ordered_json::object();
+  for (const auto& [key, value] : fields) record[key] = toJson(value);
+  return record.dump();
+}
+
+const char* stepName(WriteStep s) {
+  switch (s) {
+    case WriteStep::None: return "none";
+    case WriteStep::TempPartial: return "temp-partial";
+    case WriteStep::TempWritten: return "temp-written";
+    case WriteStep::TempSynced: return "temp-synced";
+    case WriteStep::Renamed: return "renamed";
+  }
+  return "?";
+}
+
+WriteStep gFailAfter = WriteStep::None;
+
+bool writeAll(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+bool syncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+fs::path tempPathOf(const fs::path& file) {
+  fs::path t = file;
+  t += ".tmp";
+  return t;
+}
+
+}  // namespace
+
+bool Store::parseRecord(const std::string& text,
+                        std::vector<std::pair<std::string, StoreValue>>& out, std::string& why) {
+  out.clear();
+  ordered_json j;
+  try {
+    j = ordered_json::parse(text);
+  } catch (const std::exception& e) {
+    why = text.empty() ? "empty file" : std::string("not valid JSON: ") + e.what();
+    return false;
+  }
+  if (!j.is_object()) {
+    why = "not a JSON object";
+    return false;
+  }
+  try {
+    for (const auto& [key, value] : j.items()) out.emplace_back(key, fromJson(value, key, 0));
+  } catch (const std::exception& e) {
+    out.clear();
+    why = e.what();
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- store
+
+Store::Store(std::string name, std::filesystem::path file, Trace& trace)
+    : name_(std::move(name)), file_(std::move(file)), trace_(trace) {
+  load();
+}
+
+void Store::failNextFlushAfter(WriteStep step) { gFailAfter = step; }
+
+void Store::load() {
+  fields_.clear();
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) return;
+  std::ifstream in(file_, std::ios::binary);
+  std::string why;
+  if (!in) {
+    why = "cannot be read";
+  } else {
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+      why = "cannot be read";
+    } else if (parseRecord(text.str(), fields_, why)) {
+      return;
+    }
+  }
+  quarantine(why);
+}
+
+std::size_t Store::size() const { return fields_.empty() ? 0 : serialise(fields_).size(); }
+
+bool Store::has(const std::string& key) const { return get(key) != nullptr; }
+
+const StoreValue* Store::get(const std::string& key) const {
+  for (const auto& [k, v] : fields_)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+void Store::set(const std::string& key, StoreValue value) {
+  dirty_ = true;
+  for (auto& [k, v] : fields_) {
+    if (k == key) {
+      v = std::move(value);
+      return;
+    }
+  }
+  fields_.emplace_back(key, std::move(value));
+}
+
+void Store::clear() {
+  fields_.clear();
+  dirty_ = false;
+  std::error_code ec;
+  fs::remove(tempPathOf(file_), ec);
+  const bool removed = fs::remove(file_, ec);
+  if (ec) {
+    trace_.line("store " + name_ + ": cannot remove " + file_.string() + ": " + ec.message());
+    return;
+  }
+  if (removed) syncDirectory(file_.parent_path());
+}
+
+bool Store::flush() {
+  const WriteStep failAfter = gFailAfter;
+  gFailAfter = WriteStep::None;
+  auto fail = [&](const std::string& what) {
+    trace_.line("store " + name_ + ": flush failed: " + what);
+    return false;
+  };
+  auto crashAt = [&](WriteStep step) {
+    if (failAfter != step) return false;
+    trace_.line("store " + name_ + ": flush stopped after " + stepName(step));
+    return true;
+  };
+
+  if (fields_.empty()) {
+    clear();  // an empty store has no device copy
+    return true;
+  }
+  const fs::path dir = file_.parent_path();
+  std::error_code ec;
+  if (!dir.empty()) fs::create_directories(dir, ec);
+  if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
+
+  const std::string bytes = serialise(fields_);
+  const fs::path temp = tempPathOf(file_);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot write " + temp.string() + ": " + std::strerror(errno));
+  // The partial step leaves half of the record in the temp file.
+  const std::size_t first = failAfter == WriteStep::TempPartial ? bytes.size() / 2 : bytes.size();
+  if (!writeAll(fd, bytes.data(), first)) {
+    const std::string err = std::strerror(errno);
+    ::close(fd);
+    return fail("cannot write " + temp.string() + ": " + err);
+  }
+  if (crashAt(WriteStep::TempPartial) || crashAt(WriteStep::TempWritten)) {
+    ::close(fd);
+    return false;
+  }
+  if (::fsync(fd) != 0) {
+    const std::string err = std::strerror(errno);
+    ::close(fd);
+    return fail("cannot sync " + temp.string() + ": " + err);
+  }
+  ::close(fd);
+  if (crashAt(WriteStep::TempSynced)) return false;
+  if (::rename(temp.c_str(), file_.c_str()) != 0)
+    return fail("cannot rename " + temp.string() + ": " + std::strerror(errno));
+  if (crashAt(WriteStep::Renamed)) return false;
+  if (!syncDirectory(dir.empty() ? fs::path(".") : dir)) return fail("cannot sync " + dir.string());
+  dirty_ = false;
+  return true;
+}
+
+void Store::quarantine(const std::string& why) {
+  fields_.clear();
+  dirty_ = false;
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) {
+    trace_.line("store " + name_ + ": record dropped (" + why + ")");
+    return;
+  }
+  fs::path aside;
+  for (int n = 1;; ++n) {
+    aside = file_;
+    aside += ".bad-" + std::to_string(n);
+    if (!fs::exists(aside, ec)) break;
+  }
+  fs::rename(file_, aside, ec);
+  if (ec) {
+    trace_.line("store " + name_ + ": " + file_.string() + " is damaged (" + why +
+                ") and cannot be kept aside: " + ec.message());
+    return;
+  }
+  syncDirectory(file_.parent_path());
+  trace_.line("store " + name_ + ": " + file_.string() + " is damaged (" + why + "), kept as " +
+              aside.filename().string());
+}
+
+// ---------------------------------------------------------------- store directory
+
+StoreDirectory::StoreDirectory(std::filesystem::path dir, Trace& trace)
+    : dir_(std::move(dir)), trace_(trace) {}
+
+bool StoreDirectory::validName(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.size() > 200) return false;
+  for (const char c : name)
+    if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
+Store& StoreDirectory::open(const std::string& name) {
+  if (!validName(name)) throw std::invalid_argument("unusable store name \"" + name + "\"");
+  auto it = open_.find(name);
+  if (it == open_.end())
+    it = open_.emplace(name, std::make_unique<Store>(name, dir_ / (name + ".json"), trace_)).first;
+  return *it->second;
+}
+
+std::filesystem::path StoreDirectory::defaultDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return fs::path(xdg) / "tobrin-lodge";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return fs::path(home) / ".local" / "share" / "tobrin-lodge";
+  return fs::path(".") / "tobrin-lodge-data";
+}
+
+// ---------------------------------------------------------------- network
+
+void Network::addChangeListener(ChangeListener l) {
+  std::erase_if(listeners_, [](const ChangeListener& x) { return !x.alive(); });
+  for (const auto& x : listeners_)
+    if (x.id == l.id) return;  // the same listener keeps one registration
+  listeners_.push_back(std::move(l));
+}
+
+void Network::removeChangeListener(const ListenerId& id) {
+  std::erase_if(listeners_, [&](const ChangeListener& x) { return x.id == id; });
+}
+
+int Network::listenerCount() const {
+  return static_cast<int>(
+      std::count_if(listeners_.begin(), listeners_.end(), [](const auto& x) { return x.alive(); }));
+}
+
+void Network::notifyChange() {
+  const auto snapshot = listeners_;
+  for (const auto& l : snapshot) {
+    const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
+                                        [&](const ChangeListener& x) { return x.id == l.id; });
+    if (stillThere && l.alive() && l.fn) l.fn(0);
+  }
+}
+
+void ScriptedNetwork::setUp(bool up) {
+  if (list_.empty()) list_.push_back({"wlan0", false});
+  for (std::size_t i = 0; i < list_.size(); ++i) list_[i].active = up && i == 0;
+}
+
+std::vector<NetInterface> LinuxNetwork::interfaces() const {
+  std::vector<NetInterface> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/sys/class/net", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "lo") continue;
+    std::ifstream in(entry.path() / "operstate");
+    std::string state;
+    in >> state;
+    out.push_back({name, state == "up"});
+  }
+  std::sort(out.begin(), out.end(),
+            [](const NetInterface& a, const NetInterface& b) { return a.name < b.name; });
+  return out;
+}
+
+// ---------------------------------------------------------------- browser
+
+void Browser::open(const std::string& url, const std::string& window) {
+  opened_.push_back(url);
+  windows_.push_back(window);
+  if (opener_.empty()) return;
+  // Run the opener with the address as its one argument, without a shell. A
+  // middle child detaches the opener so that no zombie is left behind.
+  const pid_t child = ::fork();
+  if (child < 0) return;
+  if (child == 0) {
+    const pid_t grandchild = ::fork();
+    if (grandchild == 0) {
+      const int devnull = ::open("/dev/null", O_RDWR);
+      if (devnull >= 0) {
+        ::dup2(devnull, STDIN_FILENO);
+        ::dup2(devnull, STDOUT_FILENO);
+        ::dup2(devnull, STDERR_FILENO);
+      }
+      std::vector<char*> argv{const_cast<char*>(opener_.c_str()), const_cast<char*>(url.c_str()),
+                              nullptr};
+      ::execvp(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::_exit(grandchild < 0 ? 1 : 0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+std::vector<std::string> Browser::takeNew() { return takeFrom(opened_, taken_); }
+
+}  // namespace platform
