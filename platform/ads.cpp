@@ -46,7 +46,8 @@ void AdUnit::emit(const AdEvent& e) {
 }
 
 void AdUnit::emitLater(std::int64_t ms, AdEvent e) {
-  service_->runtime().setTimeout(ms, [this, e = std::move(e)] { emit(e); }, token_);
+  service_->runtime().setTimeout(
+      ms, [this, e = std::move(e)] { emit(e); }, token_);
 }
 
 void AdUnit::load() {

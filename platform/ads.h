@@ -21,7 +21,7 @@ class Runtime;
 enum class AdsMode { None, Fill, NoFill };
 
 struct AdEvent {
-  std::string type;  // the event's type name, e.g. "onRewardedVideoLoaded"
+  std::string type;  // the event's type name (ad_events), e.g. "onAdLoaded"
   int code = 0;
   std::string message;
   int amount = 0;

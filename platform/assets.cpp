@@ -182,6 +182,7 @@ void AssetLibrary::addText(const std::string& text, const std::string& fileName)
   } catch (const Json::parse_error& e) {
     fail(fileName, "", std::string("malformed JSON: ") + e.what());
   }
+  if (!doc.is_object()) fail(fileName, "", "must hold one JSON object");
   // Everything is read into locals first so a bad file adds nothing.
   const std::string none;
   FieldReader top(doc, fileName, none);

@@ -57,7 +57,7 @@ class AssetLibrary {
   void addText(const std::string& text, const std::string& fileName);
   void validate() const;
 
-  const Symbol* symbol(const std::string& name) const;  // null when unknown
+  const Symbol* symbol(const std::string& name) const;   // null when unknown
   const Symbol& require(const std::string& name) const;  // throws AssetError
   bool hasSound(const std::string& name) const;
   const StageInfo& stage() const { return stage_; }

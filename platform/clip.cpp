@@ -91,8 +91,9 @@ void Clip::setChildIndex(const ClipPtr& child, int index) {
 // covers both the old and the new frame (same instance, with its state,
 // listeners and handlers). Children whose span leaves the new frame are taken
 // out of the tree; placements whose span starts covering it get a fresh
-// instance, put in front of the children of earlier placements and behind
-// those of later ones (so re-ordered siblings keep their places).
+// instance, put just behind the first child (in child order) of a later
+// placement, or at the front when there is none; re-ordered siblings keep
+// their places.
 void Clip::rebuildChildren(int from) {
   const auto& places = symbol_->children;
   for (std::size_t i = 0; i < children_.size();) {
@@ -114,8 +115,10 @@ void Clip::rebuildChildren(int from) {
         instantiate(runtime_, runtime_.library().require(p.symbol), p.name, p.position, p.visible);
     c->parent_ = weak_from_this();
     if (onStage_) c->setOnStage(true);
+    // Building from scratch adds the placements in order; otherwise the new
+    // child goes just behind the first child of a later placement.
     std::size_t at = children_.size();
-    if (!childPlacement_.empty() && childPlacement_.back() > pi) {
+    if (from != 0) {
       at = static_cast<std::size_t>(std::find_if(childPlacement_.begin(), childPlacement_.end(),
                                                  [&](int q) { return q > pi; }) -
                                     childPlacement_.begin());

@@ -89,8 +89,8 @@ using TapListener = Listener<TapEvent>;
 
 class Clip : public std::enable_shared_from_this<Clip> {
  public:
-  Clip(Runtime& runtime, const Symbol& symbol, std::string name, Point artPosition,
-       bool artVisible, std::string artText);
+  Clip(Runtime& runtime, const Symbol& symbol, std::string name, Point artPosition, bool artVisible,
+       std::string artText);
   Clip(const Clip&) = delete;
   Clip& operator=(const Clip&) = delete;
   ~Clip();
@@ -119,9 +119,9 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // --- timeline ---
   int currentFrame() const { return frame_; }
   int totalFrames() const;
-  std::string currentLabel() const;  // "" before the first label
+  std::string currentLabel() const;                                // "" before the first label
   const std::vector<std::pair<std::string, int>>& labels() const;  // in frame order
-  int frameOf(const std::string& label) const;                      // 0 when unknown
+  int frameOf(const std::string& label) const;                     // 0 when unknown
   bool isPlaying() const { return playing_; }
 
   void stop() { playing_ = false; }
@@ -130,13 +130,16 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void gotoAndStop(const std::string& label) { goTo(frameOrWarn(label), false); }
   void gotoAndPlay(int frame) { goTo(frame, true); }
   void gotoAndPlay(const std::string& label) { goTo(frameOrWarn(label), true); }
-  // Go to the next frame and stop; on the last frame it stays and runs nothing.
+  // A label the symbol lacks, or a frame outside 1..totalFrames(), goes to the
+  // trace and changes nothing.
+  // Go to the next frame and stop; on the last frame it stops there and runs nothing.
   void nextFrame();
 
   // Attach `handler` to `frame` (replacing the one it had). See rule 4 for the
   // frame already shown. `life` silences the handler once its owner is gone.
-  void setFrameHandler(int frame, FrameHandler handler,
-                       std::weak_ptr<const void> life = forever());
+  // An empty handler removes the frame's handler (and its pending entry);
+  // clearFrameHandlers() removes them all, pending entry included.
+  void setFrameHandler(int frame, FrameHandler handler, std::weak_ptr<const void> life = forever());
   void clearFrameHandlers();
   bool hasPendingHandler() const { return pending_.has_value(); }
 
@@ -226,7 +229,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::weak_ptr<Clip> parent_;
   std::weak_ptr<void> owner_;
   std::vector<ClipPtr> children_;
-  std::vector<int> childPlacement_;  // placement index of each child in the symbol (-1: placed by code)
+  std::vector<int> childPlacement_;  // each child's placement in the symbol, -1 if placed by code
   int frame_ = 1;
   bool playing_ = false;
   std::map<int, Handler> handlers_;

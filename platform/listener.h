@@ -57,7 +57,8 @@ struct Listener {
   std::weak_ptr<const void> life;  // expired -> the listener does nothing
 
   // The same (owner, name) is the same listener every time.
-  static Listener bound(const Owner* owner, std::string name, std::function<void(const Event&)> fn) {
+  static Listener bound(const Owner* owner, std::string name,
+                        std::function<void(const Event&)> fn) {
     return {{owner, std::move(name)}, std::move(fn), owner ? owner->life() : forever()};
   }
   // A new identity on every call.
@@ -97,7 +98,8 @@ int runListeners(const std::vector<Listener<Event>>& list, const Event& e) {
   int ran = 0;
   for (const auto& l : snapshot) {
     if (!l.fn || !l.alive()) continue;
-    if (std::none_of(list.begin(), list.end(), [&](const Listener<Event>& x) { return x.id == l.id; }))
+    if (std::none_of(list.begin(), list.end(),
+                     [&](const Listener<Event>& x) { return x.id == l.id; }))
       continue;
     l.fn(e);
     ++ran;

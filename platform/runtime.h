@@ -69,7 +69,8 @@ class Runtime {
   // fires AddedToStage to the app listeners. Returns the main timeline.
   ClipPtr placeDocument(std::weak_ptr<void> documentObject);
   ClipPtr mainTimeline() const { return main_; }
-  // Clips on the stage; used by the frame step and by the driver.
+  // Clips on the stage in pre-order (a parent before its children, children
+  // back to front), the main timeline at depth 0; used by the driver.
   void forEachOnStage(const std::function<void(const ClipPtr&, int depth)>& fn) const;
 
   // --- clock and work ---
@@ -80,7 +81,8 @@ class Runtime {
   // Runs the next `n` frame steps (and every timer due before each).
   void stepFrames(int n);
   // Runs only due work up to the next frame step inclusive (one frame).
-  // One frame step:
+  // One frame step (after the timers due at or before its instant): running
+  // tweens first move to where they stand at this instant, then
   //  1. Pending phase: the clips that hold a pending handler entry at the start
   //     of the step, in display pre-order (a parent before its children,
   //     children back to front). Each one still on stage and still on the

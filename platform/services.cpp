@@ -39,7 +39,9 @@ std::vector<T> takeFrom(const std::vector<T>& all, std::size_t& taken) {
 
 // ---------------------------------------------------------------- trace
 
-std::vector<std::string> Trace::takeNew() { return takeFrom(lines_, taken_); }
+std::vector<std::string> Trace::takeNew() {
+  return takeFrom(lines_, taken_);
+}
 
 // ---------------------------------------------------------------- sound
 
@@ -98,7 +100,8 @@ StoreValue fromJson(const ordered_json& j, const std::string& where, int depth) 
   if (depth > 64) throw std::runtime_error(where + ": lists nested too deeply");
   if (j.is_number_integer()) {
     if (j.is_number_unsigned() &&
-        j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        j.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
       throw std::runtime_error(where + ": integer out of range");
     return StoreValue(j.get<std::int64_t>());
   }
@@ -121,11 +124,16 @@ std::string serialise(const std::vector<std::pair<std::string, StoreValue>>& fie
 
 const char* stepName(WriteStep s) {
   switch (s) {
-    case WriteStep::None: return "none";
-    case WriteStep::TempPartial: return "temp-partial";
-    case WriteStep::TempWritten: return "temp-written";
-    case WriteStep::TempSynced: return "temp-synced";
-    case WriteStep::Renamed: return "renamed";
+    case WriteStep::None:
+      return "none";
+    case WriteStep::TempPartial:
+      return "temp-partial";
+    case WriteStep::TempWritten:
+      return "temp-written";
+    case WriteStep::TempSynced:
+      return "temp-synced";
+    case WriteStep::Renamed:
+      return "renamed";
   }
   return "?";
 }
@@ -192,7 +200,9 @@ Store::Store(std::string name, std::filesystem::path file, Trace& trace)
   load();
 }
 
-void Store::failNextFlushAfter(WriteStep step) { gFailAfter = step; }
+void Store::failNextFlushAfter(WriteStep step) {
+  gFailAfter = step;
+}
 
 void Store::load() {
   fields_.clear();
@@ -214,9 +224,13 @@ void Store::load() {
   quarantine(why);
 }
 
-std::size_t Store::size() const { return fields_.empty() ? 0 : serialise(fields_).size(); }
+std::size_t Store::size() const {
+  return fields_.empty() ? 0 : serialise(fields_).size();
+}
 
-bool Store::has(const std::string& key) const { return get(key) != nullptr; }
+bool Store::has(const std::string& key) const {
+  return get(key) != nullptr;
+}
 
 const StoreValue* Store::get(const std::string& key) const {
   for (const auto& [k, v] : fields_)
@@ -432,6 +446,8 @@ void Browser::open(const std::string& url, const std::string& window) {
   }
 }
 
-std::vector<std::string> Browser::takeNew() { return takeFrom(opened_, taken_); }
+std::vector<std::string> Browser::takeNew() {
+  return takeFrom(opened_, taken_);
+}
 
 }  // namespace platform

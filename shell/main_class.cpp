@@ -33,7 +33,8 @@ std::shared_ptr<MainClass> MainClass::create(platform::Runtime& runtime, LevelFa
 }
 
 MainClass* MainClass::from(const ClipPtr& mainTimeline) {
-  if (!mainTimeline) return nullptr;
+  // Only the main timeline is scripted by the main instance.
+  if (!mainTimeline || mainTimeline != mainTimeline->runtime().mainTimeline()) return nullptr;
   return static_cast<MainClass*>(mainTimeline->ownerObject().get());
 }
 

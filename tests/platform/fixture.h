@@ -101,7 +101,8 @@ struct World {
   void wire(const ClipPtr& clip) {
     Clip* raw = clip.get();  // a raw pointer: the handler lives in the clip
     for (int f = 1; f <= clip->totalFrames(); ++f)
-      clip->setFrameHandler(f, [this, raw, f] { log.push_back(raw->name() + "@" + std::to_string(f)); });
+      clip->setFrameHandler(
+          f, [this, raw, f] { log.push_back(raw->name() + "@" + std::to_string(f)); });
   }
   std::function<void()> note(std::string line) {
     return [this, line] { log.push_back(line); };

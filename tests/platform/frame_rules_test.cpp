@@ -27,8 +27,8 @@ TEST(FrameRules, HandlersRunAsTheRulesSay) {
       {"playing runs each reached frame's handler, then wraps to frame 1",
        [](World& w) {
          w.main->gotoAndPlay(2);
-         w.wire(w.main);  // frame 2 pending: runs at the first step, then 3, 4, 1
-         w.rt.stepFrames(4);
+         w.wire(w.main);  // frame 2 pending: runs in the first step, which then advances
+         w.rt.stepFrames(3);
        },
        {"main@2", "main@3", "main@4", "main@1"}},
       {"a go-to to the frame shown runs nothing",
@@ -82,6 +82,7 @@ TEST(FrameRules, HandlersRunAsTheRulesSay) {
       {"an entry made during the pending phase waits for the next step",
        [](World& w) {
          ClipPtr always = w.main->child("always");
+         always->setFrameHandler(1, w.note("always old"));
          w.main->setFrameHandler(1, [&w, always] {
            w.log.push_back("main");
            always->setFrameHandler(1, w.note("always"));  // a later clip of this phase
@@ -182,8 +183,8 @@ TEST(FrameRules, HandlersRunAsTheRulesSay) {
          w.main->setFrameHandler(2, w.note("a2"), owner->life());
          w.main->setFrameHandler(1, w.note("a1"), owner->life());
          owner.reset();
-         w.main->gotoAndStop(2);
          w.rt.stepFrame();
+         w.main->gotoAndStop(2);
        },
        {}},
   };
@@ -201,7 +202,7 @@ TEST(FrameRules, CurrentLabelIsTheLastLabelAtOrBeforeTheFrame) {
     int frame;
     const char* label;
   };
-  const Row rows[] = {{"Anim", 1, "a1"}, {"Anim", 2, "a1"},      {"Anim", 3, "a3"},
+  const Row rows[] = {{"Anim", 1, "a1"},    {"Anim", 2, "a1"},     {"Anim", 3, "a3"},
                       {"LateLabel", 1, ""}, {"LateLabel", 2, "b"}, {"LateLabel", 3, "b"}};
   World w;
   for (const Row& r : rows) {
@@ -296,7 +297,7 @@ TEST(FrameRules, AChildSpanningBothFramesIsKeptWithItsState) {
 
 TEST(FrameRules, ReinsertedChildTakesItsDepthPlaceAmongReorderedSiblings) {
   World w;
-  w.main->gotoAndStop(3);  // always, nest, late
+  w.main->gotoAndStop(3);                             // always, nest, late
   w.main->setChildIndex(w.main->child("always"), 2);  // nest, late, always
   w.main->gotoAndStop(2);  // late leaves, two comes back in front of nest
   std::vector<std::string> names;

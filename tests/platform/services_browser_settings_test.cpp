@@ -48,7 +48,8 @@ TEST(BrowserTest, OpenerGetsTheAddressAsOneArgumentWithoutAShell) {
       << out << "\n";
   }
   fs::permissions(opener, fs::perms::owner_all);
-  const std::string url = "https://x.example/?a=1&b=2; touch " + (dir / "pwned").string() + " $(id)";
+  const std::string url =
+      "https://x.example/?a=1&b=2; touch " + (dir / "pwned").string() + " $(id)";
   Browser b;
   b.setOpener(opener.string());
   b.open(url);

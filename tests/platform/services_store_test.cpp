@@ -23,7 +23,9 @@ class StoreTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // A store as a fresh run of the app would open it.
-  std::unique_ptr<StoreDirectory> reopen() { return std::make_unique<StoreDirectory>(dir_, trace_); }
+  std::unique_ptr<StoreDirectory> reopen() {
+    return std::make_unique<StoreDirectory>(dir_, trace_);
+  }
   fs::path fileOf(const std::string& name) const { return dir_ / (name + ".json"); }
   void writeFile(const std::string& name, const std::string& bytes) {
     fs::create_directories(dir_);
@@ -50,7 +52,12 @@ class StoreTest : public ::testing::Test {
 // The shapes of a progress record: integers, one-based lists with a ""
 // placeholder, lists of (placeholder, flag) pairs, empty lists.
 StoreValue::List progressLike() {
-  return {"", 1, 0, StoreValue::List{"", 1}, StoreValue::List{}, std::int64_t{2147483647},
+  return {"",
+          1,
+          0,
+          StoreValue::List{"", 1},
+          StoreValue::List{},
+          std::int64_t{2147483647},
           std::int64_t{-5}};
 }
 
@@ -131,7 +138,8 @@ TEST_F(StoreTest, CrashAtEveryWriteStepLeavesOldOrNewRecord) {
                         {WriteStep::None, true}};
   for (const bool hadOld : {true, false}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.step) << " old " << hadOld);
+      SCOPED_TRACE(::testing::Message()
+                   << "step " << static_cast<int>(c.step) << " old " << hadOld);
       fs::remove_all(dir_);
       if (hadOld) {
         auto first = reopen();
@@ -246,8 +254,10 @@ TEST(StoreDirectoryTest, DefaultDirFollowsXdgDataHome) {
   EXPECT_EQ(StoreDirectory::defaultDir(), fs::path("/tmp/xdg-test/tobrin-lodge"));
   ::setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored, as the convention asks
   EXPECT_NE(StoreDirectory::defaultDir(), fs::path("relative/tobrin-lodge"));
-  if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
+  if (old)
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

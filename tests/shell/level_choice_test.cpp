@@ -147,6 +147,7 @@ TEST_F(LevelChoice, GameScreenCreatesTheChosenLevelOnItsClip) {
   // A level reaches the main instance as the grandparent of its level clip.
   auto levelClip = m().GAME_MC_SUB_LEVEL1;
   EXPECT_EQ(MainClass::from(levelClip->parent()->parent()), &m());
+  EXPECT_EQ(MainClass::from(levelClip), nullptr);
 
   // Level 1 leaves by Next; entering level 4 fills Obj4 with a new object.
   m().GAME_STARTED = true;

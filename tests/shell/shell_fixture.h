@@ -104,6 +104,7 @@ class ShellTest : public ::testing::Test {
   }
 
   platform::Runtime& rt() { return *rt_; }
+  std::shared_ptr<MainClass> mainPtr() const { return main_; }
   MainClass& m() { return *main_; }
   const std::string screen() const { return main_->GAME_MC->currentLabel(); }
   platform::ClipPtr clip(const std::string& path) const { return main_->GAME_MC->find(path); }
