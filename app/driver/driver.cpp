@@ -1,0 +1,426 @@
+// The script interpreter, the dump, the tree and the terminal mode.
+#include "app/driver/driver.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace driver {
+
+using platform::ClipPtr;
+using platform::Point;
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::optional<std::int64_t> parseCount(const std::string& s) {
+  std::int64_t v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < 0) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parseCoordinate(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string num(double v) {
+  char buf[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+  } else {
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+  }
+  return buf;
+}
+
+std::string pointText(Point p) {
+  return "(" + num(p.x) + ", " + num(p.y) + ")";
+}
+
+bool isAncestorOrSelf(const ClipPtr& maybeAncestor, ClipPtr clip) {
+  for (; clip; clip = clip->parent())
+    if (clip == maybeAncestor) return true;
+  return false;
+}
+
+std::string ignored(const std::string& why) {
+  return "ignored: " + why + "\n";
+}
+
+}  // namespace
+
+Driver::Driver(platform::Runtime& runtime, DocumentHooks hooks, DriverOptions options)
+    : runtime_(runtime), hooks_(std::move(hooks)), options_(options) {}
+
+// ---------------------------------------------------------------- paths
+
+ClipPtr Driver::resolve(const std::string& path, std::string& why) const {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = path.find('.', start);
+    names.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  for (const auto& n : names) {
+    if (n.empty()) {
+      why = "bad path \"" + path + "\"";
+      return nullptr;
+    }
+  }
+  ClipPtr clip = runtime_.mainTimeline();
+  std::string walked;
+  std::size_t first = 0;
+  if (names[0] == "level") {
+    clip = hooks_.levelClip ? hooks_.levelClip() : nullptr;
+    if (!clip) {
+      why = "no live level (" + path + ")";
+      return nullptr;
+    }
+    walked = "level";
+    first = 1;
+  }
+  if (!clip) {
+    why = "no main timeline";
+    return nullptr;
+  }
+  for (std::size_t i = first; i < names.size(); ++i) {
+    ClipPtr next = clip->child(names[i]);
+    if (!next) {
+      why = "no clip " + names[i] + (walked.empty() ? " on the main timeline" : " in " + walked) +
+            " (" + path + ")";
+      return nullptr;
+    }
+    clip = std::move(next);
+    walked += (walked.empty() ? "" : ".") + names[i];
+  }
+  return clip;
+}
+
+std::string Driver::pathOf(const ClipPtr& clip) const {
+  const ClipPtr main = runtime_.mainTimeline();
+  std::string out;
+  for (ClipPtr c = clip; c && c != main; c = c->parent()) {
+    if (!c->parent()) return "(off stage) " + out;
+    out = c->name() + (out.empty() ? "" : "." + out);
+  }
+  return out.empty() ? "(main)" : out;
+}
+
+// ---------------------------------------------------------------- taps
+
+bool Driver::inputEnabled() const {
+  const ClipPtr main = runtime_.mainTimeline();
+  return main && main->tapEnabled() && main->childrenTapEnabled();
+}
+
+std::string Driver::tapAt(Point p, bool press, const std::string& what) {
+  const ClipPtr hit = runtime_.hitTest(p);
+  const int ran = press ? runtime_.press(p) : runtime_.tap(p);
+  if (ran > 0) return "";
+  const std::string head = std::string(press ? "press" : "tap") + (what.empty() ? "" : " " + what);
+  if (!inputEnabled()) return ignored(head + ": input is locked");
+  if (!hit) return ignored(head + " at " + pointText(p) + " reaches no clip");
+  return ignored(head + " at " + pointText(p) + " lands on " + pathOf(hit) +
+                 ", which has no listener");
+}
+
+std::string Driver::tapPath(const std::string& path, bool press) {
+  std::string why;
+  const ClipPtr clip = resolve(path, why);
+  if (!clip) return ignored(why);
+  const auto centre = runtime_.centreOf(clip);
+  if (!centre) return ignored(path + " has no hit area");
+  return tapAt(*centre, press, path);
+}
+
+std::vector<Tappable> Driver::tappables() const {
+  std::vector<Tappable> out;
+  runtime_.forEachOnStage([&](const ClipPtr& clip, int) {
+    const int taps = clip->listenerCount(platform::ClipEvent::Tap);
+    const int presses = clip->listenerCount(platform::ClipEvent::Press);
+    if (taps + presses == 0) return;
+    const auto centre = runtime_.centreOf(clip);
+    if (!centre) return;
+    const ClipPtr hit = runtime_.hitTest(*centre);
+    if (!hit || !isAncestorOrSelf(clip, hit)) return;
+    out.push_back({clip, pathOf(clip), taps == 0});
+  });
+  return out;
+}
+
+// ---------------------------------------------------------------- dump and tree
+
+nlohmann::ordered_json Driver::dump() {
+  const ClipPtr main = runtime_.mainTimeline();
+  nlohmann::ordered_json j;
+  j["t"] = runtime_.now();
+  j["screen"] = main ? main->currentLabel() : "";
+  j["input"] = inputEnabled();
+  j["quit"] = runtime_.quitRequested();
+  j["trace"] = runtime_.trace().takeNew();
+  j["opened"] = runtime_.browser().takeNew();
+  j["sounds"] = runtime_.sound().takeNewStarts();
+  if (hooks_.main) {
+    nlohmann::ordered_json m = hooks_.main();
+    if (!m.is_null()) j["main"] = std::move(m);
+  }
+  if (hooks_.level) j["level"] = hooks_.level();
+  return j;
+}
+
+std::string Driver::tree(const std::string& path) {
+  ClipPtr root = runtime_.mainTimeline();
+  if (!path.empty()) {
+    std::string why;
+    root = resolve(path, why);
+    if (!root) return ignored(why);
+  }
+  if (!root) return ignored("no main timeline");
+  std::string out;
+  std::function<void(const ClipPtr&, int)> visit = [&](const ClipPtr& c, int depth) {
+    const std::string label = c->currentLabel();
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') +
+           (c->name().empty() ? std::string("(main)") : c->name()) +
+           " label=" + (label.empty() ? "-" : label) +
+           " frame=" + std::to_string(c->currentFrame()) + "/" + std::to_string(c->totalFrames()) +
+           (c->visible() ? " visible" : " hidden") + " x=" + num(c->x()) + " y=" + num(c->y()) +
+           (c->isPlaying() ? " playing" : "") +
+           (c->isText() ? " text=" + nlohmann::json(c->text()).dump() : "") + "\n";
+    for (const ClipPtr& child : c->children()) visit(child, depth + 1);
+  };
+  visit(root, 0);
+  return out;
+}
+
+// ---------------------------------------------------------------- commands
+
+std::string Driver::takeOpened() {
+  std::string out;
+  const auto& opened = runtime_.browser().opened();
+  if (options_.printOpened)
+    for (std::size_t i = openedPrinted_; i < opened.size(); ++i)
+      out += "opened: " + opened[i] + "\n";
+  openedPrinted_ = opened.size();
+  return out;
+}
+
+std::string Driver::command(const std::string& line) {
+  if (quit()) {
+    if (quitPrinted_) return "";
+    quitPrinted_ = true;
+    return "quit\n";
+  }
+  const auto w = words(line);
+  if (w.empty() || w[0][0] == '#') return "";
+  const std::string& cmd = w[0];
+  std::string out;
+  auto usage = [&](const std::string& form) { out = ignored("usage: " + form); };
+
+  if (cmd == "tap" || cmd == "press") {
+    const bool press = cmd == "press";
+    if (w.size() == 2) {
+      out = tapPath(w[1], press);
+    } else if (w.size() == 3) {
+      const auto x = parseCoordinate(w[1]), y = parseCoordinate(w[2]);
+      if (!x || !y) {
+        out = ignored("bad coordinates " + w[1] + " " + w[2]);
+      } else {
+        out = tapAt({*x, *y}, press, "");
+      }
+    } else {
+      usage(cmd + " PATH | " + cmd + " X Y");
+    }
+  } else if (cmd == "wait" || cmd == "step") {
+    const auto n = w.size() == 2 ? parseCount(w[1]) : std::nullopt;
+    if (!n) {
+      usage(cmd + (cmd == "wait" ? " MS" : " N") + " (a whole number, 0 or more)");
+    } else if (cmd == "wait") {
+      runtime_.advance(*n);
+    } else if (*n > std::numeric_limits<int>::max()) {
+      out = ignored("step count too large");
+    } else {
+      runtime_.stepFrames(static_cast<int>(*n));
+    }
+  } else if (cmd == "key") {
+    const std::string k = w.size() == 2 ? w[1] : "";
+    if (k == "back")
+      runtime_.keyDown(platform::Key::Back);
+    else if (k == "menu")
+      runtime_.keyDown(platform::Key::Menu);
+    else if (k == "search")
+      runtime_.keyDown(platform::Key::Search);
+    else
+      usage("key back|menu|search");
+  } else if (cmd == "app") {
+    const std::string a = w.size() == 2 ? w[1] : "";
+    if (a == "away")
+      runtime_.appAway();
+    else if (a == "back")
+      runtime_.appBack();
+    else
+      usage("app away|back");
+  } else if (cmd == "net") {
+    const std::string n = w.size() == 2 ? w[1] : "";
+    if (n == "down" || n == "up")
+      runtime_.setNetUp(n == "up");
+    else
+      usage("net down|up");
+  } else if (cmd == "ads") {
+    const std::string a = w.size() == 2 ? w[1] : "";
+    if (a == "none")
+      runtime_.ads().setMode(platform::AdsMode::None);
+    else if (a == "fill")
+      runtime_.ads().setMode(platform::AdsMode::Fill);
+    else if (a == "nofill")
+      runtime_.ads().setMode(platform::AdsMode::NoFill);
+    else
+      usage("ads none|fill|nofill");
+  } else if (cmd == "dump") {
+    if (w.size() != 1)
+      usage("dump");
+    else
+      out = dump().dump() + "\n";
+  } else if (cmd == "tree") {
+    if (w.size() > 2)
+      usage("tree [PATH]");
+    else
+      out = tree(w.size() == 2 ? w[1] : "");
+  } else {
+    out = ignored("unknown command " + cmd);
+  }
+  std::string tail = takeOpened();
+  if (quit() && !quitPrinted_) {
+    quitPrinted_ = true;
+    tail += "quit\n";
+  }
+  return out + tail;
+}
+
+void Driver::run(std::istream& in, std::ostream& out) {
+  for (std::string line; !quitPrinted_ && std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out << command(line) << std::flush;
+  }
+  if (quit() && !quitPrinted_) out << command("");
+}
+
+// ---------------------------------------------------------------- terminal mode
+
+std::string Driver::screen() {
+  const ClipPtr main = runtime_.mainTimeline();
+  std::string out = "---- t=" + num(static_cast<double>(runtime_.now()) / 1000.0) + "s  screen " +
+                    (main ? main->currentLabel() : "-") +
+                    (inputEnabled() ? "" : "  (input locked)") + "\n";
+  if (hooks_.status)
+    for (const auto& l : hooks_.status()) out += "  " + l + "\n";
+  listed_ = tappables();
+  for (std::size_t i = 0; i < listed_.size(); ++i)
+    out += "  " + std::to_string(i + 1) + ") " + listed_[i].path +
+           (listed_[i].pressOnly ? "  (press)" : "") + "\n";
+  if (listed_.empty()) out += "  nothing to tap now\n";
+  out += "type a number to tap it, a command (help), or quit\n";
+  return out;
+}
+
+void Driver::interactive(int fd, std::ostream& out) {
+  using Clock = std::chrono::steady_clock;
+  const auto signature = [this] {
+    const ClipPtr main = runtime_.mainTimeline();
+    std::string s = (main ? main->currentLabel() : "") + (inputEnabled() ? "+" : "-");
+    for (const auto& t : tappables()) s += "|" + t.path;
+    return s;
+  };
+  std::size_t traceShown = runtime_.trace().lines().size();
+  const auto showNew = [&] {
+    const auto& lines = runtime_.trace().lines();
+    for (; traceShown < lines.size(); ++traceShown) out << "trace: " << lines[traceShown] << "\n";
+    out << takeOpened();
+  };
+
+  out << screen() << std::flush;
+  std::string shown = signature();
+  std::string pending;
+  auto last = Clock::now();
+  const int frameMs = std::max(1, static_cast<int>(runtime_.frameMs()));
+  bool eof = false;
+  while (!quit() && !eof) {
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, frameMs);
+    const auto now = Clock::now();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+    if (elapsed > 0) {
+      runtime_.advance(elapsed);
+      last += std::chrono::milliseconds(elapsed);
+    }
+    if (ready > 0) {
+      char buf[512];
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n <= 0)
+        eof = n == 0 || errno != EINTR;
+      else
+        pending.append(buf, static_cast<std::size_t>(n));
+    }
+    for (std::size_t nl; !quit() && (nl = pending.find('\n')) != std::string::npos;) {
+      std::string line = pending.substr(0, nl);
+      pending.erase(0, nl + 1);
+      const auto w = words(line);
+      if (w.empty()) {
+        out << screen();
+      } else if (w[0] == "quit" || w[0] == "exit" || w[0] == "q") {
+        return;
+      } else if (w[0] == "help") {
+        out << "commands: tap PATH | tap X Y | press PATH | press X Y | wait MS | step N |\n"
+               "  key back|menu|search | app away|back | net down|up | ads none|fill|nofill |\n"
+               "  dump | tree [PATH]   (PATH: names from the main timeline, or level.NAME...)\n";
+      } else if (const auto k = parseCount(w[0]); k && w.size() == 1) {
+        if (*k < 1 || *k > static_cast<std::int64_t>(listed_.size())) {
+          out << "no clip numbered " << w[0] << "\n";
+        } else {
+          const Tappable& t = listed_[static_cast<std::size_t>(*k - 1)];
+          const auto centre = runtime_.centreOf(t.clip);
+          if (!centre || !t.clip->onStage())
+            out << "that clip is gone\n";
+          else
+            out << tapAt(*centre, t.pressOnly, t.path);
+        }
+      } else {
+        out << command(line);
+      }
+      showNew();
+      out << screen();
+      shown = signature();
+    }
+    showNew();
+    if (!quit() && signature() != shown) {
+      out << screen();
+      shown = signature();
+    }
+    out << std::flush;
+  }
+  showNew();
+  if (quit()) out << command("");
+  out << std::flush;
+}
+
+}  // namespace driver

@@ -1,0 +1,108 @@
+// The driver: plays the game through the runtime, by script or at the
+// terminal.
+//
+// Script language, one command a line (blank lines and lines starting with
+// "#" are skipped):
+//   tap PATH | press PATH   a tap / press at the centre of the hit area of the clip
+//                           at PATH, delivered by the hit test like a finger
+//   tap X Y | press X Y     the same at stage coordinates
+//   wait MS                 advance virtual time by MS milliseconds
+//   step N                  run N frame steps
+//   key back|menu|search    a hardware key
+//   app away|back           the app sent away / brought back
+//   net down|up             every network interface inactive / one active
+//   ads none|fill|nofill    the ad stand-in's behaviour from now on
+//   dump                    one line of JSON with the state
+//   tree [PATH]             the display tree below PATH, one clip a line
+// PATH is dot-separated instance names from the main timeline; a leading
+// "level" stands for the live level clip. A command that cannot be carried out
+// prints one line "ignored: <why>" and the script goes on. When the app quits,
+// the driver prints "quit" and runs no later command.
+//
+// The driver knows nothing of the game: the game's parts of a dump ("main"
+// and "level"), the live level clip and the status lines of the interactive
+// screen come from DocumentHooks (see app/driver/game_hooks.h).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clip.h"
+#include "platform/runtime.h"
+
+namespace driver {
+
+struct DocumentHooks {
+  // The "main" part of a dump; unset or a null value leaves the key out.
+  std::function<nlohmann::ordered_json()> main;
+  // The "level" part of a dump (null when no level is live); unset leaves it out.
+  std::function<nlohmann::ordered_json()> level;
+  // The live level clip, or null.
+  std::function<platform::ClipPtr()> levelClip;
+  // Lines the interactive screen shows under the screen line (level, score,
+  // countdown, inventory, open dialogs).
+  std::function<std::vector<std::string>()> status;
+};
+
+struct DriverOptions {
+  // Print "opened: <address>" lines as the game opens addresses (the script
+  // mode, and the terminal when no opener program exists).
+  bool printOpened = true;
+};
+
+// A clip that a finger can reach now, for the interactive screen.
+struct Tappable {
+  platform::ClipPtr clip;
+  std::string path;  // from the main timeline
+  bool pressOnly = false;
+};
+
+class Driver {
+ public:
+  Driver(platform::Runtime& runtime, DocumentHooks hooks = {}, DriverOptions options = {});
+
+  // Runs one command line and returns what it prints (each line ends in
+  // '\n'; empty when it prints nothing). After the app has quit it returns
+  // "" and does nothing.
+  std::string command(const std::string& line);
+  // Runs a script to its end or until the app quits (printing "quit").
+  void run(std::istream& in, std::ostream& out);
+  // The terminal mode: shows the screen, reads a number or a command from
+  // `fd`, and feeds real time into the runtime between inputs. Returns at the
+  // end of input, on "quit" typed by the player, or when the app quits.
+  void interactive(int fd, std::ostream& out);
+
+  bool quit() const { return runtime_.quitRequested(); }
+
+  // The pieces of the output, usable by tests.
+  nlohmann::ordered_json dump();
+  std::string tree(const std::string& path = "");
+  // The clip at PATH, or null with the reason in `why`.
+  platform::ClipPtr resolve(const std::string& path, std::string& why) const;
+  // Instance-name path of `clip` from the main timeline ("level" paths are
+  // not used here).
+  std::string pathOf(const platform::ClipPtr& clip) const;
+  // The clips a tap or press would reach now, in display order.
+  std::vector<Tappable> tappables() const;
+  // The interactive screen in words.
+  std::string screen();
+
+ private:
+  std::string tapAt(platform::Point p, bool press, const std::string& what);
+  std::string tapPath(const std::string& path, bool press);
+  std::string takeOpened();
+  bool inputEnabled() const;
+
+  platform::Runtime& runtime_;
+  DocumentHooks hooks_;
+  DriverOptions options_;
+  std::size_t openedPrinted_ = 0;
+  bool quitPrinted_ = false;
+  std::vector<Tappable> listed_;  // the numbers shown on the interactive screen
+};
+
+}  // namespace driver

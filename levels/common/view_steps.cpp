@@ -1,0 +1,93 @@
+#include "levels/common/view_steps.h"
+
+#include "shell/main_class.h"
+
+namespace game {
+
+platform::ClipPtr contentClip(const platform::ClipPtr& hotspotClip, int k) {
+  return hotspotClip ? hotspotClip->child("m" + std::to_string(k) + "_1") : nullptr;
+}
+
+void showStateLook(const LevelRuntime& level, const platform::ClipPtr& hotspotClip, int k,
+                   const std::string& look, int copy) {
+  showStateLook(level, hotspotClip, k, look,
+                copy > 0 ? std::vector<int>{copy} : std::vector<int>{});
+}
+
+void showStateLook(const LevelRuntime& level, const platform::ClipPtr& hotspotClip, int k,
+                   const std::string& look, const std::vector<int>& copies) {
+  if (!hotspotClip) return;
+  hotspotClip->gotoAndStop("a1");
+  platform::ClipPtr state = hotspotClip->child("m" + std::to_string(k) + "_2");
+  if (!state) return;
+  state->gotoAndStop(look);
+  for (int copy : copies) {
+    if (!level.taken(copy)) continue;
+    if (platform::ClipPtr picture = state->child("obj" + std::to_string(copy) + "_0"))
+      picture->setVisible(false);
+  }
+}
+
+bool restUnlessDone(const LevelRuntime& level, const platform::ClipPtr& content,
+                    const std::string& label, int doneFlag, const std::string& skipTo) {
+  if (!content) return false;
+  if (doneFlag > 0 && level.flag(doneFlag)) {
+    content->gotoAndStop(skipTo);
+    return false;
+  }
+  content->gotoAndStop(label);
+  return true;
+}
+
+void restAndOffer(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
+                  int yields) {
+  restAndOffer(level, content, label, yields > 0 ? std::vector<int>{yields} : std::vector<int>{});
+}
+
+void restAndOffer(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
+                  const std::vector<int>& yields) {
+  if (!content) return;
+  content->gotoAndStop(label);
+  level.EnabledFunc();
+  if (!yields.empty()) level.SINGLE_OBJECT_PROC_FUN(content, yields);
+}
+
+void restAndArmUse(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
+                   int doneFlag, const std::string& skipTo, int n, bool release) {
+  if (!restUnlessDone(level, content, label, doneFlag, skipTo)) return;
+  if (release) level.EnabledFunc();
+  level.armItemUse(content->child("hitMc"), n, content);
+}
+
+void restAndArmOpener(LevelRuntime& level, const platform::ClipPtr& content, int doneFlag,
+                      const std::string& opener) {
+  if (restUnlessDone(level, content, "a1", doneFlag, "a4")) level.armDetailOpener(content, opener);
+}
+
+void playLocked(LevelRuntime& level, int flagN) {
+  level.DisabledFunc();
+  if (flagN > 0) level.setFlag(flagN);
+}
+
+void detailSolved(LevelRuntime& level, int flagN) {
+  if (flagN > 0) level.setFlag(flagN);
+  level.DOWN_CLIP = nullptr;
+  level.DisabledFunc();
+}
+
+void startEndOfLevelBreak(LevelRuntime& level) {
+  MainClass* m = level.mainInstance();
+  platform::ClipPtr nMc = m && m->GAME_MC ? m->GAME_MC->child("nMc") : nullptr;
+  if (!nMc) return;
+  nMc->setVisible(true);
+  nMc->gotoAndStop("a2");
+  if (m->ADS_SUBCLIP) m->ADS_SUBCLIP->gotoAndPlay("a2");
+}
+
+void endLevelAtOnce(LevelRuntime& level) {
+  level.EnabledFunc();
+  level.REMOVE_LIST();
+  if (level.GAME_LEVEL) level.GAME_LEVEL->gotoAndStop("FinalPage");
+}
+
+}  // namespace game

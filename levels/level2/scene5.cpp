@@ -1,0 +1,242 @@
+// Scene 5: the digit lock of 5.1, the item uses of 5.2 to 5.6 (5.5 the second
+// target of the two-use item 6) and the exit door 5.7: an order puzzle on ten
+// keys, its auto-close and the door that hands the level over to the shell.
+// The loose item 24 lies in the scene (the scene entry wires it).
+#include "levels/common/view_steps.h"
+#include "levels/level2/level2.h"
+#include "shell/main_class.h"
+
+namespace game {
+
+void Level2::ZOOM_SHOTS_FUN_5() {
+  Z_1_FUN5();
+  Z_2_FUN5();
+  Z_3_FUN5();
+  Z_4_FUN5();
+  Z_5_FUN5();
+  Z_6_FUN5();
+  Z_7_FUN5();
+}
+
+// ------------------------------------------------------------ 5.1: digit lock (gate 36), then item
+// 19
+void Level2::Z_1_FUN5() {
+  wireHotspot(*this, Z_1_CLIP5, 5, 1, {&Level2::Z_1_CLIP5_FUN_1, &Level2::Z_1_CLIP5_FUN_2});
+}
+void Level2::Z_1_CLIP5_FUN_1() {
+  showStateLook(*this, Z_1_CLIP5, 1, flag(37) ? "a2" : "a1", 19);
+}
+void Level2::Z_1_CLIP5_FUN_2() {
+  openView(*this, Z_1_CLIP5, 1,
+           {&Level2::Z_1_CLIP5_SUB_FUN_1, &Level2::Z_1_CLIP5_SUB_FUN_2,
+            &Level2::Z_1_CLIP5_SUB_FUN_3, &Level2::Z_1_CLIP5_SUB_FUN_4});
+}
+void Level2::Z_1_CLIP5_SUB_FUN_1() {
+  restAndArmOpener(*this, contentClip(Z_1_CLIP5, 1), 37, "Z_1_CLIP5_CLICK");
+}
+void Level2::Z_1_CLIP5_SUB_FUN_2() {
+  ClipPtr c = contentClip(Z_1_CLIP5, 1);
+  if (!restUnlessDone(*this, c, "a2", 37, "a4")) return;
+  digitLockSetUp(*this, c, lock5_1(),
+                 tap("Z_1_CLIP5_NUM_CHANGE_FUN_1", &Level2::Z_1_CLIP5_NUM_CHANGE_FUN_1));
+}
+void Level2::Z_1_CLIP5_NUM_CHANGE_FUN_1(const TapEvent& e) {
+  digitLockTap(*this, lock5_1(), e.currentTarget);
+}
+void Level2::Z_1_CLIP5_SUB_FUN_3() {
+  detailSolved(*this, 37);
+}
+void Level2::Z_1_CLIP5_SUB_FUN_4() {
+  restAndOffer(*this, contentClip(Z_1_CLIP5, 1), "a4", 19);
+}
+
+// ------------------------------------------------------------ 5.2: item 18
+void Level2::Z_2_FUN5() {
+  wireHotspot(*this, Z_2_CLIP5, 5, 2, {&Level2::Z_2_CLIP5_FUN_1, &Level2::Z_2_CLIP5_FUN_2});
+}
+void Level2::Z_2_CLIP5_FUN_1() {
+  showStateLook(*this, Z_2_CLIP5, 2, flag(38) ? "a2" : "a1");
+}
+void Level2::Z_2_CLIP5_FUN_2() {
+  openView(
+      *this, Z_2_CLIP5, 2,
+      {&Level2::Z_2_CLIP5_SUB_FUN_1, &Level2::Z_2_CLIP5_SUB_FUN_2, &Level2::Z_2_CLIP5_SUB_FUN_3});
+}
+void Level2::Z_2_CLIP5_SUB_FUN_1() {
+  restAndArmUse(*this, contentClip(Z_2_CLIP5, 2), "a1", 38, "a3", 18);
+}
+void Level2::Z_2_CLIP5_SUB_FUN_2() {
+  playLocked(*this, 38);
+}
+void Level2::Z_2_CLIP5_SUB_FUN_3() {
+  restAndOffer(*this, contentClip(Z_2_CLIP5, 2), "a3");
+}
+
+// ------------------------------------------------------------ 5.3: item 25, then item 14
+void Level2::Z_3_FUN5() {
+  wireHotspot(*this, Z_3_CLIP5, 5, 3, {&Level2::Z_3_CLIP5_FUN_1, &Level2::Z_3_CLIP5_FUN_2});
+}
+void Level2::Z_3_CLIP5_FUN_1() {
+  showStateLook(*this, Z_3_CLIP5, 3, flag(39) ? "a2" : "a1", 14);
+}
+void Level2::Z_3_CLIP5_FUN_2() {
+  openView(
+      *this, Z_3_CLIP5, 3,
+      {&Level2::Z_3_CLIP5_SUB_FUN_1, &Level2::Z_3_CLIP5_SUB_FUN_2, &Level2::Z_3_CLIP5_SUB_FUN_3});
+}
+void Level2::Z_3_CLIP5_SUB_FUN_1() {
+  restAndArmUse(*this, contentClip(Z_3_CLIP5, 3), "a1", 39, "a3", 25);
+}
+void Level2::Z_3_CLIP5_SUB_FUN_2() {
+  playLocked(*this, 39);
+}
+void Level2::Z_3_CLIP5_SUB_FUN_3() {
+  restAndOffer(*this, contentClip(Z_3_CLIP5, 3), "a3", 14);
+}
+
+// ------------------------------------------------------------ 5.4: item 17
+void Level2::Z_4_FUN5() {
+  wireHotspot(*this, Z_4_CLIP5, 5, 4, {&Level2::Z_4_CLIP5_FUN_1, &Level2::Z_4_CLIP5_FUN_2});
+}
+void Level2::Z_4_CLIP5_FUN_1() {
+  showStateLook(*this, Z_4_CLIP5, 4, flag(40) ? "a2" : "a1");
+}
+void Level2::Z_4_CLIP5_FUN_2() {
+  openView(
+      *this, Z_4_CLIP5, 4,
+      {&Level2::Z_4_CLIP5_SUB_FUN_1, &Level2::Z_4_CLIP5_SUB_FUN_2, &Level2::Z_4_CLIP5_SUB_FUN_3});
+}
+void Level2::Z_4_CLIP5_SUB_FUN_1() {
+  restAndArmUse(*this, contentClip(Z_4_CLIP5, 4), "a1", 40, "a3", 17);
+}
+void Level2::Z_4_CLIP5_SUB_FUN_2() {
+  playLocked(*this, 40);
+}
+void Level2::Z_4_CLIP5_SUB_FUN_3() {
+  restAndOffer(*this, contentClip(Z_4_CLIP5, 4), "a3");
+}
+
+// ------------------------------------------------------------ 5.5: second target of item 6
+void Level2::Z_5_FUN5() {
+  wireHotspot(*this, Z_5_CLIP5, 5, 5, {&Level2::Z_5_CLIP5_FUN_1, &Level2::Z_5_CLIP5_FUN_2});
+}
+void Level2::Z_5_CLIP5_FUN_1() {
+  showStateLook(*this, Z_5_CLIP5, 5, flag(8) ? "a2" : "a1");
+}
+void Level2::Z_5_CLIP5_FUN_2() {
+  openView(
+      *this, Z_5_CLIP5, 5,
+      {&Level2::Z_5_CLIP5_SUB_FUN_1, &Level2::Z_5_CLIP5_SUB_FUN_2, &Level2::Z_5_CLIP5_SUB_FUN_3});
+}
+void Level2::Z_5_CLIP5_SUB_FUN_1() {
+  ClipPtr c = contentClip(Z_5_CLIP5, 5);
+  if (!restUnlessDone(*this, c, "a1", 8, "a3")) return;
+  armTwoUse(c->child("hitMc"), 6, c);
+}
+void Level2::Z_5_CLIP5_SUB_FUN_2() {
+  playLocked(*this, 8);
+}
+void Level2::Z_5_CLIP5_SUB_FUN_3() {
+  twoUseEnd(41);
+  restAndOffer(*this, contentClip(Z_5_CLIP5, 5), "a3");
+}
+
+// ------------------------------------------------------------ 5.6: item 15
+void Level2::Z_6_FUN5() {
+  wireHotspot(*this, Z_6_CLIP5, 5, 6, {&Level2::Z_6_CLIP5_FUN_1, &Level2::Z_6_CLIP5_FUN_2});
+}
+void Level2::Z_6_CLIP5_FUN_1() {
+  showStateLook(*this, Z_6_CLIP5, 6, flag(42) ? "a2" : "a1");
+}
+void Level2::Z_6_CLIP5_FUN_2() {
+  openView(*this, Z_6_CLIP5, 6,
+           {&Level2::Z_6_CLIP5_SUB_FUN_1, &Level2::Z_6_CLIP5_SUB_FUN_2,
+            &Level2::Z_6_CLIP5_SUB_FUN_3, &Level2::Z_6_CLIP5_SUB_FUN_4});
+}
+void Level2::Z_6_CLIP5_SUB_FUN_1() {
+  ClipPtr c = contentClip(Z_6_CLIP5, 6);
+  if (flag(42)) {
+    c->gotoAndPlay("a3");
+    return;
+  }
+  restAndArmUse(*this, c, "a1", 0, "", 15);
+}
+void Level2::Z_6_CLIP5_SUB_FUN_2() {
+  DisabledFunc();
+}
+void Level2::Z_6_CLIP5_SUB_FUN_3() {
+  setFlag(42);
+}
+// The view rests on "a3", both after the item use and when reopened.
+void Level2::Z_6_CLIP5_SUB_FUN_4() {
+  restAndOffer(*this, contentClip(Z_6_CLIP5, 6), "a3");
+}
+
+// ------------------------------------------------------------ 5.7: the exit door
+void Level2::Z_7_FUN5() {
+  wireHotspot(*this, Z_7_CLIP5, 5, 7, {&Level2::Z_7_CLIP5_FUN_1, &Level2::Z_7_CLIP5_FUN_2});
+}
+void Level2::Z_7_CLIP5_FUN_1() {
+  if (!flag(43)) {
+    showStateLook(*this, Z_7_CLIP5, 7, "a1");
+    return;
+  }
+  showStateLook(*this, Z_7_CLIP5, 7, "a2");
+  wireInOrder(*this, levelChild("Clip5.m7.m7_2.door"),
+              {&Level2::Z_7_CLIP5_door_FUN_1, &Level2::Z_7_CLIP5_door_FUN_2,
+               &Level2::Z_7_CLIP5_door_FUN_3, &Level2::Z_7_CLIP5_door_FUN_4});
+}
+void Level2::Z_7_CLIP5_FUN_2() {
+  openView(*this, Z_7_CLIP5, 7,
+           {&Level2::Z_7_CLIP5_SUB_FUN_1, &Level2::Z_7_CLIP5_SUB_FUN_2,
+            &Level2::Z_7_CLIP5_SUB_FUN_3, &Level2::Z_7_CLIP5_SUB_FUN_4});
+}
+void Level2::Z_7_CLIP5_SUB_FUN_1() {
+  restAndArmOpener(*this, contentClip(Z_7_CLIP5, 7), 43, "Z_7_CLIP5_CLICK");
+}
+void Level2::Z_7_CLIP5_SUB_FUN_2() {
+  ClipPtr c = contentClip(Z_7_CLIP5, 7);
+  if (!restUnlessDone(*this, c, "a2", 43, "a4")) return;
+  unlock();
+  orderSetUp(*this, c, order5_7(), counters7(), tap("Z7_ORDER_CLICK", &Level2::Z7_ORDER_CLICK));
+}
+void Level2::Z7_ORDER_CLICK(const TapEvent& e) {
+  orderPress(*this, order5_7(), counters7(), e.currentTarget,
+             [this](const ClipPtr& b) { checkFun7(b); });
+}
+void Level2::checkFun7(const ClipPtr& button) {
+  orderGlowOff(*this, button);
+}
+void Level2::Z_7_CLIP5_SUB_FUN_3() {
+  detailSolved(*this, 0);
+}
+void Level2::Z_7_CLIP5_SUB_FUN_4() {
+  restUnlessDone(*this, contentClip(Z_7_CLIP5, 7), "a4", 0, "");
+  autoClose(44, [this] { EnabledFunc(); });
+}
+
+void Level2::Z_7_CLIP5_door_FUN_1() {
+  ClipPtr door = levelChild("Clip5.m7.m7_2.door");
+  if (!door) return;
+  if (flag(45))
+    door->gotoAndStop("a4");
+  else
+    door->gotoAndPlay("a2");
+}
+void Level2::Z_7_CLIP5_door_FUN_2() {
+  setFlag(45);
+  DisabledFunc();
+  for (const char* arrow : {"DownBtn", "RightBtn", "LeftBtn"})
+    if (ClipPtr b = levelChild(arrow)) b->setVisible(false);
+  if (MainClass* m = mainInstance()) m->LevelCompletbg = true;
+}
+void Level2::Z_7_CLIP5_door_FUN_3() {
+  if (ClipPtr door = levelChild("Clip5.m7.m7_2.door")) door->gotoAndStop("a3");
+  startEndOfLevelBreak(*this);
+}
+void Level2::Z_7_CLIP5_door_FUN_4() {
+  if (ClipPtr door = levelChild("Clip5.m7.m7_2.door")) door->gotoAndStop("a4");
+  endLevelAtOnce(*this);
+}
+
+}  // namespace game

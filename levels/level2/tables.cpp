@@ -1,0 +1,63 @@
+// The level's puzzles: each instance's constants over its answer table.
+#include "levels/level2/level2.h"
+
+namespace game {
+
+namespace {
+
+DigitLock laterLock(int wheels, int wrap, const std::vector<int>& goal, int gate) {
+  return {DigitLockForm::Later, wheels, wrap, goal, gate, 0, 0, "a3"};
+}
+
+OrderPuzzle order(int buttons, const std::vector<int>& sequence, int gate, int solved, int clue) {
+  return {buttons, sequence, gate, solved, true, clue, OrderPressLook::Glow, "a3"};
+}
+
+}  // namespace
+
+DigitLock Level2::lock1_5() const {
+  return laterLock(4, 11, Z_5_CLIP1_FIN_ARR, 40);
+}
+DigitLock Level2::lock2_1() const {
+  return laterLock(3, 10, Z_1_CLIP2_FIN_ARR, 8);
+}
+DigitLock Level2::panel2_2() const {
+  return twoStatePanel(6, Z_2_CLIP2_FIN_ARR, 38);
+}
+DigitLock Level2::panel2_5() const {
+  return twoStatePanel(9, Z_5_CLIP2_FIN_ARR, 50, 9);
+}
+DigitLock Level2::dial3_4() const {
+  return {DigitLockForm::Dial, 1, 0, Z_4_CLIP3_FIN_ARR, 0, 0, 0, "a5"};
+}
+DigitLock Level2::lock4_3() const {
+  return laterLock(4, 9, Z_3_CLIP4_FIN_ARR, 2);
+}
+DigitLock Level2::lock5_1() const {
+  return laterLock(3, 6, Z_1_CLIP5_FIN_ARR, 36);
+}
+
+SwapPuzzle Level2::swap1_7() const {
+  return {4, Z_7_CLIP1_frmArr, Z_7_CLIP1_nextArr, Z7_FIN_ARR_SWP, 17, 0, "a2"};
+}
+SwapPuzzle Level2::swap2_3() const {
+  return {6, Z_3_CLIP2_frmArr, Z_3_CLIP2_nextArr, Z3_FIN_ARR_SWP, 51, 3, "a3"};
+}
+SwapPuzzle Level2::swap4_6() const {
+  return {3, Z_6_CLIP4_frmArr, Z_6_CLIP4_nextArr, Z6_FIN_ARR_SWP, 0, 0, "a5"};
+}
+
+OrderPuzzle Level2::order2_4() const {
+  return order(4, Z4_ORDER_ARR, 25, 14, 0);
+}
+OrderPuzzle Level2::order3_3() const {
+  return order(1, Z3_ORDER_ARR, 42, 18, 0);
+}
+OrderPuzzle Level2::order3_5() const {
+  return order(5, Z5_ORDER_ARR, 49, 21, 5);
+}
+OrderPuzzle Level2::order5_7() const {
+  return order(10, Z7_ORDER_ARR, 47, 43, 11);
+}
+
+}  // namespace game

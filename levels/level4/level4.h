@@ -1,0 +1,374 @@
+// Level 4, the last level: the scene content of five scenes with 8, 7, 6, 7
+// and 7 hotspots, the in-scene target m8 of scene 2, the loose item 30 of
+// scene 4 and five in-window views (runtime). One chain of 52 flags and 35
+// items ends at the exit door, hotspot 4 of scene 2, behind a three-wheel
+// digit lock.
+//
+// Every hotspot k of scene s has a wiring handler Z_k_FUNs, which attaches
+// Z_k_CLIPs_FUN_1 (the hotspot as seen in the scene, with its state clip) and
+// Z_k_CLIPs_FUN_2 (the zoom view) to the hotspot clip; the zoom view attaches
+// Z_k_CLIPs_SUB_FUN_1 and onwards to the labels "a1" and onwards of its
+// content clip "m<k>_1". The view blocks live in scene1.cpp .. scene5.cpp,
+// the shared view steps and puzzle instances in level4.cpp.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "levels/common/digit_lock.h"
+#include "levels/common/order_puzzle.h"
+#include "runtime/level_runtime.h"
+
+namespace game {
+
+class Level4 : public LevelRuntime {
+ public:
+  Level4(MainClass& main, platform::ClipPtr levelClip);
+
+  void ZOOM_SHOTS_FUN_1() override;
+  void ZOOM_SHOTS_FUN_2() override;
+  void ZOOM_SHOTS_FUN_3() override;
+  void ZOOM_SHOTS_FUN_4() override;
+  void ZOOM_SHOTS_FUN_5() override;
+
+  // ------------------------------------------------------------ hotspot clips
+  ClipPtr Z_1_CLIP1, Z_2_CLIP1, Z_3_CLIP1, Z_4_CLIP1, Z_5_CLIP1, Z_6_CLIP1, Z_7_CLIP1, Z_8_CLIP1;
+  ClipPtr Z_1_CLIP2, Z_2_CLIP2, Z_3_CLIP2, Z_4_CLIP2, Z_5_CLIP2, Z_6_CLIP2, Z_7_CLIP2;
+  ClipPtr Z_8_CLIP2;  // the in-scene target m8 of scene 2
+  ClipPtr Z_1_CLIP3, Z_2_CLIP3, Z_3_CLIP3, Z_4_CLIP3, Z_5_CLIP3, Z_6_CLIP3;
+  ClipPtr Z_1_CLIP4, Z_2_CLIP4, Z_3_CLIP4, Z_4_CLIP4, Z_5_CLIP4, Z_6_CLIP4, Z_7_CLIP4;
+  ClipPtr Z_1_CLIP5, Z_2_CLIP5, Z_3_CLIP5, Z_4_CLIP5, Z_5_CLIP5, Z_6_CLIP5, Z_7_CLIP5;
+
+  // ------------------------------------------------------------ answer tables and puzzle state
+  // One-based: index 0 is a placeholder.
+  std::vector<int> Z8_ORDER_ARR{0, 1, 2, 2, 1, 1};             // 1.8
+  int Z8_ORDER_COUNT = 0;
+  int Z8_CLICK_COUNT = 0;
+  ClipPtr Z8_ORDER_CLIP;
+  std::vector<int> Z1_ORDER_ARR{0, 1, 1, 1, 1, 1, 2, 2, 2, 2};  // 2.1
+  int Z1_ORDER_COUNT = 0;
+  int Z1_CLICK_COUNT = 0;
+  ClipPtr Z1_ORDER_CLIP;
+  std::vector<int> Z_4_CLIP2_FIN_ARR{0, 6, 5, 4};         // 2.4, the exit door
+  std::vector<int> Z_5_CLIP2_FIN_ARR{0, 1, 5, 4};         // 2.5
+  std::vector<int> Z_1_CLIP3_FIN_ARR{0, 5, 9, 3, 8};      // 3.1
+  std::vector<int> Z_4_CLIP3_FIN_ARR{0, 1, 4, 10, 10};    // 3.4
+  std::vector<int> Z_4_CLIP4_FIN_ARR{0, 4, 2};            // 4.4
+  std::vector<int> Z_5_CLIP4_FIN_ARR{0, 3, 1, 5, 9, 4};   // 4.5
+  std::vector<int> Z_6_CLIP4_FIN_ARR{0, 7, 5, 9, 3};      // 4.6
+
+  // ------------------------------------------------------------ scene 1 (scene1.cpp)
+  void Z_1_FUN1();
+  void Z_2_FUN1();
+  void Z_3_FUN1();
+  void Z_4_FUN1();
+  void Z_5_FUN1();
+  void Z_6_FUN1();
+  void Z_7_FUN1();
+  void Z_8_FUN1();
+  void Z_1_CLIP1_FUN_1();
+  void Z_1_CLIP1_FUN_2();
+  void Z_1_CLIP1_SUB_FUN_1();
+  void Z_1_CLIP1_SUB_FUN_2();
+  void Z_1_CLIP1_SUB_FUN_3();
+  void Z_1_CLIP1_SUB_FUN_4();
+  void Z_1_CLIP1_SUB_FUN_5();
+  void Z_2_CLIP1_FUN_1();
+  void Z_2_CLIP1_FUN_2();
+  void Z_2_CLIP1_SUB_FUN_1();
+  void Z_2_CLIP1_SUB_FUN_2();
+  void Z_2_CLIP1_SUB_FUN_3();
+  void Z_3_CLIP1_FUN_1();
+  void Z_3_CLIP1_FUN_2();
+  void Z_3_CLIP1_SUB_FUN_1();
+  void Z_3_CLIP1_SUB_FUN_2();
+  void Z_3_CLIP1_SUB_FUN_3();
+  void Z_4_CLIP1_FUN_1();
+  void Z_4_CLIP1_FUN_2();
+  void Z_4_CLIP1_SUB_FUN_1();
+  void Z_4_CLIP1_SUB_FUN_2();
+  void Z_4_CLIP1_SUB_FUN_3();
+  void Z_5_CLIP1_FUN_1();
+  void Z_5_CLIP1_FUN_2();
+  void Z_5_CLIP1_SUB_FUN_1();
+  void Z_5_CLIP1_SUB_FUN_2();
+  void Z_5_CLIP1_SUB_FUN_3();
+  void Z_6_CLIP1_FUN_1();
+  void Z_6_CLIP1_FUN_2();
+  void Z_6_CLIP1_SUB_FUN_1();
+  void Z_7_CLIP1_FUN_1();
+  void Z_7_CLIP1_FUN_2();
+  void Z_7_CLIP1_SUB_FUN_1();
+  void Z_7_CLIP1_SUB_FUN_2();
+  void Z_7_CLIP1_SUB_FUN_3();
+  void Z_7_CLIP1_SUB_FUN_4();
+  void Z_7_CLIP1_SUB_FUN_5();
+  void Z_7_CLIP1_SUB_FUN_6();
+  void Z_8_CLIP1_FUN_1();
+  void Z_8_CLIP1_FUN_2();
+  void Z_8_CLIP1_SUB_FUN_1();
+  void Z_8_CLIP1_SUB_FUN_2();
+  void Z_8_CLIP1_SUB_FUN_3();
+  void Z_8_CLIP1_SUB_FUN_4();
+  void Z8_ORDER_CLICK(const TapEvent& e);
+  void checkFun1(const ClipPtr& button);
+
+  // ------------------------------------------------------------ scene 2 (scene2.cpp)
+  void Z_1_FUN2();
+  void Z_2_FUN2();
+  void Z_3_FUN2();
+  void Z_4_FUN2();
+  void Z_5_FUN2();
+  void Z_6_FUN2();
+  void Z_7_FUN2();
+  void Z_8_FUN2();
+  void Z_1_CLIP2_FUN_1();
+  void Z_1_CLIP2_FUN_2();
+  void Z_1_CLIP2_SUB_FUN_1();
+  void Z_1_CLIP2_SUB_FUN_2();
+  void Z_1_CLIP2_SUB_FUN_3();
+  void Z1_ORDER_CLICK(const TapEvent& e);
+  void Z_2_CLIP2_FUN_1();
+  void Z_2_CLIP2_FUN_2();
+  void Z_2_CLIP2_SUB_FUN_1();
+  void Z_3_CLIP2_FUN_1();
+  void Z_3_CLIP2_FUN_2();
+  void Z_3_CLIP2_SUB_FUN_1();
+  void Z_3_CLIP2_SUB_FUN_2();
+  void Z_3_CLIP2_SUB_FUN_3();
+  void Z_4_CLIP2_FUN_1();
+  void Z_4_CLIP2_FUN_2();
+  void Z_4_CLIP2_SUB_FUN_1();
+  void Z_4_CLIP2_SUB_FUN_2();
+  void Z_4_CLIP2_SUB_FUN_3();
+  void Z_4_CLIP2_SUB_FUN_4();
+  void Z_4_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e);
+  void Z_4_CLIP2_DOOR_FUN_1();
+  void Z_4_CLIP2_DOOR_FUN_2();
+  void Z_4_CLIP2_DOOR_FUN_3();
+  void Z_4_CLIP2_DOOR_FUN_4();
+  void Z_5_CLIP2_FUN_1();
+  void Z_5_CLIP2_FUN_2();
+  void Z_5_CLIP2_SUB_FUN_1();
+  void Z_5_CLIP2_SUB_FUN_2();
+  void Z_5_CLIP2_SUB_FUN_3();
+  void Z_5_CLIP2_SUB_FUN_4();
+  void Z_5_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e);
+  void Z_6_CLIP2_FUN_1();
+  void Z_6_CLIP2_FUN_2();
+  void Z_6_CLIP2_SUB_FUN_1();
+  void Z_6_CLIP2_SUB_FUN_2();
+  void Z_6_CLIP2_SUB_FUN_3();
+  void Z_7_CLIP2_FUN_1();
+  void Z_7_CLIP2_FUN_2();
+  void Z_7_CLIP2_SUB_FUN_1();
+  void Z_8_CLIP2_FUN_1();
+  void Z_8_CLIP2_FUN_2();
+  void Z_8_CLIP2_FUN_3();
+  void HitFun(const TapEvent& e);
+
+  // ------------------------------------------------------------ scene 3 (scene3.cpp)
+  void Z_1_FUN3();
+  void Z_2_FUN3();
+  void Z_3_FUN3();
+  void Z_4_FUN3();
+  void Z_5_FUN3();
+  void Z_6_FUN3();
+  void Z_1_CLIP3_FUN_1();
+  void Z_1_CLIP3_FUN_2();
+  void Z_1_CLIP3_SUB_FUN_1();
+  void Z_1_CLIP3_SUB_FUN_2();
+  void Z_1_CLIP3_SUB_FUN_3();
+  void Z_1_CLIP3_SUB_FUN_4();
+  void Z_1_CLIP3_NUM_CHANGE_FUN_1(const TapEvent& e);
+  void Z_2_CLIP3_FUN_1();
+  void Z_2_CLIP3_FUN_2();
+  void Z_2_CLIP3_SUB_FUN_1();
+  void Z_2_CLIP3_SUB_FUN_2();
+  void Z_2_CLIP3_SUB_FUN_3();
+  void Z_2_CLIP3_SUB_FUN_4();
+  void Z_2_CLIP3_SUB_FUN_5();
+  void Z_2_CLIP3_SUB_FUN_6();
+  void Z_2_CLIP3_SUB_FUN_7();
+  void Z_3_CLIP3_FUN_1();
+  void Z_3_CLIP3_FUN_2();
+  void Z_3_CLIP3_SUB_FUN_1();
+  void Z_3_CLIP3_SUB_FUN_2();
+  void Z_3_CLIP3_SUB_FUN_3();
+  void Z_4_CLIP3_FUN_1();
+  void Z_4_CLIP3_FUN_2();
+  void Z_4_CLIP3_SUB_FUN_1();
+  void Z_4_CLIP3_SUB_FUN_2();
+  void Z_4_CLIP3_SUB_FUN_3();
+  void Z_4_CLIP3_SUB_FUN_4();
+  void Z_4_CLIP3_NUM_CHANGE_FUN_1(const TapEvent& e);
+  void Z_5_CLIP3_FUN_1();
+  void Z_5_CLIP3_FUN_2();
+  void Z_5_CLIP3_SUB_FUN_1();
+  void Z_6_CLIP3_FUN_1();
+  void Z_6_CLIP3_FUN_2();
+  void Z_6_CLIP3_SUB_FUN_1();
+  void Z_6_CLIP3_SUB_FUN_2();
+  void Z_6_CLIP3_SUB_FUN_3();
+
+  // ------------------------------------------------------------ scene 4 (scene4.cpp)
+  void Z_1_FUN4();
+  void Z_2_FUN4();
+  void Z_3_FUN4();
+  void Z_4_FUN4();
+  void Z_5_FUN4();
+  void Z_6_FUN4();
+  void Z_7_FUN4();
+  void Z_1_CLIP4_FUN_1();
+  void Z_1_CLIP4_FUN_2();
+  void Z_1_CLIP4_SUB_FUN_1();
+  void Z_1_CLIP4_SUB_FUN_2();
+  void Z_1_CLIP4_SUB_FUN_3();
+  void Z_2_CLIP4_FUN_1();
+  void Z_2_CLIP4_FUN_2();
+  void Z_2_CLIP4_SUB_FUN_1();
+  void Z_3_CLIP4_FUN_1();
+  void Z_3_CLIP4_FUN_2();
+  void Z_3_CLIP4_SUB_FUN_1();
+  void Z_3_CLIP4_SUB_FUN_2();
+  void Z_3_CLIP4_SUB_FUN_3();
+  void Z_4_CLIP4_FUN_1();
+  void Z_4_CLIP4_FUN_2();
+  void Z_4_CLIP4_SUB_FUN_1();
+  void Z_4_CLIP4_SUB_FUN_2();
+  void Z_4_CLIP4_SUB_FUN_3();
+  void Z_4_CLIP4_SUB_FUN_4();
+  void Z_4_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e);
+  void Z_5_CLIP4_FUN_1();
+  void Z_5_CLIP4_FUN_2();
+  void Z_5_CLIP4_SUB_FUN_1();
+  void Z_5_CLIP4_SUB_FUN_2();
+  void Z_5_CLIP4_SUB_FUN_3();
+  void Z_5_CLIP4_SUB_FUN_4();
+  void Z_5_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e);
+  void Z_6_CLIP4_FUN_1();
+  void Z_6_CLIP4_FUN_2();
+  void Z_6_CLIP4_SUB_FUN_1();
+  void Z_6_CLIP4_SUB_FUN_2();
+  void Z_6_CLIP4_SUB_FUN_3();
+  void Z_6_CLIP4_SUB_FUN_4();
+  void Z_6_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e);
+  void Z_7_CLIP4_FUN_1();
+  void Z_7_CLIP4_FUN_2();
+  void Z_7_CLIP4_SUB_FUN_1();
+  void Z_7_CLIP4_SUB_FUN_2();
+  void Z_7_CLIP4_SUB_FUN_3();
+
+  // ------------------------------------------------------------ scene 5 (scene5.cpp)
+  void Z_1_FUN5();
+  void Z_2_FUN5();
+  void Z_3_FUN5();
+  void Z_4_FUN5();
+  void Z_5_FUN5();
+  void Z_6_FUN5();
+  void Z_7_FUN5();
+  void Z_1_CLIP5_FUN_1();
+  void Z_1_CLIP5_FUN_2();
+  void Z_1_CLIP5_SUB_FUN_1();
+  void Z_1_CLIP5_SUB_FUN_2();
+  void Z_1_CLIP5_SUB_FUN_3();
+  void Z_2_CLIP5_FUN_1();
+  void Z_2_CLIP5_FUN_2();
+  void Z_2_CLIP5_SUB_FUN_1();
+  void Z_2_CLIP5_SUB_FUN_2();
+  void Z_2_CLIP5_SUB_FUN_3();
+  void Z_3_CLIP5_FUN_1();
+  void Z_3_CLIP5_FUN_2();
+  void Z_3_CLIP5_SUB_FUN_1();
+  void Z_3_CLIP5_SUB_FUN_2();
+  void Z_3_CLIP5_SUB_FUN_3();
+  void Z_4_CLIP5_FUN_1();
+  void Z_4_CLIP5_FUN_2();
+  void Z_4_CLIP5_SUB_FUN_1();
+  void Z_4_CLIP5_SUB_FUN_2();
+  void Z_4_CLIP5_SUB_FUN_3();
+  void Z_5_CLIP5_FUN_1();
+  void Z_5_CLIP5_FUN_2();
+  void Z_5_CLIP5_SUB_FUN_1();
+  void Z_5_CLIP5_SUB_FUN_2();
+  void Z_5_CLIP5_SUB_FUN_3();
+  void Z_6_CLIP5_FUN_1();
+  void Z_6_CLIP5_FUN_2();
+  void Z_6_CLIP5_SUB_FUN_1();
+  void Z_6_CLIP5_SUB_FUN_2();
+  void Z_6_CLIP5_SUB_FUN_3();
+  void Z_6_CLIP5_SUB_FUN_4();
+  void Z_6_CLIP5_SUB_FUN_5();
+  void Z_6_CLIP5_SUB_FUN_6();
+  void Z_6_CLIP5_SUB_FUN_7();
+  void Z_7_CLIP5_FUN_1();
+  void Z_7_CLIP5_FUN_2();
+  void Z_7_CLIP5_SUB_FUN_1();
+  void Z_7_CLIP5_SUB_FUN_2();
+  void Z_7_CLIP5_SUB_FUN_3();
+
+ private:
+  using Member = void (Level4::*)();
+  using TapMember = void (Level4::*)(const TapEvent&);
+
+  // --- wiring (level4.cpp) ---
+  // Keeps hotspot k of scene s in `field` and attaches `a1` and `a2` to its labels.
+  void wireHotspot(ClipPtr& field, int s, int k, Member a1, Member a2);
+  // Zoom view: rests the hotspot clip on "a2" and attaches `subs` to the labels
+  // "a1", "a2", ... of its content clip, in that order.
+  void openView(const ClipPtr& hotspotClip, int k, std::initializer_list<Member> subs);
+  // Hotspot label "a1": rests the hotspot clip on "a1", shows `look` on its
+  // state clip (none: no state clip) and hides there the display copy of item
+  // `copy` once it is taken.
+  void showLook(const ClipPtr& hotspotClip, int k, const std::string& look, int copy = 0);
+  // "a2" once flag `flagN` is set, else "a1".
+  std::string lookOf(int flagN) const { return flag(flagN) ? "a2" : "a1"; }
+  // The hotspot clip's own display copies, hidden once their items are taken.
+  void hideTakenCopies(const ClipPtr& owner, std::initializer_list<int> items);
+  ClipPtr contentOf(const ClipPtr& hotspotClip, int k) const;
+  platform::TapListener tapListener(const std::string& name, TapMember handler);
+
+  // --- view steps (level4.cpp) ---
+  // Resting label: shows `skipTo` when flag `doneFlag` is set (false), else
+  // rests on `label` (true).
+  bool rest(const ClipPtr& content, const std::string& label, int doneFlag = 0,
+            const std::string& skipTo = "");
+  // Resting label of an item use of item n: rest() and, when resting, release
+  // (if asked) and arm `hitMc` (for a two-use item through ObjectHitCheckFun).
+  void useAt(const ClipPtr& content, const std::string& label, int doneFlag,
+             const std::string& skipTo, int n, bool release = false, bool twoUse = false);
+  // Detail view's "a1": the opener named `opener`, unless flag `doneFlag` skips to "a4".
+  void openerAt(const ClipPtr& content, int doneFlag, const std::string& opener);
+  // The lock's face "a2": the wheels of `lock` set up with the tap `name`.
+  void faceAt(const ClipPtr& content, const DigitLock& lock, const std::string& name,
+              TapMember wheelTap);
+  // Play label: lock, then set flag `flagN`.
+  void playStep(int flagN);
+  // End label: rest on `label`, release, and offer `items` (none: nothing).
+  void endAt(const ClipPtr& content, const std::string& label, std::vector<int> items = {});
+  // End of one use of a two-use item n: if both targets' flags are set and
+  // this target's guard is 0, the guard is set and n leaves the panel; else
+  // n's slot shows again.
+  void endTwoUse(int n, int flagA, int flagB, int guard);
+  // Clears the done mark of a locked hotspot and arms scene s's hotspots again.
+  void unlockHotspot(int s, int k, int guard);
+
+  // --- puzzle instances (level4.cpp) ---
+  OrderCounters counters1_8() { return {Z8_ORDER_CLIP, Z8_ORDER_COUNT, Z8_CLICK_COUNT}; }
+  OrderCounters counters2_1() { return {Z1_ORDER_CLIP, Z1_ORDER_COUNT, Z1_CLICK_COUNT}; }
+  OrderPuzzle order1_8() const;
+  OrderPuzzle order2_1() const;
+  DigitLock lock2_4() const;
+  DigitLock lock2_5() const;
+  DigitLock lock3_1() const;
+  DigitLock lock3_4() const;
+  DigitLock lock4_4() const;
+  DigitLock lock4_5() const;
+  DigitLock lock4_6() const;
+
+  // --- the exit door (scene2.cpp) ---
+  ClipPtr door() const;
+};
+
+}  // namespace game
