@@ -26,7 +26,7 @@ ClipPtr doorOf(const ClipPtr& exitHotspot) {
 
 }  // namespace
 
-// ------------------------------------------------------------ 1.1: item 23, then the unlock of 1.2
+// ---- 1.1: item 23, then the unlock of 1.2
 void Level1::Z_1_FUN1() {
   wireHotspot(Z_1_CLIP1, 1, 1,
               {&Level1::Z_1_CLIP1_FUN_1, &Level1::Z_1_CLIP1_FUN_2, &Level1::Z_1_CLIP1_FUN_3});
@@ -62,8 +62,7 @@ void Level1::Z_1_CLIP1_SUB_FUN_3() {
       [this] { unlock(); });
 }
 
-// ------------------------------------------------------------ 1.2: item 9, then item 14, then item
-// 1
+// ---- 1.2: item 9, then item 14, then item 1
 void Level1::Z_2_FUN1() {
   wireHotspot(Z_2_CLIP1, 1, 2,
               {&Level1::Z_2_CLIP1_FUN_1, &Level1::Z_2_CLIP1_FUN_2, &Level1::Z_2_CLIP1_FUN_3});
@@ -110,7 +109,7 @@ void Level1::Z_2_CLIP1_SUB_FUN_5() {
   endAt(contentOf(Z_2_CLIP1, 2), "a5", 1);
 }
 
-// ------------------------------------------------------------ 1.3: item 12, then item 2
+// ---- 1.3: item 12, then item 2
 void Level1::Z_3_FUN1() {
   wireHotspot(Z_3_CLIP1, 1, 3,
               {&Level1::Z_3_CLIP1_FUN_1, &Level1::Z_3_CLIP1_FUN_2, &Level1::Z_3_CLIP1_FUN_3});
@@ -139,7 +138,7 @@ void Level1::Z_3_CLIP1_SUB_FUN_3() {
   endAt(contentOf(Z_3_CLIP1, 3), "a3", 2);
 }
 
-// ------------------------------------------------------------ 1.4: item 11, then item 3
+// ---- 1.4: item 11, then item 3
 void Level1::Z_4_FUN1() {
   wireHotspot(Z_4_CLIP1, 1, 4,
               {&Level1::Z_4_CLIP1_FUN_1, &Level1::Z_4_CLIP1_FUN_2, &Level1::Z_4_CLIP1_FUN_3});
@@ -168,8 +167,7 @@ void Level1::Z_4_CLIP1_SUB_FUN_3() {
   endAt(contentOf(Z_4_CLIP1, 4), "a3", 3);
 }
 
-// ------------------------------------------------------------ 1.5: digit lock behind the clue of
-// item 8, item 4
+// ---- 1.5: digit lock behind the clue of item 8, item 4
 void Level1::Z_5_FUN1() {
   wireHotspot(Z_5_CLIP1, 1, 5,
               {&Level1::Z_5_CLIP1_FUN_1, &Level1::Z_5_CLIP1_FUN_2, &Level1::Z_5_CLIP1_FUN_3});
@@ -206,8 +204,7 @@ void Level1::Z_5_CLIP1_SUB_FUN_4() {
   endAt(contentOf(Z_5_CLIP1, 5), "a4", 4);
 }
 
-// ------------------------------------------------------------ 1.6: the exit door, opened with item
-// 15
+// ---- 1.6: the exit door, opened with item 15
 void Level1::Z_6_FUN1() {
   wireHotspot(Z_6_CLIP1, 1, 6, {&Level1::Z_6_CLIP1_FUN_1, &Level1::Z_6_CLIP1_FUN_2});
 }

@@ -5,7 +5,7 @@
 
 namespace game {
 
-// ------------------------------------------------------------ 2.1: item 13, then item 5
+// ---- 2.1: item 13, then item 5
 void Level1::Z_1_FUN2() {
   wireHotspot(Z_1_CLIP2, 2, 1,
               {&Level1::Z_1_CLIP2_FUN_1, &Level1::Z_1_CLIP2_FUN_2, &Level1::Z_1_CLIP2_FUN_3});
@@ -34,7 +34,7 @@ void Level1::Z_1_CLIP2_SUB_FUN_3() {
   endAt(contentOf(Z_1_CLIP2, 1), "a3", 5);
 }
 
-// ------------------------------------------------------------ 2.2: item 22, then item 6
+// ---- 2.2: item 22, then item 6
 void Level1::Z_2_FUN2() {
   wireHotspot(Z_2_CLIP2, 2, 2,
               {&Level1::Z_2_CLIP2_FUN_1, &Level1::Z_2_CLIP2_FUN_2, &Level1::Z_2_CLIP2_FUN_3});
@@ -63,7 +63,7 @@ void Level1::Z_2_CLIP2_SUB_FUN_3() {
   endAt(contentOf(Z_2_CLIP2, 2), "a3", 6);
 }
 
-// ------------------------------------------------------------ 2.3: item 2, then item 7
+// ---- 2.3: item 2, then item 7
 void Level1::Z_3_FUN2() {
   wireHotspot(Z_3_CLIP2, 2, 3,
               {&Level1::Z_3_CLIP2_FUN_1, &Level1::Z_3_CLIP2_FUN_2, &Level1::Z_3_CLIP2_FUN_3});
@@ -92,7 +92,7 @@ void Level1::Z_3_CLIP2_SUB_FUN_3() {
   endAt(contentOf(Z_3_CLIP2, 3), "a3", 7);
 }
 
-// ------------------------------------------------------------ 2.4: item 7, then item 8
+// ---- 2.4: item 7, then item 8
 void Level1::Z_4_FUN2() {
   wireHotspot(Z_4_CLIP2, 2, 4,
               {&Level1::Z_4_CLIP2_FUN_1, &Level1::Z_4_CLIP2_FUN_2, &Level1::Z_4_CLIP2_FUN_3});

@@ -25,7 +25,7 @@ constexpr std::int64_t kSwitchRowDelayMs = 300;
 
 }  // namespace
 
-// ------------------------------------------------------------ 3.1: one use of item 14, then item 9
+// ---- 3.1: one use of item 14, then item 9
 void Level1::Z_1_FUN3() {
   wireHotspot(Z_1_CLIP3, 3, 1,
               {&Level1::Z_1_CLIP3_FUN_1, &Level1::Z_1_CLIP3_FUN_2, &Level1::Z_1_CLIP3_FUN_3});
@@ -55,8 +55,7 @@ void Level1::Z_1_CLIP3_SUB_FUN_3() {
   endAt(contentOf(Z_1_CLIP3, 1), "a3", 9);
 }
 
-// ------------------------------------------------------------ 3.2: digit lock gated by flag 30,
-// item 10
+// ---- 3.2: digit lock gated by flag 30, item 10
 void Level1::Z_2_FUN3() {
   wireHotspot(Z_2_CLIP3, 3, 2,
               {&Level1::Z_2_CLIP3_FUN_1, &Level1::Z_2_CLIP3_FUN_2, &Level1::Z_2_CLIP3_FUN_3});
@@ -93,7 +92,7 @@ void Level1::Z_2_CLIP3_SUB_FUN_4() {
   endAt(contentOf(Z_2_CLIP3, 2), "a4", 10);
 }
 
-// ------------------------------------------------------------ 3.3: the switch row, item 11
+// ---- 3.3: the switch row, item 11
 void Level1::Z_3_FUN3() {
   wireHotspot(Z_3_CLIP3, 3, 3,
               {&Level1::Z_3_CLIP3_FUN_1, &Level1::Z_3_CLIP3_FUN_2, &Level1::Z_3_CLIP3_FUN_3});
@@ -178,7 +177,7 @@ void Level1::Z_3_CLIP3_SUB_FUN_4() {
   endAt(contentOf(Z_3_CLIP3, 3), "a4", 11);
 }
 
-// ------------------------------------------------------------ 3.4: item 18 (no item behind it)
+// ---- 3.4: item 18 sets flag 18, the gate of 5.2; done once 5.2 is solved
 void Level1::Z_4_FUN3() {
   wireHotspot(Z_4_CLIP3, 3, 4,
               {&Level1::Z_4_CLIP3_FUN_1, &Level1::Z_4_CLIP3_FUN_2, &Level1::Z_4_CLIP3_FUN_3});
@@ -207,7 +206,7 @@ void Level1::Z_4_CLIP3_SUB_FUN_3() {
   endAt(contentOf(Z_4_CLIP3, 4), "a3");
 }
 
-// ------------------------------------------------------------ 3.5: item 16, then item 12
+// ---- 3.5: item 16, then item 12
 void Level1::Z_5_FUN3() {
   wireHotspot(Z_5_CLIP3, 3, 5,
               {&Level1::Z_5_CLIP3_FUN_1, &Level1::Z_5_CLIP3_FUN_2, &Level1::Z_5_CLIP3_FUN_3});

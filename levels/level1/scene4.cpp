@@ -20,7 +20,7 @@ DigitLock lock4_3(std::vector<int> goal = {}) {
 
 }  // namespace
 
-// ------------------------------------------------------------ 4.1: item 21, then item 13
+// ---- 4.1: item 21, then item 13
 void Level1::Z_1_FUN4() {
   wireHotspot(Z_1_CLIP4, 4, 1,
               {&Level1::Z_1_CLIP4_FUN_1, &Level1::Z_1_CLIP4_FUN_2, &Level1::Z_1_CLIP4_FUN_3});
@@ -49,8 +49,7 @@ void Level1::Z_1_CLIP4_SUB_FUN_3() {
   endAt(contentOf(Z_1_CLIP4, 1), "a3", 13);
 }
 
-// ------------------------------------------------------------ 4.2: detail view with item 20, then
-// item 14
+// ---- 4.2: detail view with item 20, then item 14
 void Level1::Z_2_FUN4() {
   wireHotspot(Z_2_CLIP4, 4, 2,
               {&Level1::Z_2_CLIP4_FUN_1, &Level1::Z_2_CLIP4_FUN_2, &Level1::Z_2_CLIP4_FUN_3});
@@ -82,8 +81,7 @@ void Level1::Z_2_CLIP4_SUB_FUN_4() {
   endAt(contentOf(Z_2_CLIP4, 2), "a4", 14);
 }
 
-// ------------------------------------------------------------ 4.3: digit lock gated by flag 34,
-// item 15
+// ---- 4.3: digit lock gated by flag 34, item 15
 void Level1::Z_3_FUN4() {
   wireHotspot(Z_3_CLIP4, 4, 3,
               {&Level1::Z_3_CLIP4_FUN_1, &Level1::Z_3_CLIP4_FUN_2, &Level1::Z_3_CLIP4_FUN_3});
@@ -120,8 +118,7 @@ void Level1::Z_3_CLIP4_SUB_FUN_4() {
   endAt(contentOf(Z_3_CLIP4, 3), "a4", 15);
 }
 
-// ------------------------------------------------------------ 4.4: detail view with item 5, then
-// item 16
+// ---- 4.4: detail view with item 5, then item 16
 void Level1::Z_4_FUN4() {
   wireHotspot(Z_4_CLIP4, 4, 4,
               {&Level1::Z_4_CLIP4_FUN_1, &Level1::Z_4_CLIP4_FUN_2, &Level1::Z_4_CLIP4_FUN_3});
@@ -153,7 +150,7 @@ void Level1::Z_4_CLIP4_SUB_FUN_4() {
   endAt(contentOf(Z_4_CLIP4, 4), "a4", 16);
 }
 
-// ------------------------------------------------------------ 4.5: item 4, then item 18
+// ---- 4.5: item 4, then item 18
 void Level1::Z_5_FUN4() {
   wireHotspot(Z_5_CLIP4, 4, 5,
               {&Level1::Z_5_CLIP4_FUN_1, &Level1::Z_5_CLIP4_FUN_2, &Level1::Z_5_CLIP4_FUN_3});

@@ -30,7 +30,7 @@ DigitLock lock5_3(std::vector<int> goal = {}) {
 
 }  // namespace
 
-// ------------------------------------------------------------ 5.1: item 1, then item 19
+// ---- 5.1: item 1, then item 19
 void Level1::Z_1_FUN5() {
   wireHotspot(Z_1_CLIP5, 5, 1,
               {&Level1::Z_1_CLIP5_FUN_1, &Level1::Z_1_CLIP5_FUN_2, &Level1::Z_1_CLIP5_FUN_3});
@@ -59,8 +59,7 @@ void Level1::Z_1_CLIP5_SUB_FUN_3() {
   endAt(contentOf(Z_1_CLIP5, 1), "a3", 19);
 }
 
-// ------------------------------------------------------------ 5.2: digit lock gated by flag 18,
-// item 20
+// ---- 5.2: digit lock gated by flag 18, item 20
 void Level1::Z_2_FUN5() {
   wireHotspot(Z_2_CLIP5, 5, 2,
               {&Level1::Z_2_CLIP5_FUN_1, &Level1::Z_2_CLIP5_FUN_2, &Level1::Z_2_CLIP5_FUN_3});
@@ -97,8 +96,7 @@ void Level1::Z_2_CLIP5_SUB_FUN_4() {
   endAt(contentOf(Z_2_CLIP5, 2), "a4", 20);
 }
 
-// ------------------------------------------------------------ 5.3: digit lock gated by flag 32,
-// item 21
+// ---- 5.3: digit lock gated by flag 32, item 21
 void Level1::Z_3_FUN5() {
   wireHotspot(Z_3_CLIP5, 5, 3,
               {&Level1::Z_3_CLIP5_FUN_1, &Level1::Z_3_CLIP5_FUN_2, &Level1::Z_3_CLIP5_FUN_3});
@@ -135,7 +133,7 @@ void Level1::Z_3_CLIP5_SUB_FUN_4() {
   endAt(contentOf(Z_3_CLIP5, 3), "a4", 21);
 }
 
-// ------------------------------------------------------------ 5.4: item 6 (no item behind it)
+// ---- 5.4: item 6 sets flag 30, the gate of 3.2; done once 3.2 is solved
 void Level1::Z_4_FUN5() {
   wireHotspot(Z_4_CLIP5, 5, 4,
               {&Level1::Z_4_CLIP5_FUN_1, &Level1::Z_4_CLIP5_FUN_2, &Level1::Z_4_CLIP5_FUN_3});
@@ -164,7 +162,7 @@ void Level1::Z_4_CLIP5_SUB_FUN_3() {
   endAt(contentOf(Z_4_CLIP5, 4), "a3");
 }
 
-// ------------------------------------------------------------ 5.5: item 19, then item 22
+// ---- 5.5: item 19, then item 22
 void Level1::Z_5_FUN5() {
   wireHotspot(Z_5_CLIP5, 5, 5,
               {&Level1::Z_5_CLIP5_FUN_1, &Level1::Z_5_CLIP5_FUN_2, &Level1::Z_5_CLIP5_FUN_3});
