@@ -11,7 +11,6 @@
 // the answer tables below.
 #pragma once
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
