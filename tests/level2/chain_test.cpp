@@ -62,6 +62,61 @@ INSTANTIATE_TEST_SUITE_P(Level2, TwoUseItem,
                            return std::string(i.param.name);
                          });
 
+TEST_F(Level2Play, ItemUsesSharingOneTargetTakeTheirItemsInOrderOnly) {
+  runTo("playing");
+  give({7, 22, 20});
+  openHotspot(4, 2);
+  select(22);
+  tapIn(4, 2, "hitMc");
+  EXPECT_FALSE(lv().flag(28));
+  EXPECT_TRUE(lv().held(22)) << "a wrong item stays held";
+  select(7);
+  tapIn(4, 2, "hitMc");
+  EXPECT_TRUE(lv().flag(28));
+  rt().advance(300);
+  tapIn(4, 2, "hitMc");  // nothing selected
+  select(20);
+  tapIn(4, 2, "hitMc");
+  EXPECT_FALSE(lv().flag(29));
+  EXPECT_FALSE(lv().flag(30));
+  select(22);
+  tapIn(4, 2, "hitMc");
+  EXPECT_TRUE(lv().flag(29));
+  rt().advance(300);
+  select(20);
+  tapIn(4, 2, "hitMc");
+  EXPECT_TRUE(lv().flag(30));
+}
+
+TEST_F(Level2Play, StepGateOf4_5WaitsForFlag16UntilTheViewOpensAgain) {
+  runTo("playing");
+  give({23});
+  openHotspot(4, 5);
+  tapIn(4, 5, "clickmc");
+  rt().advance(300);
+  EXPECT_TRUE(lv().flag(33));
+  EXPECT_EQ(view(4, 5)->currentLabel(), "a3");
+  EXPECT_TRUE(inputOn());
+  EXPECT_EQ(lv().HIT_PARENT_CLIP, nullptr) << "nothing is armed at the step gate";
+  lv().setFlag(16);
+  down();
+  openHotspot(4, 5);
+  EXPECT_EQ(view(4, 5)->currentLabel(), "a4");
+  select(23);
+  tapIn(4, 5, "hitMc");
+  EXPECT_TRUE(lv().flag(34));
+}
+
+TEST_F(Level2Play, ReopenedItemUseOf5_6PlaysItsLastFramesAndRestsOnA3) {
+  runTo("playing");
+  lv().setFlag(42);
+  openHotspot(5, 6);
+  rt().advance(300);
+  EXPECT_EQ(view(5, 6)->currentLabel(), "a3");
+  EXPECT_FALSE(view(5, 6)->isPlaying());
+  EXPECT_TRUE(inputOn());
+}
+
 TEST_F(Level2Play, ContinuedHalfDoneOrderPuzzleStartsAfresh) {
   runTo("order-2.4");
   tapIn(2, 4, "c2");

@@ -128,6 +128,14 @@ class Level2Play : public ::testing::Test {
   // A tap on a child of the open view of hotspot s.k ("clickmc", "c3", "m1").
   void tapIn(int s, int k, const std::string& child) { cmd("tap " + viewPath(s, k) + "." + child); }
   void select(int n) { cmd("press level.PAN_MC.CONT_MC.md" + std::to_string(n)); }
+  // Puts items in the panel as if they had been picked up (the last one first).
+  void give(std::initializer_list<int> items) {
+    for (int n : items) {
+      lv().OBJECTTAKE_ARR[static_cast<std::size_t>(n)][1] = 1;
+      lv().GAME_Arr.insert(lv().GAME_Arr.begin(), n);
+    }
+    lv().OBJ_ARRANGE_FUN();
+  }
 
   // Flags that are set, among those listed.
   std::vector<int> setAmong(std::initializer_list<int> flags) const {

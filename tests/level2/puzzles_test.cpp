@@ -247,9 +247,10 @@ TEST_P(SwapPuzzle, ItsSwapsSolveIt) {
   EXPECT_TRUE(lv().flag(GetParam().solved));
 }
 
-TEST_P(SwapPuzzle, WithoutItsGateTheGoalSolvesNothingUntilACancellingTap) {
+class GatedSwapPuzzle : public SwapPuzzle {};
+
+TEST_P(GatedSwapPuzzle, WithoutItsGateTheGoalSolvesNothingUntilACancellingTap) {
   const SwapCase& c = GetParam();
-  if (!c.gate) GTEST_SKIP() << "ungated";
   solveWithGate(false);
   EXPECT_FALSE(lv().flag(c.solved));
   lv().setFlag(c.gate);
@@ -261,14 +262,18 @@ TEST_P(SwapPuzzle, WithoutItsGateTheGoalSolvesNothingUntilACancellingTap) {
   EXPECT_TRUE(inputOn()) << "the cancel's 50 ms callback still releases input";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Level2, SwapPuzzle,
-    ::testing::Values(
-        SwapCase{
-            "Row1_7", 1, 7, false, 17, 0, 10, {{1, 2}, {2, 3}, {3, 4}, {1, 2}, {2, 3}, {1, 2}}},
-        SwapCase{"TwoRows2_3", 2, 3, true, 51, 0, 13, {{2, 3}, {1, 2}, {4, 5}, {5, 6}}},
-        SwapCase{"Ungated4_6", 4, 6, true, 0, 26, 27, {{1, 2}, {2, 3}, {1, 2}}}),
-    [](const ::testing::TestParamInfo<SwapCase>& i) { return std::string(i.param.name); });
+const SwapCase kRow1_7{"Row1_7", 1, 7,  false,
+                       17,       0, 10, {{1, 2}, {2, 3}, {3, 4}, {1, 2}, {2, 3}, {1, 2}}};
+const SwapCase kTwoRows2_3{"TwoRows2_3", 2, 3, true, 51, 0, 13, {{2, 3}, {1, 2}, {4, 5}, {5, 6}}};
+const SwapCase kUngated4_6{"Ungated4_6", 4, 6, true, 0, 26, 27, {{1, 2}, {2, 3}, {1, 2}}};
+std::string swapName(const ::testing::TestParamInfo<SwapCase>& i) {
+  return i.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Level2, SwapPuzzle, ::testing::Values(kRow1_7, kTwoRows2_3, kUngated4_6),
+                         swapName);
+INSTANTIATE_TEST_SUITE_P(Level2, GatedSwapPuzzle, ::testing::Values(kRow1_7, kTwoRows2_3),
+                         swapName);
 
 // ------------------------------------------------------------ two-state panels and wraps
 
