@@ -202,12 +202,26 @@ DigitLock laterLock(int wheels, int wrapFrame, const std::vector<int>& goal, int
 
 }  // namespace
 
-DigitLock Level4::lock2_4() const { return laterLock(3, 10, Z_4_CLIP2_FIN_ARR, 27, 14); }
-DigitLock Level4::lock2_5() const { return laterLock(3, 8, Z_5_CLIP2_FIN_ARR, 51, 17, 15); }
-DigitLock Level4::lock3_1() const { return laterLock(4, 10, Z_1_CLIP3_FIN_ARR, 8, 21); }
-DigitLock Level4::lock3_4() const { return laterLock(4, 11, Z_4_CLIP3_FIN_ARR, 47, 26, 30); }
-DigitLock Level4::lock4_4() const { return laterLock(2, 5, Z_4_CLIP4_FIN_ARR, 13, 30); }
-DigitLock Level4::lock4_5() const { return laterLock(5, 10, Z_5_CLIP4_FIN_ARR, 48, 31, 11); }
-DigitLock Level4::lock4_6() const { return laterLock(4, 10, Z_6_CLIP4_FIN_ARR, 33, 32); }
+DigitLock Level4::lock2_4() const {
+  return laterLock(3, 10, Z_4_CLIP2_FIN_ARR, 27, 14);
+}
+DigitLock Level4::lock2_5() const {
+  return laterLock(3, 8, Z_5_CLIP2_FIN_ARR, 51, 17, 15);
+}
+DigitLock Level4::lock3_1() const {
+  return laterLock(4, 10, Z_1_CLIP3_FIN_ARR, 8, 21);
+}
+DigitLock Level4::lock3_4() const {
+  return laterLock(4, 11, Z_4_CLIP3_FIN_ARR, 47, 26, 30);
+}
+DigitLock Level4::lock4_4() const {
+  return laterLock(2, 5, Z_4_CLIP4_FIN_ARR, 13, 30);
+}
+DigitLock Level4::lock4_5() const {
+  return laterLock(5, 10, Z_5_CLIP4_FIN_ARR, 48, 31, 11);
+}
+DigitLock Level4::lock4_6() const {
+  return laterLock(4, 10, Z_6_CLIP4_FIN_ARR, 33, 32);
+}
 
 }  // namespace game

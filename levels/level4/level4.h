@@ -42,7 +42,7 @@ class Level4 : public LevelRuntime {
 
   // ------------------------------------------------------------ answer tables and puzzle state
   // One-based: index 0 is a placeholder.
-  std::vector<int> Z8_ORDER_ARR{0, 1, 2, 2, 1, 1};             // 1.8
+  std::vector<int> Z8_ORDER_ARR{0, 1, 2, 2, 1, 1};  // 1.8
   int Z8_ORDER_COUNT = 0;
   int Z8_CLICK_COUNT = 0;
   ClipPtr Z8_ORDER_CLIP;
@@ -50,13 +50,13 @@ class Level4 : public LevelRuntime {
   int Z1_ORDER_COUNT = 0;
   int Z1_CLICK_COUNT = 0;
   ClipPtr Z1_ORDER_CLIP;
-  std::vector<int> Z_4_CLIP2_FIN_ARR{0, 6, 5, 4};         // 2.4, the exit door
-  std::vector<int> Z_5_CLIP2_FIN_ARR{0, 1, 5, 4};         // 2.5
-  std::vector<int> Z_1_CLIP3_FIN_ARR{0, 5, 9, 3, 8};      // 3.1
-  std::vector<int> Z_4_CLIP3_FIN_ARR{0, 1, 4, 10, 10};    // 3.4
-  std::vector<int> Z_4_CLIP4_FIN_ARR{0, 4, 2};            // 4.4
-  std::vector<int> Z_5_CLIP4_FIN_ARR{0, 3, 1, 5, 9, 4};   // 4.5
-  std::vector<int> Z_6_CLIP4_FIN_ARR{0, 7, 5, 9, 3};      // 4.6
+  std::vector<int> Z_4_CLIP2_FIN_ARR{0, 6, 5, 4};        // 2.4, the exit door
+  std::vector<int> Z_5_CLIP2_FIN_ARR{0, 1, 5, 4};        // 2.5
+  std::vector<int> Z_1_CLIP3_FIN_ARR{0, 5, 9, 3, 8};     // 3.1
+  std::vector<int> Z_4_CLIP3_FIN_ARR{0, 1, 4, 10, 10};   // 3.4
+  std::vector<int> Z_4_CLIP4_FIN_ARR{0, 4, 2};           // 4.4
+  std::vector<int> Z_5_CLIP4_FIN_ARR{0, 3, 1, 5, 9, 4};  // 4.5
+  std::vector<int> Z_6_CLIP4_FIN_ARR{0, 7, 5, 9, 3};     // 4.6
 
   // ------------------------------------------------------------ scene 1 (scene1.cpp)
   void Z_1_FUN1();

@@ -13,10 +13,10 @@ void Level4::Z_1_CLIP1_FUN_1() {
   showLook(Z_1_CLIP1, 1, flag(2) ? "a3" : lookOf(1), flag(2) ? 1 : 0);
 }
 void Level4::Z_1_CLIP1_FUN_2() {
-  openView(Z_1_CLIP1, 1,
-           {&Level4::Z_1_CLIP1_SUB_FUN_1, &Level4::Z_1_CLIP1_SUB_FUN_2,
-            &Level4::Z_1_CLIP1_SUB_FUN_3, &Level4::Z_1_CLIP1_SUB_FUN_4,
-            &Level4::Z_1_CLIP1_SUB_FUN_5});
+  openView(
+      Z_1_CLIP1, 1,
+      {&Level4::Z_1_CLIP1_SUB_FUN_1, &Level4::Z_1_CLIP1_SUB_FUN_2, &Level4::Z_1_CLIP1_SUB_FUN_3,
+       &Level4::Z_1_CLIP1_SUB_FUN_4, &Level4::Z_1_CLIP1_SUB_FUN_5});
 }
 void Level4::Z_1_CLIP1_SUB_FUN_1() {
   useAt(contentOf(Z_1_CLIP1, 1), "a1", 1, "a3", 24);
@@ -149,10 +149,10 @@ void Level4::Z_7_CLIP1_FUN_1() {
   showLook(Z_7_CLIP1, 7, flag(10) ? "a3" : lookOf(9), flag(10) ? 6 : 0);
 }
 void Level4::Z_7_CLIP1_FUN_2() {
-  openView(Z_7_CLIP1, 7,
-           {&Level4::Z_7_CLIP1_SUB_FUN_1, &Level4::Z_7_CLIP1_SUB_FUN_2,
-            &Level4::Z_7_CLIP1_SUB_FUN_3, &Level4::Z_7_CLIP1_SUB_FUN_4,
-            &Level4::Z_7_CLIP1_SUB_FUN_5, &Level4::Z_7_CLIP1_SUB_FUN_6});
+  openView(
+      Z_7_CLIP1, 7,
+      {&Level4::Z_7_CLIP1_SUB_FUN_1, &Level4::Z_7_CLIP1_SUB_FUN_2, &Level4::Z_7_CLIP1_SUB_FUN_3,
+       &Level4::Z_7_CLIP1_SUB_FUN_4, &Level4::Z_7_CLIP1_SUB_FUN_5, &Level4::Z_7_CLIP1_SUB_FUN_6});
 }
 void Level4::Z_7_CLIP1_SUB_FUN_1() {
   useAt(contentOf(Z_7_CLIP1, 7), "a1", 9, "a3", 2);

@@ -48,11 +48,11 @@ void Level4::Z_2_CLIP3_FUN_1() {
     showLook(Z_2_CLIP3, 2, flag(22) || flag(23) ? "a2" : "a1");
 }
 void Level4::Z_2_CLIP3_FUN_2() {
-  openView(Z_2_CLIP3, 2,
-           {&Level4::Z_2_CLIP3_SUB_FUN_1, &Level4::Z_2_CLIP3_SUB_FUN_2,
-            &Level4::Z_2_CLIP3_SUB_FUN_3, &Level4::Z_2_CLIP3_SUB_FUN_4,
-            &Level4::Z_2_CLIP3_SUB_FUN_5, &Level4::Z_2_CLIP3_SUB_FUN_6,
-            &Level4::Z_2_CLIP3_SUB_FUN_7});
+  openView(
+      Z_2_CLIP3, 2,
+      {&Level4::Z_2_CLIP3_SUB_FUN_1, &Level4::Z_2_CLIP3_SUB_FUN_2, &Level4::Z_2_CLIP3_SUB_FUN_3,
+       &Level4::Z_2_CLIP3_SUB_FUN_4, &Level4::Z_2_CLIP3_SUB_FUN_5, &Level4::Z_2_CLIP3_SUB_FUN_6,
+       &Level4::Z_2_CLIP3_SUB_FUN_7});
 }
 void Level4::Z_2_CLIP3_SUB_FUN_1() {
   useAt(contentOf(Z_2_CLIP3, 2), "a1", 22, "a3", 4);

@@ -134,11 +134,11 @@ void Level4::Z_6_CLIP5_FUN_1() {
   }
 }
 void Level4::Z_6_CLIP5_FUN_2() {
-  openView(Z_6_CLIP5, 6,
-           {&Level4::Z_6_CLIP5_SUB_FUN_1, &Level4::Z_6_CLIP5_SUB_FUN_2,
-            &Level4::Z_6_CLIP5_SUB_FUN_3, &Level4::Z_6_CLIP5_SUB_FUN_4,
-            &Level4::Z_6_CLIP5_SUB_FUN_5, &Level4::Z_6_CLIP5_SUB_FUN_6,
-            &Level4::Z_6_CLIP5_SUB_FUN_7});
+  openView(
+      Z_6_CLIP5, 6,
+      {&Level4::Z_6_CLIP5_SUB_FUN_1, &Level4::Z_6_CLIP5_SUB_FUN_2, &Level4::Z_6_CLIP5_SUB_FUN_3,
+       &Level4::Z_6_CLIP5_SUB_FUN_4, &Level4::Z_6_CLIP5_SUB_FUN_5, &Level4::Z_6_CLIP5_SUB_FUN_6,
+       &Level4::Z_6_CLIP5_SUB_FUN_7});
 }
 void Level4::Z_6_CLIP5_SUB_FUN_1() {
   useAt(contentOf(Z_6_CLIP5, 6), "a1", 39, "a3", 7, false, true);

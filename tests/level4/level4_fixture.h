@@ -78,8 +78,15 @@ class Level4Play : public ::testing::Test {
     EXPECT_EQ(out.find("ignored"), std::string::npos) << line << " -> " << out;
     return out;
   }
-  // A tap that may find nothing to act on (input locked, no listener).
-  std::string tryTap(const std::string& path) { return driver_->command("tap " + path); }
+  // A driver command that may be ignored (its output is returned).
+  std::string tryCmd(const std::string& line) { return driver_->command(line); }
+  static bool ignored(const std::string& out) { return out.find("ignored") != std::string::npos; }
+  // The clips a tap or press would reach now (paths from the main timeline).
+  std::vector<driver::Tappable> tappables() const { return driver_->tappables(); }
+  // A tap or press on a clip, by its centre, that may find nothing to act on.
+  std::string tapClip(const driver::Tappable& t) {
+    return driver_->command(std::string(t.pressOnly ? "press " : "tap ") + t.path);
+  }
 
   // Runs the winning script from where it stands up to the marker "#@ name".
   void runTo(const std::string& name) {
