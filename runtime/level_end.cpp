@@ -30,7 +30,13 @@ void LevelRuntime::FINAL_PAGE_FUN() {
       ads->setVisible(true);
     }
   }
+  // The pop-ups close with the page they stood on, and so do their pause
+  // flags: a flag left set would keep the timers of the next play from counting.
   if (ClipPtr home = levelChild("HomeMc")) home->setVisible(false);
+  if (m) {
+    m->HOME_PRESSED = false;
+    m->MUTE_PRESSED = false;
+  }
   if (ClipPtr total = levelChild("total_txt")) total->setText(std::to_string(Score));
   TIMECNT = kCountdownStart;
   RESET_FUN();

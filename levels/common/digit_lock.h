@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clip.h"
@@ -53,6 +54,21 @@ struct DigitLock {
   int clueItem = 0;         // item that leaves the panel; 0 for none
   std::string successLabel = "a3";
 };
+
+// The later form of a lock of `wheels` wheels with wrap frame `wrapFrame`,
+// one-based `goal` faces, gated by `gateFlag`, setting `solvedFlag` and
+// removing `clueItem` (0: none); its success label is "a3".
+inline DigitLock laterDigitLock(int wheels, int wrapFrame, std::vector<int> goal, int gateFlag,
+                                int solvedFlag, int clueItem = 0) {
+  return {.form = DigitLockForm::Later,
+          .wheels = wheels,
+          .wrapFrame = wrapFrame,
+          .goal = std::move(goal),
+          .gateFlag = gateFlag,
+          .solvedFlag = solvedFlag,
+          .clueItem = clueItem,
+          .successLabel = "a3"};
+}
 
 inline constexpr std::int64_t kLevelOneLockDelayMs = 100;
 inline constexpr std::int64_t kLaterLockDelayMs = 300;

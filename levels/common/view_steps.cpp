@@ -1,5 +1,7 @@
 #include "levels/common/view_steps.h"
 
+#include <utility>
+
 #include "shell/main_class.h"
 
 namespace game {
@@ -21,11 +23,7 @@ void showStateLook(const LevelRuntime& level, const platform::ClipPtr& hotspotCl
   platform::ClipPtr state = hotspotClip->child("m" + std::to_string(k) + "_2");
   if (!state) return;
   state->gotoAndStop(look);
-  for (int copy : copies) {
-    if (!level.taken(copy)) continue;
-    if (platform::ClipPtr picture = state->child("obj" + std::to_string(copy) + "_0"))
-      picture->setVisible(false);
-  }
+  hideTakenCopies(level, state, copies);
 }
 
 bool restUnlessDone(const LevelRuntime& level, const platform::ClipPtr& content,
@@ -88,6 +86,62 @@ void endLevelAtOnce(LevelRuntime& level) {
   level.EnabledFunc();
   level.REMOVE_LIST();
   if (level.GAME_LEVEL) level.GAME_LEVEL->gotoAndStop("FinalPage");
+}
+
+std::string lookOf(const LevelRuntime& level, int flagN) {
+  return level.flag(flagN) ? "a2" : "a1";
+}
+
+void hideTakenCopies(const LevelRuntime& level, const platform::ClipPtr& owner,
+                     const std::vector<int>& items) {
+  if (!owner) return;
+  for (int n : items) {
+    if (!level.taken(n)) continue;
+    if (platform::ClipPtr picture = owner->child("obj" + std::to_string(n) + "_0"))
+      picture->setVisible(false);
+  }
+}
+
+void restAndArmTap(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
+                   int doneFlag, const std::string& skipTo, platform::TapListener listener,
+                   bool release) {
+  if (!restUnlessDone(level, content, label, doneFlag, skipTo)) return;
+  if (release) level.EnabledFunc();
+  level.armListener(content->child("hitMc"), std::move(listener));
+}
+
+void restAndSetUpLock(LevelRuntime& level, const platform::ClipPtr& content, int doneFlag,
+                      const DigitLock& lock, const platform::TapListener& wheelTap) {
+  if (restUnlessDone(level, content, "a2", doneFlag, "a4"))
+    digitLockSetUp(level, content, lock, wheelTap);
+}
+
+void endTwoUse(LevelRuntime& level, int n, int flagA, int flagB, int guard) {
+  if (level.flag(flagA) && level.flag(flagB) && !level.flag(guard)) {
+    level.setFlag(guard);
+    level.OBJECT_SPLICE_FUN(n);
+  } else if (platform::ClipPtr s = level.slot(n)) {
+    s->setVisible(true);
+  }
+}
+
+void doorShown(LevelRuntime& level, const platform::ClipPtr& door, int unlockedFlag,
+               int openedFlag) {
+  if (!door) return;
+  if (level.flag(openedFlag)) {
+    door->gotoAndStop("a4");
+  } else if (level.flag(unlockedFlag)) {
+    level.DisabledFunc();
+    door->gotoAndPlay("a2");
+  }
+}
+
+void doorOpens(LevelRuntime& level, int openedFlag) {
+  level.DisabledFunc();
+  level.setFlag(openedFlag);
+  for (const char* arrow : {"LeftBtn", "RightBtn"})
+    if (platform::ClipPtr a = level.levelChild(arrow)) a->setVisible(false);
+  if (MainClass* m = level.mainInstance()) m->LevelCompletbg = true;
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/common/digit_lock.h"
 #include "platform/clip.h"
 #include "runtime/level_runtime.h"
 
@@ -98,5 +99,64 @@ void startEndOfLevelBreak(LevelRuntime& level);
 // A door shown again after it opened: releases input, ends the level's play
 // and moves the level clip to its final page, with no advertisement.
 void endLevelAtOnce(LevelRuntime& level);
+
+// ------------------------------------------------------------ shared by levels 1 and 3 (and open
+// to the others)
+
+// A bound tap listener `name` for one of the level's own tap handlers.
+template <typename L>
+platform::TapListener tapListener(L& level, const std::string& name,
+                                  void (L::*handler)(const platform::TapEvent&)) {
+  return platform::TapListener::bound(
+      &level, name, [&level, handler](const platform::TapEvent& e) { (level.*handler)(e); });
+}
+
+// A state clip's look: "a2" once flag `flagN` is set, else "a1".
+std::string lookOf(const LevelRuntime& level, int flagN);
+
+// Hides the display copies "obj<n>_0" inside `owner` of the listed items that
+// are taken.
+void hideTakenCopies(const LevelRuntime& level, const platform::ClipPtr& owner,
+                     const std::vector<int>& items);
+
+// A resting label of an item use that the level handles itself:
+// restUnlessDone() and, when resting, input released if `release` and
+// `listener` armed on `hitMc`.
+void restAndArmTap(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
+                   int doneFlag, const std::string& skipTo, platform::TapListener listener,
+                   bool release = false);
+// The same with the level's tap handler `tap`, bound as listener `name`.
+template <typename L>
+void restAndArmTap(L& level, const platform::ClipPtr& content, const std::string& label,
+                   int doneFlag, const std::string& skipTo, const std::string& name,
+                   void (L::*tap)(const platform::TapEvent&), bool release = false) {
+  restAndArmTap(level, content, label, doneFlag, skipTo, tapListener(level, name, tap), release);
+}
+
+// A digit lock's face label "a2": shows "a4" once flag `doneFlag` is set,
+// else rests there and sets up the wheels of `lock` with `wheelTap`.
+void restAndSetUpLock(LevelRuntime& level, const platform::ClipPtr& content, int doneFlag,
+                      const DigitLock& lock, const platform::TapListener& wheelTap);
+// The same with the level's tap handler `tap`, bound as listener `name`.
+template <typename L>
+void restAndSetUpLock(L& level, const platform::ClipPtr& content, int doneFlag,
+                      const DigitLock& lock, const std::string& name,
+                      void (L::*tap)(const platform::TapEvent&)) {
+  restAndSetUpLock(level, content, doneFlag, lock, tapListener(level, name, tap));
+}
+
+// End of one use of the two-use item n: when the flags of both its targets
+// are set and this target's `guard` is 0, the guard is set and n leaves the
+// panel; otherwise n's slot shows again.
+void endTwoUse(LevelRuntime& level, int n, int flagA, int flagB, int guard);
+
+// The exit door's label "a1": shows "a4" once flag `openedFlag` is set;
+// otherwise, once flag `unlockedFlag` is set, locks input and plays the door
+// from "a2".
+void doorShown(LevelRuntime& level, const platform::ClipPtr& door, int unlockedFlag,
+               int openedFlag);
+// The exit door's label "a2": locks input, sets flag `openedFlag`, hides the
+// left and right arrows and tells the main instance the level is complete.
+void doorOpens(LevelRuntime& level, int openedFlag);
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "levels/level1/level1.h"
 
+#include "levels/common/view_steps.h"
+
 namespace game {
 
 namespace {
@@ -51,36 +53,6 @@ void Level1::ZOOM_SHOTS_FUN_5() {
   Z_5_FUN5();
 }
 
-// ------------------------------------------------------------ wiring
-
-void Level1::wireHotspot(ClipPtr& field, int s, int k, std::initializer_list<Member> handlers) {
-  field = hotspot(s, k);
-  LabelWiring wiring;
-  int label = 0;
-  for (Member h : handlers)
-    wiring.emplace_back("a" + std::to_string(++label), [this, h] { (this->*h)(); });
-  wireLabels(field, wiring);
-}
-
-void Level1::openView(const ClipPtr& hotspotClip, int k, std::initializer_list<Member> subs) {
-  if (!hotspotClip) return;
-  hotspotClip->gotoAndStop("a2");
-  LabelWiring wiring;
-  int label = 0;
-  for (Member sub : subs)
-    wiring.emplace_back("a" + std::to_string(++label), [this, sub] { (this->*sub)(); });
-  wireLabels(contentOf(hotspotClip, k), wiring);
-}
-
-ClipPtr Level1::contentOf(const ClipPtr& hotspotClip, int k) const {
-  return hotspotClip ? hotspotClip->child("m" + std::to_string(k) + "_1") : nullptr;
-}
-
-platform::TapListener Level1::tapListener(const std::string& name, TapMember handler) {
-  return platform::TapListener::bound(this, name,
-                                      [this, handler](const TapEvent& e) { (this->*handler)(e); });
-}
-
 // ------------------------------------------------------------ the hotspot clip's own labels
 
 void Level1::showState(const ClipPtr& hotspotClip, int done) {
@@ -90,33 +62,10 @@ void Level1::showState(const ClipPtr& hotspotClip, int done) {
 void Level1::restLook(const ClipPtr& hotspotClip, int copy) {
   if (!hotspotClip) return;
   hotspotClip->gotoAndStop("a3");
-  if (copy > 0 && taken(copy))
-    if (ClipPtr picture = hotspotClip->child("obj" + std::to_string(copy) + "_0"))
-      picture->setVisible(false);
+  if (copy > 0) hideTakenCopies(*this, hotspotClip, {copy});
 }
 
-// ------------------------------------------------------------ view steps
-
-bool Level1::rest(const ClipPtr& content, const std::string& label, int done,
-                  const std::string& skipTo) {
-  if (!content) return false;
-  if (done > 0 && flag(done)) {
-    content->gotoAndStop(skipTo);
-    return false;
-  }
-  content->gotoAndStop(label);
-  return true;
-}
-
-void Level1::useAt(const ClipPtr& content, const std::string& label, int done,
-                   const std::string& skipTo, const std::string& name, TapMember tap) {
-  if (rest(content, label, done, skipTo))
-    armListener(content->child("hitMc"), tapListener(name, tap));
-}
-
-void Level1::openerAt(const ClipPtr& content, int done, const std::string& opener) {
-  if (rest(content, "a1", done, "a4")) armDetailOpener(content, opener);
-}
+// ------------------------------------------------------------ item use
 
 void Level1::itemUse(const TapEvent& e, int n, int step, const std::string& playFrom) {
   if (!selected(n) || flag(step) || !e.currentTarget) return;
@@ -124,51 +73,26 @@ void Level1::itemUse(const TapEvent& e, int n, int step, const std::string& play
   disarm(target);
   target->setButtonMode(true);
   setFlag(step);
-  OBJECT_SPLICE_FUN(n);
+  if (n != kTwoUseItem)
+    OBJECT_SPLICE_FUN(n);
+  else if (ClipPtr s = slot(n))
+    s->setVisible(false);
   if (ClipPtr content = target->parent()) content->gotoAndPlay(playFrom);
 }
 
 void Level1::twoUse(const TapEvent& e, int step, const std::string& playFrom) {
-  if (!selected(kTwoUseItem) || flag(step) || !e.currentTarget) return;
-  ClipPtr target = e.currentTarget;
-  disarm(target);
-  target->setButtonMode(true);
-  setFlag(step);
-  if (ClipPtr s = slot(kTwoUseItem)) s->setVisible(false);
-  if (ClipPtr content = target->parent()) content->gotoAndPlay(playFrom);
+  itemUse(e, kTwoUseItem, step, playFrom);
 }
 
 void Level1::settleTwoUse(int guard) {
   unlock();
-  if (flag(kTwoUseFlagA) && flag(kTwoUseFlagB) && !flag(guard)) {
-    setFlag(guard);
-    OBJECT_SPLICE_FUN(kTwoUseItem);
-  } else if (ClipPtr s = slot(kTwoUseItem)) {
-    s->setVisible(true);
-  }
-}
-
-void Level1::endAt(const ClipPtr& content, const std::string& label, int yields) {
-  if (!content) return;
-  content->gotoAndStop(label);
-  unlock();
-  if (yields > 0) SINGLE_OBJECT_PROC_FUN(content, {yields});
-}
-
-void Level1::detailPlayStep() {
-  lock();
-  DOWN_CLIP = nullptr;
+  endTwoUse(*this, kTwoUseItem, kTwoUseFlagA, kTwoUseFlagB, guard);
 }
 
 // ------------------------------------------------------------ digit locks
 
 void Level1::turnWheel(const TapEvent& e) {
   digitLockTurn(DigitLock{.form = DigitLockForm::LevelOne}, e.currentTarget);
-}
-
-void Level1::lockAt(const ClipPtr& content, int done, const DigitLock& lock,
-                    const std::string& name, TapMember tap) {
-  if (rest(content, "a2", done, "a4")) digitLockSetUp(*this, content, lock, tapListener(name, tap));
 }
 
 }  // namespace game

@@ -12,10 +12,9 @@
 //
 // Item uses are this level's own tap handlers on `hitMc` (no armed target):
 // they test the selected slot and the step's flag themselves. The view blocks
-// live in scene1.cpp .. scene5.cpp.
+// live in scene1.cpp .. scene5.cpp, over the steps of levels/common/view_steps.h.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 
 #include "levels/common/digit_lock.h"
@@ -292,18 +291,8 @@ class Level1 : public LevelRuntime {
   void Z_5_CLIP5_HIT(const TapEvent& e);
 
  private:
-  using Member = void (Level1::*)();
-  using TapMember = void (Level1::*)(const TapEvent&);
-
-  // --- wiring (level1.cpp) ---
-  // Keeps hotspot k of scene s in `field` and attaches `handlers` to its labels
-  // "a1", "a2", ... in that order.
-  void wireHotspot(ClipPtr& field, int s, int k, std::initializer_list<Member> handlers);
-  // Zoom view: shows "a2" on the hotspot clip and attaches `subs` to the labels
-  // "a1", "a2", ... of its content clip "m<k>_1".
-  void openView(const ClipPtr& hotspotClip, int k, std::initializer_list<Member> subs);
-  ClipPtr contentOf(const ClipPtr& hotspotClip, int k) const;
-  platform::TapListener tapListener(const std::string& name, TapMember handler);
+  // The view steps shared by every level are in levels/common/view_steps.h;
+  // these are level 1's own.
 
   // --- the hotspot clip's own labels (level1.cpp) ---
   // "a1": shows "a3" once flag `done` is set, else rests on "a1".
@@ -311,36 +300,20 @@ class Level1 : public LevelRuntime {
   // "a3": rests there; the display copy of item `copy` is hidden once taken.
   void restLook(const ClipPtr& hotspotClip, int copy = 0);
 
-  // --- view steps (level1.cpp) ---
-  // Resting label: shows `skipTo` when flag `done` is set (false), else rests
-  // on `label` (true).
-  bool rest(const ClipPtr& content, const std::string& label, int done, const std::string& skipTo);
-  // Resting label of an item use: rest() and, when resting, arm `hitMc` with
-  // the view's own tap handler.
-  void useAt(const ClipPtr& content, const std::string& label, int done, const std::string& skipTo,
-             const std::string& name, TapMember tap);
-  // Content label "a1" of a detail view: rest() and the detail-view opener.
-  void openerAt(const ClipPtr& content, int done, const std::string& opener);
+  // --- item use (level1.cpp) ---
   // The level's item use of item n: acts only while item n is selected and
   // flag `step` is 0; then removes the tap's listener, sets the flag, takes
-  // item n out of the panel (or, for the two-use item, hides its slot) and
-  // plays the content clip from `playFrom`.
+  // item n out of the panel and plays the content clip from `playFrom`.
   void itemUse(const TapEvent& e, int n, int step, const std::string& playFrom);
+  // The same for a use of the two-use item, whose slot is only hidden.
   void twoUse(const TapEvent& e, int step, const std::string& playFrom);
   // End label of a use of the two-use item: release; removes it once both of
   // its uses are done (guarded by `guard`), else shows its slot again.
   void settleTwoUse(int guard);
-  // End label: rest on `label`, release, and offer item `yields` (0: none).
-  void endAt(const ClipPtr& content, const std::string& label, int yields = 0);
-  // Detail view's play label: lock and forget the detail view.
-  void detailPlayStep();
 
   // --- digit locks (level1.cpp) ---
   // A wheel tap: turns the wheel; the caller then runs the lock's check.
   void turnWheel(const TapEvent& e);
-  // Face label of a lock: rest() and the wheels set up with `tap`.
-  void lockAt(const ClipPtr& content, int done, const DigitLock& lock, const std::string& name,
-              TapMember tap);
 
   // --- switch row of 3.3 (scene3.cpp) ---
   ClipPtr switchOf(int i) const;

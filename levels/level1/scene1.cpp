@@ -2,8 +2,8 @@
 // item 23 and unlocks 1.2; 1.2 needs item 9 and the second use of item 14;
 // 1.3 and 1.4 turn items 12 and 11 into items 2 and 3; 1.5 is a digit lock
 // behind the clue of item 8; 1.6 is the exit door, opened with item 15.
+#include "levels/common/view_steps.h"
 #include "levels/level1/level1.h"
-#include "shell/main_class.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ ClipPtr doorOf(const ClipPtr& exitHotspot) {
 
 // ---- 1.1: item 23, then the unlock of 1.2
 void Level1::Z_1_FUN1() {
-  wireHotspot(Z_1_CLIP1, 1, 1,
+  wireHotspot(*this, Z_1_CLIP1, 1, 1,
               {&Level1::Z_1_CLIP1_FUN_1, &Level1::Z_1_CLIP1_FUN_2, &Level1::Z_1_CLIP1_FUN_3});
 }
 void Level1::Z_1_CLIP1_FUN_1() {
@@ -36,14 +36,15 @@ void Level1::Z_1_CLIP1_FUN_1() {
 }
 void Level1::Z_1_CLIP1_FUN_2() {
   openView(
-      Z_1_CLIP1, 1,
+      *this, Z_1_CLIP1, 1,
       {&Level1::Z_1_CLIP1_SUB_FUN_1, &Level1::Z_1_CLIP1_SUB_FUN_2, &Level1::Z_1_CLIP1_SUB_FUN_3});
 }
 void Level1::Z_1_CLIP1_FUN_3() {
   restLook(Z_1_CLIP1);
 }
 void Level1::Z_1_CLIP1_SUB_FUN_1() {
-  useAt(contentOf(Z_1_CLIP1, 1), "a1", 1, "a3", "Z_1_CLIP1_HIT", &Level1::Z_1_CLIP1_HIT);
+  restAndArmTap(*this, contentClip(Z_1_CLIP1, 1), "a1", 1, "a3", "Z_1_CLIP1_HIT",
+                &Level1::Z_1_CLIP1_HIT);
 }
 void Level1::Z_1_CLIP1_HIT(const TapEvent& e) {
   itemUse(e, 23, 1, "a2");
@@ -52,7 +53,7 @@ void Level1::Z_1_CLIP1_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_1_CLIP1_SUB_FUN_3() {
-  if (ClipPtr c = contentOf(Z_1_CLIP1, 1)) c->gotoAndStop("a3");
+  if (ClipPtr c = contentClip(Z_1_CLIP1, 1)) c->gotoAndStop("a3");
   autoClose(
       9,
       [this] {
@@ -64,7 +65,7 @@ void Level1::Z_1_CLIP1_SUB_FUN_3() {
 
 // ---- 1.2: item 9, then item 14, then item 1
 void Level1::Z_2_FUN1() {
-  wireHotspot(Z_2_CLIP1, 1, 2,
+  wireHotspot(*this, Z_2_CLIP1, 1, 2,
               {&Level1::Z_2_CLIP1_FUN_1, &Level1::Z_2_CLIP1_FUN_2, &Level1::Z_2_CLIP1_FUN_3});
 }
 void Level1::Z_2_CLIP1_FUN_1() {
@@ -76,7 +77,7 @@ void Level1::Z_2_CLIP1_FUN_1() {
 }
 void Level1::Z_2_CLIP1_FUN_2() {
   openView(
-      Z_2_CLIP1, 2,
+      *this, Z_2_CLIP1, 2,
       {&Level1::Z_2_CLIP1_SUB_FUN_1, &Level1::Z_2_CLIP1_SUB_FUN_2, &Level1::Z_2_CLIP1_SUB_FUN_3,
        &Level1::Z_2_CLIP1_SUB_FUN_4, &Level1::Z_2_CLIP1_SUB_FUN_5});
 }
@@ -84,7 +85,8 @@ void Level1::Z_2_CLIP1_FUN_3() {
   restLook(Z_2_CLIP1, 1);
 }
 void Level1::Z_2_CLIP1_SUB_FUN_1() {
-  useAt(contentOf(Z_2_CLIP1, 2), "a1", 2, "a3", "Z_2_CLIP1_HIT1", &Level1::Z_2_CLIP1_HIT1);
+  restAndArmTap(*this, contentClip(Z_2_CLIP1, 2), "a1", 2, "a3", "Z_2_CLIP1_HIT1",
+                &Level1::Z_2_CLIP1_HIT1);
 }
 void Level1::Z_2_CLIP1_HIT1(const TapEvent& e) {
   itemUse(e, 9, 2, "a2");
@@ -93,10 +95,8 @@ void Level1::Z_2_CLIP1_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_2_CLIP1_SUB_FUN_3() {
-  ClipPtr c = contentOf(Z_2_CLIP1, 2);
-  if (!rest(c, "a3", 3, "a5")) return;
-  unlock();
-  armListener(c->child("hitMc"), tapListener("Z_2_CLIP1_HIT", &Level1::Z_2_CLIP1_HIT));
+  restAndArmTap(*this, contentClip(Z_2_CLIP1, 2), "a3", 3, "a5", "Z_2_CLIP1_HIT",
+                &Level1::Z_2_CLIP1_HIT, true);
 }
 void Level1::Z_2_CLIP1_HIT(const TapEvent& e) {
   twoUse(e, 3, "a4");
@@ -106,12 +106,12 @@ void Level1::Z_2_CLIP1_SUB_FUN_4() {
 }
 void Level1::Z_2_CLIP1_SUB_FUN_5() {
   settleTwoUse(20);
-  endAt(contentOf(Z_2_CLIP1, 2), "a5", 1);
+  restAndOffer(*this, contentClip(Z_2_CLIP1, 2), "a5", 1);
 }
 
 // ---- 1.3: item 12, then item 2
 void Level1::Z_3_FUN1() {
-  wireHotspot(Z_3_CLIP1, 1, 3,
+  wireHotspot(*this, Z_3_CLIP1, 1, 3,
               {&Level1::Z_3_CLIP1_FUN_1, &Level1::Z_3_CLIP1_FUN_2, &Level1::Z_3_CLIP1_FUN_3});
 }
 void Level1::Z_3_CLIP1_FUN_1() {
@@ -119,14 +119,15 @@ void Level1::Z_3_CLIP1_FUN_1() {
 }
 void Level1::Z_3_CLIP1_FUN_2() {
   openView(
-      Z_3_CLIP1, 3,
+      *this, Z_3_CLIP1, 3,
       {&Level1::Z_3_CLIP1_SUB_FUN_1, &Level1::Z_3_CLIP1_SUB_FUN_2, &Level1::Z_3_CLIP1_SUB_FUN_3});
 }
 void Level1::Z_3_CLIP1_FUN_3() {
   restLook(Z_3_CLIP1, 2);
 }
 void Level1::Z_3_CLIP1_SUB_FUN_1() {
-  useAt(contentOf(Z_3_CLIP1, 3), "a1", 4, "a3", "Z_3_CLIP1_HIT", &Level1::Z_3_CLIP1_HIT);
+  restAndArmTap(*this, contentClip(Z_3_CLIP1, 3), "a1", 4, "a3", "Z_3_CLIP1_HIT",
+                &Level1::Z_3_CLIP1_HIT);
 }
 void Level1::Z_3_CLIP1_HIT(const TapEvent& e) {
   itemUse(e, 12, 4, "a2");
@@ -135,12 +136,12 @@ void Level1::Z_3_CLIP1_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_3_CLIP1_SUB_FUN_3() {
-  endAt(contentOf(Z_3_CLIP1, 3), "a3", 2);
+  restAndOffer(*this, contentClip(Z_3_CLIP1, 3), "a3", 2);
 }
 
 // ---- 1.4: item 11, then item 3
 void Level1::Z_4_FUN1() {
-  wireHotspot(Z_4_CLIP1, 1, 4,
+  wireHotspot(*this, Z_4_CLIP1, 1, 4,
               {&Level1::Z_4_CLIP1_FUN_1, &Level1::Z_4_CLIP1_FUN_2, &Level1::Z_4_CLIP1_FUN_3});
 }
 void Level1::Z_4_CLIP1_FUN_1() {
@@ -148,14 +149,15 @@ void Level1::Z_4_CLIP1_FUN_1() {
 }
 void Level1::Z_4_CLIP1_FUN_2() {
   openView(
-      Z_4_CLIP1, 4,
+      *this, Z_4_CLIP1, 4,
       {&Level1::Z_4_CLIP1_SUB_FUN_1, &Level1::Z_4_CLIP1_SUB_FUN_2, &Level1::Z_4_CLIP1_SUB_FUN_3});
 }
 void Level1::Z_4_CLIP1_FUN_3() {
   restLook(Z_4_CLIP1, 3);
 }
 void Level1::Z_4_CLIP1_SUB_FUN_1() {
-  useAt(contentOf(Z_4_CLIP1, 4), "a1", 5, "a3", "Z_4_CLIP1_HIT1", &Level1::Z_4_CLIP1_HIT1);
+  restAndArmTap(*this, contentClip(Z_4_CLIP1, 4), "a1", 5, "a3", "Z_4_CLIP1_HIT1",
+                &Level1::Z_4_CLIP1_HIT1);
 }
 void Level1::Z_4_CLIP1_HIT1(const TapEvent& e) {
   itemUse(e, 11, 5, "a2");
@@ -164,19 +166,19 @@ void Level1::Z_4_CLIP1_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_4_CLIP1_SUB_FUN_3() {
-  endAt(contentOf(Z_4_CLIP1, 4), "a3", 3);
+  restAndOffer(*this, contentClip(Z_4_CLIP1, 4), "a3", 3);
 }
 
 // ---- 1.5: digit lock behind the clue of item 8, item 4
 void Level1::Z_5_FUN1() {
-  wireHotspot(Z_5_CLIP1, 1, 5,
+  wireHotspot(*this, Z_5_CLIP1, 1, 5,
               {&Level1::Z_5_CLIP1_FUN_1, &Level1::Z_5_CLIP1_FUN_2, &Level1::Z_5_CLIP1_FUN_3});
 }
 void Level1::Z_5_CLIP1_FUN_1() {
   showState(Z_5_CLIP1, 6);
 }
 void Level1::Z_5_CLIP1_FUN_2() {
-  openView(Z_5_CLIP1, 5,
+  openView(*this, Z_5_CLIP1, 5,
            {&Level1::Z_5_CLIP1_SUB_FUN_1, &Level1::Z_5_CLIP1_SUB_FUN_2,
             &Level1::Z_5_CLIP1_SUB_FUN_3, &Level1::Z_5_CLIP1_SUB_FUN_4});
 }
@@ -184,10 +186,11 @@ void Level1::Z_5_CLIP1_FUN_3() {
   restLook(Z_5_CLIP1, 4);
 }
 void Level1::Z_5_CLIP1_SUB_FUN_1() {
-  openerAt(contentOf(Z_5_CLIP1, 5), 6, "Z_5_CLIP1_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP1, 5), 6, "Z_5_CLIP1_CLICK");
 }
 void Level1::Z_5_CLIP1_SUB_FUN_2() {
-  lockAt(contentOf(Z_5_CLIP1, 5), 6, lock1_5(), "Z_5_CLIP1_CLICK1", &Level1::Z_5_CLIP1_CLICK1);
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP1, 5), 6, lock1_5(), "Z_5_CLIP1_CLICK1",
+                   &Level1::Z_5_CLIP1_CLICK1);
 }
 void Level1::Z_5_CLIP1_CLICK1(const TapEvent& e) {
   turnWheel(e);
@@ -195,89 +198,63 @@ void Level1::Z_5_CLIP1_CLICK1(const TapEvent& e) {
 }
 void Level1::Final_Func_Z_5_CLIP1() {
   const std::vector<int> FINAL_ARR1{0, 8, 10, 1, 5};
-  digitLockCheck(*this, contentOf(Z_5_CLIP1, 5), lock1_5(FINAL_ARR1));
+  digitLockCheck(*this, contentClip(Z_5_CLIP1, 5), lock1_5(FINAL_ARR1));
 }
 void Level1::Z_5_CLIP1_SUB_FUN_3() {
   digitLockSuccess(*this, lock1_5());
 }
 void Level1::Z_5_CLIP1_SUB_FUN_4() {
-  endAt(contentOf(Z_5_CLIP1, 5), "a4", 4);
+  restAndOffer(*this, contentClip(Z_5_CLIP1, 5), "a4", 4);
 }
 
 // ---- 1.6: the exit door, opened with item 15
 void Level1::Z_6_FUN1() {
-  wireHotspot(Z_6_CLIP1, 1, 6, {&Level1::Z_6_CLIP1_FUN_1, &Level1::Z_6_CLIP1_FUN_2});
+  wireHotspot(*this, Z_6_CLIP1, 1, 6, {&Level1::Z_6_CLIP1_FUN_1, &Level1::Z_6_CLIP1_FUN_2});
 }
 void Level1::Z_6_CLIP1_FUN_1() {
-  if (!Z_6_CLIP1) return;
-  Z_6_CLIP1->gotoAndStop("a1");
-  ClipPtr state = Z_6_CLIP1->child("m6_2");
-  if (!state) return;
-  if (!flag(11)) {
-    state->gotoAndStop("a1");
-    return;
-  }
-  state->gotoAndStop("a2");
-  wireLabels(state->child("door"), {{"a1", [this] { Z_6_CLIP1_door_FUN_1(); }},
-                                    {"a2", [this] { Z_6_CLIP1_door_FUN_2(); }},
-                                    {"a3", [this] { Z_6_CLIP1_door_FUN_3(); }},
-                                    {"a4", [this] { Z_6_CLIP1_door_FUN_4(); }}});
+  showStateLook(*this, Z_6_CLIP1, 6, lookOf(*this, 11));
+  if (!flag(11)) return;
+  wireInOrder(*this, doorOf(Z_6_CLIP1),
+              {&Level1::Z_6_CLIP1_door_FUN_1, &Level1::Z_6_CLIP1_door_FUN_2,
+               &Level1::Z_6_CLIP1_door_FUN_3, &Level1::Z_6_CLIP1_door_FUN_4});
 }
 void Level1::Z_6_CLIP1_FUN_2() {
-  openView(Z_6_CLIP1, 6,
+  openView(*this, Z_6_CLIP1, 6,
            {&Level1::Z_6_CLIP1_SUB_FUN_1, &Level1::Z_6_CLIP1_SUB_FUN_2,
             &Level1::Z_6_CLIP1_SUB_FUN_3, &Level1::Z_6_CLIP1_SUB_FUN_4});
 }
 void Level1::Z_6_CLIP1_SUB_FUN_1() {
-  openerAt(contentOf(Z_6_CLIP1, 6), 7, "Z_6_CLIP1_CLICK");
+  restAndArmOpener(*this, contentClip(Z_6_CLIP1, 6), 7, "Z_6_CLIP1_CLICK");
 }
 void Level1::Z_6_CLIP1_SUB_FUN_2() {
-  useAt(contentOf(Z_6_CLIP1, 6), "a2", 7, "a4", "Z_6_CLIP1_HIT", &Level1::Z_6_CLIP1_HIT);
+  restAndArmTap(*this, contentClip(Z_6_CLIP1, 6), "a2", 7, "a4", "Z_6_CLIP1_HIT",
+                &Level1::Z_6_CLIP1_HIT);
 }
 void Level1::Z_6_CLIP1_HIT(const TapEvent& e) {
   itemUse(e, 15, 7, "a3");
 }
 void Level1::Z_6_CLIP1_SUB_FUN_3() {
-  detailPlayStep();
+  detailSolved(*this, 0);
 }
 void Level1::Z_6_CLIP1_SUB_FUN_4() {
-  if (ClipPtr c = contentOf(Z_6_CLIP1, 6)) c->gotoAndStop("a4");
+  if (ClipPtr c = contentClip(Z_6_CLIP1, 6)) c->gotoAndStop("a4");
   autoClose(11);
 }
 
 void Level1::Z_6_CLIP1_door_FUN_1() {
-  ClipPtr door = doorOf(Z_6_CLIP1);
-  if (!door) return;
-  if (flag(10)) {
-    door->gotoAndStop("a4");
-  } else if (flag(11)) {
-    lock();
-    door->gotoAndPlay("a2");
-  }
+  doorShown(*this, doorOf(Z_6_CLIP1), 11, 10);
 }
 void Level1::Z_6_CLIP1_door_FUN_2() {
-  lock();
-  setFlag(10);
-  for (const char* arrow : {"LeftBtn", "RightBtn"})
-    if (ClipPtr a = levelChild(arrow)) a->setVisible(false);
-  if (MainClass* m = mainInstance()) m->LevelCompletbg = true;
+  doorOpens(*this, 10);
 }
 void Level1::Z_6_CLIP1_door_FUN_3() {
   if (ClipPtr door = doorOf(Z_6_CLIP1)) door->gotoAndStop("a3");
-  MainClass* m = mainInstance();
-  if (!m || !m->GAME_MC) return;
-  if (ClipPtr ads = m->GAME_MC->child("nMc")) {
-    ads->setVisible(true);
-    ads->gotoAndStop("a2");
-  }
-  if (m->ADS_SUBCLIP) m->ADS_SUBCLIP->gotoAndPlay("a2");
+  startEndOfLevelBreak(*this);
 }
 void Level1::Z_6_CLIP1_door_FUN_4() {
   if (ClipPtr door = doorOf(Z_6_CLIP1)) door->gotoAndStop("a4");
   clearRecord();
-  unlock();
-  REMOVE_LIST();
-  GAME_LEVEL->gotoAndStop("FinalPage");
+  endLevelAtOnce(*this);
 }
 
 }  // namespace game

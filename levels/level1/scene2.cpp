@@ -1,13 +1,14 @@
 // Scene 2: four item uses, each followed by the pick-up of what it reveals:
 // 2.1 turns item 13 into item 5, 2.2 item 22 into item 6, 2.3 item 2 into
 // item 7 and 2.4 item 7 into item 8, the clue item of in-window view 2.
+#include "levels/common/view_steps.h"
 #include "levels/level1/level1.h"
 
 namespace game {
 
 // ---- 2.1: item 13, then item 5
 void Level1::Z_1_FUN2() {
-  wireHotspot(Z_1_CLIP2, 2, 1,
+  wireHotspot(*this, Z_1_CLIP2, 2, 1,
               {&Level1::Z_1_CLIP2_FUN_1, &Level1::Z_1_CLIP2_FUN_2, &Level1::Z_1_CLIP2_FUN_3});
 }
 void Level1::Z_1_CLIP2_FUN_1() {
@@ -15,14 +16,15 @@ void Level1::Z_1_CLIP2_FUN_1() {
 }
 void Level1::Z_1_CLIP2_FUN_2() {
   openView(
-      Z_1_CLIP2, 1,
+      *this, Z_1_CLIP2, 1,
       {&Level1::Z_1_CLIP2_SUB_FUN_1, &Level1::Z_1_CLIP2_SUB_FUN_2, &Level1::Z_1_CLIP2_SUB_FUN_3});
 }
 void Level1::Z_1_CLIP2_FUN_3() {
   restLook(Z_1_CLIP2, 5);
 }
 void Level1::Z_1_CLIP2_SUB_FUN_1() {
-  useAt(contentOf(Z_1_CLIP2, 1), "a1", 12, "a3", "Z_1_CLIP2_HIT", &Level1::Z_1_CLIP2_HIT);
+  restAndArmTap(*this, contentClip(Z_1_CLIP2, 1), "a1", 12, "a3", "Z_1_CLIP2_HIT",
+                &Level1::Z_1_CLIP2_HIT);
 }
 void Level1::Z_1_CLIP2_HIT(const TapEvent& e) {
   itemUse(e, 13, 12, "a2");
@@ -31,12 +33,12 @@ void Level1::Z_1_CLIP2_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_1_CLIP2_SUB_FUN_3() {
-  endAt(contentOf(Z_1_CLIP2, 1), "a3", 5);
+  restAndOffer(*this, contentClip(Z_1_CLIP2, 1), "a3", 5);
 }
 
 // ---- 2.2: item 22, then item 6
 void Level1::Z_2_FUN2() {
-  wireHotspot(Z_2_CLIP2, 2, 2,
+  wireHotspot(*this, Z_2_CLIP2, 2, 2,
               {&Level1::Z_2_CLIP2_FUN_1, &Level1::Z_2_CLIP2_FUN_2, &Level1::Z_2_CLIP2_FUN_3});
 }
 void Level1::Z_2_CLIP2_FUN_1() {
@@ -44,14 +46,15 @@ void Level1::Z_2_CLIP2_FUN_1() {
 }
 void Level1::Z_2_CLIP2_FUN_2() {
   openView(
-      Z_2_CLIP2, 2,
+      *this, Z_2_CLIP2, 2,
       {&Level1::Z_2_CLIP2_SUB_FUN_1, &Level1::Z_2_CLIP2_SUB_FUN_2, &Level1::Z_2_CLIP2_SUB_FUN_3});
 }
 void Level1::Z_2_CLIP2_FUN_3() {
   restLook(Z_2_CLIP2, 6);
 }
 void Level1::Z_2_CLIP2_SUB_FUN_1() {
-  useAt(contentOf(Z_2_CLIP2, 2), "a1", 13, "a3", "Z_2_CLIP2_HIT1", &Level1::Z_2_CLIP2_HIT1);
+  restAndArmTap(*this, contentClip(Z_2_CLIP2, 2), "a1", 13, "a3", "Z_2_CLIP2_HIT1",
+                &Level1::Z_2_CLIP2_HIT1);
 }
 void Level1::Z_2_CLIP2_HIT1(const TapEvent& e) {
   itemUse(e, 22, 13, "a2");
@@ -60,12 +63,12 @@ void Level1::Z_2_CLIP2_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_2_CLIP2_SUB_FUN_3() {
-  endAt(contentOf(Z_2_CLIP2, 2), "a3", 6);
+  restAndOffer(*this, contentClip(Z_2_CLIP2, 2), "a3", 6);
 }
 
 // ---- 2.3: item 2, then item 7
 void Level1::Z_3_FUN2() {
-  wireHotspot(Z_3_CLIP2, 2, 3,
+  wireHotspot(*this, Z_3_CLIP2, 2, 3,
               {&Level1::Z_3_CLIP2_FUN_1, &Level1::Z_3_CLIP2_FUN_2, &Level1::Z_3_CLIP2_FUN_3});
 }
 void Level1::Z_3_CLIP2_FUN_1() {
@@ -73,14 +76,15 @@ void Level1::Z_3_CLIP2_FUN_1() {
 }
 void Level1::Z_3_CLIP2_FUN_2() {
   openView(
-      Z_3_CLIP2, 3,
+      *this, Z_3_CLIP2, 3,
       {&Level1::Z_3_CLIP2_SUB_FUN_1, &Level1::Z_3_CLIP2_SUB_FUN_2, &Level1::Z_3_CLIP2_SUB_FUN_3});
 }
 void Level1::Z_3_CLIP2_FUN_3() {
   restLook(Z_3_CLIP2, 7);
 }
 void Level1::Z_3_CLIP2_SUB_FUN_1() {
-  useAt(contentOf(Z_3_CLIP2, 3), "a1", 14, "a3", "Z_3_CLIP2_HIT1", &Level1::Z_3_CLIP2_HIT1);
+  restAndArmTap(*this, contentClip(Z_3_CLIP2, 3), "a1", 14, "a3", "Z_3_CLIP2_HIT1",
+                &Level1::Z_3_CLIP2_HIT1);
 }
 void Level1::Z_3_CLIP2_HIT1(const TapEvent& e) {
   itemUse(e, 2, 14, "a2");
@@ -89,12 +93,12 @@ void Level1::Z_3_CLIP2_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_3_CLIP2_SUB_FUN_3() {
-  endAt(contentOf(Z_3_CLIP2, 3), "a3", 7);
+  restAndOffer(*this, contentClip(Z_3_CLIP2, 3), "a3", 7);
 }
 
 // ---- 2.4: item 7, then item 8
 void Level1::Z_4_FUN2() {
-  wireHotspot(Z_4_CLIP2, 2, 4,
+  wireHotspot(*this, Z_4_CLIP2, 2, 4,
               {&Level1::Z_4_CLIP2_FUN_1, &Level1::Z_4_CLIP2_FUN_2, &Level1::Z_4_CLIP2_FUN_3});
 }
 void Level1::Z_4_CLIP2_FUN_1() {
@@ -102,14 +106,15 @@ void Level1::Z_4_CLIP2_FUN_1() {
 }
 void Level1::Z_4_CLIP2_FUN_2() {
   openView(
-      Z_4_CLIP2, 4,
+      *this, Z_4_CLIP2, 4,
       {&Level1::Z_4_CLIP2_SUB_FUN_1, &Level1::Z_4_CLIP2_SUB_FUN_2, &Level1::Z_4_CLIP2_SUB_FUN_3});
 }
 void Level1::Z_4_CLIP2_FUN_3() {
   restLook(Z_4_CLIP2, 8);
 }
 void Level1::Z_4_CLIP2_SUB_FUN_1() {
-  useAt(contentOf(Z_4_CLIP2, 4), "a1", 15, "a3", "Z_4_CLIP2_HIT1", &Level1::Z_4_CLIP2_HIT1);
+  restAndArmTap(*this, contentClip(Z_4_CLIP2, 4), "a1", 15, "a3", "Z_4_CLIP2_HIT1",
+                &Level1::Z_4_CLIP2_HIT1);
 }
 void Level1::Z_4_CLIP2_HIT1(const TapEvent& e) {
   itemUse(e, 7, 15, "a2");
@@ -118,7 +123,7 @@ void Level1::Z_4_CLIP2_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_4_CLIP2_SUB_FUN_3() {
-  endAt(contentOf(Z_4_CLIP2, 4), "a3", 8);
+  restAndOffer(*this, contentClip(Z_4_CLIP2, 4), "a3", 8);
 }
 
 }  // namespace game

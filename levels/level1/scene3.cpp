@@ -4,6 +4,7 @@
 // the lock of 5.2; 3.5 turns item 16 into item 12.
 #include <cstdlib>
 
+#include "levels/common/view_steps.h"
 #include "levels/level1/level1.h"
 
 namespace game {
@@ -27,7 +28,7 @@ constexpr std::int64_t kSwitchRowDelayMs = 300;
 
 // ---- 3.1: one use of item 14, then item 9
 void Level1::Z_1_FUN3() {
-  wireHotspot(Z_1_CLIP3, 3, 1,
+  wireHotspot(*this, Z_1_CLIP3, 3, 1,
               {&Level1::Z_1_CLIP3_FUN_1, &Level1::Z_1_CLIP3_FUN_2, &Level1::Z_1_CLIP3_FUN_3});
 }
 void Level1::Z_1_CLIP3_FUN_1() {
@@ -35,14 +36,15 @@ void Level1::Z_1_CLIP3_FUN_1() {
 }
 void Level1::Z_1_CLIP3_FUN_2() {
   openView(
-      Z_1_CLIP3, 1,
+      *this, Z_1_CLIP3, 1,
       {&Level1::Z_1_CLIP3_SUB_FUN_1, &Level1::Z_1_CLIP3_SUB_FUN_2, &Level1::Z_1_CLIP3_SUB_FUN_3});
 }
 void Level1::Z_1_CLIP3_FUN_3() {
   restLook(Z_1_CLIP3, 9);
 }
 void Level1::Z_1_CLIP3_SUB_FUN_1() {
-  useAt(contentOf(Z_1_CLIP3, 1), "a1", 16, "a3", "Z_1_CLIP3_HIT", &Level1::Z_1_CLIP3_HIT);
+  restAndArmTap(*this, contentClip(Z_1_CLIP3, 1), "a1", 16, "a3", "Z_1_CLIP3_HIT",
+                &Level1::Z_1_CLIP3_HIT);
 }
 void Level1::Z_1_CLIP3_HIT(const TapEvent& e) {
   twoUse(e, 16, "a2");
@@ -52,19 +54,19 @@ void Level1::Z_1_CLIP3_SUB_FUN_2() {
 }
 void Level1::Z_1_CLIP3_SUB_FUN_3() {
   settleTwoUse(21);
-  endAt(contentOf(Z_1_CLIP3, 1), "a3", 9);
+  restAndOffer(*this, contentClip(Z_1_CLIP3, 1), "a3", 9);
 }
 
 // ---- 3.2: digit lock gated by flag 30, item 10
 void Level1::Z_2_FUN3() {
-  wireHotspot(Z_2_CLIP3, 3, 2,
+  wireHotspot(*this, Z_2_CLIP3, 3, 2,
               {&Level1::Z_2_CLIP3_FUN_1, &Level1::Z_2_CLIP3_FUN_2, &Level1::Z_2_CLIP3_FUN_3});
 }
 void Level1::Z_2_CLIP3_FUN_1() {
   showState(Z_2_CLIP3, 17);
 }
 void Level1::Z_2_CLIP3_FUN_2() {
-  openView(Z_2_CLIP3, 2,
+  openView(*this, Z_2_CLIP3, 2,
            {&Level1::Z_2_CLIP3_SUB_FUN_1, &Level1::Z_2_CLIP3_SUB_FUN_2,
             &Level1::Z_2_CLIP3_SUB_FUN_3, &Level1::Z_2_CLIP3_SUB_FUN_4});
 }
@@ -72,10 +74,11 @@ void Level1::Z_2_CLIP3_FUN_3() {
   restLook(Z_2_CLIP3, 10);
 }
 void Level1::Z_2_CLIP3_SUB_FUN_1() {
-  openerAt(contentOf(Z_2_CLIP3, 2), 17, "Z_2_CLIP3_CLICK");
+  restAndArmOpener(*this, contentClip(Z_2_CLIP3, 2), 17, "Z_2_CLIP3_CLICK");
 }
 void Level1::Z_2_CLIP3_SUB_FUN_2() {
-  lockAt(contentOf(Z_2_CLIP3, 2), 17, lock3_2(), "Z_2_CLIP3_CLICK1", &Level1::Z_2_CLIP3_CLICK1);
+  restAndSetUpLock(*this, contentClip(Z_2_CLIP3, 2), 17, lock3_2(), "Z_2_CLIP3_CLICK1",
+                   &Level1::Z_2_CLIP3_CLICK1);
 }
 void Level1::Z_2_CLIP3_CLICK1(const TapEvent& e) {
   turnWheel(e);
@@ -83,25 +86,25 @@ void Level1::Z_2_CLIP3_CLICK1(const TapEvent& e) {
 }
 void Level1::Final_Func_Z_2_CLIP3() {
   const std::vector<int> FINAL_ARR1{0, 4, 2, 6, 8};
-  digitLockCheck(*this, contentOf(Z_2_CLIP3, 2), lock3_2(FINAL_ARR1));
+  digitLockCheck(*this, contentClip(Z_2_CLIP3, 2), lock3_2(FINAL_ARR1));
 }
 void Level1::Z_2_CLIP3_SUB_FUN_3() {
   digitLockSuccess(*this, lock3_2());
 }
 void Level1::Z_2_CLIP3_SUB_FUN_4() {
-  endAt(contentOf(Z_2_CLIP3, 2), "a4", 10);
+  restAndOffer(*this, contentClip(Z_2_CLIP3, 2), "a4", 10);
 }
 
 // ---- 3.3: the switch row, item 11
 void Level1::Z_3_FUN3() {
-  wireHotspot(Z_3_CLIP3, 3, 3,
+  wireHotspot(*this, Z_3_CLIP3, 3, 3,
               {&Level1::Z_3_CLIP3_FUN_1, &Level1::Z_3_CLIP3_FUN_2, &Level1::Z_3_CLIP3_FUN_3});
 }
 void Level1::Z_3_CLIP3_FUN_1() {
   showState(Z_3_CLIP3, 35);
 }
 void Level1::Z_3_CLIP3_FUN_2() {
-  openView(Z_3_CLIP3, 3,
+  openView(*this, Z_3_CLIP3, 3,
            {&Level1::Z_3_CLIP3_SUB_FUN_1, &Level1::Z_3_CLIP3_SUB_FUN_2,
             &Level1::Z_3_CLIP3_SUB_FUN_3, &Level1::Z_3_CLIP3_SUB_FUN_4});
 }
@@ -109,11 +112,11 @@ void Level1::Z_3_CLIP3_FUN_3() {
   restLook(Z_3_CLIP3, 11);
 }
 void Level1::Z_3_CLIP3_SUB_FUN_1() {
-  openerAt(contentOf(Z_3_CLIP3, 3), 35, "Z_3_CLIP3_CLICK");
+  restAndArmOpener(*this, contentClip(Z_3_CLIP3, 3), 35, "Z_3_CLIP3_CLICK");
 }
 void Level1::Z_3_CLIP3_SUB_FUN_2() {
-  ClipPtr c = contentOf(Z_3_CLIP3, 3);
-  if (!rest(c, "a2", 35, "a4")) return;
+  ClipPtr c = contentClip(Z_3_CLIP3, 3);
+  if (!restUnlessDone(*this, c, "a2", 35, "a4")) return;
   for (int i = 1; i <= kSwitches; ++i) {
     ClipPtr sw = c->child("c" + std::to_string(i));
     if (!sw) continue;
@@ -125,14 +128,15 @@ void Level1::Z_3_CLIP3_SUB_FUN_2() {
 }
 
 ClipPtr Level1::switchOf(int i) const {
-  ClipPtr c = contentOf(Z_3_CLIP3, 3);
+  ClipPtr c = contentClip(Z_3_CLIP3, 3);
   return c ? c->child("c" + std::to_string(i)) : nullptr;
 }
 
 void Level1::listenSwitch(int i, bool on) {
   ClipPtr sw = switchOf(i);
   if (!sw) return;
-  const platform::TapListener tap = tapListener("Z_3_CLIP3_CLICK1", &Level1::Z_3_CLIP3_CLICK1);
+  const platform::TapListener tap =
+      tapListener(*this, "Z_3_CLIP3_CLICK1", &Level1::Z_3_CLIP3_CLICK1);
   if (on)
     sw->addListener(platform::ClipEvent::Tap, tap);
   else
@@ -164,22 +168,21 @@ void Level1::Final_Func_Z_3_CLIP3() {
   if (!switchOn(kSwitches)) return;
   listenSwitch(kSwitches, false);
   lock();
-  std::weak_ptr<platform::Clip> weak = contentOf(Z_3_CLIP3, 3);
+  std::weak_ptr<platform::Clip> weak = contentClip(Z_3_CLIP3, 3);
   after(kSwitchRowDelayMs, [weak] {
     if (ClipPtr c = weak.lock(); c && c->onStage()) c->gotoAndPlay("a3");
   });
 }
 void Level1::Z_3_CLIP3_SUB_FUN_3() {
-  setFlag(35);
-  detailPlayStep();
+  detailSolved(*this, 35);
 }
 void Level1::Z_3_CLIP3_SUB_FUN_4() {
-  endAt(contentOf(Z_3_CLIP3, 3), "a4", 11);
+  restAndOffer(*this, contentClip(Z_3_CLIP3, 3), "a4", 11);
 }
 
 // ---- 3.4: item 18 sets flag 18, the gate of 5.2; done once 5.2 is solved
 void Level1::Z_4_FUN3() {
-  wireHotspot(Z_4_CLIP3, 3, 4,
+  wireHotspot(*this, Z_4_CLIP3, 3, 4,
               {&Level1::Z_4_CLIP3_FUN_1, &Level1::Z_4_CLIP3_FUN_2, &Level1::Z_4_CLIP3_FUN_3});
 }
 void Level1::Z_4_CLIP3_FUN_1() {
@@ -187,14 +190,15 @@ void Level1::Z_4_CLIP3_FUN_1() {
 }
 void Level1::Z_4_CLIP3_FUN_2() {
   openView(
-      Z_4_CLIP3, 4,
+      *this, Z_4_CLIP3, 4,
       {&Level1::Z_4_CLIP3_SUB_FUN_1, &Level1::Z_4_CLIP3_SUB_FUN_2, &Level1::Z_4_CLIP3_SUB_FUN_3});
 }
 void Level1::Z_4_CLIP3_FUN_3() {
   restLook(Z_4_CLIP3);
 }
 void Level1::Z_4_CLIP3_SUB_FUN_1() {
-  useAt(contentOf(Z_4_CLIP3, 4), "a1", 18, "a3", "Z_4_CLIP3_HIT1", &Level1::Z_4_CLIP3_HIT1);
+  restAndArmTap(*this, contentClip(Z_4_CLIP3, 4), "a1", 18, "a3", "Z_4_CLIP3_HIT1",
+                &Level1::Z_4_CLIP3_HIT1);
 }
 void Level1::Z_4_CLIP3_HIT1(const TapEvent& e) {
   itemUse(e, 18, 18, "a2");
@@ -203,12 +207,12 @@ void Level1::Z_4_CLIP3_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_4_CLIP3_SUB_FUN_3() {
-  endAt(contentOf(Z_4_CLIP3, 4), "a3");
+  restAndOffer(*this, contentClip(Z_4_CLIP3, 4), "a3");
 }
 
 // ---- 3.5: item 16, then item 12
 void Level1::Z_5_FUN3() {
-  wireHotspot(Z_5_CLIP3, 3, 5,
+  wireHotspot(*this, Z_5_CLIP3, 3, 5,
               {&Level1::Z_5_CLIP3_FUN_1, &Level1::Z_5_CLIP3_FUN_2, &Level1::Z_5_CLIP3_FUN_3});
 }
 void Level1::Z_5_CLIP3_FUN_1() {
@@ -216,14 +220,15 @@ void Level1::Z_5_CLIP3_FUN_1() {
 }
 void Level1::Z_5_CLIP3_FUN_2() {
   openView(
-      Z_5_CLIP3, 5,
+      *this, Z_5_CLIP3, 5,
       {&Level1::Z_5_CLIP3_SUB_FUN_1, &Level1::Z_5_CLIP3_SUB_FUN_2, &Level1::Z_5_CLIP3_SUB_FUN_3});
 }
 void Level1::Z_5_CLIP3_FUN_3() {
   restLook(Z_5_CLIP3, 12);
 }
 void Level1::Z_5_CLIP3_SUB_FUN_1() {
-  useAt(contentOf(Z_5_CLIP3, 5), "a1", 19, "a3", "Z_5_CLIP3_HIT1", &Level1::Z_5_CLIP3_HIT1);
+  restAndArmTap(*this, contentClip(Z_5_CLIP3, 5), "a1", 19, "a3", "Z_5_CLIP3_HIT1",
+                &Level1::Z_5_CLIP3_HIT1);
 }
 void Level1::Z_5_CLIP3_HIT1(const TapEvent& e) {
   itemUse(e, 16, 19, "a2");
@@ -232,7 +237,7 @@ void Level1::Z_5_CLIP3_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_5_CLIP3_SUB_FUN_3() {
-  endAt(contentOf(Z_5_CLIP3, 5), "a3", 12);
+  restAndOffer(*this, contentClip(Z_5_CLIP3, 5), "a3", 12);
 }
 
 }  // namespace game

@@ -57,13 +57,6 @@ void Level3::ZOOM_SHOTS_FUN_5() {
   Z_7_FUN5();
 }
 
-// ------------------------------------------------------------ wiring
-
-platform::TapListener Level3::tapListener(const std::string& name, TapMember handler) {
-  return platform::TapListener::bound(this, name,
-                                      [this, handler](const TapEvent& e) { (this->*handler)(e); });
-}
-
 // ------------------------------------------------------------ puzzle instances
 
 OrderPuzzle Level3::order1_2() const {
@@ -125,36 +118,20 @@ DigitLock Level3::panel1_4() const {
   return twoStatePanel(32, Z_4_CLIP1_FIN_ARR, 11, 0, 6);
 }
 
-namespace {
-
-DigitLock laterLock(int wheels, int wrapFrame, const std::vector<int>& goal, int gateFlag,
-                    int solvedFlag) {
-  return {.form = DigitLockForm::Later,
-          .wheels = wheels,
-          .wrapFrame = wrapFrame,
-          .goal = goal,
-          .gateFlag = gateFlag,
-          .solvedFlag = solvedFlag,
-          .clueItem = 0,
-          .successLabel = "a3"};
-}
-
-}  // namespace
-
 DigitLock Level3::lock2_5() const {
-  return laterLock(4, 7, Z_5_CLIP2_FIN_ARR, 37, 15);
+  return laterDigitLock(4, 7, Z_5_CLIP2_FIN_ARR, 37, 15);
 }
 DigitLock Level3::lock2_8() const {
-  return laterLock(3, 6, Z_8_CLIP2_FIN_ARR, 17, 18);
+  return laterDigitLock(3, 6, Z_8_CLIP2_FIN_ARR, 17, 18);
 }
 DigitLock Level3::lock4_5() const {
-  return laterLock(6, 10, Z_5_CLIP4_FIN_ARR, 1, 30);
+  return laterDigitLock(6, 10, Z_5_CLIP4_FIN_ARR, 1, 30);
 }
 DigitLock Level3::lock5_2() const {
-  return laterLock(3, 6, Z_2_CLIP5_FIN_ARR, 6, 34);
+  return laterDigitLock(3, 6, Z_2_CLIP5_FIN_ARR, 6, 34);
 }
 DigitLock Level3::lock5_7() const {
-  return laterLock(6, 11, Z_7_CLIP5_FIN_ARR, 28, 39);
+  return laterDigitLock(6, 11, Z_7_CLIP5_FIN_ARR, 28, 39);
 }
 
 // ------------------------------------------------------------ set press tables

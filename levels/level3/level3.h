@@ -7,8 +7,8 @@
 // Z_k_CLIPs_FUN_1 (the hotspot as seen in the scene, with its state clip) and
 // Z_k_CLIPs_FUN_2 (the zoom view) to the hotspot clip; the zoom view attaches
 // Z_k_CLIPs_SUB_FUN_1 and onwards to the labels "a1" and onwards of its
-// content clip "m<k>_1". The view blocks live in scene1.cpp .. scene5.cpp;
-// the answer tables below.
+// content clip "m<k>_1". The view blocks live in scene1.cpp .. scene5.cpp,
+// over the steps of levels/common/view_steps.h; the answer tables below.
 #pragma once
 
 #include <memory>
@@ -345,16 +345,9 @@ class Level3 : public LevelRuntime {
   void Z_7_CLIP5_NUM_CHANGE_FUN_1(const TapEvent& e);
 
  private:
-  using TapMember = void (Level3::*)(const TapEvent&);
-
   // The stage table and the marks table of the set press as a reset builds them.
   static std::vector<std::vector<int>> setPressStages();
   static std::vector<Marks> setPressMarks();
-
-  // --- wiring (level3.cpp) ---
-  platform::TapListener tapListener(const std::string& name, TapMember handler);
-  // A state clip's look: "a2" once flag `flagN` is set, else "a1".
-  std::string lookOf(int flagN) const { return flag(flagN) ? "a2" : "a1"; }
 
   // --- puzzle instances (level3.cpp) ---
   OrderCounters counters1_2() { return {Z2_ORDER_CLIP, Z2_ORDER_COUNT, Z2_CLICK_COUNT}; }

@@ -2,7 +2,6 @@
 // 32-cell panel (1.4), the lamp panel (1.7) and three item uses.
 #include "levels/common/view_steps.h"
 #include "levels/level3/level3.h"
-#include "shell/main_class.h"
 
 namespace game {
 
@@ -26,7 +25,7 @@ void Level3::Z_1_FUN1() {
   wireHotspot(*this, Z_1_CLIP1, 1, 1, {&Level3::Z_1_CLIP1_FUN_1, &Level3::Z_1_CLIP1_FUN_2});
 }
 void Level3::Z_1_CLIP1_FUN_1() {
-  showStateLook(*this, Z_1_CLIP1, 1, lookOf(1));
+  showStateLook(*this, Z_1_CLIP1, 1, lookOf(*this, 1));
 }
 void Level3::Z_1_CLIP1_FUN_2() {
   openView(
@@ -48,7 +47,7 @@ void Level3::Z_2_FUN1() {
   wireHotspot(*this, Z_2_CLIP1, 1, 2, {&Level3::Z_2_CLIP1_FUN_1, &Level3::Z_2_CLIP1_FUN_2});
 }
 void Level3::Z_2_CLIP1_FUN_1() {
-  showStateLook(*this, Z_2_CLIP1, 2, lookOf(2), 1);
+  showStateLook(*this, Z_2_CLIP1, 2, lookOf(*this, 2), 1);
 }
 void Level3::Z_2_CLIP1_FUN_2() {
   openView(
@@ -60,7 +59,7 @@ void Level3::Z_2_CLIP1_SUB_FUN_1() {
   if (!restUnlessDone(*this, c, "a1", 2, "a3")) return;
   unlock();
   orderSetUp(*this, c, order1_2(), counters1_2(),
-             tapListener("Z2_ORDER_CLICK", &Level3::Z2_ORDER_CLICK));
+             tapListener(*this, "Z2_ORDER_CLICK", &Level3::Z2_ORDER_CLICK));
 }
 void Level3::Z2_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order1_2(), counters1_2(), e.currentTarget,
@@ -82,12 +81,11 @@ void Level3::Z_3_FUN1() {
   wireHotspot(*this, Z_3_CLIP1, 1, 3, {&Level3::Z_3_CLIP1_FUN_1, &Level3::Z_3_CLIP1_FUN_2});
 }
 void Level3::Z_3_CLIP1_FUN_1() {
-  showStateLook(*this, Z_3_CLIP1, 3, lookOf(3));
+  showStateLook(*this, Z_3_CLIP1, 3, lookOf(*this, 3));
   if (!flag(3)) return;
-  wireLabels(doorOf(Z_3_CLIP1), {{"a1", [this] { Z_3_CLIP1_DOOR_FUN_1(); }},
-                                 {"a2", [this] { Z_3_CLIP1_DOOR_FUN_2(); }},
-                                 {"a3", [this] { Z_3_CLIP1_DOOR_FUN_3(); }},
-                                 {"a4", [this] { Z_3_CLIP1_DOOR_FUN_4(); }}});
+  wireInOrder(*this, doorOf(Z_3_CLIP1),
+              {&Level3::Z_3_CLIP1_DOOR_FUN_1, &Level3::Z_3_CLIP1_DOOR_FUN_2,
+               &Level3::Z_3_CLIP1_DOOR_FUN_3, &Level3::Z_3_CLIP1_DOOR_FUN_4});
 }
 void Level3::Z_3_CLIP1_FUN_2() {
   openView(
@@ -108,21 +106,10 @@ void Level3::Z_3_CLIP1_SUB_FUN_3() {
 
 // The door clip `door` of the state clip m3_2, shown once flag 3 is set.
 void Level3::Z_3_CLIP1_DOOR_FUN_1() {
-  ClipPtr door = doorOf(Z_3_CLIP1);
-  if (!door) return;
-  if (flag(5)) {
-    door->gotoAndStop("a4");
-  } else if (flag(3)) {
-    lock();
-    door->gotoAndPlay("a2");
-  }
+  doorShown(*this, doorOf(Z_3_CLIP1), 3, 5);
 }
 void Level3::Z_3_CLIP1_DOOR_FUN_2() {
-  lock();
-  setFlag(5);
-  if (ClipPtr left = levelChild("LeftBtn")) left->setVisible(false);
-  if (ClipPtr right = levelChild("RightBtn")) right->setVisible(false);
-  if (MainClass* m = mainInstance()) m->LevelCompletbg = true;
+  doorOpens(*this, 5);
 }
 void Level3::Z_3_CLIP1_DOOR_FUN_3() {
   if (ClipPtr door = doorOf(Z_3_CLIP1)) door->gotoAndStop("a3");
@@ -138,7 +125,7 @@ void Level3::Z_4_FUN1() {
   wireHotspot(*this, Z_4_CLIP1, 1, 4, {&Level3::Z_4_CLIP1_FUN_1, &Level3::Z_4_CLIP1_FUN_2});
 }
 void Level3::Z_4_CLIP1_FUN_1() {
-  showStateLook(*this, Z_4_CLIP1, 4, lookOf(6));
+  showStateLook(*this, Z_4_CLIP1, 4, lookOf(*this, 6));
 }
 void Level3::Z_4_CLIP1_FUN_2() {
   openView(*this, Z_4_CLIP1, 4,
@@ -149,10 +136,8 @@ void Level3::Z_4_CLIP1_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_4_CLIP1, 4), 6, "Z_4_CLIP1_CLICK");
 }
 void Level3::Z_4_CLIP1_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_4_CLIP1, 4);
-  if (restUnlessDone(*this, c, "a2", 6, "a4"))
-    digitLockSetUp(*this, c, panel1_4(),
-                   tapListener("Z_4_CLIP1_NUM_CHANGE_FUN_1", &Level3::Z_4_CLIP1_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_4_CLIP1, 4), 6, panel1_4(), "Z_4_CLIP1_NUM_CHANGE_FUN_1",
+                   &Level3::Z_4_CLIP1_NUM_CHANGE_FUN_1);
 }
 void Level3::Z_4_CLIP1_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, panel1_4(), e.currentTarget);
@@ -169,7 +154,7 @@ void Level3::Z_5_FUN1() {
   wireHotspot(*this, Z_5_CLIP1, 1, 5, {&Level3::Z_5_CLIP1_FUN_1, &Level3::Z_5_CLIP1_FUN_2});
 }
 void Level3::Z_5_CLIP1_FUN_1() {
-  showStateLook(*this, Z_5_CLIP1, 5, lookOf(7), 2);
+  showStateLook(*this, Z_5_CLIP1, 5, lookOf(*this, 7), 2);
 }
 void Level3::Z_5_CLIP1_FUN_2() {
   openView(
@@ -191,7 +176,7 @@ void Level3::Z_6_FUN1() {
   wireHotspot(*this, Z_6_CLIP1, 1, 6, {&Level3::Z_6_CLIP1_FUN_1, &Level3::Z_6_CLIP1_FUN_2});
 }
 void Level3::Z_6_CLIP1_FUN_1() {
-  showStateLook(*this, Z_6_CLIP1, 6, lookOf(8), 3);
+  showStateLook(*this, Z_6_CLIP1, 6, lookOf(*this, 8), 3);
 }
 void Level3::Z_6_CLIP1_FUN_2() {
   openView(
@@ -213,7 +198,7 @@ void Level3::Z_7_FUN1() {
   wireHotspot(*this, Z_7_CLIP1, 1, 7, {&Level3::Z_7_CLIP1_FUN_1, &Level3::Z_7_CLIP1_FUN_2});
 }
 void Level3::Z_7_CLIP1_FUN_1() {
-  showStateLook(*this, Z_7_CLIP1, 7, lookOf(9));
+  showStateLook(*this, Z_7_CLIP1, 7, lookOf(*this, 9));
 }
 void Level3::Z_7_CLIP1_FUN_2() {
   openView(
@@ -237,8 +222,8 @@ void Level3::Z_7_CLIP1_SUB_FUN_3() {
     button->setProp("num", i);
     button->gotoAndStop(1);
     if (ClipPtr lamp = numbered(c, "d", i)) lamp->gotoAndStop(1);
-    armListener(button,
-                tapListener("Z_7_CLIP1_NUM_CHANGE_FUN_1", &Level3::Z_7_CLIP1_NUM_CHANGE_FUN_1));
+    armListener(button, tapListener(*this, "Z_7_CLIP1_NUM_CHANGE_FUN_1",
+                                    &Level3::Z_7_CLIP1_NUM_CHANGE_FUN_1));
   }
 }
 

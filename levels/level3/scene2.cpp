@@ -10,7 +10,7 @@ void Level3::Z_1_FUN2() {
   wireHotspot(*this, Z_1_CLIP2, 2, 1, {&Level3::Z_1_CLIP2_FUN_1, &Level3::Z_1_CLIP2_FUN_2});
 }
 void Level3::Z_1_CLIP2_FUN_1() {
-  showStateLook(*this, Z_1_CLIP2, 1, lookOf(11));
+  showStateLook(*this, Z_1_CLIP2, 1, lookOf(*this, 11));
 }
 void Level3::Z_1_CLIP2_FUN_2() {
   openView(
@@ -32,7 +32,7 @@ void Level3::Z_2_FUN2() {
   wireHotspot(*this, Z_2_CLIP2, 2, 2, {&Level3::Z_2_CLIP2_FUN_1, &Level3::Z_2_CLIP2_FUN_2});
 }
 void Level3::Z_2_CLIP2_FUN_1() {
-  showStateLook(*this, Z_2_CLIP2, 2, lookOf(12), 4);
+  showStateLook(*this, Z_2_CLIP2, 2, lookOf(*this, 12), 4);
 }
 void Level3::Z_2_CLIP2_FUN_2() {
   openView(*this, Z_2_CLIP2, 2,
@@ -47,7 +47,7 @@ void Level3::Z_2_CLIP2_SUB_FUN_2() {
   if (!restUnlessDone(*this, c, "a2", 12, "a4")) return;
   unlock();
   orderSetUp(*this, c, order2_2(), counters2_2(),
-             tapListener("Z_2_CLIP2_ORDER_CLICK", &Level3::Z_2_CLIP2_ORDER_CLICK));
+             tapListener(*this, "Z_2_CLIP2_ORDER_CLICK", &Level3::Z_2_CLIP2_ORDER_CLICK));
 }
 void Level3::Z_2_CLIP2_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order2_2(), counters2_2(), e.currentTarget, {});
@@ -64,7 +64,7 @@ void Level3::Z_3_FUN2() {
   wireHotspot(*this, Z_3_CLIP2, 2, 3, {&Level3::Z_3_CLIP2_FUN_1, &Level3::Z_3_CLIP2_FUN_2});
 }
 void Level3::Z_3_CLIP2_FUN_1() {
-  showStateLook(*this, Z_3_CLIP2, 3, lookOf(13), 5);
+  showStateLook(*this, Z_3_CLIP2, 3, lookOf(*this, 13), 5);
 }
 void Level3::Z_3_CLIP2_FUN_2() {
   openView(
@@ -86,7 +86,7 @@ void Level3::Z_4_FUN2() {
   wireHotspot(*this, Z_4_CLIP2, 2, 4, {&Level3::Z_4_CLIP2_FUN_1, &Level3::Z_4_CLIP2_FUN_2});
 }
 void Level3::Z_4_CLIP2_FUN_1() {
-  showStateLook(*this, Z_4_CLIP2, 4, lookOf(14));
+  showStateLook(*this, Z_4_CLIP2, 4, lookOf(*this, 14));
 }
 void Level3::Z_4_CLIP2_FUN_2() {
   openView(
@@ -108,7 +108,7 @@ void Level3::Z_5_FUN2() {
   wireHotspot(*this, Z_5_CLIP2, 2, 5, {&Level3::Z_5_CLIP2_FUN_1, &Level3::Z_5_CLIP2_FUN_2});
 }
 void Level3::Z_5_CLIP2_FUN_1() {
-  showStateLook(*this, Z_5_CLIP2, 5, lookOf(15), 6);
+  showStateLook(*this, Z_5_CLIP2, 5, lookOf(*this, 15), 6);
 }
 void Level3::Z_5_CLIP2_FUN_2() {
   openView(*this, Z_5_CLIP2, 5,
@@ -119,10 +119,8 @@ void Level3::Z_5_CLIP2_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_5_CLIP2, 5), 15, "Z_5_CLIP2_CLICK");
 }
 void Level3::Z_5_CLIP2_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_5_CLIP2, 5);
-  if (restUnlessDone(*this, c, "a2", 15, "a4"))
-    digitLockSetUp(*this, c, lock2_5(),
-                   tapListener("Z_5_CLIP2_NUM_CHANGE_FUN_1", &Level3::Z_5_CLIP2_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP2, 5), 15, lock2_5(), "Z_5_CLIP2_NUM_CHANGE_FUN_1",
+                   &Level3::Z_5_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level3::Z_5_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock2_5(), e.currentTarget);
@@ -139,7 +137,7 @@ void Level3::Z_6_FUN2() {
   wireHotspot(*this, Z_6_CLIP2, 2, 6, {&Level3::Z_6_CLIP2_FUN_1, &Level3::Z_6_CLIP2_FUN_2});
 }
 void Level3::Z_6_CLIP2_FUN_1() {
-  showStateLook(*this, Z_6_CLIP2, 6, lookOf(16), 7);
+  showStateLook(*this, Z_6_CLIP2, 6, lookOf(*this, 16), 7);
 }
 void Level3::Z_6_CLIP2_FUN_2() {
   openView(
@@ -161,7 +159,7 @@ void Level3::Z_7_FUN2() {
   wireHotspot(*this, Z_7_CLIP2, 2, 7, {&Level3::Z_7_CLIP2_FUN_1, &Level3::Z_7_CLIP2_FUN_2});
 }
 void Level3::Z_7_CLIP2_FUN_1() {
-  showStateLook(*this, Z_7_CLIP2, 7, lookOf(17));
+  showStateLook(*this, Z_7_CLIP2, 7, lookOf(*this, 17));
 }
 void Level3::Z_7_CLIP2_FUN_2() {
   openView(
@@ -183,7 +181,7 @@ void Level3::Z_8_FUN2() {
   wireHotspot(*this, Z_8_CLIP2, 2, 8, {&Level3::Z_8_CLIP2_FUN_1, &Level3::Z_8_CLIP2_FUN_2});
 }
 void Level3::Z_8_CLIP2_FUN_1() {
-  showStateLook(*this, Z_8_CLIP2, 8, lookOf(18), 8);
+  showStateLook(*this, Z_8_CLIP2, 8, lookOf(*this, 18), 8);
 }
 void Level3::Z_8_CLIP2_FUN_2() {
   openView(*this, Z_8_CLIP2, 8,
@@ -194,10 +192,8 @@ void Level3::Z_8_CLIP2_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_8_CLIP2, 8), 18, "Z_8_CLIP2_CLICK");
 }
 void Level3::Z_8_CLIP2_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_8_CLIP2, 8);
-  if (restUnlessDone(*this, c, "a2", 18, "a4"))
-    digitLockSetUp(*this, c, lock2_8(),
-                   tapListener("Z_8_CLIP2_NUM_CHANGE_FUN_1", &Level3::Z_8_CLIP2_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_8_CLIP2, 8), 18, lock2_8(), "Z_8_CLIP2_NUM_CHANGE_FUN_1",
+                   &Level3::Z_8_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level3::Z_8_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock2_8(), e.currentTarget);

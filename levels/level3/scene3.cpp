@@ -57,7 +57,7 @@ void Level3::Z_2_FUN3() {
   wireHotspot(*this, Z_2_CLIP3, 3, 2, {&Level3::Z_2_CLIP3_FUN_1, &Level3::Z_2_CLIP3_FUN_2});
 }
 void Level3::Z_2_CLIP3_FUN_1() {
-  showStateLook(*this, Z_2_CLIP3, 2, lookOf(22), 10);
+  showStateLook(*this, Z_2_CLIP3, 2, lookOf(*this, 22), 10);
 }
 void Level3::Z_2_CLIP3_FUN_2() {
   openView(
@@ -79,7 +79,7 @@ void Level3::Z_3_FUN3() {
   wireHotspot(*this, Z_3_CLIP3, 3, 3, {&Level3::Z_3_CLIP3_FUN_1, &Level3::Z_3_CLIP3_FUN_2});
 }
 void Level3::Z_3_CLIP3_FUN_1() {
-  showStateLook(*this, Z_3_CLIP3, 3, lookOf(23), 11);
+  showStateLook(*this, Z_3_CLIP3, 3, lookOf(*this, 23), 11);
 }
 void Level3::Z_3_CLIP3_FUN_2() {
   openView(*this, Z_3_CLIP3, 3,
@@ -118,7 +118,8 @@ void Level3::Z_3_CLIP3_OrderFun() {
     if (!button) continue;
     button->setProp("Pid", i);
     button->gotoAndStop(1);
-    armListener(button, tapListener("Z_3_CLIP3_numOrderFun", &Level3::Z_3_CLIP3_numOrderFun));
+    armListener(button,
+                tapListener(*this, "Z_3_CLIP3_numOrderFun", &Level3::Z_3_CLIP3_numOrderFun));
   }
 }
 
@@ -177,7 +178,7 @@ void Level3::Z_4_FUN3() {
   wireHotspot(*this, Z_4_CLIP3, 3, 4, {&Level3::Z_4_CLIP3_FUN_1, &Level3::Z_4_CLIP3_FUN_2});
 }
 void Level3::Z_4_CLIP3_FUN_1() {
-  showStateLook(*this, Z_4_CLIP3, 4, lookOf(24), 12);
+  showStateLook(*this, Z_4_CLIP3, 4, lookOf(*this, 24), 12);
 }
 void Level3::Z_4_CLIP3_FUN_2() {
   openView(*this, Z_4_CLIP3, 4,
@@ -192,7 +193,7 @@ void Level3::Z_4_CLIP3_SUB_FUN_2() {
   if (!restUnlessDone(*this, c, "a2", 0, "")) return;
   unlock();
   orderSetUp(*this, c, order3_4(), counters3_4(),
-             tapListener("Z4_ORDER_CLICK", &Level3::Z4_ORDER_CLICK));
+             tapListener(*this, "Z4_ORDER_CLICK", &Level3::Z4_ORDER_CLICK));
 }
 void Level3::Z4_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order3_4(), counters3_4(), e.currentTarget, {});
@@ -226,7 +227,7 @@ void Level3::Z_6_FUN3() {
   wireHotspot(*this, Z_6_CLIP3, 3, 6, {&Level3::Z_6_CLIP3_FUN_1, &Level3::Z_6_CLIP3_FUN_2});
 }
 void Level3::Z_6_CLIP3_FUN_1() {
-  showStateLook(*this, Z_6_CLIP3, 6, lookOf(25), 14);
+  showStateLook(*this, Z_6_CLIP3, 6, lookOf(*this, 25), 14);
 }
 void Level3::Z_6_CLIP3_FUN_2() {
   openView(

@@ -11,7 +11,7 @@ void Level3::Z_1_FUN4() {
   wireHotspot(*this, Z_1_CLIP4, 4, 1, {&Level3::Z_1_CLIP4_FUN_1, &Level3::Z_1_CLIP4_FUN_2});
 }
 void Level3::Z_1_CLIP4_FUN_1() {
-  showStateLook(*this, Z_1_CLIP4, 1, lookOf(26));
+  showStateLook(*this, Z_1_CLIP4, 1, lookOf(*this, 26));
 }
 void Level3::Z_1_CLIP4_FUN_2() {
   openView(
@@ -33,7 +33,7 @@ void Level3::Z_2_FUN4() {
   wireHotspot(*this, Z_2_CLIP4, 4, 2, {&Level3::Z_2_CLIP4_FUN_1, &Level3::Z_2_CLIP4_FUN_2});
 }
 void Level3::Z_2_CLIP4_FUN_1() {
-  showStateLook(*this, Z_2_CLIP4, 2, lookOf(27), 16);
+  showStateLook(*this, Z_2_CLIP4, 2, lookOf(*this, 27), 16);
 }
 void Level3::Z_2_CLIP4_FUN_2() {
   openView(*this, Z_2_CLIP4, 2,
@@ -48,7 +48,7 @@ void Level3::Z_2_CLIP4_SUB_FUN_2() {
   if (!restUnlessDone(*this, c, "a2", 27, "a4")) return;
   unlock();
   orderSetUp(*this, c, order4_2(), counters4_2(),
-             tapListener("Z_2_CLIP4_ORDER_CLICK", &Level3::Z_2_CLIP4_ORDER_CLICK));
+             tapListener(*this, "Z_2_CLIP4_ORDER_CLICK", &Level3::Z_2_CLIP4_ORDER_CLICK));
 }
 void Level3::Z_2_CLIP4_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order4_2(), counters4_2(), e.currentTarget, {});
@@ -65,7 +65,7 @@ void Level3::Z_3_FUN4() {
   wireHotspot(*this, Z_3_CLIP4, 4, 3, {&Level3::Z_3_CLIP4_FUN_1, &Level3::Z_3_CLIP4_FUN_2});
 }
 void Level3::Z_3_CLIP4_FUN_1() {
-  showStateLook(*this, Z_3_CLIP4, 3, lookOf(28));
+  showStateLook(*this, Z_3_CLIP4, 3, lookOf(*this, 28));
 }
 void Level3::Z_3_CLIP4_FUN_2() {
   openView(
@@ -87,7 +87,7 @@ void Level3::Z_4_FUN4() {
   wireHotspot(*this, Z_4_CLIP4, 4, 4, {&Level3::Z_4_CLIP4_FUN_1, &Level3::Z_4_CLIP4_FUN_2});
 }
 void Level3::Z_4_CLIP4_FUN_1() {
-  showStateLook(*this, Z_4_CLIP4, 4, lookOf(29));
+  showStateLook(*this, Z_4_CLIP4, 4, lookOf(*this, 29));
 }
 void Level3::Z_4_CLIP4_FUN_2() {
   openView(
@@ -109,7 +109,7 @@ void Level3::Z_5_FUN4() {
   wireHotspot(*this, Z_5_CLIP4, 4, 5, {&Level3::Z_5_CLIP4_FUN_1, &Level3::Z_5_CLIP4_FUN_2});
 }
 void Level3::Z_5_CLIP4_FUN_1() {
-  showStateLook(*this, Z_5_CLIP4, 5, lookOf(30), 17);
+  showStateLook(*this, Z_5_CLIP4, 5, lookOf(*this, 30), 17);
 }
 void Level3::Z_5_CLIP4_FUN_2() {
   openView(*this, Z_5_CLIP4, 5,
@@ -120,10 +120,8 @@ void Level3::Z_5_CLIP4_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_5_CLIP4, 5), 30, "Z_5_CLIP4_CLICK");
 }
 void Level3::Z_5_CLIP4_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_5_CLIP4, 5);
-  if (restUnlessDone(*this, c, "a2", 30, "a4"))
-    digitLockSetUp(*this, c, lock4_5(),
-                   tapListener("Z_5_CLIP4_NUM_CHANGE_FUN_1", &Level3::Z_5_CLIP4_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP4, 5), 30, lock4_5(), "Z_5_CLIP4_NUM_CHANGE_FUN_1",
+                   &Level3::Z_5_CLIP4_NUM_CHANGE_FUN_1);
 }
 void Level3::Z_5_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock4_5(), e.currentTarget);
@@ -140,7 +138,7 @@ void Level3::Z_6_FUN4() {
   wireHotspot(*this, Z_6_CLIP4, 4, 6, {&Level3::Z_6_CLIP4_FUN_1, &Level3::Z_6_CLIP4_FUN_2});
 }
 void Level3::Z_6_CLIP4_FUN_1() {
-  showStateLook(*this, Z_6_CLIP4, 6, lookOf(31), 18);
+  showStateLook(*this, Z_6_CLIP4, 6, lookOf(*this, 31), 18);
 }
 void Level3::Z_6_CLIP4_FUN_2() {
   openView(*this, Z_6_CLIP4, 6,
@@ -167,7 +165,7 @@ void Level3::Z_7_FUN4() {
   wireHotspot(*this, Z_7_CLIP4, 4, 7, {&Level3::Z_7_CLIP4_FUN_1, &Level3::Z_7_CLIP4_FUN_2});
 }
 void Level3::Z_7_CLIP4_FUN_1() {
-  showStateLook(*this, Z_7_CLIP4, 7, lookOf(32), 19);
+  showStateLook(*this, Z_7_CLIP4, 7, lookOf(*this, 32), 19);
 }
 void Level3::Z_7_CLIP4_FUN_2() {
   openView(*this, Z_7_CLIP4, 7,
@@ -182,7 +180,7 @@ void Level3::Z_7_CLIP4_SUB_FUN_2() {
   if (!restUnlessDone(*this, c, "a2", 0, "")) return;
   unlock();
   orderSetUp(*this, c, order4_7(), counters4_7(),
-             tapListener("Z7_ORDER_CLICK", &Level3::Z7_ORDER_CLICK));
+             tapListener(*this, "Z7_ORDER_CLICK", &Level3::Z7_ORDER_CLICK));
 }
 void Level3::Z7_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order4_7(), counters4_7(), e.currentTarget, {});

@@ -11,7 +11,7 @@ void Level3::Z_1_FUN5() {
   wireHotspot(*this, Z_1_CLIP5, 5, 1, {&Level3::Z_1_CLIP5_FUN_1, &Level3::Z_1_CLIP5_FUN_2});
 }
 void Level3::Z_1_CLIP5_FUN_1() {
-  showStateLook(*this, Z_1_CLIP5, 1, lookOf(33));
+  showStateLook(*this, Z_1_CLIP5, 1, lookOf(*this, 33));
 }
 void Level3::Z_1_CLIP5_FUN_2() {
   openView(
@@ -43,7 +43,7 @@ void Level3::Z_2_FUN5() {
   wireHotspot(*this, Z_2_CLIP5, 5, 2, {&Level3::Z_2_CLIP5_FUN_1, &Level3::Z_2_CLIP5_FUN_2});
 }
 void Level3::Z_2_CLIP5_FUN_1() {
-  showStateLook(*this, Z_2_CLIP5, 2, lookOf(34), 20);
+  showStateLook(*this, Z_2_CLIP5, 2, lookOf(*this, 34), 20);
 }
 void Level3::Z_2_CLIP5_FUN_2() {
   openView(*this, Z_2_CLIP5, 2,
@@ -54,10 +54,8 @@ void Level3::Z_2_CLIP5_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_2_CLIP5, 2), 34, "Z_2_CLIP5_CLICK");
 }
 void Level3::Z_2_CLIP5_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_2_CLIP5, 2);
-  if (restUnlessDone(*this, c, "a2", 34, "a4"))
-    digitLockSetUp(*this, c, lock5_2(),
-                   tapListener("Z_2_CLIP5_NUM_CHANGE_FUN_1", &Level3::Z_2_CLIP5_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_2_CLIP5, 2), 34, lock5_2(), "Z_2_CLIP5_NUM_CHANGE_FUN_1",
+                   &Level3::Z_2_CLIP5_NUM_CHANGE_FUN_1);
 }
 void Level3::Z_2_CLIP5_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock5_2(), e.currentTarget);
@@ -74,7 +72,7 @@ void Level3::Z_3_FUN5() {
   wireHotspot(*this, Z_3_CLIP5, 5, 3, {&Level3::Z_3_CLIP5_FUN_1, &Level3::Z_3_CLIP5_FUN_2});
 }
 void Level3::Z_3_CLIP5_FUN_1() {
-  showStateLook(*this, Z_3_CLIP5, 3, lookOf(35), 21);
+  showStateLook(*this, Z_3_CLIP5, 3, lookOf(*this, 35), 21);
 }
 void Level3::Z_3_CLIP5_FUN_2() {
   openView(*this, Z_3_CLIP5, 3,
@@ -99,7 +97,7 @@ void Level3::Z_4_FUN5() {
   wireHotspot(*this, Z_4_CLIP5, 5, 4, {&Level3::Z_4_CLIP5_FUN_1, &Level3::Z_4_CLIP5_FUN_2});
 }
 void Level3::Z_4_CLIP5_FUN_1() {
-  showStateLook(*this, Z_4_CLIP5, 4, lookOf(36), 22);
+  showStateLook(*this, Z_4_CLIP5, 4, lookOf(*this, 36), 22);
 }
 void Level3::Z_4_CLIP5_FUN_2() {
   openView(
@@ -147,7 +145,7 @@ void Level3::Z_6_FUN5() {
   wireHotspot(*this, Z_6_CLIP5, 5, 6, {&Level3::Z_6_CLIP5_FUN_1, &Level3::Z_6_CLIP5_FUN_2});
 }
 void Level3::Z_6_CLIP5_FUN_1() {
-  showStateLook(*this, Z_6_CLIP5, 6, lookOf(38), 23);
+  showStateLook(*this, Z_6_CLIP5, 6, lookOf(*this, 38), 23);
 }
 void Level3::Z_6_CLIP5_FUN_2() {
   openView(
@@ -169,7 +167,7 @@ void Level3::Z_7_FUN5() {
   wireHotspot(*this, Z_7_CLIP5, 5, 7, {&Level3::Z_7_CLIP5_FUN_1, &Level3::Z_7_CLIP5_FUN_2});
 }
 void Level3::Z_7_CLIP5_FUN_1() {
-  showStateLook(*this, Z_7_CLIP5, 7, lookOf(39), 24);
+  showStateLook(*this, Z_7_CLIP5, 7, lookOf(*this, 39), 24);
 }
 void Level3::Z_7_CLIP5_FUN_2() {
   openView(*this, Z_7_CLIP5, 7,
@@ -180,10 +178,8 @@ void Level3::Z_7_CLIP5_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_7_CLIP5, 7), 39, "Z_7_CLIP5_CLICK");
 }
 void Level3::Z_7_CLIP5_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_7_CLIP5, 7);
-  if (restUnlessDone(*this, c, "a2", 39, "a4"))
-    digitLockSetUp(*this, c, lock5_7(),
-                   tapListener("Z_7_CLIP5_NUM_CHANGE_FUN_1", &Level3::Z_7_CLIP5_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_7_CLIP5, 7), 39, lock5_7(), "Z_7_CLIP5_NUM_CHANGE_FUN_1",
+                   &Level3::Z_7_CLIP5_NUM_CHANGE_FUN_1);
 }
 void Level3::Z_7_CLIP5_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock5_7(), e.currentTarget);

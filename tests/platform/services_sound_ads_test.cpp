@@ -1,8 +1,10 @@
 // Sound log and the advertising stand-in, on the virtual clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
+#include <string>
 
 #include "platform/runtime.h"
 
@@ -20,8 +22,8 @@ class ServicesTest : public ::testing::Test {
  protected:
   ServicesTest()
       : library_(AssetLibrary::loadText(kLibrary)),
-        rt_(library_, RuntimeOptions{std::filesystem::temp_directory_path() / "tl-services-test"}) {
-  }
+        rt_(library_, RuntimeOptions{std::filesystem::temp_directory_path() /
+                                     ("tl-services-test-" + std::to_string(::getpid()))}) {}
   AssetLibrary library_;
   Runtime rt_;
 };

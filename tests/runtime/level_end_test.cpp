@@ -98,6 +98,26 @@ TEST_F(LevelEndTest, AnAutoCloseDueAfterTheFinalPageLeavesItShown) {
   EXPECT_FALSE(main->GAME_STARTED);
 }
 
+// A pop-up open when the level ends must not leave its pause flag behind.
+TEST_F(LevelEndTest, APopUpOpenAtTheEndDoesNotFreezeTheNextPlay) {
+  for (const char* button : {"MUTE_BTN", "HOME_BTN"}) {
+    SCOPED_TRACE(button);
+    boot();
+    inPlay();
+    ASSERT_GT(tap(button), 0);
+    ASSERT_TRUE(main->MUTE_PRESSED || main->HOME_PRESSED);
+    TestLevel& lv = *level();
+    lv.REMOVE_LIST();
+    lv.FINAL_PAGE_FUN();
+    EXPECT_FALSE(main->MUTE_PRESSED);
+    EXPECT_FALSE(main->HOME_PRESSED);
+    tap("again_btn");
+    play();
+    rt->advance(3000);
+    EXPECT_GT(lv.Score, 0);
+  }
+}
+
 TEST_F(LevelEndTest, RemoveListWithoutAPanelStillEndsPlay) {
   enterLevel();
   TestLevel& lv = *level();

@@ -15,6 +15,7 @@
 #include "platform/runtime.h"
 #include "runtime/level_runtime.h"
 #include "shell/main_class.h"
+#include "tests/support/temp_dir.h"
 
 namespace game::testing {
 
@@ -56,9 +57,7 @@ class LevelPlayTest : public ::testing::Test {
 
   // Starts the app and walks to the level choice.
   void boot(bool netUp = true) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("tl_play_" + std::string(info->test_suite_name()) + "_" + info->name());
+    dataDir_ = uniqueTestDir("tl_play");
     std::filesystem::remove_all(dataDir_);
     platform::RuntimeOptions opts;
     opts.dataDir = dataDir_;

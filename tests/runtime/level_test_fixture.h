@@ -15,6 +15,7 @@
 #include "platform/runtime.h"
 #include "runtime/level_runtime.h"
 #include "shell/main_class.h"
+#include "tests/support/temp_dir.h"
 
 namespace game::test {
 
@@ -230,12 +231,16 @@ class LevelTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = std::filesystem::path(::testing::TempDir()) / "tl_runtime" /
-              (std::string(info->test_suite_name()) + "_" + info->name());
+    dataDir = game::testing::uniqueTestDir("tl_runtime", ::testing::TempDir());
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     boot();
+  }
+
+  void TearDown() override {
+    main.reset();
+    rt.reset();
+    std::filesystem::remove_all(dataDir);
   }
 
   // A fresh app run over the same data directory (stores survive).

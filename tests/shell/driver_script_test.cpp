@@ -44,7 +44,7 @@ class DriverTest : public ::testing::Test {
  protected:
   DriverTest()
       : lib_(platform::AssetLibrary::loadText(kDoc)),
-        rt_(lib_, platform::RuntimeOptions{std::filesystem::temp_directory_path() / "tl-driver"}) {
+        rt_(lib_, platform::RuntimeOptions{game::testing::uniqueTestDir("tl-driver")}) {
     rt_.placeDocument(std::weak_ptr<void>());
     main_ = rt_.mainTimeline();
     DocumentHooks hooks;

@@ -14,6 +14,7 @@
 
 #include "platform/runtime.h"
 #include "shell/main_class.h"
+#include "tests/support/temp_dir.h"
 
 namespace game::testing {
 
@@ -84,11 +85,17 @@ inline platform::AssetLibrary shellLibrary(const ArtOptions& art = {}) {
 
 class ShellTest : public ::testing::Test {
  public:
+  void TearDown() override {
+    main_.reset();
+    rt_.reset();
+    std::filesystem::remove_all(dataDir_);
+  }
+
   void start(platform::AdsMode ads = platform::AdsMode::Fill, ArtOptions art = {},
              platform::Settings settings = {}, int initDelayMs = 200) {
     lib_ = std::make_unique<platform::AssetLibrary>(shellLibrary(art));
     platform::RuntimeOptions opts;
-    opts.dataDir = std::filesystem::temp_directory_path() / "tl_shell_tests";
+    opts.dataDir = dataDir_;
     opts.ads = ads;
     rt_ = std::make_unique<platform::Runtime>(*lib_, opts);
     rt_->ads().setMode(ads);
@@ -179,6 +186,7 @@ class ShellTest : public ::testing::Test {
   std::unique_ptr<platform::AssetLibrary> lib_;
   std::unique_ptr<platform::Runtime> rt_;
   std::shared_ptr<MainClass> main_;
+  std::filesystem::path dataDir_ = uniqueTestDir("tl_shell_tests");
 };
 
 }  // namespace game::testing

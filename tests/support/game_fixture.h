@@ -1,0 +1,172 @@
+// One level of the game in play on virtual time: an asset library, the real
+// shell, a factory that makes only that level, and the driver. The level's
+// winning script (tests/level<n>/win.script) runs in pieces between its
+// milestone markers ("#@ name"), so a test can stop at a milestone, look, save
+// and continue in a new run of the app on the same data directory.
+//
+// A level's fixture derives from LevelPlay<LevelN>, names its level and
+// library, and adds the helpers of its own views.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/driver/driver.h"
+#include "app/driver/game_hooks.h"
+#include "platform/runtime.h"
+#include "shell/main_class.h"
+#include "tests/support/temp_dir.h"
+
+namespace game::testing {
+
+// The game's whole asset library.
+inline const platform::AssetLibrary& gameLibrary() {
+  static const platform::AssetLibrary lib = platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
+  return lib;
+}
+
+// The lines of tests/level<n>/win.script (none when it is missing).
+inline std::vector<std::string> winScript(int level) {
+  std::ifstream in(std::string(TL_SOURCE_DIR) + "/tests/level" + std::to_string(level) +
+                   "/win.script");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+template <typename L>
+class LevelPlay : public ::testing::Test {
+ protected:
+  using ClipPtr = platform::ClipPtr;
+
+  // Level `level`, made as an L over `lib` (which must outlive the fixture).
+  LevelPlay(int level, const platform::AssetLibrary& lib) : level_(level), lib_(lib) {}
+
+  void SetUp() override {
+    dataDir_ = uniqueTestDir("tl_level" + std::to_string(level_));
+    std::filesystem::remove_all(dataDir_);
+    script_ = winScript(level_);
+    ASSERT_FALSE(script_.empty()) << "win.script not found";
+    start();
+  }
+
+  void TearDown() override {
+    stop();
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  // A new run of the app on the same data directory (the stores survive).
+  void start() {
+    platform::RuntimeOptions opts;
+    opts.dataDir = dataDir_;
+    rt_ = std::make_unique<platform::Runtime>(lib_, opts);
+    main_ = MainClass::create(
+        *rt_, [level = level_](int n, MainClass& m, ClipPtr clip) -> std::shared_ptr<LevelApi> {
+          return n == level ? std::make_shared<L>(m, std::move(clip)) : nullptr;
+        });
+    driver_ = std::make_unique<driver::Driver>(*rt_, driver::gameHooks(main_));
+    next_ = 0;
+  }
+
+  void stop() {
+    driver_.reset();
+    main_.reset();
+    rt_.reset();
+  }
+
+  // One driver command; a command the driver cannot carry out fails the test.
+  std::string cmd(const std::string& line) {
+    std::string out = driver_->command(line);
+    EXPECT_EQ(out.find("ignored"), std::string::npos) << line << " -> " << out;
+    return out;
+  }
+  void cmds(std::initializer_list<std::string> lines) {
+    for (const std::string& l : lines) cmd(l);
+  }
+
+  // Runs the winning script from where it stands up to the marker "#@ name".
+  void runTo(const std::string& name) { walkTo(name, true); }
+  // Moves the script past the marker without running it.
+  void skipTo(const std::string& name) { walkTo(name, false); }
+
+  // From the start of a fresh run: the level choice (a level after the first
+  // is opened for the run through its advertisement), the level's start page,
+  // then Continue (which must be offered).
+  void continueLevel() {
+    cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1"});
+    const std::string choice = "tap L" + std::to_string(level_);
+    if (level_ > 1) cmds({choice, "step 1", "tap level_ad.levelYes", "wait 400"});
+    cmds({choice, "step 2"});
+    ASSERT_NE(lvp(), nullptr);
+    ASSERT_EQ(lv().GAME_LEVEL->currentLabel(), "StartPage");
+    ASSERT_EQ(lv().GAME_LEVEL->child("loadbtn")->currentFrame(), 1) << "Continue not offered";
+    cmds({"tap level.loadbtn", "step 3"});
+  }
+
+  // Saves as the shell does when the app is sent away, then ends this run.
+  void saveAndQuit() {
+    rt_->appAway();
+    stop();
+  }
+
+  // Puts items into the inventory panel as if just taken (the last one
+  // newest), laid out like after a pick-up.
+  void give(std::initializer_list<int> items) {
+    for (int n : items) {
+      if (lv().held(n)) continue;
+      lv().OBJECTTAKE_ARR[static_cast<std::size_t>(n)][1] = 1;
+      lv().GAME_Arr.insert(lv().GAME_Arr.begin(), n);
+    }
+    lv().OBJ_ARRANGE_FUN();
+  }
+  // The Down button, and the frames it takes.
+  void down() { cmds({"tap level.DownBtn", "step 2"}); }
+
+  L* lvp() const { return main_ ? dynamic_cast<L*>(main_->liveLevel().get()) : nullptr; }
+  L& lv() const { return *lvp(); }
+  MainClass& m() const { return *main_; }
+  platform::Runtime& rt() const { return *rt_; }
+  driver::Driver& drv() const { return *driver_; }
+  const std::vector<std::string>& script() const { return script_; }
+  bool inputOn() const {
+    return main_->GAME_MC->tapEnabled() && main_->GAME_MC->childrenTapEnabled();
+  }
+  // Content clip of hotspot k of scene s (while its zoom view is open) and its path.
+  ClipPtr view(int s, int k) const { return lv().levelChild(viewPath(s, k).substr(6)); }
+  static std::string viewPath(int s, int k) {
+    const std::string n = std::to_string(k);
+    return "level.Clip" + std::to_string(s) + ".m" + n + ".m" + n + "_1";
+  }
+  // The inventory slot of item n.
+  static std::string slotPath(int n) { return "level.PAN_MC.CONT_MC.md" + std::to_string(n); }
+
+ private:
+  void walkTo(const std::string& name, bool run) {
+    const std::string marker = "#@ " + name;
+    for (; next_ < script_.size(); ++next_) {
+      if (script_[next_] == marker) {
+        ++next_;
+        return;
+      }
+      if (run) cmd(script_[next_]);
+    }
+    ADD_FAILURE() << "no marker " << marker;
+  }
+
+  const int level_;
+  const platform::AssetLibrary& lib_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<platform::Runtime> rt_;
+  std::shared_ptr<MainClass> main_;
+  std::unique_ptr<driver::Driver> driver_;
+  std::vector<std::string> script_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace game::testing
