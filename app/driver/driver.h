@@ -24,8 +24,10 @@
 // screen come from DocumentHooks (see app/driver/game_hooks.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -43,9 +45,20 @@ struct DocumentHooks {
   std::function<nlohmann::ordered_json()> level;
   // The live level clip, or null.
   std::function<platform::ClipPtr()> levelClip;
-  // Lines the interactive screen shows under the screen line (level, score,
-  // countdown, inventory, open dialogs).
+  // Lines the interactive screen shows under the screen line (level, scene,
+  // inventory, open views, pop-ups and dialogs). A change redraws the screen.
   std::function<std::vector<std::string>()> status;
+  // Lines that change with time alone (score, countdown): shown with the
+  // status lines, but a change of them alone redraws nothing.
+  std::function<std::vector<std::string>()> counters;
+  // Where the player is (screen, scene, open view, pop-up), as a key: the
+  // numbers of the list are given afresh when it changes. Unset: the screen.
+  std::function<std::string()> place;
+  // A name for a main-timeline label ("level choice"); empty for none.
+  std::function<std::string(const std::string& label)> screenName;
+  // What a tap on a listed clip does, in a few words ("arrow right"); empty
+  // for none (the list then shows its path alone).
+  std::function<std::string(const platform::ClipPtr& clip)> describe;
 };
 
 struct DriverOptions {
@@ -60,6 +73,12 @@ struct Tappable {
   std::string path;  // from the main timeline
   bool pressOnly = false;
 };
+
+// How long the interactive screen waits for the game to settle after a change
+// before it redraws, so that the numbers shown stay valid: a short while when
+// input is open, longer while an animation holds it.
+inline constexpr std::int64_t kSettleMs = 150;
+inline constexpr std::int64_t kLockedSettleMs = 1000;
 
 class Driver {
  public:
@@ -88,6 +107,9 @@ class Driver {
   std::string pathOf(const platform::ClipPtr& clip) const;
   // The clips a tap or press would reach now, in display order.
   std::vector<Tappable> tappables() const;
+  // The path the terminal shows for `clip`: "level.<...>" below the live
+  // level clip (the form the tap command takes), else its path.
+  std::string shownPath(const platform::ClipPtr& clip) const;
   // The interactive screen in words.
   std::string screen();
 
@@ -96,13 +118,22 @@ class Driver {
   std::string tapPath(const std::string& path, bool press);
   std::string takeOpened();
   bool inputEnabled() const;
+  // What the screen shows, less the time and the counters: a change of it
+  // calls for a redraw.
+  std::string signature() const;
 
   platform::Runtime& runtime_;
   DocumentHooks hooks_;
   DriverOptions options_;
   std::size_t openedPrinted_ = 0;
   bool quitPrinted_ = false;
-  std::vector<Tappable> listed_;  // the numbers shown on the interactive screen
+  // The numbers shown on the interactive screen. A clip keeps its number for
+  // as long as the place (DocumentHooks::place) stays the same, so that one
+  // appearing or going does not move the others.
+  std::map<int, Tappable> listed_;
+  std::map<std::string, int> numbers_;  // by path, in the place below
+  std::string numbersPlace_;
+  int nextNumber_ = 1;
 };
 
 }  // namespace driver

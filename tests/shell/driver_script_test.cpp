@@ -240,6 +240,25 @@ TEST_F(DriverTest, TappablesListWhatAFingerCanReach) {
   EXPECT_NE(s.find("2) panel.slot  (press)"), std::string::npos) << s;
 }
 
+// A typed number taps the clip shown with it: numbers stay with their clips
+// while the screen stays, and clips below the level clip show the level path.
+TEST_F(DriverTest, ScreenNumbersStayWithTheirClipsWithinAScreen) {
+  onTap("btn", [] {});
+  onTap("panel.slot", [] {});
+  EXPECT_NE(drv_->screen().find("  1) btn\n  2) panel.slot\n"), std::string::npos);
+  main_->child("btn")->setVisible(false);
+  std::string s = drv_->screen();
+  EXPECT_EQ(s.find("1)"), std::string::npos) << s;
+  EXPECT_NE(s.find("  2) panel.slot\n"), std::string::npos) << s;
+  main_->child("btn")->setVisible(true);
+  EXPECT_NE(drv_->screen().find("  1) btn\n  2) panel.slot\n"), std::string::npos);
+
+  main_->gotoAndStop("a2");
+  onTap("level.slot", [] {});
+  s = drv_->screen();
+  EXPECT_NE(s.find("  1) btn\n  2) panel.slot\n  3) level.slot\n"), std::string::npos) << s;
+}
+
 // One script through the shell with level doubles: the app starts before the
 // first command and the dump carries the main instance's flags.
 class DriverShellTest : public game::testing::ShellTest {};
