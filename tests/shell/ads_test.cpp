@@ -92,6 +92,19 @@ TEST_F(ShellTest, RequestsReloadTheSameInterstitialAndADropMakesANewOne) {
   EXPECT_EQ(count("interstitial_failedToShowHandler: 1"), 1);
 }
 
+TEST_F(ShellTest, InterstitialShownAndDismissedWriteTheirLines) {
+  start();
+  toLevelChoice();  // nothing drops the interstitial here
+  rt().advance(rt().ads().loadDelayMs());
+  ASSERT_TRUE(m().interstitial && m().interstitial->isLoaded());
+  const int shown = count("interstitial_showHandler");
+  const int dismissed = count("interstitial_dismissedHandler");
+  m().interstitial->show();
+  rt().advance(rt().ads().showMs() + 1);
+  EXPECT_EQ(count("interstitial_showHandler"), shown + 1);
+  EXPECT_EQ(count("interstitial_dismissedHandler"), dismissed + 1);
+}
+
 TEST_F(ShellTest, UnitIdentifiersComeFromTheSettings) {
   platform::Settings s;
   s.adUnitId = "banner-id";

@@ -132,6 +132,7 @@ TEST_F(ShellTest, RateAndPrivacyButtonsClickAndOpenTheConfiguredLink) {
   rt().sound().takeNewStarts();
   EXPECT_EQ(tap("rateBtn"), 1);
   EXPECT_EQ(screen(), "a2");
+  EXPECT_EQ(rt().sound().takeNewStarts(), std::vector<std::string>{"Button"});
   tap("play_btn");
   rt().sound().takeNewStarts();
   EXPECT_EQ(tap("rateBtn"), 1);
@@ -140,6 +141,7 @@ TEST_F(ShellTest, RateAndPrivacyButtonsClickAndOpenTheConfiguredLink) {
   EXPECT_EQ(rt().sound().takeNewStarts(), (std::vector<std::string>{"Button", "Button"}));
   EXPECT_EQ(rt().browser().opened(),
             std::vector<std::string>{"https://example.test/privacy-of-this-build"});
+  EXPECT_EQ(rt().browser().windows(), std::vector<std::string>{"_blank"});
 }
 
 TEST_F(ShellTest, InputLockIsOneSwitch) {

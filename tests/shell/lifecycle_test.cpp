@@ -39,6 +39,7 @@ TEST_P(ExitAtOnce, DialogOpensAtOnceAndNoResumes) {
   const std::string where = screen();
   const int heres = count("here");
   const int drops = count("dispose");
+  rt().sound().play("bgSound", 5);
   EXPECT_TRUE(rt().keyDown(c.key));
   EXPECT_TRUE(exitUp(*this));
   EXPECT_EQ(count("here"), heres);
@@ -50,7 +51,10 @@ TEST_P(ExitAtOnce, DialogOpensAtOnceAndNoResumes) {
   // A second key while the dialog is up changes nothing.
   rt().keyDown(Key::Back);
   EXPECT_EQ(count("dispose"), drops + 1);
+  // The dropped interstitial is requested again only on a game screen whose level is not over.
+  const int requests = count("createInterstitial");
   EXPECT_EQ(tap("ext_level.exNo"), 1);
+  EXPECT_EQ(count("createInterstitial"), requests);
   EXPECT_EQ(clip("ext_level")->y(), MainClass::kDialogHiddenY);
   EXPECT_FALSE(m().GAME_DEACTIVE);
   EXPECT_FALSE(m().BackPressed);
@@ -157,6 +161,29 @@ TEST_F(ShellTest, BackDuringTheBreakOpensAtOnceAndInsStandsStillBehindTheDialog)
   EXPECT_EQ(ins->currentFrame(), frame + 1);
   stepUntil([&] { return !m().FinalAdShow; });
   EXPECT_EQ(log.back(), "FINAL_PAGE_FUN 1");
+}
+
+TEST_F(ShellTest, TimedEndingAfterAnAcceptedRequestHandsOverBehindTheExitDialog) {
+  start();
+  enterLevel(1);
+  rt().advance(1000);
+  openExitDoor();
+  auto ins = m().ADS_SUBCLIP;
+  stepUntil([&] { return ins->currentLabel() == "a3"; });
+  const auto tA3 = rt().now();
+  log.clear();
+  rt().keyDown(Key::Back);
+  ASSERT_TRUE(exitUp(*this));
+  const int frame = ins->currentFrame();
+  stepUntil([&] { return !m().FinalAdShow; });
+  EXPECT_NEAR(rt().now() - tA3, 700, rt().frameMs());
+  EXPECT_EQ(ins->currentFrame(), frame) << "ins stood still behind the dialog";
+  EXPECT_EQ(log, (std::vector<std::string>{"SAVE_FUN 1", "REMOVE_LIST 1", "FINAL_PAGE_FUN 1"}));
+  EXPECT_TRUE(exitUp(*this));
+  EXPECT_EQ(m().ADSCLIP->currentLabel(), "a1");
+  tap("ext_level.exNo");
+  rt().advance(3000);
+  EXPECT_EQ(log.size(), 3u) << "ins left with nMc's running frame and never hands over";
 }
 
 TEST_F(ShellTest, AppAwayOnTheGameScreenSavesAndSilencesAndTheReturnRestartsTheMusic) {
@@ -266,6 +293,7 @@ TEST_F(ShellTest, WalkthroughLinkOpensOncePerHint) {
   EXPECT_FALSE(m().HINT_PRESSED);
   m().HINT_CHECK_FUN();
   EXPECT_EQ(rt().browser().opened(), std::vector<std::string>{"https://example.test/walk-3"});
+  EXPECT_EQ(rt().browser().windows(), std::vector<std::string>{"_blank"});
 }
 
 TEST_F(ShellTest, RateButtonsOfALevelClickThroughTheShell) {
