@@ -116,10 +116,16 @@ class AdsService {
   void setInitDelayMs(int ms) { initDelayMs_ = ms; }
 
   // Support checks.
+  // Each support check can be switched off on its own, as devices differ.
   bool isSupported() const { return mode_ != AdsMode::None; }
-  bool isAdMobSupported() const { return mode_ != AdsMode::None; }
-  bool interstitialsSupported() const { return mode_ != AdsMode::None; }
-  bool rewardedSupported() const { return mode_ != AdsMode::None; }
+  bool isAdMobSupported() const { return isSupported() && adMob_; }
+  bool interstitialsSupported() const { return isSupported() && interstitials_; }
+  bool rewardedSupported() const { return isSupported() && rewarded_; }
+  void setSupport(bool adMob, bool interstitials, bool rewarded) {
+    adMob_ = adMob;
+    interstitials_ = interstitials;
+    rewarded_ = rewarded;
+  }
 
   // Set-up: choose AdMob and start; `onInitialised` runs initDelayMs later.
   void initialise(std::function<void()> onInitialised, std::weak_ptr<const void> life = forever());
@@ -146,6 +152,9 @@ class AdsService {
   int initDelayMs_ = 200;
   bool initialised_ = false;
   bool bannerFails_ = false;
+  bool adMob_ = true;
+  bool interstitials_ = true;
+  bool rewarded_ = true;
   std::vector<std::string> calls_;
 };
 

@@ -56,6 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"interstitial loaded and ready to display", "onAdLoaded"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An extension without AdMob: no banner ever, and every show request is
+// refused, yet the loader still reaches the play page through its own frames.
+TEST_F(ShellTest, WithoutAdMobNoBannerAndTheLoaderRunsThroughItsFrames) {
+  start(AdsMode::Fill, {}, {}, 200, /*adMob=*/false);
+  toLevelChoice();
+  rt().advance(1000);
+  EXPECT_EQ(count("AdMob not supported"), 1);
+  EXPECT_EQ(adCalls("banner.create"), 0);
+  EXPECT_EQ(count("interstitial_showHandler"), 0);
+  EXPECT_EQ(screen(), "a4");
+}
+
 TEST_F(ShellTest, RewardedVideoShowTracesItsEventsAndIsKept) {
   start();
   toLevelChoice();

@@ -92,7 +92,7 @@ class ShellTest : public ::testing::Test {
   }
 
   void start(platform::AdsMode ads = platform::AdsMode::Fill, ArtOptions art = {},
-             platform::Settings settings = {}, int initDelayMs = 200) {
+             platform::Settings settings = {}, int initDelayMs = 200, bool adMob = true) {
     lib_ = std::make_unique<platform::AssetLibrary>(shellLibrary(art));
     platform::RuntimeOptions opts;
     opts.dataDir = dataDir_;
@@ -100,6 +100,7 @@ class ShellTest : public ::testing::Test {
     rt_ = std::make_unique<platform::Runtime>(*lib_, opts);
     rt_->ads().setMode(ads);
     rt_->ads().setInitDelayMs(initDelayMs);
+    rt_->ads().setSupport(adMob, true, true);
     main_ = MainClass::create(
         *rt_,
         [this](int n, MainClass& m, platform::ClipPtr clip) -> std::shared_ptr<LevelApi> {
