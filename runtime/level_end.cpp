@@ -7,8 +7,10 @@ void LevelRuntime::REMOVE_LIST() {
   stopTimers();
   if (MainClass* m = mainInstance()) m->GAME_STARTED = false;
   for (int n = 1; n <= GAME_Total; ++n)
-    if (ClipPtr s = levelChild("PAN_MC.CONT_MC.md" + std::to_string(n)))
+    if (ClipPtr s = levelChild("PAN_MC.CONT_MC.md" + std::to_string(n))) {
       s->removeListener(platform::ClipEvent::Press, listenerId("pannalscontentclicks"));
+      s->setButtonMode(false);
+    }
   runtime_.sound().stopAll();
 }
 

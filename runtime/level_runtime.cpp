@@ -145,17 +145,20 @@ void LevelRuntime::arm(const ClipPtr& clip, const std::string& name, TapHandler 
 
 void LevelRuntime::armListener(const ClipPtr& clip, TapListener listener) {
   if (!clip) return;
-  auto it = armed_.find(clip.get());
+  // Clips that have gone took their listeners with them.
+  std::erase_if(armed_, [](const auto& entry) { return entry.first.expired(); });
+  const std::weak_ptr<platform::Clip> key = clip;
+  auto it = armed_.find(key);
   if (it != armed_.end()) clip->removeListener(platform::ClipEvent::Tap, it->second);
   clip->setButtonMode(true);
   clip->setTabEnabled(false);
-  armed_[clip.get()] = listener.id;
+  armed_[key] = listener.id;
   clip->addListener(platform::ClipEvent::Tap, std::move(listener));
 }
 
 void LevelRuntime::disarm(const ClipPtr& clip) {
   if (!clip) return;
-  auto it = armed_.find(clip.get());
+  auto it = armed_.find(std::weak_ptr<platform::Clip>(clip));
   if (it != armed_.end()) {
     clip->removeListener(platform::ClipEvent::Tap, it->second);
     armed_.erase(it);

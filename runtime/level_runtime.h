@@ -287,6 +287,9 @@ class LevelRuntime : public LevelApi, public platform::Owner {
   }
   void lock() { DisabledFunc(); }
   void unlock() { EnabledFunc(); }
+  // How many clips hold a listener armed by arm()/armListener() (clips that
+  // have gone included until the next arming drops them).
+  std::size_t armedClipCount() const { return armed_.size(); }
 
  protected:
   // The scene entry of scene s (FRAME_1_FUN..FRAME_5_FUN).
@@ -308,8 +311,13 @@ class LevelRuntime : public LevelApi, public platform::Owner {
   platform::Runtime& runtime_;
 
  private:
-  // Listener id armed on each clip by arm()/armListener(), by clip address.
-  std::map<const platform::Clip*, platform::ListenerId> armed_;
+  // Listener id armed on each clip by arm()/armListener(). Keyed by the
+  // clip's ownership, not its address: an entry never matches a new clip that
+  // happens to get the address of one that has gone, and entries of clips
+  // that have gone are dropped whenever a clip is armed.
+  using ArmedMap = std::map<std::weak_ptr<platform::Clip>, platform::ListenerId,
+                            std::owner_less<std::weak_ptr<platform::Clip>>>;
+  ArmedMap armed_;
 };
 
 }  // namespace game

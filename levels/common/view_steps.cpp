@@ -57,6 +57,20 @@ void restAndArmUse(LevelRuntime& level, const platform::ClipPtr& content, const 
   level.armItemUse(content->child("hitMc"), n, content);
 }
 
+void restAndArmTwoUse(LevelRuntime& level, const platform::ClipPtr& content,
+                      const std::string& label, int doneFlag, const std::string& skipTo, int n) {
+  if (!restUnlessDone(level, content, label, doneFlag, skipTo)) return;
+  level.armTwoUse(content->child("hitMc"), n, content);
+}
+
+void restAndArmClick(LevelRuntime& level, const platform::ClipPtr& content,
+                     const std::string& label, int doneFlag, const std::string& skipTo,
+                     const std::string& name, const std::string& to) {
+  if (!restUnlessDone(level, content, label, doneFlag, skipTo)) return;
+  level.EnabledFunc();
+  level.armClickStep(content, name, 0, to);
+}
+
 void restAndArmOpener(LevelRuntime& level, const platform::ClipPtr& content, int doneFlag,
                       const std::string& opener) {
   if (restUnlessDone(level, content, "a1", doneFlag, "a4")) level.armDetailOpener(content, opener);

@@ -79,6 +79,17 @@ void restAndOffer(LevelRuntime& level, const platform::ClipPtr& content, const s
 void restAndArmUse(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
                    int doneFlag, const std::string& skipTo, int n, bool release = false);
 
+// The same, without the release, for the two-use item n (its use ends at the
+// target's end label, see endTwoUse()).
+void restAndArmTwoUse(LevelRuntime& level, const platform::ClipPtr& content,
+                      const std::string& label, int doneFlag, const std::string& skipTo, int n);
+
+// A click step's resting label: restUnlessDone() and, when resting, input
+// released and the click step `name` armed on `clickmc` to play from `to`.
+void restAndArmClick(LevelRuntime& level, const platform::ClipPtr& content,
+                     const std::string& label, int doneFlag, const std::string& skipTo,
+                     const std::string& name, const std::string& to);
+
 // A detail view's label "a1": shows "a4" once flag `doneFlag` is set, else
 // rests and arms the detail-view opener `opener` on `clickmc`.
 void restAndArmOpener(LevelRuntime& level, const platform::ClipPtr& content, int doneFlag,
@@ -100,8 +111,8 @@ void startEndOfLevelBreak(LevelRuntime& level);
 // and moves the level clip to its final page, with no advertisement.
 void endLevelAtOnce(LevelRuntime& level);
 
-// ------------------------------------------------------------ shared by levels 1 and 3 (and open
-// to the others)
+// ------------------------------------------------------------ tap listeners, state looks, digit
+// lock faces, two-use items and the exit door
 
 // A bound tap listener `name` for one of the level's own tap handlers.
 template <typename L>

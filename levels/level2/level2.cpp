@@ -7,14 +7,6 @@ namespace game {
 Level2::Level2(MainClass& main, platform::ClipPtr levelClip)
     : LevelRuntime(main, std::move(levelClip), game::levelData(2)) {}
 
-void Level2::restAndClick(const ClipPtr& content, const std::string& label, int doneFlag,
-                          const std::string& skipTo, const std::string& name,
-                          const std::string& to) {
-  if (!restUnlessDone(*this, content, label, doneFlag, skipTo)) return;
-  EnabledFunc();
-  armClickStep(content, name, 0, to);
-}
-
 // Item 6 serves 1.6 (flag 7, guard 9) and 5.5 (flag 8, guard 41): whichever
 // target finishes second removes it; the first gives the slot back unselected.
 void Level2::twoUseEnd(int guard) {
@@ -27,12 +19,6 @@ void Level2::twoUseEnd(int guard) {
     s->setVisible(true);
     s->gotoAndStop(1);
   }
-}
-
-LevelRuntime::TapListener Level2::tap(const std::string& name,
-                                      void (Level2::*handler)(const TapEvent&)) {
-  return TapListener::bound(this, name,
-                            [this, handler](const TapEvent& e) { (this->*handler)(e); });
 }
 
 }  // namespace game

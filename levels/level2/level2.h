@@ -367,14 +367,8 @@ class Level2 : public LevelRuntime {
   OrderCounters counters7() { return {Z7_ORDER_CLIP, Z7_ORDER_COUNT, Z7_CLICK_COUNT}; }
 
   // ---- view steps of this level (level2.cpp); the others are in levels/common/view_steps.h
-  // A click step's resting label: unless flag `doneFlag` is set (then `skipTo`
-  // shows), rest on `label`, release input and arm clickmc to play from `to`.
-  void restAndClick(const ClipPtr& content, const std::string& label, int doneFlag,
-                    const std::string& skipTo, const std::string& name, const std::string& to);
   // The end test of the two-use item 6 at one of its targets' end labels.
   void twoUseEnd(int guard);
-  // A bound tap listener for one of this level's handlers.
-  TapListener tap(const std::string& name, void (Level2::*handler)(const TapEvent&));
 };
 
 }  // namespace game

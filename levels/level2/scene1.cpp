@@ -35,7 +35,7 @@ void Level2::Z_1_CLIP1_SUB_FUN_2() {
   playLocked(*this, 1);
 }
 void Level2::Z_1_CLIP1_SUB_FUN_3() {
-  restAndClick(contentClip(Z_1_CLIP1, 1), "a3", 2, "a5", "Z_1_CLIP1_CLICK1", "a4");
+  restAndArmClick(*this, contentClip(Z_1_CLIP1, 1), "a3", 2, "a5", "Z_1_CLIP1_CLICK1", "a4");
 }
 void Level2::Z_1_CLIP1_SUB_FUN_4() {
   playLocked(*this, 2);
@@ -101,7 +101,7 @@ void Level2::Z_4_CLIP1_FUN_2() {
       {&Level2::Z_4_CLIP1_SUB_FUN_1, &Level2::Z_4_CLIP1_SUB_FUN_2, &Level2::Z_4_CLIP1_SUB_FUN_3});
 }
 void Level2::Z_4_CLIP1_SUB_FUN_1() {
-  restAndClick(contentClip(Z_4_CLIP1, 4), "a1", 5, "a3", "Z_4_CLIP1_CLICK1", "a2");
+  restAndArmClick(*this, contentClip(Z_4_CLIP1, 4), "a1", 5, "a3", "Z_4_CLIP1_CLICK1", "a2");
 }
 void Level2::Z_4_CLIP1_SUB_FUN_2() {
   playLocked(*this, 5);
@@ -127,10 +127,8 @@ void Level2::Z_5_CLIP1_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_5_CLIP1, 5), 6, "Z_5_CLIP1_CLICK");
 }
 void Level2::Z_5_CLIP1_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_5_CLIP1, 5);
-  if (!restUnlessDone(*this, c, "a2", 6, "a4")) return;
-  digitLockSetUp(*this, c, lock1_5(),
-                 tap("Z_5_CLIP1_NUM_CHANGE_FUN_1", &Level2::Z_5_CLIP1_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP1, 5), 6, lock1_5(), "Z_5_CLIP1_NUM_CHANGE_FUN_1",
+                   &Level2::Z_5_CLIP1_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_5_CLIP1_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock1_5(), e.currentTarget);
@@ -156,9 +154,7 @@ void Level2::Z_6_CLIP1_FUN_2() {
       {&Level2::Z_6_CLIP1_SUB_FUN_1, &Level2::Z_6_CLIP1_SUB_FUN_2, &Level2::Z_6_CLIP1_SUB_FUN_3});
 }
 void Level2::Z_6_CLIP1_SUB_FUN_1() {
-  ClipPtr c = contentClip(Z_6_CLIP1, 6);
-  if (!restUnlessDone(*this, c, "a1", 7, "a3")) return;
-  armTwoUse(c->child("hitMc"), 6, c);
+  restAndArmTwoUse(*this, contentClip(Z_6_CLIP1, 6), "a1", 7, "a3", 6);
 }
 void Level2::Z_6_CLIP1_SUB_FUN_2() {
   playLocked(*this, 7);
@@ -194,7 +190,8 @@ void Level2::Z_7_CLIP1_SUB_FUN_3() {
 }
 
 void Level2::Z_7_CLIP1_MoveFun1(const ClipPtr& content) {
-  swapSetUp(*this, content, swap1_7(), state1_7(), tap("Z_7_CLIP1_fun1", &Level2::Z_7_CLIP1_fun1));
+  swapSetUp(*this, content, swap1_7(), state1_7(),
+            tapListener(*this, "Z_7_CLIP1_fun1", &Level2::Z_7_CLIP1_fun1));
 }
 void Level2::Z_7_CLIP1_fun1(const TapEvent& e) {
   swapTap(

@@ -31,10 +31,8 @@ void Level2::Z_1_CLIP2_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_1_CLIP2, 1), 11, "Z_1_CLIP2_CLICK");
 }
 void Level2::Z_1_CLIP2_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_1_CLIP2, 1);
-  if (!restUnlessDone(*this, c, "a2", 11, "a4")) return;
-  digitLockSetUp(*this, c, lock2_1(),
-                 tap("Z_1_CLIP2_NUM_CHANGE_FUN_1", &Level2::Z_1_CLIP2_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_1_CLIP2, 1), 11, lock2_1(), "Z_1_CLIP2_NUM_CHANGE_FUN_1",
+                   &Level2::Z_1_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_1_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock2_1(), e.currentTarget);
@@ -63,10 +61,8 @@ void Level2::Z_2_CLIP2_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_2_CLIP2, 2), 12, "Z_2_CLIP2_CLICK");
 }
 void Level2::Z_2_CLIP2_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_2_CLIP2, 2);
-  if (!restUnlessDone(*this, c, "a2", 12, "a4")) return;
-  digitLockSetUp(*this, c, panel2_2(),
-                 tap("Z_2_CLIP2_NUM_CHANGE_FUN_1", &Level2::Z_2_CLIP2_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_2_CLIP2, 2), 12, panel2_2(), "Z_2_CLIP2_NUM_CHANGE_FUN_1",
+                   &Level2::Z_2_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_2_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, panel2_2(), e.currentTarget);
@@ -108,7 +104,8 @@ void Level2::Z_3_CLIP2_SUB_FUN_4() {
 }
 
 void Level2::Z_3_CLIP2_MoveFun1(const ClipPtr& content) {
-  swapSetUp(*this, content, swap2_3(), state2_3(), tap("Z_3_CLIP2_fun1", &Level2::Z_3_CLIP2_fun1));
+  swapSetUp(*this, content, swap2_3(), state2_3(),
+            tapListener(*this, "Z_3_CLIP2_fun1", &Level2::Z_3_CLIP2_fun1));
 }
 void Level2::Z_3_CLIP2_fun1(const TapEvent& e) {
   swapTap(
@@ -141,7 +138,8 @@ void Level2::Z_4_CLIP2_SUB_FUN_1() {
 void Level2::Z_4_CLIP2_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_4_CLIP2, 4);
   if (!restUnlessDone(*this, c, "a2", 14, "a4")) return;
-  orderSetUp(*this, c, order2_4(), counters4(), tap("Z4_ORDER_CLICK", &Level2::Z4_ORDER_CLICK));
+  orderSetUp(*this, c, order2_4(), counters4(),
+             tapListener(*this, "Z4_ORDER_CLICK", &Level2::Z4_ORDER_CLICK));
 }
 void Level2::Z4_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order2_4(), counters4(), e.currentTarget,
@@ -174,10 +172,8 @@ void Level2::Z_5_CLIP2_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_5_CLIP2, 5), 52, "Z_5_CLIP2_CLICK");
 }
 void Level2::Z_5_CLIP2_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_5_CLIP2, 5);
-  if (!restUnlessDone(*this, c, "a2", 52, "a4")) return;
-  digitLockSetUp(*this, c, panel2_5(),
-                 tap("Z_5_CLIP2_NUM_CHANGE_FUN_1", &Level2::Z_5_CLIP2_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP2, 5), 52, panel2_5(), "Z_5_CLIP2_NUM_CHANGE_FUN_1",
+                   &Level2::Z_5_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_5_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, panel2_5(), e.currentTarget);

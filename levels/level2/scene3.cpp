@@ -33,7 +33,7 @@ void Level2::Z_1_CLIP3_SUB_FUN_2() {
   playLocked(*this, 15);
 }
 void Level2::Z_1_CLIP3_SUB_FUN_3() {
-  restAndClick(contentClip(Z_1_CLIP3, 1), "a3", 16, "a5", "Z_1_CLIP3_CLICK1", "a4");
+  restAndArmClick(*this, contentClip(Z_1_CLIP3, 1), "a3", 16, "a5", "Z_1_CLIP3_CLICK1", "a4");
 }
 void Level2::Z_1_CLIP3_SUB_FUN_4() {
   playLocked(*this, 16);
@@ -76,7 +76,8 @@ void Level2::Z_3_CLIP3_SUB_FUN_1() {
 void Level2::Z_3_CLIP3_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_3_CLIP3, 3);
   if (!restUnlessDone(*this, c, "a2", 18, "a4")) return;
-  orderSetUp(*this, c, order3_3(), counters3(), tap("Z3_ORDER_CLICK", &Level2::Z3_ORDER_CLICK));
+  orderSetUp(*this, c, order3_3(), counters3(),
+             tapListener(*this, "Z3_ORDER_CLICK", &Level2::Z3_ORDER_CLICK));
 }
 void Level2::Z3_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order3_3(), counters3(), e.currentTarget,
@@ -120,8 +121,9 @@ void Level2::Z_4_CLIP3_SUB_FUN_4() {
   ClipPtr c = contentClip(Z_4_CLIP3, 4);
   if (!restUnlessDone(*this, c, "a4", 20, "a6")) return;
   unlock();
-  digitLockSetUp(*this, c, dial3_4(),
-                 tap("Z_4_CLIP3_NUM_CHANGE_FUN_1", &Level2::Z_4_CLIP3_NUM_CHANGE_FUN_1));
+  digitLockSetUp(
+      *this, c, dial3_4(),
+      tapListener(*this, "Z_4_CLIP3_NUM_CHANGE_FUN_1", &Level2::Z_4_CLIP3_NUM_CHANGE_FUN_1));
 }
 void Level2::Z_4_CLIP3_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, dial3_4(), e.currentTarget);
@@ -152,7 +154,8 @@ void Level2::Z_5_CLIP3_SUB_FUN_1() {
 void Level2::Z_5_CLIP3_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_5_CLIP3, 5);
   if (!restUnlessDone(*this, c, "a2", 21, "a4")) return;
-  orderSetUp(*this, c, order3_5(), counters5(), tap("Z5_ORDER_CLICK", &Level2::Z5_ORDER_CLICK));
+  orderSetUp(*this, c, order3_5(), counters5(),
+             tapListener(*this, "Z5_ORDER_CLICK", &Level2::Z5_ORDER_CLICK));
 }
 void Level2::Z5_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order3_5(), counters5(), e.currentTarget,

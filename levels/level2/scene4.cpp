@@ -31,7 +31,7 @@ void Level2::Z_1_CLIP4_FUN_2() {
        &Level2::Z_1_CLIP4_SUB_FUN_7});
 }
 void Level2::Z_1_CLIP4_SUB_FUN_1() {
-  restAndClick(contentClip(Z_1_CLIP4, 1), "a1", 22, "a3", "Z_1_CLIP4_CLICK", "a2");
+  restAndArmClick(*this, contentClip(Z_1_CLIP4, 1), "a1", 22, "a3", "Z_1_CLIP4_CLICK", "a2");
 }
 void Level2::Z_1_CLIP4_SUB_FUN_2() {
   playLocked(*this, 22);
@@ -43,7 +43,7 @@ void Level2::Z_1_CLIP4_SUB_FUN_4() {
   playLocked(*this, 53);
 }
 void Level2::Z_1_CLIP4_SUB_FUN_5() {
-  restAndClick(contentClip(Z_1_CLIP4, 1), "a5", 23, "a7", "Z_1_CLIP4_CLICK1", "a6");
+  restAndArmClick(*this, contentClip(Z_1_CLIP4, 1), "a5", 23, "a7", "Z_1_CLIP4_CLICK1", "a6");
 }
 void Level2::Z_1_CLIP4_SUB_FUN_6() {
   playLocked(*this, 23);
@@ -87,13 +87,13 @@ void Level2::Z_2_CLIP4_SUB_FUN_6() {
   playLocked(*this, 30);
 }
 void Level2::Z_2_CLIP4_SUB_FUN_7() {
-  restAndClick(contentClip(Z_2_CLIP4, 2), "a7", 31, "a9", "Z_2_CLIP1_CLICK1", "a8");
+  restAndArmClick(*this, contentClip(Z_2_CLIP4, 2), "a7", 31, "a9", "Z_2_CLIP1_CLICK1", "a8");
 }
 void Level2::Z_2_CLIP4_SUB_FUN_8() {
   playLocked(*this, 31);
 }
 void Level2::Z_2_CLIP4_SUB_FUN_9() {
-  restAndClick(contentClip(Z_2_CLIP4, 2), "a9", 32, "a11", "Z_2_CLIP1_CLICK2", "a10");
+  restAndArmClick(*this, contentClip(Z_2_CLIP4, 2), "a9", 32, "a11", "Z_2_CLIP1_CLICK2", "a10");
 }
 void Level2::Z_2_CLIP4_SUB_FUN_10() {
   playLocked(*this, 32);
@@ -119,10 +119,8 @@ void Level2::Z_3_CLIP4_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_3_CLIP4, 3), 24, "Z_3_CLIP4_CLICK");
 }
 void Level2::Z_3_CLIP4_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_3_CLIP4, 3);
-  if (!restUnlessDone(*this, c, "a2", 24, "a4")) return;
-  digitLockSetUp(*this, c, lock4_3(),
-                 tap("Z_3_CLIP4_NUM_CHANGE_FUN_1", &Level2::Z_3_CLIP4_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_3_CLIP4, 3), 24, lock4_3(), "Z_3_CLIP4_NUM_CHANGE_FUN_1",
+                   &Level2::Z_3_CLIP4_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_3_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock4_3(), e.currentTarget);
@@ -173,7 +171,7 @@ void Level2::Z_5_CLIP4_FUN_2() {
        &Level2::Z_5_CLIP4_SUB_FUN_10});
 }
 void Level2::Z_5_CLIP4_SUB_FUN_1() {
-  restAndClick(contentClip(Z_5_CLIP4, 5), "a1", 33, "a3", "Z_5_CLIP1_CLICK1", "a2");
+  restAndArmClick(*this, contentClip(Z_5_CLIP4, 5), "a1", 33, "a3", "Z_5_CLIP1_CLICK1", "a2");
 }
 void Level2::Z_5_CLIP4_SUB_FUN_2() {
   playLocked(*this, 33);
@@ -243,7 +241,8 @@ void Level2::Z_6_CLIP4_SUB_FUN_6() {
 }
 
 void Level2::Z_6_CLIP4_MoveFun1(const ClipPtr& content) {
-  swapSetUp(*this, content, swap4_6(), state4_6(), tap("Z_6_CLIP4_fun1", &Level2::Z_6_CLIP4_fun1));
+  swapSetUp(*this, content, swap4_6(), state4_6(),
+            tapListener(*this, "Z_6_CLIP4_fun1", &Level2::Z_6_CLIP4_fun1));
 }
 void Level2::Z_6_CLIP4_fun1(const TapEvent& e) {
   swapTap(

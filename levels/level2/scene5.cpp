@@ -35,10 +35,8 @@ void Level2::Z_1_CLIP5_SUB_FUN_1() {
   restAndArmOpener(*this, contentClip(Z_1_CLIP5, 1), 37, "Z_1_CLIP5_CLICK");
 }
 void Level2::Z_1_CLIP5_SUB_FUN_2() {
-  ClipPtr c = contentClip(Z_1_CLIP5, 1);
-  if (!restUnlessDone(*this, c, "a2", 37, "a4")) return;
-  digitLockSetUp(*this, c, lock5_1(),
-                 tap("Z_1_CLIP5_NUM_CHANGE_FUN_1", &Level2::Z_1_CLIP5_NUM_CHANGE_FUN_1));
+  restAndSetUpLock(*this, contentClip(Z_1_CLIP5, 1), 37, lock5_1(), "Z_1_CLIP5_NUM_CHANGE_FUN_1",
+                   &Level2::Z_1_CLIP5_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_1_CLIP5_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock5_1(), e.currentTarget);
@@ -129,9 +127,7 @@ void Level2::Z_5_CLIP5_FUN_2() {
       {&Level2::Z_5_CLIP5_SUB_FUN_1, &Level2::Z_5_CLIP5_SUB_FUN_2, &Level2::Z_5_CLIP5_SUB_FUN_3});
 }
 void Level2::Z_5_CLIP5_SUB_FUN_1() {
-  ClipPtr c = contentClip(Z_5_CLIP5, 5);
-  if (!restUnlessDone(*this, c, "a1", 8, "a3")) return;
-  armTwoUse(c->child("hitMc"), 6, c);
+  restAndArmTwoUse(*this, contentClip(Z_5_CLIP5, 5), "a1", 8, "a3", 6);
 }
 void Level2::Z_5_CLIP5_SUB_FUN_2() {
   playLocked(*this, 8);
@@ -198,7 +194,8 @@ void Level2::Z_7_CLIP5_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_7_CLIP5, 7);
   if (!restUnlessDone(*this, c, "a2", 43, "a4")) return;
   unlock();
-  orderSetUp(*this, c, order5_7(), counters7(), tap("Z7_ORDER_CLICK", &Level2::Z7_ORDER_CLICK));
+  orderSetUp(*this, c, order5_7(), counters7(),
+             tapListener(*this, "Z7_ORDER_CLICK", &Level2::Z7_ORDER_CLICK));
 }
 void Level2::Z7_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order5_7(), counters7(), e.currentTarget,

@@ -5,10 +5,6 @@ namespace game {
 
 namespace {
 
-DigitLock laterLock(int wheels, int wrap, const std::vector<int>& goal, int gate) {
-  return {DigitLockForm::Later, wheels, wrap, goal, gate, 0, 0, "a3"};
-}
-
 OrderPuzzle order(int buttons, const std::vector<int>& sequence, int gate, int solved, int clue) {
   return {buttons, sequence, gate, solved, true, clue, OrderPressLook::Glow, "a3"};
 }
@@ -16,10 +12,10 @@ OrderPuzzle order(int buttons, const std::vector<int>& sequence, int gate, int s
 }  // namespace
 
 DigitLock Level2::lock1_5() const {
-  return laterLock(4, 11, Z_5_CLIP1_FIN_ARR, 40);
+  return laterDigitLock(4, 11, Z_5_CLIP1_FIN_ARR, 40, 0);
 }
 DigitLock Level2::lock2_1() const {
-  return laterLock(3, 10, Z_1_CLIP2_FIN_ARR, 8);
+  return laterDigitLock(3, 10, Z_1_CLIP2_FIN_ARR, 8, 0);
 }
 DigitLock Level2::panel2_2() const {
   return twoStatePanel(6, Z_2_CLIP2_FIN_ARR, 38);
@@ -31,10 +27,10 @@ DigitLock Level2::dial3_4() const {
   return {DigitLockForm::Dial, 1, 0, Z_4_CLIP3_FIN_ARR, 0, 0, 0, "a5"};
 }
 DigitLock Level2::lock4_3() const {
-  return laterLock(4, 9, Z_3_CLIP4_FIN_ARR, 2);
+  return laterDigitLock(4, 9, Z_3_CLIP4_FIN_ARR, 2, 0);
 }
 DigitLock Level2::lock5_1() const {
-  return laterLock(3, 6, Z_1_CLIP5_FIN_ARR, 36);
+  return laterDigitLock(3, 6, Z_1_CLIP5_FIN_ARR, 36, 0);
 }
 
 SwapPuzzle Level2::swap1_7() const {

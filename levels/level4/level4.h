@@ -9,10 +9,10 @@
 // Z_k_CLIPs_FUN_2 (the zoom view) to the hotspot clip; the zoom view attaches
 // Z_k_CLIPs_SUB_FUN_1 and onwards to the labels "a1" and onwards of its
 // content clip "m<k>_1". The view blocks live in scene1.cpp .. scene5.cpp,
-// the shared view steps and puzzle instances in level4.cpp.
+// over the steps in levels/common/view_steps.h; the level's own view step and
+// its puzzle instances are in level4.cpp.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -309,48 +309,7 @@ class Level4 : public LevelRuntime {
   void Z_7_CLIP5_SUB_FUN_3();
 
  private:
-  using Member = void (Level4::*)();
-  using TapMember = void (Level4::*)(const TapEvent&);
-
-  // --- wiring (level4.cpp) ---
-  // Keeps hotspot k of scene s in `field` and attaches `a1` and `a2` to its labels.
-  void wireHotspot(ClipPtr& field, int s, int k, Member a1, Member a2);
-  // Zoom view: rests the hotspot clip on "a2" and attaches `subs` to the labels
-  // "a1", "a2", ... of its content clip, in that order.
-  void openView(const ClipPtr& hotspotClip, int k, std::initializer_list<Member> subs);
-  // Hotspot label "a1": rests the hotspot clip on "a1", shows `look` on its
-  // state clip (none: no state clip) and hides there the display copy of item
-  // `copy` once it is taken.
-  void showLook(const ClipPtr& hotspotClip, int k, const std::string& look, int copy = 0);
-  // "a2" once flag `flagN` is set, else "a1".
-  std::string lookOf(int flagN) const { return flag(flagN) ? "a2" : "a1"; }
-  // The hotspot clip's own display copies, hidden once their items are taken.
-  void hideTakenCopies(const ClipPtr& owner, std::initializer_list<int> items);
-  ClipPtr contentOf(const ClipPtr& hotspotClip, int k) const;
-  platform::TapListener tapListener(const std::string& name, TapMember handler);
-
-  // --- view steps (level4.cpp) ---
-  // Resting label: shows `skipTo` when flag `doneFlag` is set (false), else
-  // rests on `label` (true).
-  bool rest(const ClipPtr& content, const std::string& label, int doneFlag = 0,
-            const std::string& skipTo = "");
-  // Resting label of an item use of item n: rest() and, when resting, release
-  // (if asked) and arm `hitMc` (for a two-use item through ObjectHitCheckFun).
-  void useAt(const ClipPtr& content, const std::string& label, int doneFlag,
-             const std::string& skipTo, int n, bool release = false, bool twoUse = false);
-  // Detail view's "a1": the opener named `opener`, unless flag `doneFlag` skips to "a4".
-  void openerAt(const ClipPtr& content, int doneFlag, const std::string& opener);
-  // The lock's face "a2": the wheels of `lock` set up with the tap `name`.
-  void faceAt(const ClipPtr& content, const DigitLock& lock, const std::string& name,
-              TapMember wheelTap);
-  // Play label: lock, then set flag `flagN`.
-  void playStep(int flagN);
-  // End label: rest on `label`, release, and offer `items` (none: nothing).
-  void endAt(const ClipPtr& content, const std::string& label, std::vector<int> items = {});
-  // End of one use of a two-use item n: if both targets' flags are set and
-  // this target's guard is 0, the guard is set and n leaves the panel; else
-  // n's slot shows again.
-  void endTwoUse(int n, int flagA, int flagB, int guard);
+  // --- view steps of this level (level4.cpp); the others are in levels/common/view_steps.h
   // Clears the done mark of a locked hotspot and arms scene s's hotspots again.
   void unlockHotspot(int s, int k, int guard);
 

@@ -1,168 +1,169 @@
 // Scene 1: item uses (1.1, 1.2, 1.4, 1.5, 1.7), the first target of the
 // two-use item 25 (1.3), a free pick-up (1.6) and the order puzzle with the
 // red glow in a detail view (1.8).
+#include "levels/common/view_steps.h"
 #include "levels/level4/level4.h"
 
 namespace game {
 
 // ------------------------------------------------------------ 1.1: items 24 and 9, then item 1
 void Level4::Z_1_FUN1() {
-  wireHotspot(Z_1_CLIP1, 1, 1, &Level4::Z_1_CLIP1_FUN_1, &Level4::Z_1_CLIP1_FUN_2);
+  wireHotspot(*this, Z_1_CLIP1, 1, 1, {&Level4::Z_1_CLIP1_FUN_1, &Level4::Z_1_CLIP1_FUN_2});
 }
 void Level4::Z_1_CLIP1_FUN_1() {
-  showLook(Z_1_CLIP1, 1, flag(2) ? "a3" : lookOf(1), flag(2) ? 1 : 0);
+  showStateLook(*this, Z_1_CLIP1, 1, flag(2) ? "a3" : lookOf(*this, 1), flag(2) ? 1 : 0);
 }
 void Level4::Z_1_CLIP1_FUN_2() {
   openView(
-      Z_1_CLIP1, 1,
+      *this, Z_1_CLIP1, 1,
       {&Level4::Z_1_CLIP1_SUB_FUN_1, &Level4::Z_1_CLIP1_SUB_FUN_2, &Level4::Z_1_CLIP1_SUB_FUN_3,
        &Level4::Z_1_CLIP1_SUB_FUN_4, &Level4::Z_1_CLIP1_SUB_FUN_5});
 }
 void Level4::Z_1_CLIP1_SUB_FUN_1() {
-  useAt(contentOf(Z_1_CLIP1, 1), "a1", 1, "a3", 24);
+  restAndArmUse(*this, contentClip(Z_1_CLIP1, 1), "a1", 1, "a3", 24);
 }
 void Level4::Z_1_CLIP1_SUB_FUN_2() {
-  playStep(1);
+  playLocked(*this, 1);
 }
 void Level4::Z_1_CLIP1_SUB_FUN_3() {
-  useAt(contentOf(Z_1_CLIP1, 1), "a3", 2, "a5", 9, true);
+  restAndArmUse(*this, contentClip(Z_1_CLIP1, 1), "a3", 2, "a5", 9, true);
 }
 void Level4::Z_1_CLIP1_SUB_FUN_4() {
-  playStep(2);
+  playLocked(*this, 2);
 }
 void Level4::Z_1_CLIP1_SUB_FUN_5() {
-  endAt(contentOf(Z_1_CLIP1, 1), "a5", {1});
+  restAndOffer(*this, contentClip(Z_1_CLIP1, 1), "a5", 1);
 }
 
 // ------------------------------------------------------------ 1.2: item 31, then item 2
 void Level4::Z_2_FUN1() {
-  wireHotspot(Z_2_CLIP1, 1, 2, &Level4::Z_2_CLIP1_FUN_1, &Level4::Z_2_CLIP1_FUN_2);
+  wireHotspot(*this, Z_2_CLIP1, 1, 2, {&Level4::Z_2_CLIP1_FUN_1, &Level4::Z_2_CLIP1_FUN_2});
 }
 void Level4::Z_2_CLIP1_FUN_1() {
-  showLook(Z_2_CLIP1, 2, lookOf(3), 2);
+  showStateLook(*this, Z_2_CLIP1, 2, lookOf(*this, 3), 2);
 }
 void Level4::Z_2_CLIP1_FUN_2() {
   openView(
-      Z_2_CLIP1, 2,
+      *this, Z_2_CLIP1, 2,
       {&Level4::Z_2_CLIP1_SUB_FUN_1, &Level4::Z_2_CLIP1_SUB_FUN_2, &Level4::Z_2_CLIP1_SUB_FUN_3});
 }
 void Level4::Z_2_CLIP1_SUB_FUN_1() {
-  useAt(contentOf(Z_2_CLIP1, 2), "a1", 3, "a3", 31, true);
+  restAndArmUse(*this, contentClip(Z_2_CLIP1, 2), "a1", 3, "a3", 31, true);
 }
 void Level4::Z_2_CLIP1_SUB_FUN_2() {
-  playStep(3);
+  playLocked(*this, 3);
 }
 void Level4::Z_2_CLIP1_SUB_FUN_3() {
-  endAt(contentOf(Z_2_CLIP1, 2), "a3", {2});
+  restAndOffer(*this, contentClip(Z_2_CLIP1, 2), "a3", 2);
 }
 
 // ------------------------------------------------------------ 1.3: two-use item 25, then item 3
 void Level4::Z_3_FUN1() {
-  wireHotspot(Z_3_CLIP1, 1, 3, &Level4::Z_3_CLIP1_FUN_1, &Level4::Z_3_CLIP1_FUN_2);
+  wireHotspot(*this, Z_3_CLIP1, 1, 3, {&Level4::Z_3_CLIP1_FUN_1, &Level4::Z_3_CLIP1_FUN_2});
 }
 void Level4::Z_3_CLIP1_FUN_1() {
-  showLook(Z_3_CLIP1, 3, lookOf(4), 3);
+  showStateLook(*this, Z_3_CLIP1, 3, lookOf(*this, 4), 3);
 }
 void Level4::Z_3_CLIP1_FUN_2() {
   openView(
-      Z_3_CLIP1, 3,
+      *this, Z_3_CLIP1, 3,
       {&Level4::Z_3_CLIP1_SUB_FUN_1, &Level4::Z_3_CLIP1_SUB_FUN_2, &Level4::Z_3_CLIP1_SUB_FUN_3});
 }
 void Level4::Z_3_CLIP1_SUB_FUN_1() {
-  useAt(contentOf(Z_3_CLIP1, 3), "a1", 4, "a3", 25, false, true);
+  restAndArmTwoUse(*this, contentClip(Z_3_CLIP1, 3), "a1", 4, "a3", 25);
 }
 void Level4::Z_3_CLIP1_SUB_FUN_2() {
-  playStep(4);
+  playLocked(*this, 4);
 }
 void Level4::Z_3_CLIP1_SUB_FUN_3() {
-  ClipPtr c = contentOf(Z_3_CLIP1, 3);
-  if (!rest(c, "a3")) return;
-  endTwoUse(25, 4, 5, 6);
-  endAt(c, "a3", {3});
+  ClipPtr c = contentClip(Z_3_CLIP1, 3);
+  if (!restUnlessDone(*this, c, "a3", 0, "")) return;
+  endTwoUse(*this, 25, 4, 5, 6);
+  restAndOffer(*this, c, "a3", 3);
 }
 
 // ------------------------------------------------------------ 1.4: item 10, the gate of 2.1
 void Level4::Z_4_FUN1() {
-  wireHotspot(Z_4_CLIP1, 1, 4, &Level4::Z_4_CLIP1_FUN_1, &Level4::Z_4_CLIP1_FUN_2);
+  wireHotspot(*this, Z_4_CLIP1, 1, 4, {&Level4::Z_4_CLIP1_FUN_1, &Level4::Z_4_CLIP1_FUN_2});
 }
 void Level4::Z_4_CLIP1_FUN_1() {
-  showLook(Z_4_CLIP1, 4, "");
+  if (Z_4_CLIP1) Z_4_CLIP1->gotoAndStop("a1");
 }
 void Level4::Z_4_CLIP1_FUN_2() {
   openView(
-      Z_4_CLIP1, 4,
+      *this, Z_4_CLIP1, 4,
       {&Level4::Z_4_CLIP1_SUB_FUN_1, &Level4::Z_4_CLIP1_SUB_FUN_2, &Level4::Z_4_CLIP1_SUB_FUN_3});
 }
 void Level4::Z_4_CLIP1_SUB_FUN_1() {
-  useAt(contentOf(Z_4_CLIP1, 4), "a1", 7, "a3", 10);
+  restAndArmUse(*this, contentClip(Z_4_CLIP1, 4), "a1", 7, "a3", 10);
 }
 void Level4::Z_4_CLIP1_SUB_FUN_2() {
-  playStep(7);
+  playLocked(*this, 7);
 }
 void Level4::Z_4_CLIP1_SUB_FUN_3() {
-  endAt(contentOf(Z_4_CLIP1, 4), "a3");
+  restAndOffer(*this, contentClip(Z_4_CLIP1, 4), "a3");
 }
 
 // ------------------------------------------------------------ 1.5: item 22, the gate of 3.1
 void Level4::Z_5_FUN1() {
-  wireHotspot(Z_5_CLIP1, 1, 5, &Level4::Z_5_CLIP1_FUN_1, &Level4::Z_5_CLIP1_FUN_2);
+  wireHotspot(*this, Z_5_CLIP1, 1, 5, {&Level4::Z_5_CLIP1_FUN_1, &Level4::Z_5_CLIP1_FUN_2});
 }
 void Level4::Z_5_CLIP1_FUN_1() {
-  showLook(Z_5_CLIP1, 5, lookOf(8));
+  showStateLook(*this, Z_5_CLIP1, 5, lookOf(*this, 8));
 }
 void Level4::Z_5_CLIP1_FUN_2() {
   openView(
-      Z_5_CLIP1, 5,
+      *this, Z_5_CLIP1, 5,
       {&Level4::Z_5_CLIP1_SUB_FUN_1, &Level4::Z_5_CLIP1_SUB_FUN_2, &Level4::Z_5_CLIP1_SUB_FUN_3});
 }
 void Level4::Z_5_CLIP1_SUB_FUN_1() {
-  useAt(contentOf(Z_5_CLIP1, 5), "a1", 8, "a3", 22);
+  restAndArmUse(*this, contentClip(Z_5_CLIP1, 5), "a1", 8, "a3", 22);
 }
 void Level4::Z_5_CLIP1_SUB_FUN_2() {
-  playStep(8);
+  playLocked(*this, 8);
 }
 void Level4::Z_5_CLIP1_SUB_FUN_3() {
-  endAt(contentOf(Z_5_CLIP1, 5), "a3");
+  restAndOffer(*this, contentClip(Z_5_CLIP1, 5), "a3");
 }
 
 // ------------------------------------------------------------ 1.6: item 4
 void Level4::Z_6_FUN1() {
-  wireHotspot(Z_6_CLIP1, 1, 6, &Level4::Z_6_CLIP1_FUN_1, &Level4::Z_6_CLIP1_FUN_2);
+  wireHotspot(*this, Z_6_CLIP1, 1, 6, {&Level4::Z_6_CLIP1_FUN_1, &Level4::Z_6_CLIP1_FUN_2});
 }
 void Level4::Z_6_CLIP1_FUN_1() {
-  showLook(Z_6_CLIP1, 6, "");
-  hideTakenCopies(Z_6_CLIP1, {4});
+  if (Z_6_CLIP1) Z_6_CLIP1->gotoAndStop("a1");
+  hideTakenCopies(*this, Z_6_CLIP1, {4});
 }
 void Level4::Z_6_CLIP1_FUN_2() {
-  openView(Z_6_CLIP1, 6, {&Level4::Z_6_CLIP1_SUB_FUN_1});
+  openView(*this, Z_6_CLIP1, 6, {&Level4::Z_6_CLIP1_SUB_FUN_1});
 }
 void Level4::Z_6_CLIP1_SUB_FUN_1() {
-  endAt(contentOf(Z_6_CLIP1, 6), "a1", {4});
+  restAndOffer(*this, contentClip(Z_6_CLIP1, 6), "a1", 4);
 }
 
 // ------------------------------------------------------------ 1.7: item 2, click step, item 19,
 // then item 6
 void Level4::Z_7_FUN1() {
-  wireHotspot(Z_7_CLIP1, 1, 7, &Level4::Z_7_CLIP1_FUN_1, &Level4::Z_7_CLIP1_FUN_2);
+  wireHotspot(*this, Z_7_CLIP1, 1, 7, {&Level4::Z_7_CLIP1_FUN_1, &Level4::Z_7_CLIP1_FUN_2});
 }
 void Level4::Z_7_CLIP1_FUN_1() {
-  showLook(Z_7_CLIP1, 7, flag(10) ? "a3" : lookOf(9), flag(10) ? 6 : 0);
+  showStateLook(*this, Z_7_CLIP1, 7, flag(10) ? "a3" : lookOf(*this, 9), flag(10) ? 6 : 0);
 }
 void Level4::Z_7_CLIP1_FUN_2() {
   openView(
-      Z_7_CLIP1, 7,
+      *this, Z_7_CLIP1, 7,
       {&Level4::Z_7_CLIP1_SUB_FUN_1, &Level4::Z_7_CLIP1_SUB_FUN_2, &Level4::Z_7_CLIP1_SUB_FUN_3,
        &Level4::Z_7_CLIP1_SUB_FUN_4, &Level4::Z_7_CLIP1_SUB_FUN_5, &Level4::Z_7_CLIP1_SUB_FUN_6});
 }
 void Level4::Z_7_CLIP1_SUB_FUN_1() {
-  useAt(contentOf(Z_7_CLIP1, 7), "a1", 9, "a3", 2);
+  restAndArmUse(*this, contentClip(Z_7_CLIP1, 7), "a1", 9, "a3", 2);
 }
 void Level4::Z_7_CLIP1_SUB_FUN_2() {
-  playStep(9);
+  playLocked(*this, 9);
 }
 void Level4::Z_7_CLIP1_SUB_FUN_3() {
-  ClipPtr c = contentOf(Z_7_CLIP1, 7);
-  if (!rest(c, "a3", 52, "a4")) return;
+  ClipPtr c = contentClip(Z_7_CLIP1, 7);
+  if (!restUnlessDone(*this, c, "a3", 52, "a4")) return;
   unlock();
   // The tap sets flag 52 itself and shows "a4": nothing plays in between.
   std::weak_ptr<platform::Clip> weak = c;
@@ -173,37 +174,37 @@ void Level4::Z_7_CLIP1_SUB_FUN_3() {
   });
 }
 void Level4::Z_7_CLIP1_SUB_FUN_4() {
-  useAt(contentOf(Z_7_CLIP1, 7), "a4", 10, "a6", 19, true);
+  restAndArmUse(*this, contentClip(Z_7_CLIP1, 7), "a4", 10, "a6", 19, true);
 }
 void Level4::Z_7_CLIP1_SUB_FUN_5() {
-  playStep(10);
+  playLocked(*this, 10);
 }
 void Level4::Z_7_CLIP1_SUB_FUN_6() {
-  endAt(contentOf(Z_7_CLIP1, 7), "a6", {6});
+  restAndOffer(*this, contentClip(Z_7_CLIP1, 7), "a6", 6);
 }
 
 // ------------------------------------------------------------ 1.8: order puzzle in a detail view
 // (gate flag 49), then item 7
 void Level4::Z_8_FUN1() {
-  wireHotspot(Z_8_CLIP1, 1, 8, &Level4::Z_8_CLIP1_FUN_1, &Level4::Z_8_CLIP1_FUN_2);
+  wireHotspot(*this, Z_8_CLIP1, 1, 8, {&Level4::Z_8_CLIP1_FUN_1, &Level4::Z_8_CLIP1_FUN_2});
 }
 void Level4::Z_8_CLIP1_FUN_1() {
-  showLook(Z_8_CLIP1, 8, lookOf(11), 7);
+  showStateLook(*this, Z_8_CLIP1, 8, lookOf(*this, 11), 7);
 }
 void Level4::Z_8_CLIP1_FUN_2() {
-  openView(Z_8_CLIP1, 8,
+  openView(*this, Z_8_CLIP1, 8,
            {&Level4::Z_8_CLIP1_SUB_FUN_1, &Level4::Z_8_CLIP1_SUB_FUN_2,
             &Level4::Z_8_CLIP1_SUB_FUN_3, &Level4::Z_8_CLIP1_SUB_FUN_4});
 }
 void Level4::Z_8_CLIP1_SUB_FUN_1() {
-  openerAt(contentOf(Z_8_CLIP1, 8), 11, "Z_8_CLIP1_CLICK");
+  restAndArmOpener(*this, contentClip(Z_8_CLIP1, 8), 11, "Z_8_CLIP1_CLICK");
 }
 void Level4::Z_8_CLIP1_SUB_FUN_2() {
-  ClipPtr c = contentOf(Z_8_CLIP1, 8);
-  if (!rest(c, "a2", 11, "a4")) return;
+  ClipPtr c = contentClip(Z_8_CLIP1, 8);
+  if (!restUnlessDone(*this, c, "a2", 11, "a4")) return;
   unlock();
   orderSetUp(*this, c, order1_8(), counters1_8(),
-             tapListener("Z8_ORDER_CLICK", &Level4::Z8_ORDER_CLICK));
+             tapListener(*this, "Z8_ORDER_CLICK", &Level4::Z8_ORDER_CLICK));
 }
 void Level4::Z8_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order1_8(), counters1_8(), e.currentTarget,
@@ -213,12 +214,10 @@ void Level4::checkFun1(const ClipPtr& button) {
   orderGlowOff(*this, button);
 }
 void Level4::Z_8_CLIP1_SUB_FUN_3() {
-  lock();
-  DOWN_CLIP = nullptr;
-  setFlag(11);
+  detailSolved(*this, 11);
 }
 void Level4::Z_8_CLIP1_SUB_FUN_4() {
-  endAt(contentOf(Z_8_CLIP1, 8), "a4", {7});
+  restAndOffer(*this, contentClip(Z_8_CLIP1, 8), "a4", 7);
 }
 
 }  // namespace game

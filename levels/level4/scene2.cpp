@@ -2,102 +2,101 @@
 // item uses (2.3, 2.6), the exit door with its three-wheel digit lock (2.4),
 // a digit lock (2.5), the locked hotspot 2.7 and the in-scene target m8,
 // whose use of item 21 unlocks 2.7.
+#include "levels/common/view_steps.h"
 #include "levels/level4/level4.h"
-#include "shell/main_class.h"
 
 namespace game {
 
 // ------------------------------------------------------------ 2.1: order puzzle (gate flag 7),
 // then item 8
 void Level4::Z_1_FUN2() {
-  wireHotspot(Z_1_CLIP2, 2, 1, &Level4::Z_1_CLIP2_FUN_1, &Level4::Z_1_CLIP2_FUN_2);
+  wireHotspot(*this, Z_1_CLIP2, 2, 1, {&Level4::Z_1_CLIP2_FUN_1, &Level4::Z_1_CLIP2_FUN_2});
 }
 void Level4::Z_1_CLIP2_FUN_1() {
-  showLook(Z_1_CLIP2, 1, lookOf(12), 8);
+  showStateLook(*this, Z_1_CLIP2, 1, lookOf(*this, 12), 8);
 }
 void Level4::Z_1_CLIP2_FUN_2() {
   openView(
-      Z_1_CLIP2, 1,
+      *this, Z_1_CLIP2, 1,
       {&Level4::Z_1_CLIP2_SUB_FUN_1, &Level4::Z_1_CLIP2_SUB_FUN_2, &Level4::Z_1_CLIP2_SUB_FUN_3});
 }
 void Level4::Z_1_CLIP2_SUB_FUN_1() {
-  ClipPtr c = contentOf(Z_1_CLIP2, 1);
-  if (!rest(c, "a1", 12, "a3")) return;
+  ClipPtr c = contentClip(Z_1_CLIP2, 1);
+  if (!restUnlessDone(*this, c, "a1", 12, "a3")) return;
   unlock();
   orderSetUp(*this, c, order2_1(), counters2_1(),
-             tapListener("Z1_ORDER_CLICK", &Level4::Z1_ORDER_CLICK));
+             tapListener(*this, "Z1_ORDER_CLICK", &Level4::Z1_ORDER_CLICK));
 }
 void Level4::Z1_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order2_1(), counters2_1(), e.currentTarget, {});
 }
 void Level4::Z_1_CLIP2_SUB_FUN_2() {
-  playStep(12);
+  playLocked(*this, 12);
 }
 void Level4::Z_1_CLIP2_SUB_FUN_3() {
-  endAt(contentOf(Z_1_CLIP2, 1), "a3", {8});
+  restAndOffer(*this, contentClip(Z_1_CLIP2, 1), "a3", 8);
 }
 
 // ------------------------------------------------------------ 2.2: item 9
 void Level4::Z_2_FUN2() {
-  wireHotspot(Z_2_CLIP2, 2, 2, &Level4::Z_2_CLIP2_FUN_1, &Level4::Z_2_CLIP2_FUN_2);
+  wireHotspot(*this, Z_2_CLIP2, 2, 2, {&Level4::Z_2_CLIP2_FUN_1, &Level4::Z_2_CLIP2_FUN_2});
 }
 void Level4::Z_2_CLIP2_FUN_1() {
-  showLook(Z_2_CLIP2, 2, "");
-  hideTakenCopies(Z_2_CLIP2, {9});
+  if (Z_2_CLIP2) Z_2_CLIP2->gotoAndStop("a1");
+  hideTakenCopies(*this, Z_2_CLIP2, {9});
 }
 void Level4::Z_2_CLIP2_FUN_2() {
-  openView(Z_2_CLIP2, 2, {&Level4::Z_2_CLIP2_SUB_FUN_1});
+  openView(*this, Z_2_CLIP2, 2, {&Level4::Z_2_CLIP2_SUB_FUN_1});
 }
 void Level4::Z_2_CLIP2_SUB_FUN_1() {
-  endAt(contentOf(Z_2_CLIP2, 2), "a1", {9});
+  restAndOffer(*this, contentClip(Z_2_CLIP2, 2), "a1", 9);
 }
 
 // ------------------------------------------------------------ 2.3: item 16, the gate of 4.4
 void Level4::Z_3_FUN2() {
-  wireHotspot(Z_3_CLIP2, 2, 3, &Level4::Z_3_CLIP2_FUN_1, &Level4::Z_3_CLIP2_FUN_2);
+  wireHotspot(*this, Z_3_CLIP2, 2, 3, {&Level4::Z_3_CLIP2_FUN_1, &Level4::Z_3_CLIP2_FUN_2});
 }
 void Level4::Z_3_CLIP2_FUN_1() {
-  showLook(Z_3_CLIP2, 3, lookOf(13));
+  showStateLook(*this, Z_3_CLIP2, 3, lookOf(*this, 13));
 }
 void Level4::Z_3_CLIP2_FUN_2() {
   openView(
-      Z_3_CLIP2, 3,
+      *this, Z_3_CLIP2, 3,
       {&Level4::Z_3_CLIP2_SUB_FUN_1, &Level4::Z_3_CLIP2_SUB_FUN_2, &Level4::Z_3_CLIP2_SUB_FUN_3});
 }
 void Level4::Z_3_CLIP2_SUB_FUN_1() {
-  useAt(contentOf(Z_3_CLIP2, 3), "a1", 13, "a3", 16);
+  restAndArmUse(*this, contentClip(Z_3_CLIP2, 3), "a1", 13, "a3", 16);
 }
 void Level4::Z_3_CLIP2_SUB_FUN_2() {
-  playStep(13);
+  playLocked(*this, 13);
 }
 void Level4::Z_3_CLIP2_SUB_FUN_3() {
-  endAt(contentOf(Z_3_CLIP2, 3), "a3");
+  restAndOffer(*this, contentClip(Z_3_CLIP2, 3), "a3");
 }
 
 // ------------------------------------------------------------ 2.4: the exit door, its digit lock
 // (gate flag 27) in a detail view
 void Level4::Z_4_FUN2() {
-  wireHotspot(Z_4_CLIP2, 2, 4, &Level4::Z_4_CLIP2_FUN_1, &Level4::Z_4_CLIP2_FUN_2);
+  wireHotspot(*this, Z_4_CLIP2, 2, 4, {&Level4::Z_4_CLIP2_FUN_1, &Level4::Z_4_CLIP2_FUN_2});
 }
 void Level4::Z_4_CLIP2_FUN_1() {
-  showLook(Z_4_CLIP2, 4, lookOf(14));
+  showStateLook(*this, Z_4_CLIP2, 4, lookOf(*this, 14));
   if (!flag(14)) return;
-  wireLabels(door(), {{"a1", [this] { Z_4_CLIP2_DOOR_FUN_1(); }},
-                      {"a2", [this] { Z_4_CLIP2_DOOR_FUN_2(); }},
-                      {"a3", [this] { Z_4_CLIP2_DOOR_FUN_3(); }},
-                      {"a4", [this] { Z_4_CLIP2_DOOR_FUN_4(); }}});
+  wireInOrder(*this, door(),
+              {&Level4::Z_4_CLIP2_DOOR_FUN_1, &Level4::Z_4_CLIP2_DOOR_FUN_2,
+               &Level4::Z_4_CLIP2_DOOR_FUN_3, &Level4::Z_4_CLIP2_DOOR_FUN_4});
 }
 void Level4::Z_4_CLIP2_FUN_2() {
-  openView(Z_4_CLIP2, 4,
+  openView(*this, Z_4_CLIP2, 4,
            {&Level4::Z_4_CLIP2_SUB_FUN_1, &Level4::Z_4_CLIP2_SUB_FUN_2,
             &Level4::Z_4_CLIP2_SUB_FUN_3, &Level4::Z_4_CLIP2_SUB_FUN_4});
 }
 void Level4::Z_4_CLIP2_SUB_FUN_1() {
-  openerAt(contentOf(Z_4_CLIP2, 4), 14, "Z_4_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_4_CLIP2, 4), 14, "Z_4_CLIP2_CLICK");
 }
 void Level4::Z_4_CLIP2_SUB_FUN_2() {
-  faceAt(contentOf(Z_4_CLIP2, 4), lock2_4(), "Z_4_CLIP2_NUM_CHANGE_FUN_1",
-         &Level4::Z_4_CLIP2_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_4_CLIP2, 4), 14, lock2_4(), "Z_4_CLIP2_NUM_CHANGE_FUN_1",
+                   &Level4::Z_4_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level4::Z_4_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock2_4(), e.currentTarget);
@@ -107,7 +106,7 @@ void Level4::Z_4_CLIP2_SUB_FUN_3() {
 }
 void Level4::Z_4_CLIP2_SUB_FUN_4() {
   // The door's view rests with input still locked until the door takes over.
-  if (ClipPtr c = contentOf(Z_4_CLIP2, 4)) c->gotoAndStop("a4");
+  if (ClipPtr c = contentClip(Z_4_CLIP2, 4)) c->gotoAndStop("a4");
   autoClose(15);
 }
 
@@ -115,57 +114,39 @@ ClipPtr Level4::door() const {
   return Z_4_CLIP2 ? Z_4_CLIP2->find("m4_2.door") : nullptr;
 }
 void Level4::Z_4_CLIP2_DOOR_FUN_1() {
-  ClipPtr d = door();
-  if (!d) return;
-  if (flag(16)) {
-    d->gotoAndStop("a4");
-  } else if (flag(14)) {
-    lock();
-    d->gotoAndPlay("a2");
-  }
+  doorShown(*this, door(), 14, 16);
 }
 void Level4::Z_4_CLIP2_DOOR_FUN_2() {
-  lock();
-  setFlag(16);
-  for (const char* arrow : {"LeftBtn", "RightBtn"})
-    if (ClipPtr a = levelChild(arrow)) a->setVisible(false);
-  if (MainClass* m = mainInstance()) m->LevelCompletbg = true;
+  doorOpens(*this, 16);
 }
 void Level4::Z_4_CLIP2_DOOR_FUN_3() {
   if (ClipPtr d = door()) d->gotoAndStop("a3");
-  MainClass* m = mainInstance();
-  ClipPtr nMc = m && m->GAME_MC ? m->GAME_MC->child("nMc") : nullptr;
-  if (!nMc) return;
-  nMc->setVisible(true);
-  nMc->gotoAndStop("a2");
-  if (m->ADS_SUBCLIP) m->ADS_SUBCLIP->gotoAndPlay("a2");
+  startEndOfLevelBreak(*this);
 }
 void Level4::Z_4_CLIP2_DOOR_FUN_4() {
   if (ClipPtr d = door()) d->gotoAndStop("a4");
-  unlock();
-  REMOVE_LIST();
-  GAME_LEVEL->gotoAndStop("FinalPage");
+  endLevelAtOnce(*this);
 }
 
 // ------------------------------------------------------------ 2.5: digit lock (gate flag 51,
 // clue item 15), then item 10
 void Level4::Z_5_FUN2() {
-  wireHotspot(Z_5_CLIP2, 2, 5, &Level4::Z_5_CLIP2_FUN_1, &Level4::Z_5_CLIP2_FUN_2);
+  wireHotspot(*this, Z_5_CLIP2, 2, 5, {&Level4::Z_5_CLIP2_FUN_1, &Level4::Z_5_CLIP2_FUN_2});
 }
 void Level4::Z_5_CLIP2_FUN_1() {
-  showLook(Z_5_CLIP2, 5, lookOf(17), 10);
+  showStateLook(*this, Z_5_CLIP2, 5, lookOf(*this, 17), 10);
 }
 void Level4::Z_5_CLIP2_FUN_2() {
-  openView(Z_5_CLIP2, 5,
+  openView(*this, Z_5_CLIP2, 5,
            {&Level4::Z_5_CLIP2_SUB_FUN_1, &Level4::Z_5_CLIP2_SUB_FUN_2,
             &Level4::Z_5_CLIP2_SUB_FUN_3, &Level4::Z_5_CLIP2_SUB_FUN_4});
 }
 void Level4::Z_5_CLIP2_SUB_FUN_1() {
-  openerAt(contentOf(Z_5_CLIP2, 5), 17, "Z_5_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP2, 5), 17, "Z_5_CLIP2_CLICK");
 }
 void Level4::Z_5_CLIP2_SUB_FUN_2() {
-  faceAt(contentOf(Z_5_CLIP2, 5), lock2_5(), "Z_5_CLIP2_NUM_CHANGE_FUN_1",
-         &Level4::Z_5_CLIP2_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP2, 5), 17, lock2_5(), "Z_5_CLIP2_NUM_CHANGE_FUN_1",
+                   &Level4::Z_5_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level4::Z_5_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock2_5(), e.currentTarget);
@@ -174,43 +155,43 @@ void Level4::Z_5_CLIP2_SUB_FUN_3() {
   digitLockSuccess(*this, lock2_5());
 }
 void Level4::Z_5_CLIP2_SUB_FUN_4() {
-  endAt(contentOf(Z_5_CLIP2, 5), "a4", {10});
+  restAndOffer(*this, contentClip(Z_5_CLIP2, 5), "a4", 10);
 }
 
 // ------------------------------------------------------------ 2.6: item 3, then item 11
 void Level4::Z_6_FUN2() {
-  wireHotspot(Z_6_CLIP2, 2, 6, &Level4::Z_6_CLIP2_FUN_1, &Level4::Z_6_CLIP2_FUN_2);
+  wireHotspot(*this, Z_6_CLIP2, 2, 6, {&Level4::Z_6_CLIP2_FUN_1, &Level4::Z_6_CLIP2_FUN_2});
 }
 void Level4::Z_6_CLIP2_FUN_1() {
-  showLook(Z_6_CLIP2, 6, lookOf(18), 11);
+  showStateLook(*this, Z_6_CLIP2, 6, lookOf(*this, 18), 11);
 }
 void Level4::Z_6_CLIP2_FUN_2() {
   openView(
-      Z_6_CLIP2, 6,
+      *this, Z_6_CLIP2, 6,
       {&Level4::Z_6_CLIP2_SUB_FUN_1, &Level4::Z_6_CLIP2_SUB_FUN_2, &Level4::Z_6_CLIP2_SUB_FUN_3});
 }
 void Level4::Z_6_CLIP2_SUB_FUN_1() {
-  useAt(contentOf(Z_6_CLIP2, 6), "a1", 18, "a3", 3);
+  restAndArmUse(*this, contentClip(Z_6_CLIP2, 6), "a1", 18, "a3", 3);
 }
 void Level4::Z_6_CLIP2_SUB_FUN_2() {
-  playStep(18);
+  playLocked(*this, 18);
 }
 void Level4::Z_6_CLIP2_SUB_FUN_3() {
-  endAt(contentOf(Z_6_CLIP2, 6), "a3", {11});
+  restAndOffer(*this, contentClip(Z_6_CLIP2, 6), "a3", 11);
 }
 
 // ------------------------------------------------------------ 2.7 (locked): item 12
 void Level4::Z_7_FUN2() {
-  wireHotspot(Z_7_CLIP2, 2, 7, &Level4::Z_7_CLIP2_FUN_1, &Level4::Z_7_CLIP2_FUN_2);
+  wireHotspot(*this, Z_7_CLIP2, 2, 7, {&Level4::Z_7_CLIP2_FUN_1, &Level4::Z_7_CLIP2_FUN_2});
 }
 void Level4::Z_7_CLIP2_FUN_1() {
-  showLook(Z_7_CLIP2, 7, "");
+  if (Z_7_CLIP2) Z_7_CLIP2->gotoAndStop("a1");
 }
 void Level4::Z_7_CLIP2_FUN_2() {
-  openView(Z_7_CLIP2, 7, {&Level4::Z_7_CLIP2_SUB_FUN_1});
+  openView(*this, Z_7_CLIP2, 7, {&Level4::Z_7_CLIP2_SUB_FUN_1});
 }
 void Level4::Z_7_CLIP2_SUB_FUN_1() {
-  endAt(contentOf(Z_7_CLIP2, 7), "a1", {12});
+  restAndOffer(*this, contentClip(Z_7_CLIP2, 7), "a1", 12);
 }
 
 // ------------------------------------------------------------ the in-scene target m8: item 21,
@@ -218,12 +199,11 @@ void Level4::Z_7_CLIP2_SUB_FUN_1() {
 void Level4::Z_8_FUN2() {
   ClipPtr sceneClip = scene(2);
   Z_8_CLIP2 = sceneClip ? sceneClip->child("m8") : nullptr;
-  wireLabels(Z_8_CLIP2, {{"a1", [this] { Z_8_CLIP2_FUN_1(); }},
-                         {"a2", [this] { Z_8_CLIP2_FUN_2(); }},
-                         {"a3", [this] { Z_8_CLIP2_FUN_3(); }}});
+  wireInOrder(*this, Z_8_CLIP2,
+              {&Level4::Z_8_CLIP2_FUN_1, &Level4::Z_8_CLIP2_FUN_2, &Level4::Z_8_CLIP2_FUN_3});
 }
 void Level4::Z_8_CLIP2_FUN_1() {
-  if (!rest(Z_8_CLIP2, "a1", 19, "a3")) return;
+  if (!restUnlessDone(*this, Z_8_CLIP2, "a1", 19, "a3")) return;
   arm(Z_8_CLIP2->child("hitMc"), "HitFun", [this](const TapEvent& e) { HitFun(e); });
 }
 void Level4::HitFun(const TapEvent& e) {
@@ -243,7 +223,7 @@ void Level4::Z_8_CLIP2_FUN_3() {
   Z_8_CLIP2->gotoAndStop("a3");
   unlock();
   unlockHotspot(2, 7, 20);
-  hideTakenCopies(Z_8_CLIP2, {12});
+  hideTakenCopies(*this, Z_8_CLIP2, {12});
 }
 
 }  // namespace game

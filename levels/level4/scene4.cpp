@@ -1,88 +1,89 @@
 // Scene 4: item uses (4.1, 4.3, 4.7), a free pick-up of two items (4.2) and
 // three digit locks in detail views (4.4, 4.5, 4.6). The loose item 30 lies
 // on the scene clip itself; the runtime wires it.
+#include "levels/common/view_steps.h"
 #include "levels/level4/level4.h"
 
 namespace game {
 
 // ------------------------------------------------------------ 4.1: item 8, then item 18
 void Level4::Z_1_FUN4() {
-  wireHotspot(Z_1_CLIP4, 4, 1, &Level4::Z_1_CLIP4_FUN_1, &Level4::Z_1_CLIP4_FUN_2);
+  wireHotspot(*this, Z_1_CLIP4, 4, 1, {&Level4::Z_1_CLIP4_FUN_1, &Level4::Z_1_CLIP4_FUN_2});
 }
 void Level4::Z_1_CLIP4_FUN_1() {
-  showLook(Z_1_CLIP4, 1, lookOf(28), 18);
+  showStateLook(*this, Z_1_CLIP4, 1, lookOf(*this, 28), 18);
 }
 void Level4::Z_1_CLIP4_FUN_2() {
   openView(
-      Z_1_CLIP4, 1,
+      *this, Z_1_CLIP4, 1,
       {&Level4::Z_1_CLIP4_SUB_FUN_1, &Level4::Z_1_CLIP4_SUB_FUN_2, &Level4::Z_1_CLIP4_SUB_FUN_3});
 }
 void Level4::Z_1_CLIP4_SUB_FUN_1() {
-  useAt(contentOf(Z_1_CLIP4, 1), "a1", 28, "a3", 8);
+  restAndArmUse(*this, contentClip(Z_1_CLIP4, 1), "a1", 28, "a3", 8);
 }
 void Level4::Z_1_CLIP4_SUB_FUN_2() {
-  playStep(28);
+  playLocked(*this, 28);
 }
 void Level4::Z_1_CLIP4_SUB_FUN_3() {
-  endAt(contentOf(Z_1_CLIP4, 1), "a3", {18});
+  restAndOffer(*this, contentClip(Z_1_CLIP4, 1), "a3", 18);
 }
 
 // ------------------------------------------------------------ 4.2: items 19 and 20
 void Level4::Z_2_FUN4() {
-  wireHotspot(Z_2_CLIP4, 4, 2, &Level4::Z_2_CLIP4_FUN_1, &Level4::Z_2_CLIP4_FUN_2);
+  wireHotspot(*this, Z_2_CLIP4, 4, 2, {&Level4::Z_2_CLIP4_FUN_1, &Level4::Z_2_CLIP4_FUN_2});
 }
 void Level4::Z_2_CLIP4_FUN_1() {
-  showLook(Z_2_CLIP4, 2, "");
-  hideTakenCopies(Z_2_CLIP4, {19, 20});
+  if (Z_2_CLIP4) Z_2_CLIP4->gotoAndStop("a1");
+  hideTakenCopies(*this, Z_2_CLIP4, {19, 20});
 }
 void Level4::Z_2_CLIP4_FUN_2() {
-  openView(Z_2_CLIP4, 2, {&Level4::Z_2_CLIP4_SUB_FUN_1});
+  openView(*this, Z_2_CLIP4, 2, {&Level4::Z_2_CLIP4_SUB_FUN_1});
 }
 void Level4::Z_2_CLIP4_SUB_FUN_1() {
-  endAt(contentOf(Z_2_CLIP4, 2), "a1", {19, 20});
+  restAndOffer(*this, contentClip(Z_2_CLIP4, 2), "a1", {19, 20});
 }
 
 // ------------------------------------------------------------ 4.3: item 23, then item 32
 void Level4::Z_3_FUN4() {
-  wireHotspot(Z_3_CLIP4, 4, 3, &Level4::Z_3_CLIP4_FUN_1, &Level4::Z_3_CLIP4_FUN_2);
+  wireHotspot(*this, Z_3_CLIP4, 4, 3, {&Level4::Z_3_CLIP4_FUN_1, &Level4::Z_3_CLIP4_FUN_2});
 }
 void Level4::Z_3_CLIP4_FUN_1() {
-  showLook(Z_3_CLIP4, 3, lookOf(29), 32);
+  showStateLook(*this, Z_3_CLIP4, 3, lookOf(*this, 29), 32);
 }
 void Level4::Z_3_CLIP4_FUN_2() {
   openView(
-      Z_3_CLIP4, 3,
+      *this, Z_3_CLIP4, 3,
       {&Level4::Z_3_CLIP4_SUB_FUN_1, &Level4::Z_3_CLIP4_SUB_FUN_2, &Level4::Z_3_CLIP4_SUB_FUN_3});
 }
 void Level4::Z_3_CLIP4_SUB_FUN_1() {
-  useAt(contentOf(Z_3_CLIP4, 3), "a1", 29, "a3", 23);
+  restAndArmUse(*this, contentClip(Z_3_CLIP4, 3), "a1", 29, "a3", 23);
 }
 void Level4::Z_3_CLIP4_SUB_FUN_2() {
-  playStep(29);
+  playLocked(*this, 29);
 }
 void Level4::Z_3_CLIP4_SUB_FUN_3() {
-  endAt(contentOf(Z_3_CLIP4, 3), "a3", {32});
+  restAndOffer(*this, contentClip(Z_3_CLIP4, 3), "a3", 32);
 }
 
 // ------------------------------------------------------------ 4.4: digit lock (gate flag 13),
 // then item 21
 void Level4::Z_4_FUN4() {
-  wireHotspot(Z_4_CLIP4, 4, 4, &Level4::Z_4_CLIP4_FUN_1, &Level4::Z_4_CLIP4_FUN_2);
+  wireHotspot(*this, Z_4_CLIP4, 4, 4, {&Level4::Z_4_CLIP4_FUN_1, &Level4::Z_4_CLIP4_FUN_2});
 }
 void Level4::Z_4_CLIP4_FUN_1() {
-  showLook(Z_4_CLIP4, 4, lookOf(30), 21);
+  showStateLook(*this, Z_4_CLIP4, 4, lookOf(*this, 30), 21);
 }
 void Level4::Z_4_CLIP4_FUN_2() {
-  openView(Z_4_CLIP4, 4,
+  openView(*this, Z_4_CLIP4, 4,
            {&Level4::Z_4_CLIP4_SUB_FUN_1, &Level4::Z_4_CLIP4_SUB_FUN_2,
             &Level4::Z_4_CLIP4_SUB_FUN_3, &Level4::Z_4_CLIP4_SUB_FUN_4});
 }
 void Level4::Z_4_CLIP4_SUB_FUN_1() {
-  openerAt(contentOf(Z_4_CLIP4, 4), 30, "Z_4_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_4_CLIP4, 4), 30, "Z_4_CLIP4_CLICK");
 }
 void Level4::Z_4_CLIP4_SUB_FUN_2() {
-  faceAt(contentOf(Z_4_CLIP4, 4), lock4_4(), "Z_4_CLIP4_NUM_CHANGE_FUN_1",
-         &Level4::Z_4_CLIP4_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_4_CLIP4, 4), 30, lock4_4(), "Z_4_CLIP4_NUM_CHANGE_FUN_1",
+                   &Level4::Z_4_CLIP4_NUM_CHANGE_FUN_1);
 }
 void Level4::Z_4_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock4_4(), e.currentTarget);
@@ -91,28 +92,28 @@ void Level4::Z_4_CLIP4_SUB_FUN_3() {
   digitLockSuccess(*this, lock4_4());
 }
 void Level4::Z_4_CLIP4_SUB_FUN_4() {
-  endAt(contentOf(Z_4_CLIP4, 4), "a4", {21});
+  restAndOffer(*this, contentClip(Z_4_CLIP4, 4), "a4", 21);
 }
 
 // ------------------------------------------------------------ 4.5: digit lock (gate flag 48,
 // clue item 11), then item 22
 void Level4::Z_5_FUN4() {
-  wireHotspot(Z_5_CLIP4, 4, 5, &Level4::Z_5_CLIP4_FUN_1, &Level4::Z_5_CLIP4_FUN_2);
+  wireHotspot(*this, Z_5_CLIP4, 4, 5, {&Level4::Z_5_CLIP4_FUN_1, &Level4::Z_5_CLIP4_FUN_2});
 }
 void Level4::Z_5_CLIP4_FUN_1() {
-  showLook(Z_5_CLIP4, 5, lookOf(31), 22);
+  showStateLook(*this, Z_5_CLIP4, 5, lookOf(*this, 31), 22);
 }
 void Level4::Z_5_CLIP4_FUN_2() {
-  openView(Z_5_CLIP4, 5,
+  openView(*this, Z_5_CLIP4, 5,
            {&Level4::Z_5_CLIP4_SUB_FUN_1, &Level4::Z_5_CLIP4_SUB_FUN_2,
             &Level4::Z_5_CLIP4_SUB_FUN_3, &Level4::Z_5_CLIP4_SUB_FUN_4});
 }
 void Level4::Z_5_CLIP4_SUB_FUN_1() {
-  openerAt(contentOf(Z_5_CLIP4, 5), 31, "Z_5_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP4, 5), 31, "Z_5_CLIP4_CLICK");
 }
 void Level4::Z_5_CLIP4_SUB_FUN_2() {
-  faceAt(contentOf(Z_5_CLIP4, 5), lock4_5(), "Z_5_CLIP4_NUM_CHANGE_FUN_1",
-         &Level4::Z_5_CLIP4_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP4, 5), 31, lock4_5(), "Z_5_CLIP4_NUM_CHANGE_FUN_1",
+                   &Level4::Z_5_CLIP4_NUM_CHANGE_FUN_1);
 }
 void Level4::Z_5_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock4_5(), e.currentTarget);
@@ -121,28 +122,28 @@ void Level4::Z_5_CLIP4_SUB_FUN_3() {
   digitLockSuccess(*this, lock4_5());
 }
 void Level4::Z_5_CLIP4_SUB_FUN_4() {
-  endAt(contentOf(Z_5_CLIP4, 5), "a4", {22});
+  restAndOffer(*this, contentClip(Z_5_CLIP4, 5), "a4", 22);
 }
 
 // ------------------------------------------------------------ 4.6: digit lock (gate flag 33),
 // then item 23
 void Level4::Z_6_FUN4() {
-  wireHotspot(Z_6_CLIP4, 4, 6, &Level4::Z_6_CLIP4_FUN_1, &Level4::Z_6_CLIP4_FUN_2);
+  wireHotspot(*this, Z_6_CLIP4, 4, 6, {&Level4::Z_6_CLIP4_FUN_1, &Level4::Z_6_CLIP4_FUN_2});
 }
 void Level4::Z_6_CLIP4_FUN_1() {
-  showLook(Z_6_CLIP4, 6, lookOf(32), 23);
+  showStateLook(*this, Z_6_CLIP4, 6, lookOf(*this, 32), 23);
 }
 void Level4::Z_6_CLIP4_FUN_2() {
-  openView(Z_6_CLIP4, 6,
+  openView(*this, Z_6_CLIP4, 6,
            {&Level4::Z_6_CLIP4_SUB_FUN_1, &Level4::Z_6_CLIP4_SUB_FUN_2,
             &Level4::Z_6_CLIP4_SUB_FUN_3, &Level4::Z_6_CLIP4_SUB_FUN_4});
 }
 void Level4::Z_6_CLIP4_SUB_FUN_1() {
-  openerAt(contentOf(Z_6_CLIP4, 6), 32, "Z_6_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_6_CLIP4, 6), 32, "Z_6_CLIP4_CLICK");
 }
 void Level4::Z_6_CLIP4_SUB_FUN_2() {
-  faceAt(contentOf(Z_6_CLIP4, 6), lock4_6(), "Z_6_CLIP4_NUM_CHANGE_FUN_1",
-         &Level4::Z_6_CLIP4_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_6_CLIP4, 6), 32, lock4_6(), "Z_6_CLIP4_NUM_CHANGE_FUN_1",
+                   &Level4::Z_6_CLIP4_NUM_CHANGE_FUN_1);
 }
 void Level4::Z_6_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock4_6(), e.currentTarget);
@@ -151,29 +152,29 @@ void Level4::Z_6_CLIP4_SUB_FUN_3() {
   digitLockSuccess(*this, lock4_6());
 }
 void Level4::Z_6_CLIP4_SUB_FUN_4() {
-  endAt(contentOf(Z_6_CLIP4, 6), "a4", {23});
+  restAndOffer(*this, contentClip(Z_6_CLIP4, 6), "a4", 23);
 }
 
 // ------------------------------------------------------------ 4.7: item 6, the gate of 4.6
 void Level4::Z_7_FUN4() {
-  wireHotspot(Z_7_CLIP4, 4, 7, &Level4::Z_7_CLIP4_FUN_1, &Level4::Z_7_CLIP4_FUN_2);
+  wireHotspot(*this, Z_7_CLIP4, 4, 7, {&Level4::Z_7_CLIP4_FUN_1, &Level4::Z_7_CLIP4_FUN_2});
 }
 void Level4::Z_7_CLIP4_FUN_1() {
-  showLook(Z_7_CLIP4, 7, lookOf(33));
+  showStateLook(*this, Z_7_CLIP4, 7, lookOf(*this, 33));
 }
 void Level4::Z_7_CLIP4_FUN_2() {
   openView(
-      Z_7_CLIP4, 7,
+      *this, Z_7_CLIP4, 7,
       {&Level4::Z_7_CLIP4_SUB_FUN_1, &Level4::Z_7_CLIP4_SUB_FUN_2, &Level4::Z_7_CLIP4_SUB_FUN_3});
 }
 void Level4::Z_7_CLIP4_SUB_FUN_1() {
-  useAt(contentOf(Z_7_CLIP4, 7), "a1", 33, "a3", 6);
+  restAndArmUse(*this, contentClip(Z_7_CLIP4, 7), "a1", 33, "a3", 6);
 }
 void Level4::Z_7_CLIP4_SUB_FUN_2() {
-  playStep(33);
+  playLocked(*this, 33);
 }
 void Level4::Z_7_CLIP4_SUB_FUN_3() {
-  endAt(contentOf(Z_7_CLIP4, 7), "a3");
+  restAndOffer(*this, contentClip(Z_7_CLIP4, 7), "a3");
 }
 
 }  // namespace game

@@ -1,196 +1,197 @@
 // Scene 5: item uses (5.1, 5.2, 5.4, 5.5), the two targets of the two-use
 // item 7 (5.3, 5.6), and the pair 5.6 / 5.7: 5.6's look unlocks the locked
 // hotspot 5.7, whose click step lets 5.6's last step run.
+#include "levels/common/view_steps.h"
 #include "levels/level4/level4.h"
 
 namespace game {
 
 // ------------------------------------------------------------ 5.1: item 13, then item 24
 void Level4::Z_1_FUN5() {
-  wireHotspot(Z_1_CLIP5, 5, 1, &Level4::Z_1_CLIP5_FUN_1, &Level4::Z_1_CLIP5_FUN_2);
+  wireHotspot(*this, Z_1_CLIP5, 5, 1, {&Level4::Z_1_CLIP5_FUN_1, &Level4::Z_1_CLIP5_FUN_2});
 }
 void Level4::Z_1_CLIP5_FUN_1() {
-  showLook(Z_1_CLIP5, 1, lookOf(34), 24);
+  showStateLook(*this, Z_1_CLIP5, 1, lookOf(*this, 34), 24);
 }
 void Level4::Z_1_CLIP5_FUN_2() {
   openView(
-      Z_1_CLIP5, 1,
+      *this, Z_1_CLIP5, 1,
       {&Level4::Z_1_CLIP5_SUB_FUN_1, &Level4::Z_1_CLIP5_SUB_FUN_2, &Level4::Z_1_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_1_CLIP5_SUB_FUN_1() {
-  useAt(contentOf(Z_1_CLIP5, 1), "a1", 34, "a3", 13);
+  restAndArmUse(*this, contentClip(Z_1_CLIP5, 1), "a1", 34, "a3", 13);
 }
 void Level4::Z_1_CLIP5_SUB_FUN_2() {
-  playStep(34);
+  playLocked(*this, 34);
 }
 void Level4::Z_1_CLIP5_SUB_FUN_3() {
-  endAt(contentOf(Z_1_CLIP5, 1), "a3", {24});
+  restAndOffer(*this, contentClip(Z_1_CLIP5, 1), "a3", 24);
 }
 
 // ------------------------------------------------------------ 5.2: item 20, then item 25
 void Level4::Z_2_FUN5() {
-  wireHotspot(Z_2_CLIP5, 5, 2, &Level4::Z_2_CLIP5_FUN_1, &Level4::Z_2_CLIP5_FUN_2);
+  wireHotspot(*this, Z_2_CLIP5, 5, 2, {&Level4::Z_2_CLIP5_FUN_1, &Level4::Z_2_CLIP5_FUN_2});
 }
 void Level4::Z_2_CLIP5_FUN_1() {
-  showLook(Z_2_CLIP5, 2, lookOf(35), 25);
+  showStateLook(*this, Z_2_CLIP5, 2, lookOf(*this, 35), 25);
 }
 void Level4::Z_2_CLIP5_FUN_2() {
   openView(
-      Z_2_CLIP5, 2,
+      *this, Z_2_CLIP5, 2,
       {&Level4::Z_2_CLIP5_SUB_FUN_1, &Level4::Z_2_CLIP5_SUB_FUN_2, &Level4::Z_2_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_2_CLIP5_SUB_FUN_1() {
-  useAt(contentOf(Z_2_CLIP5, 2), "a1", 35, "a3", 20);
+  restAndArmUse(*this, contentClip(Z_2_CLIP5, 2), "a1", 35, "a3", 20);
 }
 void Level4::Z_2_CLIP5_SUB_FUN_2() {
-  playStep(35);
+  playLocked(*this, 35);
 }
 void Level4::Z_2_CLIP5_SUB_FUN_3() {
-  endAt(contentOf(Z_2_CLIP5, 2), "a3", {25});
+  restAndOffer(*this, contentClip(Z_2_CLIP5, 2), "a3", 25);
 }
 
 // ------------------------------------------------------------ 5.3: two-use item 7, then item 26
 void Level4::Z_3_FUN5() {
-  wireHotspot(Z_3_CLIP5, 5, 3, &Level4::Z_3_CLIP5_FUN_1, &Level4::Z_3_CLIP5_FUN_2);
+  wireHotspot(*this, Z_3_CLIP5, 5, 3, {&Level4::Z_3_CLIP5_FUN_1, &Level4::Z_3_CLIP5_FUN_2});
 }
 void Level4::Z_3_CLIP5_FUN_1() {
-  showLook(Z_3_CLIP5, 3, lookOf(36), 26);
+  showStateLook(*this, Z_3_CLIP5, 3, lookOf(*this, 36), 26);
 }
 void Level4::Z_3_CLIP5_FUN_2() {
   openView(
-      Z_3_CLIP5, 3,
+      *this, Z_3_CLIP5, 3,
       {&Level4::Z_3_CLIP5_SUB_FUN_1, &Level4::Z_3_CLIP5_SUB_FUN_2, &Level4::Z_3_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_3_CLIP5_SUB_FUN_1() {
-  useAt(contentOf(Z_3_CLIP5, 3), "a1", 36, "a3", 7, false, true);
+  restAndArmTwoUse(*this, contentClip(Z_3_CLIP5, 3), "a1", 36, "a3", 7);
 }
 void Level4::Z_3_CLIP5_SUB_FUN_2() {
-  playStep(36);
+  playLocked(*this, 36);
 }
 void Level4::Z_3_CLIP5_SUB_FUN_3() {
-  ClipPtr c = contentOf(Z_3_CLIP5, 3);
-  if (!rest(c, "a3")) return;
-  endTwoUse(7, 36, 39, 44);
-  endAt(c, "a3", {26});
+  ClipPtr c = contentClip(Z_3_CLIP5, 3);
+  if (!restUnlessDone(*this, c, "a3", 0, "")) return;
+  endTwoUse(*this, 7, 36, 39, 44);
+  restAndOffer(*this, c, "a3", 26);
 }
 
 // ------------------------------------------------------------ 5.4: item 14, then item 27
 void Level4::Z_4_FUN5() {
-  wireHotspot(Z_4_CLIP5, 5, 4, &Level4::Z_4_CLIP5_FUN_1, &Level4::Z_4_CLIP5_FUN_2);
+  wireHotspot(*this, Z_4_CLIP5, 5, 4, {&Level4::Z_4_CLIP5_FUN_1, &Level4::Z_4_CLIP5_FUN_2});
 }
 void Level4::Z_4_CLIP5_FUN_1() {
-  showLook(Z_4_CLIP5, 4, lookOf(37), 27);
+  showStateLook(*this, Z_4_CLIP5, 4, lookOf(*this, 37), 27);
 }
 void Level4::Z_4_CLIP5_FUN_2() {
   openView(
-      Z_4_CLIP5, 4,
+      *this, Z_4_CLIP5, 4,
       {&Level4::Z_4_CLIP5_SUB_FUN_1, &Level4::Z_4_CLIP5_SUB_FUN_2, &Level4::Z_4_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_4_CLIP5_SUB_FUN_1() {
-  useAt(contentOf(Z_4_CLIP5, 4), "a1", 37, "a3", 14);
+  restAndArmUse(*this, contentClip(Z_4_CLIP5, 4), "a1", 37, "a3", 14);
 }
 void Level4::Z_4_CLIP5_SUB_FUN_2() {
-  playStep(37);
+  playLocked(*this, 37);
 }
 void Level4::Z_4_CLIP5_SUB_FUN_3() {
-  endAt(contentOf(Z_4_CLIP5, 4), "a3", {27});
+  restAndOffer(*this, contentClip(Z_4_CLIP5, 4), "a3", 27);
 }
 
 // ------------------------------------------------------------ 5.5: item 29, then item 28
 void Level4::Z_5_FUN5() {
-  wireHotspot(Z_5_CLIP5, 5, 5, &Level4::Z_5_CLIP5_FUN_1, &Level4::Z_5_CLIP5_FUN_2);
+  wireHotspot(*this, Z_5_CLIP5, 5, 5, {&Level4::Z_5_CLIP5_FUN_1, &Level4::Z_5_CLIP5_FUN_2});
 }
 void Level4::Z_5_CLIP5_FUN_1() {
-  showLook(Z_5_CLIP5, 5, lookOf(38), 28);
+  showStateLook(*this, Z_5_CLIP5, 5, lookOf(*this, 38), 28);
 }
 void Level4::Z_5_CLIP5_FUN_2() {
   openView(
-      Z_5_CLIP5, 5,
+      *this, Z_5_CLIP5, 5,
       {&Level4::Z_5_CLIP5_SUB_FUN_1, &Level4::Z_5_CLIP5_SUB_FUN_2, &Level4::Z_5_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_5_CLIP5_SUB_FUN_1() {
-  useAt(contentOf(Z_5_CLIP5, 5), "a1", 38, "a3", 29);
+  restAndArmUse(*this, contentClip(Z_5_CLIP5, 5), "a1", 38, "a3", 29);
 }
 void Level4::Z_5_CLIP5_SUB_FUN_2() {
-  playStep(38);
+  playLocked(*this, 38);
 }
 void Level4::Z_5_CLIP5_SUB_FUN_3() {
-  endAt(contentOf(Z_5_CLIP5, 5), "a3", {28});
+  restAndOffer(*this, contentClip(Z_5_CLIP5, 5), "a3", 28);
 }
 
 // ------------------------------------------------------------ 5.6: two-use item 7, item 26, a
 // step gated by flag 42, then item 29; its look unlocks 5.7
 void Level4::Z_6_FUN5() {
-  wireHotspot(Z_6_CLIP5, 5, 6, &Level4::Z_6_CLIP5_FUN_1, &Level4::Z_6_CLIP5_FUN_2);
+  wireHotspot(*this, Z_6_CLIP5, 5, 6, {&Level4::Z_6_CLIP5_FUN_1, &Level4::Z_6_CLIP5_FUN_2});
 }
 void Level4::Z_6_CLIP5_FUN_1() {
   if (flag(41)) {
-    showLook(Z_6_CLIP5, 6, "a3", 29);
+    showStateLook(*this, Z_6_CLIP5, 6, "a3", 29);
   } else if (flag(39)) {
-    showLook(Z_6_CLIP5, 6, "a2");
+    showStateLook(*this, Z_6_CLIP5, 6, "a2");
     if (flag(40)) unlockHotspot(5, 7, 46);
   } else {
-    showLook(Z_6_CLIP5, 6, "a1");
+    showStateLook(*this, Z_6_CLIP5, 6, "a1");
   }
 }
 void Level4::Z_6_CLIP5_FUN_2() {
   openView(
-      Z_6_CLIP5, 6,
+      *this, Z_6_CLIP5, 6,
       {&Level4::Z_6_CLIP5_SUB_FUN_1, &Level4::Z_6_CLIP5_SUB_FUN_2, &Level4::Z_6_CLIP5_SUB_FUN_3,
        &Level4::Z_6_CLIP5_SUB_FUN_4, &Level4::Z_6_CLIP5_SUB_FUN_5, &Level4::Z_6_CLIP5_SUB_FUN_6,
        &Level4::Z_6_CLIP5_SUB_FUN_7});
 }
 void Level4::Z_6_CLIP5_SUB_FUN_1() {
-  useAt(contentOf(Z_6_CLIP5, 6), "a1", 39, "a3", 7, false, true);
+  restAndArmTwoUse(*this, contentClip(Z_6_CLIP5, 6), "a1", 39, "a3", 7);
 }
 void Level4::Z_6_CLIP5_SUB_FUN_2() {
-  playStep(39);
+  playLocked(*this, 39);
 }
 void Level4::Z_6_CLIP5_SUB_FUN_3() {
-  ClipPtr c = contentOf(Z_6_CLIP5, 6);
-  if (!rest(c, "a3", 40, "a5")) return;
-  endTwoUse(7, 36, 39, 45);
+  ClipPtr c = contentClip(Z_6_CLIP5, 6);
+  if (!restUnlessDone(*this, c, "a3", 40, "a5")) return;
+  endTwoUse(*this, 7, 36, 39, 45);
   unlock();
   armItemUse(c->child("hitMc"), 26, c);
 }
 void Level4::Z_6_CLIP5_SUB_FUN_4() {
-  playStep(40);
+  playLocked(*this, 40);
 }
 void Level4::Z_6_CLIP5_SUB_FUN_5() {
-  ClipPtr c = contentOf(Z_6_CLIP5, 6);
-  if (!rest(c, "a5", 41, "a7")) return;
+  ClipPtr c = contentClip(Z_6_CLIP5, 6);
+  if (!restUnlessDone(*this, c, "a5", 41, "a7")) return;
   unlock();
   if (flag(42)) c->gotoAndPlay("a6");
 }
 void Level4::Z_6_CLIP5_SUB_FUN_6() {
-  playStep(41);
+  playLocked(*this, 41);
 }
 void Level4::Z_6_CLIP5_SUB_FUN_7() {
-  endAt(contentOf(Z_6_CLIP5, 6), "a7", {29});
+  restAndOffer(*this, contentClip(Z_6_CLIP5, 6), "a7", 29);
 }
 
 // ------------------------------------------------------------ 5.7 (locked): click step, then the
 // auto-close
 void Level4::Z_7_FUN5() {
-  wireHotspot(Z_7_CLIP5, 5, 7, &Level4::Z_7_CLIP5_FUN_1, &Level4::Z_7_CLIP5_FUN_2);
+  wireHotspot(*this, Z_7_CLIP5, 5, 7, {&Level4::Z_7_CLIP5_FUN_1, &Level4::Z_7_CLIP5_FUN_2});
 }
 void Level4::Z_7_CLIP5_FUN_1() {
-  showLook(Z_7_CLIP5, 7, flag(41) ? "a3" : lookOf(42));
+  showStateLook(*this, Z_7_CLIP5, 7, flag(41) ? "a3" : lookOf(*this, 42));
 }
 void Level4::Z_7_CLIP5_FUN_2() {
   openView(
-      Z_7_CLIP5, 7,
+      *this, Z_7_CLIP5, 7,
       {&Level4::Z_7_CLIP5_SUB_FUN_1, &Level4::Z_7_CLIP5_SUB_FUN_2, &Level4::Z_7_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_7_CLIP5_SUB_FUN_1() {
-  ClipPtr c = contentOf(Z_7_CLIP5, 7);
-  if (rest(c, "a1", 42, "a3")) armClickStep(c, "Z_7_CLIP5_CLICK");
+  ClipPtr c = contentClip(Z_7_CLIP5, 7);
+  if (restUnlessDone(*this, c, "a1", 42, "a3")) armClickStep(c, "Z_7_CLIP5_CLICK");
 }
 void Level4::Z_7_CLIP5_SUB_FUN_2() {
-  playStep(42);
+  playLocked(*this, 42);
 }
 void Level4::Z_7_CLIP5_SUB_FUN_3() {
-  endAt(contentOf(Z_7_CLIP5, 7), "a3");
+  restAndOffer(*this, contentClip(Z_7_CLIP5, 7), "a3");
   autoClose(43);
 }
 

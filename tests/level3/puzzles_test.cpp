@@ -62,7 +62,7 @@ TEST_F(PuzzleTest, SetPress) {
     ASSERT_EQ(c->currentLabel(), "a2");
     for (auto [button, outcome] : tc.presses) {
       SCOPED_TRACE("button " + std::to_string(button));
-      tapChild(3, 3, "c" + std::to_string(button));
+      tapIn(3, 3, "c" + std::to_string(button));
       EXPECT_EQ(c->child("c" + std::to_string(button))->currentFrame(), 2);
       switch (outcome) {
         case Press::Accepted:
@@ -106,17 +106,17 @@ TEST_F(PuzzleTest, SetPressStartsAfreshWhenItsDetailViewIsOpenedAgain) {
   setFlag(14);
   openHotspot(3, 3);
   openDetail(3, 3);
-  tapChild(3, 3, "c1");
-  tapChild(3, 3, "c4");
+  tapIn(3, 3, "c1");
+  tapIn(3, 3, "c4");
   down();
   ASSERT_EQ(view(3, 3)->currentLabel(), "a1");
   openDetail(3, 3);
   for (int i = 1; i <= 8; ++i)
     EXPECT_EQ(view(3, 3)->child("c" + std::to_string(i))->currentFrame(), 1);
-  tapChild(3, 3, "c7");
+  tapIn(3, 3, "c7");
   EXPECT_FALSE(lv().flag(23)) << "the presses before Down are lost";
-  tapChild(3, 3, "c1");
-  tapChild(3, 3, "c4");
+  tapIn(3, 3, "c1");
+  tapIn(3, 3, "c4");
   EXPECT_TRUE(lv().flag(23));
 }
 
@@ -144,7 +144,7 @@ TEST_F(PuzzleTest, LampPanel) {
     for (int i = 1; i <= 3; ++i)
       EXPECT_EQ(c->child("d" + std::to_string(i))->currentFrame(), 1) << "all lamps out at set-up";
     for (int pressed : tc.presses) {
-      tapChild(1, 7, "c" + std::to_string(pressed));
+      tapIn(1, 7, "c" + std::to_string(pressed));
       EXPECT_TRUE(lv().flag(10));
       EXPECT_TRUE(inputOn()) << "a press takes no lock";
       for (int i = 1; i <= 3; ++i) {
@@ -157,8 +157,8 @@ TEST_F(PuzzleTest, LampPanel) {
   }
   EXPECT_EQ(lv().COMPLETE_ARR1[7], 0) << "1.7 opens until the order puzzle 4.2 is solved";
   setFlag(27);
-  goScene(2);
-  goScene(1);
+  walkToScene(2);
+  walkToScene(1);
   EXPECT_EQ(lv().COMPLETE_ARR1[7], 1);
   rt().tap(*rt().centreOf(lv().hotspot(1, 7)));
   EXPECT_EQ(lv().GME_TOPCOUNT, 0) << "a done hotspot does not open";
@@ -175,7 +175,7 @@ TEST_F(PuzzleTest, OrderPuzzleGlowsAndLocksAfterEveryPress) {
   const std::vector<int> sequence{1, 1, 2, 1, 2};
   for (std::size_t i = 0; i < sequence.size(); ++i) {
     ClipPtr button = c->child("c" + std::to_string(sequence[i]));
-    tapChild(1, 2, button->name());
+    tapIn(1, 2, button->name());
     EXPECT_EQ(button->currentFrame(), 2);
     ASSERT_EQ(button->filters().size(), 1u);
     EXPECT_EQ(button->filters()[0], *lv().glow);
@@ -226,7 +226,7 @@ TEST_F(PuzzleTest, OrderPuzzleOfScene1SolvesOnlyTheRightGatedSequence) {
     if (tc.gate) setFlag(33);
     openHotspot(1, 2);
     for (int b : tc.presses) {
-      tapChild(1, 2, "c" + std::to_string(b));
+      tapIn(1, 2, "c" + std::to_string(b));
       cmd("wait 300");
     }
     cmd("wait 300");
@@ -238,7 +238,7 @@ TEST_F(PuzzleTest, OrderPuzzleOfScene1SolvesOnlyTheRightGatedSequence) {
     down();
     openHotspot(1, 2);
     for (int b : {1, 1, 2, 1, 2}) {
-      tapChild(1, 2, "c" + std::to_string(b));
+      tapIn(1, 2, "c" + std::to_string(b));
       cmd("wait 300");
     }
     cmd("wait 300");
@@ -259,7 +259,7 @@ TEST_F(PuzzleTest, InWindowViewOfItem10GatesTheOrderPuzzleOfScene4) {
 
   openHotspot(4, 7);
   openDetail(4, 7);
-  tapChild(4, 7, "c1");  // before flag 40: counts as a wrong press
+  tapIn(4, 7, "c1");  // before flag 40: counts as a wrong press
   cmd("press level.PAN_MC.CONT_MC.md10");
   cmd("step 2");
   cmd("tap level.InWind.in_1.clickmc");
@@ -267,20 +267,82 @@ TEST_F(PuzzleTest, InWindowViewOfItem10GatesTheOrderPuzzleOfScene4) {
   EXPECT_TRUE(lv().flag(40));
   cmd("tap level.CloseBtn");
   cmd("step 1");
-  for (int b : {1, 5, 2, 4, 2}) tapChild(4, 7, "c" + std::to_string(b));
+  for (int b : {1, 5, 2, 4, 2}) tapIn(4, 7, "c" + std::to_string(b));
   EXPECT_FALSE(lv().flag(32)) << "presses made before flag 40 spoil the attempt";
 
   down();
   openDetail(4, 7);
-  for (int b : {1, 5, 2, 4}) tapChild(4, 7, "c" + std::to_string(b));
+  for (int b : {1, 5, 2, 4}) tapIn(4, 7, "c" + std::to_string(b));
   EXPECT_TRUE(lv().held(10));
-  tapChild(4, 7, "c2");
+  tapIn(4, 7, "c2");
   EXPECT_TRUE(lv().flag(32)) << "set at the solving press";
   EXPECT_FALSE(lv().held(10)) << "the clue item leaves the panel at once";
   EXPECT_FALSE(inputOn());
   cmd("wait 600");
   EXPECT_EQ(view(4, 7)->currentLabel(), "a4");
   EXPECT_TRUE(inputOn());
+}
+
+// ------------------------------------------------------------ plain order puzzles
+
+struct PlainOrderCase {
+  int scene, hotspot;
+  int gateFlag, solvedFlag;
+  bool flagAtSolve;  // set at the solving press (else only at "a3")
+  std::vector<int> sequence;
+  int wrongFirst;  // a button that is not the first of the sequence
+};
+
+const std::vector<PlainOrderCase> kPlainOrders = {
+    {2, 2, 29, 12, false, {1, 3, 4}, 2},
+    {3, 4, 26, 24, true, {3, 2, 5}, 1},
+    {4, 2, 10, 27, false, {1, 1, 1, 1, 1, 2, 2, 3, 3, 3}, 2},
+    {4, 7, 40, 32, true, {1, 5, 2, 4, 2}, 3},
+};
+
+// Presses show frame 2 and take no lock; presses before the gate flag, or an
+// attempt with a wrong press, never solve until the detail view is shown
+// again; the right sequence solves, its flag set at the press or at "a3".
+TEST_F(PuzzleTest, PlainOrderPuzzles) {
+  playLevel();
+  for (const PlainOrderCase& tc : kPlainOrders) {
+    SCOPED_TRACE("hotspot " + std::to_string(tc.scene) + "." + std::to_string(tc.hotspot));
+    auto press = [&](const std::vector<int>& buttons) {
+      for (int b : buttons) tapIn(tc.scene, tc.hotspot, "c" + std::to_string(b));
+    };
+    openHotspot(tc.scene, tc.hotspot);
+    openDetail(tc.scene, tc.hotspot);
+    ClipPtr c = view(tc.scene, tc.hotspot);
+    press(tc.sequence);
+    EXPECT_EQ(c->child("c" + std::to_string(tc.sequence[0]))->currentFrame(), 2);
+    EXPECT_TRUE(inputOn());
+    cmd("wait 400");
+    EXPECT_EQ(c->currentLabel(), "a2") << "the gate flag is clear";
+
+    setFlag(tc.gateFlag);
+    down();
+    openDetail(tc.scene, tc.hotspot);
+    press({tc.wrongFirst});
+    press(tc.sequence);
+    cmd("wait 400");
+    EXPECT_EQ(c->currentLabel(), "a2") << "a wrong press spoils the attempt";
+    EXPECT_FALSE(lv().flag(tc.solvedFlag));
+
+    down();
+    openDetail(tc.scene, tc.hotspot);
+    press(tc.sequence);
+    EXPECT_EQ(lv().flag(tc.solvedFlag), tc.flagAtSolve);
+    EXPECT_FALSE(inputOn());
+    for (int i = 1; ClipPtr b = c->child("c" + std::to_string(i)); ++i)
+      EXPECT_EQ(b->listenerCount(platform::ClipEvent::Tap), 0) << "c" << i << " disarmed";
+    cmd("wait 300");
+    EXPECT_TRUE(lv().flag(tc.solvedFlag));
+    cmd("wait 300");
+    EXPECT_EQ(c->currentLabel(), "a4");
+    EXPECT_TRUE(inputOn());
+    EXPECT_EQ(lv().DOWN_CLIP, nullptr);
+    down();
+  }
 }
 
 // ------------------------------------------------------------ digit locks
@@ -292,20 +354,28 @@ struct LockCase {
 };
 
 const std::vector<LockCase> kLocks = {
-    {2, 5, 37, 15, 7, {2, 5, 4, 6}},        {2, 8, 17, 18, 6, {5, 3, 2}},
-    {4, 5, 1, 30, 10, {1, 2, 3, 4, 5, 6}},  {5, 2, 6, 34, 6, {5, 2, 3}},
+    // The 32-cell two-state panel of 1.4: the later lock with wrap frame 3.
+    {1, 4, 11, 6, 3, {2, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1, 1,
+                      1, 1, 2, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 2, 1}},
+    {2, 5, 37, 15, 7, {2, 5, 4, 6}},
+    {2, 8, 17, 18, 6, {5, 3, 2}},
+    {4, 5, 1, 30, 10, {1, 2, 3, 4, 5, 6}},
+    {5, 2, 6, 34, 6, {5, 2, 3}},
     {5, 7, 28, 39, 11, {2, 1, 3, 4, 5, 6}},
 };
 
 TEST_F(PuzzleTest, DigitLocksOpenAtTheirGoalOnlyWithTheirGate) {
-  playLevel();
   for (const LockCase& tc : kLocks) {
     SCOPED_TRACE("hotspot " + std::to_string(tc.scene) + "." + std::to_string(tc.hotspot));
+    // A fresh level each: 1.4's flag is the gate of 5.2, whose flag completes 1.4.
+    stop();
+    start();
+    playLevel();
     openHotspot(tc.scene, tc.hotspot);
     openDetail(tc.scene, tc.hotspot);
     ClipPtr c = view(tc.scene, tc.hotspot);
     auto turn = [&](int wheel, int taps) {
-      for (int t = 0; t < taps; ++t) tapChild(tc.scene, tc.hotspot, "c" + std::to_string(wheel));
+      for (int t = 0; t < taps; ++t) tapIn(tc.scene, tc.hotspot, "c" + std::to_string(wheel));
     };
     // A full turn of wheel 1 wraps at its wrap frame.
     turn(1, tc.wrapFrame - 2);

@@ -46,12 +46,12 @@ TEST_F(ViewTest, ThreeStepViewOf3_1OpensAtItsFirstUnfinishedStep) {
       {{19, 20, 21}, "a7", "a4"},
   };
   playLevel();
-  goScene(3);
+  walkToScene(3);
   for (const StepCase& tc : cases) {
     SCOPED_TRACE(tc.label);
     for (int f : tc.flags) setFlag(f);
-    goScene(2);
-    goScene(3);
+    walkToScene(2);
+    walkToScene(3);
     EXPECT_EQ(lv().hotspot(3, 1)->child("m1_2")->currentLabel(), tc.look);
     openHotspot(3, 1);
     ClipPtr c = view(3, 1);
@@ -81,6 +81,51 @@ TEST_F(ViewTest, FreePickUpOf3_5HidesItsCopyOnceTaken) {
   EXPECT_FALSE(lv().hotspot(3, 5)->child("obj13_0")->visible());
   EXPECT_EQ(lv().COMPLETE_ARR3[5], 1);
   EXPECT_EQ(lv().hotspot(3, 5)->listenerCount(platform::ClipEvent::Tap), 0);
+}
+
+// The clue a finished view shows is the answer of the puzzle it gates.
+std::string spaced(const std::vector<int>& oneBased) {
+  std::string s;
+  for (std::size_t i = 1; i < oneBased.size(); ++i)
+    s += (i > 1 ? " " : "") + std::to_string(oneBased[i]);
+  return s;
+}
+
+TEST_F(ViewTest, FinishedViewsShowTheAnswersOfThePuzzlesTheyGate) {
+  playLevel();
+  const Level3& l = lv();
+  std::string cells = "cells";
+  for (std::size_t i = 1; i < l.Z_4_CLIP1_FIN_ARR.size(); ++i)
+    if (l.Z_4_CLIP1_FIN_ARR[i] == 2) cells += " " + std::to_string(i);
+  struct ClueCase {
+    int scene, hotspot, flag;
+    std::string clue;
+  };
+  const std::vector<ClueCase> cases = {
+      // 2.1 before 1.4: flag 6 completes 2.1.
+      {1, 1, 1, spaced(l.Z_5_CLIP4_FIN_ARR)},  {2, 1, 11, cells},
+      {1, 4, 6, spaced(l.Z_2_CLIP5_FIN_ARR)},  {2, 4, 14, spaced(l.Z_3_CLIP3_OrderArr[1])},
+      {2, 7, 17, spaced(l.Z_8_CLIP2_FIN_ARR)}, {4, 1, 26, spaced(l.Z4_ORDER_ARR)},
+      {4, 3, 28, spaced(l.Z_7_CLIP5_FIN_ARR)}, {4, 4, 29, spaced(l.Z_2_CLIP2_ORDER_ARR)},
+      {5, 1, 33, spaced(l.Z2_ORDER_ARR)},      {5, 5, 37, spaced(l.Z_5_CLIP2_FIN_ARR)},
+  };
+  for (const ClueCase& tc : cases) {
+    SCOPED_TRACE("hotspot " + std::to_string(tc.scene) + "." + std::to_string(tc.hotspot));
+    setFlag(tc.flag);
+    openHotspot(tc.scene, tc.hotspot);
+    cmd("wait 500");
+    ClipPtr clue = view(tc.scene, tc.hotspot)->child("clue");
+    ASSERT_NE(clue, nullptr);
+    EXPECT_EQ(clue->text(), tc.clue);
+    down();
+  }
+  // The in-window view of item 10, after its click step, for the order puzzle 4.7.
+  give({10});
+  cmds({"press " + slotPath(10), "step 2", "tap level.InWind.in_1.clickmc", "step 1"});
+  ASSERT_TRUE(lv().flag(40));
+  ClipPtr clue = lv().levelChild("InWind.in_1.clue");
+  ASSERT_NE(clue, nullptr);
+  EXPECT_EQ(clue->text(), spaced(lv().Z7_ORDER_ARR));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(PuzzleTest, DigitLocksTestTheirGateAtEveryTap) {
   runTo("playing");
   for (const LockCase& c : locks()) {
     SCOPED_TRACE("lock " + std::to_string(c.scene) + "." + std::to_string(c.hotspot));
-    if (c.clue > 0) give(c.clue);
+    if (c.clue > 0) give({c.clue});
     openHotspot(c.scene, c.hotspot);
     cmd("tap " + viewPath(c.scene, c.hotspot) + ".clickmc");
     cmd("step 1");
@@ -82,7 +82,7 @@ TEST_F(PuzzleTest, DigitLocksTestTheirGateAtEveryTap) {
 // new set-up the sequence solves, removing item 18 at the fifth press.
 TEST_F(PuzzleTest, OrderPuzzle18GlowsLocksAndSolvesOnlyWithItsGate) {
   runTo("playing");
-  give(18);
+  give({18});
   openHotspot(1, 8);
   cmd("tap " + viewPath(1, 8) + ".clickmc");
   cmd("step 1");

@@ -9,9 +9,9 @@ using TargetTest = Level4Play;
 
 TEST_F(TargetTest, TargetTakesOnlyItem21AndThenUnlocks27WithoutLeavingTheScene) {
   runTo("playing");
-  give(21);
-  give(4);
-  goScene(2);
+  give({21});
+  give({4});
+  walkToScene(2);
   ASSERT_EQ(lv().Z_8_CLIP2->currentLabel(), "a1");
 
   EXPECT_TRUE(ignored(tryCmd("tap level.Clip2.m7"))) << "2.7 is locked";
@@ -57,7 +57,7 @@ TEST_F(TargetTest, TargetTakesOnlyItem21AndThenUnlocks27WithoutLeavingTheScene) 
 
   // Every later entry rests the target on "a3" and releases input there; the
   // unlock does not run again.
-  goScene(3);
+  walkToScene(3);
   lv().lock();
   lv().GAME_LEVEL->gotoAndStop("a2");
   EXPECT_FALSE(inputOn());
@@ -70,12 +70,12 @@ TEST_F(TargetTest, TargetTakesOnlyItem21AndThenUnlocks27WithoutLeavingTheScene) 
 
 TEST_F(TargetTest, Hotspot57OpensOnlyAfter56HasShownWithFlags39And40) {
   runTo("playing");
-  goScene(5);
+  walkToScene(5);
   EXPECT_TRUE(ignored(tryCmd("tap level.Clip5.m7"))) << "5.7 is locked";
 
   setFlag(39);
-  goScene(4);
-  goScene(5);
+  walkToScene(4);
+  walkToScene(5);
   EXPECT_EQ(lv().COMPLETE_ARR5[7], 1) << "flag 40 is missing";
   EXPECT_FALSE(lv().flag(46));
 

@@ -25,7 +25,7 @@ class TwoUseTest : public Level4Play, public ::testing::WithParamInterface<TwoUs
 TEST_P(TwoUseTest, SecondEndLabelRemovesTheItem) {
   const TwoUseCase& c = GetParam();
   runTo("playing");
-  give(c.item);
+  give({c.item});
 
   openHotspot(c.first.scene, c.first.hotspot);
   use(c.first.scene, c.first.hotspot, c.item);
@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 // At 5.6's "a3" the target that took item 7 waits for item 26 only.
 TEST_F(Level4Play, After56TookItem7ItsTargetWaitsForItem26) {
   runTo("playing");
-  give(26);
-  give(7);
+  give({26});
+  give({7});
   openHotspot(5, 6);
   use(5, 6, 7);
   EXPECT_EQ(view(5, 6)->currentLabel(), "a3");

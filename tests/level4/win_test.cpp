@@ -147,7 +147,7 @@ TEST_F(WinTest, ZoomViewOf56SavedOpenUnlocks57WhenClosedAfterContinue) {
 // the next entry of scene 2 unlocks 2.7.
 TEST_F(WinTest, TargetUsedButNotAtRestUnlocks27OnTheNextEntry) {
   runTo("item21");
-  goScene(2);
+  walkToScene(2);
   select(21);
   cmd("tap level.Clip2.m8.hitMc");
   ASSERT_TRUE(lv().flag(19));

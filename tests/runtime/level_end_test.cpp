@@ -72,17 +72,23 @@ TEST_F(LevelEndTest, HandOverTwiceWhileASceneShowsGivesOneFinalPage) {
   play();
   rt->advance(4000);
   TestLevel& lv = *level();
+  // The panel goes with the scene frames: keep its slots to look at them after.
+  std::vector<ClipPtr> slots;
+  for (int n = 1; n <= 25; ++n) slots.push_back(child("PAN_MC.CONT_MC.md" + std::to_string(n)));
+  ASSERT_TRUE(slots.front() && slots.back());
+  ASSERT_TRUE(slots.front()->buttonMode());
   for (int i = 0; i < 2; ++i) {
     lv.REMOVE_LIST();
     lv.FINAL_PAGE_FUN();
   }
   expectFinalPage(28);
   EXPECT_TRUE(rt->sound().playing().empty());
-  // Slots no longer react to presses.
-  for (int n = 1; n <= 25; ++n)
-    if (ClipPtr s = child("PAN_MC.CONT_MC.md" + std::to_string(n))) {
-      EXPECT_EQ(s->listenerCount(ClipEvent::Press), 0);
-    }
+  // Slots no longer react to presses, nor look like buttons.
+  for (const ClipPtr& s : slots) {
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->listenerCount(ClipEvent::Press), 0) << s->name();
+    EXPECT_FALSE(s->buttonMode()) << s->name();
+  }
 }
 
 TEST_F(LevelEndTest, AnAutoCloseDueAfterTheFinalPageLeavesItShown) {

@@ -244,6 +244,26 @@ TEST_F(LevelTest, EachOpeningGivesAFreshContentClip) {
   EXPECT_EQ(lv.detailA1Runs, 2);
 }
 
+// Every opening arms the opener of a fresh content clip; the clips that went
+// with their zoom views must not pile up in the level's record of armed clips.
+TEST_F(LevelTest, ArmingFreshClipsAgainAndAgainKeepsNoTraceOfTheGoneOnes) {
+  inPlay();
+  TestLevel& lv = *level();
+  openZoom(1, 1);
+  tap("DownBtn");
+  openZoom(1, 1);
+  const std::size_t settled = lv.armedClipCount();
+  for (int i = 0; i < 20; ++i) {
+    tap("DownBtn");
+    openZoom(1, 1);
+  }
+  EXPECT_EQ(lv.armedClipCount(), settled);
+  // The opener of the newest content clip is the one armed, and works.
+  ClipPtr c = lv.content(1, 1);
+  ASSERT_GT(tap(c->child("clickmc")), 0);
+  EXPECT_EQ(lv.DOWN_CLIP, c);
+}
+
 TEST_F(LevelTest, DetailViewClosesFirstThenTheZoomViewAndDoneHotspotStopsReacting) {
   inPlay();
   TestLevel& lv = *level();

@@ -99,6 +99,51 @@ TEST_F(MenusTest, EffectsSwitchSilencesTheMenuButtonsButNotRate) {
   }
 }
 
+// With the effects on, only the menu buttons click; everything else the
+// player taps in a level is silent.
+TEST_F(MenusTest, OnlyTheMenuButtonsClick) {
+  boot();
+  enterLevel(2);
+  const int front = plays("Button");  // the shell's front screens click
+  pressPlay();
+  EXPECT_EQ(plays("Button"), front) << "Play";
+  holdItems({21, 4});
+  rt().advance(1000);
+  const auto silent = [&](const std::string& what, const std::function<void()>& act) {
+    const int before = plays("Button");
+    act();
+    EXPECT_EQ(plays("Button"), before) << what;
+  };
+  silent("slot press", [&] { ASSERT_GT(pressSlot(4), 0); });
+  silent("slot press again", [&] { ASSERT_GT(pressSlot(4), 0); });
+  silent("scroll up", [&] {
+    ASSERT_GT(tap("PAN_MC.Up_Arr"), 0);
+    rt().advance(300);
+  });
+  silent("scroll down", [&] {
+    ASSERT_GT(tap("PAN_MC.Down_Arr"), 0);
+    rt().advance(300);
+  });
+  silent("view opened from its slot", [&] { ASSERT_GT(pressSlot(21), 0); });
+  silent("close button", [&] { ASSERT_GT(tap("CloseBtn"), 0); });
+  silent("right arrow", [&] { ASSERT_GT(tap("RightBtn"), 0); });
+  silent("left arrow", [&] { ASSERT_GT(tap("LeftBtn"), 0); });
+  for (const char* path : {"MUTE_BTN", "MuteMc.cls", "HOME_BTN", "HomeMc.hmeNoBtn", "HINT_BTN"}) {
+    const int before = plays("Button");
+    ASSERT_GT(tap(path), 0) << path;
+    EXPECT_EQ(plays("Button"), before + 1) << path;
+  }
+  tap("MUTE_BTN");
+  silent("effects switch", [&] {
+    tap("MuteMc.e_snd");
+    tap("MuteMc.e_snd");
+  });
+  silent("music switch", [&] {
+    tap("MuteMc.bg_snd");
+    tap("MuteMc.bg_snd");
+  });
+}
+
 TEST_F(MenusTest, HomePopUpPausesAndNoStartsTheMusicOver) {
   play(2);
   rt().advance(1000);

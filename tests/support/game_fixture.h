@@ -127,6 +127,24 @@ class LevelPlay : public ::testing::Test {
   }
   // The Down button, and the frames it takes.
   void down() { cmds({"tap level.DownBtn", "step 2"}); }
+  // Walks with the arrows to scene s (it must be reached in at most four taps).
+  void walkToScene(int s) {
+    for (int i = 0; i < 5 && lv().CFRAME != s; ++i)
+      cmds({lv().CFRAME < s ? "tap level.RightBtn" : "tap level.LeftBtn", "step 2"});
+    ASSERT_EQ(lv().CFRAME, s);
+  }
+  // Walks to scene s and opens the zoom view of hotspot k there; its content
+  // clip has run "a1".
+  void openHotspot(int s, int k) {
+    walkToScene(s);
+    cmds({"tap level.Clip" + std::to_string(s) + ".m" + std::to_string(k), "step 2"});
+  }
+  // A tap on a child of the open view of hotspot s.k ("clickmc", "c3", "m1").
+  void tapIn(int s, int k, const std::string& child) { cmd("tap " + viewPath(s, k) + "." + child); }
+  // Selects (or deselects) item n in the panel.
+  void select(int n) { cmd("press " + slotPath(n)); }
+  // Sets flag i of the level directly.
+  void setFlag(int i) { lv().HIT_ARR.at(static_cast<std::size_t>(i)) = 1; }
 
   L* lvp() const { return main_ ? dynamic_cast<L*>(main_->liveLevel().get()) : nullptr; }
   L& lv() const { return *lvp(); }
