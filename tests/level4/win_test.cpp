@@ -244,6 +244,16 @@ TEST_F(WinTest, TapsWhileTheDoorOpensCannotBreakTheBreakOrTheFinalPage) {
   EXPECT_EQ(lv().levelChild("PAN_MC.CONT_MC")->y(), 0) << "the strip did not scroll";
   EXPECT_EQ(lv().GME_TOPCOUNT, 0);
 
+  // The break holds the lock until it hands over, the in-scene target's
+  // release in the same frame step notwithstanding.
+  for (int i = 0; i < 200 && m().breakRuns(); ++i) {
+    EXPECT_FALSE(inputOn()) << "input free during the break at moment " << i;
+    for (const std::string& t : targets) tryCmd("tap " + t);
+    rt().advance(10);
+  }
+  EXPECT_FALSE(m().MUTE_PRESSED);
+  EXPECT_FALSE(m().HOME_PRESSED);
+
   finalPageThenNext();
 }
 
