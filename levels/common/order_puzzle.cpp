@@ -19,8 +19,13 @@ void solve(LevelRuntime& level, const OrderPuzzle& puzzle, const platform::ClipP
   if (puzzle.flagAtSolve) level.setFlag(puzzle.solvedFlag);
   level.DisabledFunc();
   if (puzzle.clueItem > 0) level.OBJECT_SPLICE_FUN(puzzle.clueItem);
-  level.after(kSuccessDelayMs,
-              [content, label = puzzle.successLabel] { content->gotoAndPlay(label); });
+  // A glow callback of an earlier press may release input during the delay,
+  // so the view may have been closed by then: a clip off the stage would lock
+  // input at its success label and never reach the label that releases it.
+  std::weak_ptr<platform::Clip> weak = content;
+  level.after(kSuccessDelayMs, [weak, label = puzzle.successLabel] {
+    if (platform::ClipPtr c = weak.lock(); c && c->onStage()) c->gotoAndPlay(label);
+  });
 }
 
 }  // namespace

@@ -160,6 +160,30 @@ TEST_F(Level2Play, OrderPressGlowsGreenFor300MsEach) {
   EXPECT_TRUE(c2->filters().empty());
 }
 
+// The glow of an earlier press releases input while the success delay runs,
+// so the player can close the view before the success label: the delay must
+// then leave input free, not lock it at a label of a clip that is gone.
+TEST_F(Level2Play, OrderViewClosedDuringTheSuccessDelayLeavesInputFree) {
+  runTo("playing");
+  lv().setFlag(25);
+  openHotspot(2, 4);
+  tapIn(2, 4, "clickmc");
+  for (const char* b : {"c2", "c4", "c1"}) tapIn(2, 4, b);
+  rt().advance(200);
+  tapIn(2, 4, "c3");
+  ASSERT_TRUE(lv().flag(14));
+  rt().advance(110);
+  ASSERT_TRUE(inputOn()) << "the first presses' glows are over";
+  cmd("tap level.DownBtn");  // the detail view: a1 skips to a4
+  cmd("tap level.DownBtn");  // the zoom view
+  ASSERT_EQ(lv().GME_TOPCOUNT, 0);
+  rt().advance(1000);
+  EXPECT_TRUE(inputOn());
+  EXPECT_EQ(lv().DOWN_CLIP, nullptr);
+  openHotspot(2, 4);
+  EXPECT_EQ(view(2, 4)->currentLabel(), "a4") << "solved: the view opens on its pick-up";
+}
+
 // ------------------------------------------------------------ swap puzzles
 
 TEST_F(Level2Play, SwapWrongPickIsUndoneAfter50Ms) {
