@@ -151,6 +151,9 @@ std::string Driver::tapPath(const std::string& path, bool press) {
   std::string why;
   const ClipPtr clip = resolve(path, why);
   if (!clip) return ignored(why);
+  // A clip kept after it left the display (a level clip, say) has no place
+  // on the stage that a finger could touch.
+  if (!clip->onStage()) return ignored(path + " is not on the stage");
   const auto centre = runtime_.centreOf(clip);
   if (!centre) return ignored(path + " has no hit area");
   return tapAt(*centre, press, path);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/driver/driver.h"
 #include "app/driver/game_hooks.h"
+#include "app/driver/program.h"
 #include "shell_fixture.h"
 
 namespace driver {
@@ -117,6 +119,23 @@ TEST_F(DriverTest, TapsReachListenersByGeometryOrSayWhyNot) {
   EXPECT_EQ(btn, 2);
   EXPECT_EQ(slotPress, 3);
   EXPECT_EQ(under, 0);
+}
+
+// A level clip kept after the main timeline left its frame is off the stage:
+// no finger can touch it, so a tap at its path reaches nothing in its place.
+TEST_F(DriverTest, ClipsOffTheStageCannotBeTapped) {
+  main_->gotoAndStop("a2");
+  const ClipPtr kept = main_->child("Game");
+  int taps = 0;
+  main_->addListener(ClipEvent::Tap, TapListener::fresh([&](const TapEvent&) { ++taps; }));
+  main_->gotoAndStop("a1");
+  main_->child("btn")->setPosition({10, 310});  // where the slot showed on the stage
+  DocumentHooks hooks;
+  hooks.levelClip = [kept] { return kept; };
+  Driver drv(rt_, std::move(hooks));
+  EXPECT_EQ(drv.command("tap level.slot"), "ignored: level.slot is not on the stage\n");
+  EXPECT_EQ(drv.command("tap level"), "ignored: level is not on the stage\n");
+  EXPECT_EQ(taps, 0);
 }
 
 TEST_F(DriverTest, InputLockIsReported) {
@@ -282,6 +301,107 @@ TEST_F(DriverShellTest, ScriptRunsAgainstTheShell) {
   EXPECT_EQ(d1["t"], 5000);
   EXPECT_EQ(d1["screen"], m().GAME_MC->currentLabel());
   EXPECT_NE(d0["trace"], d1["trace"]);
+}
+
+// The program as the command line starts it: its options, its exit status and
+// its messages, with the game's art and no level objects.
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() { std::filesystem::create_directories(dir_); }
+  ~ProgramTest() override { std::filesystem::remove_all(dir_); }
+
+  struct Result {
+    int status;
+    std::string out, err;
+  };
+  Result runWith(std::vector<std::string> args, const std::string& stdinText = "") {
+    std::istringstream in(stdinText);
+    std::ostringstream out, err;
+    args.insert(args.begin(), {"--data-dir", (dir_ / "data").string()});
+    const int status =
+        runProgram(args, TL_ASSETS_DIR,
+                   [](int, game::MainClass&, ClipPtr) { return std::shared_ptr<game::LevelApi>(); },
+                   {in, false, -1, out, err});
+    return {status, out.str(), err.str()};
+  }
+  std::string write(const std::string& name, const std::string& text) {
+    const auto p = dir_ / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  std::filesystem::path dir_ = game::testing::uniqueTestDir("tl-program");
+};
+
+TEST_F(ProgramTest, UnusableArgumentsExitWithStatus2AndSayWhy) {
+  const std::string script = write("ok.script", "dump\n");
+  const std::string file = write("plain.txt", "x");
+  const std::string badSettings = write("settings.json", R"({"adUnitId": 3})");
+  const std::string dupLabel = write("dup/main.json", R"({"document": "Doc", "symbols": {
+      "Doc": {"frames": 2, "labels": [["a1", 1], ["a1", 2]]}}})");
+  const std::string noDocument =
+      write("nodoc/box.json", R"({"symbols": {"Box": {"box": [0, 0, 1, 1]}}})");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;  // a part of what goes to the error stream
+  } cases[] = {
+      {{"--bogus"}, "unknown argument --bogus"},
+      {{"extra"}, "unknown argument extra"},
+      {{"--script"}, "--script needs a value"},
+      {{"--ads", "maybe"}, "--ads takes none, fill or nofill, not maybe"},
+      {{"--net=sideways"}, "--net takes up or down, not sideways"},
+      {{"--seed", "-1"}, "--seed takes a number, not -1"},
+      {{"--data-dir", ""}, "--data-dir needs a directory"},
+      {{"--data-dir", file}, "--data-dir " + file + " is not a directory"},
+      {{"--script", (dir_ / "none.script").string()}, "cannot read script"},
+      {{"--script", dir_.string()}, "cannot read script " + dir_.string()},
+      {{"--settings", (dir_ / "none.json").string()}, "cannot be read"},
+      {{"--settings", badSettings}, "\"adUnitId\" must be a string"},
+      {{"--assets", (dir_ / "none").string()}, "unusable assets:"},
+      {{"--assets", (dir_ / "dup").string()}, dupLabel + ": symbol 'Doc': duplicate label 'a1'"},
+      {{"--assets", (dir_ / "nodoc").string()}, "unusable assets: " + (dir_ / "nodoc").string()},
+  };
+  for (const auto& c : cases) {
+    auto args = c.args;
+    if (c.args[0] != "--script") args.insert(args.end(), {"--script", script});
+    const Result r = runWith(args);
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "") << "nothing ran";
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(ProgramTest, ScriptsComeFromAFileOrFromStandardInput) {
+  const std::string script = write("s.script", "dump\nwait 100\ndump\n");
+  const Result fromFile = runWith({"--script", script, "--ads", "none", "--net", "down"},
+                                  "key back\n");  // standard input is not read
+  EXPECT_EQ(fromFile.status, 0);
+  EXPECT_EQ(fromFile.err, "");
+  std::istringstream lines(fromFile.out);
+  std::string first, second, more;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_FALSE(std::getline(lines, more));
+  const ordered_json d0 = ordered_json::parse(first), d1 = ordered_json::parse(second);
+  EXPECT_EQ(d0["t"], 0);
+  EXPECT_EQ(d0["screen"], "a1");  // the app started before the first command
+  EXPECT_TRUE(d0["main"].is_object());
+  EXPECT_EQ(d1["t"], 100);
+  EXPECT_NE((d0["trace"].dump() + d1["trace"].dump()).find("Ads not supported"), std::string::npos)
+      << "--ads none reaches the app";
+
+  const Result fromStdin = runWith({"--ads", "none", "--net", "down"}, "dump\nwait 100\ndump\n");
+  EXPECT_EQ(fromStdin.status, 0);
+  EXPECT_EQ(fromStdin.out, fromFile.out);
+}
+
+TEST_F(ProgramTest, AppQuittingEndsTheRunWithStatus0) {
+  // The back key before the loader has started quits the game.
+  const Result r = runWith({}, "key back\ndump\ntap nothing\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "quit\n");
 }
 
 }  // namespace

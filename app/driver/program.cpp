@@ -1,0 +1,198 @@
+#include "app/driver/program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+
+#include "app/driver/driver.h"
+#include "app/driver/game_hooks.h"
+#include "platform/assets.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
+#include "shell/main_class.h"
+
+namespace driver {
+
+const char* const kUsage =
+    "usage: tobrin-lodge [--script FILE] [--data-dir DIR] [--assets DIR] [--settings FILE]\n"
+    "                    [--ads none|fill|nofill] [--net up|down] [--seed N]\n"
+    "Plays in the terminal; with --script FILE, or with a script on standard input\n"
+    "that is not a terminal, runs the driver's commands on virtual time.\n";
+
+namespace {
+
+struct Args {
+  std::optional<std::string> script;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> assets;
+  std::optional<std::string> settings;
+  platform::AdsMode ads = platform::AdsMode::Fill;
+  bool netUp = true;
+  std::uint64_t seed = 1;
+  bool help = false;
+};
+
+// The arguments, or the reason they are unusable in `why`.
+std::optional<Args> parse(const std::vector<std::string>& argv, std::string& why) {
+  Args a;
+  const auto bad = [&](const std::string& reason) {
+    why = reason;
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < argv.size(); ++i) {
+    std::string opt = argv[i];
+    std::optional<std::string> value;
+    if (const auto eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = opt.substr(eq + 1);
+      opt = opt.substr(0, eq);
+    }
+    if (opt == "--help" || opt == "-h") {
+      a.help = true;
+      return a;
+    }
+    static const char* const known[] = {"--script", "--data-dir", "--assets", "--settings",
+                                        "--ads",    "--net",      "--seed"};
+    bool isKnown = false;
+    for (const char* k : known) isKnown = isKnown || opt == k;
+    if (!isKnown) return bad("unknown argument " + opt);
+    if (!value) {
+      if (i + 1 >= argv.size()) return bad(opt + " needs a value");
+      value = argv[++i];
+    }
+    const std::string& v = *value;
+    if (opt == "--script") {
+      a.script = v;
+    } else if (opt == "--data-dir") {
+      a.dataDir = v;
+    } else if (opt == "--assets") {
+      a.assets = v;
+    } else if (opt == "--settings") {
+      a.settings = v;
+    } else if (opt == "--ads") {
+      static const std::map<std::string, platform::AdsMode> modes = {
+          {"none", platform::AdsMode::None},
+          {"fill", platform::AdsMode::Fill},
+          {"nofill", platform::AdsMode::NoFill}};
+      const auto it = modes.find(v);
+      if (it == modes.end()) return bad("--ads takes none, fill or nofill, not " + v);
+      a.ads = it->second;
+    } else if (opt == "--net") {
+      if (v != "up" && v != "down") return bad("--net takes up or down, not " + v);
+      a.netUp = v == "up";
+    } else if (opt == "--seed") {
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || *end != '\0' || errno != 0)
+        return bad("--seed takes a number, not " + v);
+      a.seed = n;
+    }
+  }
+  // An empty directory would quietly put the stores in the default place.
+  if (a.dataDir && a.dataDir->empty()) return bad("--data-dir needs a directory");
+  if (a.dataDir && std::filesystem::exists(*a.dataDir) &&
+      !std::filesystem::is_directory(*a.dataDir))
+    return bad("--data-dir " + *a.dataDir + " is not a directory");
+  return a;
+}
+
+// The system's opener program, when there is one on PATH.
+std::optional<std::string> findOpener() {
+  const char* path = std::getenv("PATH");
+  if (!path) return std::nullopt;
+  std::string p = path;
+  for (std::size_t start = 0; start <= p.size();) {
+    const std::size_t colon = p.find(':', start);
+    const std::string dir =
+        p.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    if (!dir.empty()) {
+      const std::string candidate = dir + "/xdg-open";
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& argv, const std::string& defaultAssets,
+               game::LevelFactory factory, ProgramIo io) {
+  std::string why;
+  const auto args = parse(argv, why);
+  if (!args) {
+    io.err << "tobrin-lodge: " << why << "\n" << kUsage;
+    return 2;
+  }
+  if (args->help) {
+    io.out << kUsage;
+    return 0;
+  }
+
+  const std::string assetsDir = args->assets.value_or(defaultAssets);
+  std::optional<platform::AssetLibrary> library;
+  try {
+    library.emplace(platform::AssetLibrary::loadDirectory(assetsDir));
+  } catch (const std::exception& e) {
+    io.err << "tobrin-lodge: unusable assets: " << e.what() << "\n";
+    return 2;
+  }
+  if (library->document().empty()) {
+    io.err << "tobrin-lodge: unusable assets: " << assetsDir
+           << ": no file names the document (the main timeline's symbol)\n";
+    return 2;
+  }
+  platform::Settings settings;
+  if (args->settings) {
+    try {
+      settings = platform::Settings::load(*args->settings);
+    } catch (const std::exception& e) {
+      io.err << "tobrin-lodge: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  std::ifstream scriptFile;
+  if (args->script) {
+    // A folder opens as a stream that reads nothing.
+    if (!std::filesystem::is_directory(*args->script)) scriptFile.open(*args->script);
+    if (!scriptFile.is_open()) {
+      io.err << "tobrin-lodge: cannot read script " << *args->script << "\n";
+      return 2;
+    }
+  }
+  const bool interactive = !args->script && io.inIsTerminal;
+
+  platform::RuntimeOptions options;
+  if (args->dataDir) options.dataDir = *args->dataDir;
+  options.ads = args->ads;
+  options.netUp = args->netUp;
+  options.seed = args->seed;
+  platform::Runtime runtime(*library, options);
+
+  DriverOptions driverOptions;
+  if (interactive) {
+    if (const auto opener = findOpener()) {
+      runtime.browser().setOpener(*opener);
+      driverOptions.printOpened = false;
+    }
+  }
+  // The app starts before the first command, as on a device.
+  const auto main = game::MainClass::create(runtime, std::move(factory), settings);
+  Driver drv(runtime, gameHooks(main), driverOptions);
+
+  if (interactive)
+    drv.interactive(io.terminalFd, io.out);
+  else
+    drv.run(args->script ? static_cast<std::istream&>(scriptFile) : io.in, io.out);
+  return 0;
+}
+
+}  // namespace driver

@@ -1,0 +1,31 @@
+// The tobrin-lodge program: reads the command line, loads the assets and the
+// settings, starts the app and runs a script or the terminal mode. main()
+// only hands it the process's streams; tests hand it their own.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "shell/level_api.h"
+
+namespace driver {
+
+struct ProgramIo {
+  std::istream& in;  // the script when no --script is given and `in` is no terminal
+  bool inIsTerminal = false;
+  int terminalFd = 0;  // read by the terminal mode
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// The usage text printed with an argument error and for --help.
+extern const char* const kUsage;
+
+// Runs the program with `args` (without the program name) and returns its
+// exit status: 0 when the script ran to its end or the app quit, 2 for
+// unusable arguments, assets, settings or script file.
+int runProgram(const std::vector<std::string>& args, const std::string& defaultAssets,
+               game::LevelFactory factory, ProgramIo io);
+
+}  // namespace driver
