@@ -1,5 +1,6 @@
 // One frame step over a tree of N playing clips, next to a plain loop that
-// does the same frame arithmetic over N plain structs.
+// does the same frame arithmetic over N plain structs (also measured inside
+// BM_FrameStep, whose "ratio" counter is step time / plain loop time).
 //
 // The tree: a stopped root holding N / 10 branches; each branch plays and
 // holds 9 playing leaves, so N clips advance one frame per step (no handlers,
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_game.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -46,24 +48,18 @@ void BM_FrameStep(benchmark::State& state) {
     ++playing;
   });
   if (playing != clips) state.SkipWithError("wrong tree size");
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) rt.stepFrame();
+  const double stepNs = bench::msSince(t0) * 1e6 / static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(root->child("b0")->currentFrame());
   state.SetItemsProcessed(state.iterations() * clips);
+  bench::reportRatio(state, stepNs,
+                     bench::plainStepNs(static_cast<std::size_t>(clips), state.iterations()));
 }
 
-struct PlainClip {
-  int frame = 1;
-  int frames = 24;
-  bool playing = true;
-};
-
 void BM_PlainLoop(benchmark::State& state) {
-  std::vector<PlainClip> clips(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    for (PlainClip& c : clips)
-      if (c.playing) c.frame = c.frame < c.frames ? c.frame + 1 : 1;
-    benchmark::ClobberMemory();
-  }
+  std::vector<bench::PlainClip> clips(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) bench::plainStep(clips);
   benchmark::DoNotOptimize(clips.data());
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

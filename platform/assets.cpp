@@ -179,7 +179,7 @@ void AssetLibrary::addText(const std::string& text, const std::string& fileName)
   Json doc;
   try {
     doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse errors and number overflows
     fail(fileName, "", std::string("malformed JSON: ") + e.what());
   }
   if (!doc.is_object()) fail(fileName, "", "must hold one JSON object");

@@ -23,11 +23,29 @@ Clip::Clip(Runtime& runtime, const Symbol& symbol, std::string name, Point artPo
     : runtime_(runtime),
       symbol_(&symbol),
       name_(std::move(name)),
+      activeCount_(runtime.activeCount_),
       pos_(artPosition),
       visible_(artVisible),
       text_(std::move(artText)) {}
 
-Clip::~Clip() = default;
+Clip::~Clip() {
+  *activeCount_ -= static_cast<int>(playing_) + static_cast<int>(pending_.has_value());
+}
+
+void Clip::setPlaying(bool on) {
+  if (on != playing_) *activeCount_ += on ? 1 : -1;
+  playing_ = on;
+}
+
+void Clip::setPending(Pending p) {
+  if (!pending_) ++*activeCount_;
+  pending_ = std::move(p);
+}
+
+void Clip::clearPending() {
+  if (pending_) --*activeCount_;
+  pending_.reset();
+}
 
 ClipPtr Clip::instantiate(Runtime& runtime, const Symbol& symbol, std::string name, Point position,
                           bool visible) {
@@ -130,7 +148,10 @@ void Clip::rebuildChildren(int from) {
 
 void Clip::setOnStage(bool on) {
   onStage_ = on;
-  if (!on) pending_.reset();
+  if (!on) {
+    clearPending();
+    runtime_.keepListedAlive(*this);
+  }
   for (const ClipPtr& c : children_) c->setOnStage(on);
 }
 
@@ -175,14 +196,14 @@ void Clip::goTo(int frame, bool play) {
     if (frame != 0) runtime_.trace().line("clip " + name_ + ": no frame " + std::to_string(frame));
     return;
   }
-  playing_ = play;
+  setPlaying(play);
   if (frame != frame_) enterFrame(frame);
 }
 
 void Clip::enterFrame(int frame) {
   const int from = frame_;
   frame_ = frame;
-  pending_.reset();
+  clearPending();
   movedInStep_ = runtime_.stepSerial_;
   rebuildChildren(from);
   auto it = handlers_.find(frame);
@@ -208,17 +229,17 @@ void Clip::setFrameHandler(int frame, FrameHandler handler, std::weak_ptr<const 
   }
   if (!handler) {
     handlers_.erase(frame);
-    if (pending_ && pending_->frame == frame) pending_.reset();
+    if (pending_ && pending_->frame == frame) clearPending();
     return;
   }
   Handler h{std::make_shared<const FrameHandler>(std::move(handler)), std::move(life)};
-  if (frame == frame_) pending_ = Pending{frame, h, runtime_.pendingPhase_};
+  if (frame == frame_) setPending(Pending{frame, h, runtime_.pendingPhase_});
   handlers_[frame] = std::move(h);
 }
 
 void Clip::clearFrameHandlers() {
   handlers_.clear();
-  pending_.reset();
+  clearPending();
 }
 
 // ---------------------------------------------------------------- geometry

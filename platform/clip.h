@@ -124,8 +124,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
   int frameOf(const std::string& label) const;                     // 0 when unknown
   bool isPlaying() const { return playing_; }
 
-  void stop() { playing_ = false; }
-  void play() { playing_ = true; }
+  void stop() { setPlaying(false); }
+  void play() { setPlaying(true); }
   void gotoAndStop(int frame) { goTo(frame, false); }
   void gotoAndStop(const std::string& label) { goTo(frameOrWarn(label), false); }
   void gotoAndPlay(int frame) { goTo(frame, true); }
@@ -208,6 +208,11 @@ class Clip : public std::enable_shared_from_this<Clip> {
   static ClipPtr instantiate(Runtime& runtime, const Symbol& symbol, std::string name,
                              Point position, bool visible);
   int frameOrWarn(const std::string& label) const;
+  // playing_ and pending_ change only through these, which keep the runtime's
+  // count of clips that play or hold a pending entry.
+  void setPlaying(bool on);
+  void setPending(Pending p);
+  void clearPending();
   void goTo(int frame, bool play);
   void enterFrame(int frame);  // rebuild children, then run the frame's handler
   // Brings the children from those of frame `from` to those of frame_ (from 0
@@ -235,6 +240,10 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::map<int, Handler> handlers_;
   std::optional<Pending> pending_;
   std::uint64_t movedInStep_ = 0;  // the step serial in which a go-to last moved (or made) it
+  std::uint64_t listedMark_ = 0;   // the mark of the frame-step list it was last put on
+  // Clips (alive, on stage or not) that play, plus those that hold a pending
+  // entry; shared so that a clip may outlive its runtime.
+  std::shared_ptr<std::int64_t> activeCount_;
   bool onStage_ = false;
   Point pos_;
   bool visible_ = true;

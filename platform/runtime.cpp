@@ -16,10 +16,10 @@ namespace platform {
 
 namespace {
 
-template <typename Pred>
-void collectPreOrder(const ClipPtr& clip, std::vector<ClipPtr>& out, const Pred& pred) {
-  if (pred(*clip)) out.push_back(clip);
-  for (const ClipPtr& c : clip->children()) collectPreOrder(c, out, pred);
+template <typename Visit>
+void walkPreOrder(Clip& clip, const Visit& visit) {
+  visit(clip);
+  for (const ClipPtr& c : clip.children()) walkPreOrder(*c, visit);
 }
 
 void visitPreOrder(const ClipPtr& clip, int depth,
@@ -76,7 +76,13 @@ struct Runtime::Impl {
   std::uint64_t lastGroup = 0;
   std::map<AppEvent, std::vector<Listener<AppEventInfo>>> appListeners;
   std::vector<Listener<KeyEvent>> keyListeners;
-  std::vector<ClipPtr> pendingScratch, playingScratch;  // reused by every frame step
+  // The frame step's lists (reused by every step). They hold plain pointers:
+  // a listed clip taken out of the tree while its list is in use is kept in
+  // `retired` until the list is done with (see Runtime::keepListedAlive).
+  std::vector<Clip*> pendingList, playingList;
+  std::vector<ClipPtr> retired;
+  std::uint64_t listMark = 0;  // the mark of the listed clips while a list is in use, else 0
+  std::uint64_t lastListMark = 0;
 
   Timer* earliest() {
     Timer* best = nullptr;
@@ -137,6 +143,11 @@ ClipPtr Runtime::placeDocument(std::weak_ptr<void> documentObject) {
 
 // Visits the clips below the stage root in pre-order; the main timeline has
 // depth 0.
+void Runtime::keepListedAlive(Clip& clip) {
+  if (impl_->listMark != 0 && clip.listedMark_ == impl_->listMark)
+    impl_->retired.push_back(clip.shared_from_this());
+}
+
 void Runtime::forEachOnStage(const std::function<void(const ClipPtr&, int depth)>& fn) const {
   for (const ClipPtr& c : stage_->children()) visitPreOrder(c, 0, fn);
 }
@@ -206,8 +217,14 @@ void Runtime::stepFrame() {
 //     step began; every other one moves on one frame (after its last frame to
 //     frame 1), which rebuilds its children and runs the reached frame's
 //     handler. Clips created during the phase wait for the next step.
-// The lists hold ClipPtr copies, so a handler may remove or re-create any
-// clip (its own included) while the step runs.
+// A listed clip stays alive while its list is in use (see keepListedAlive),
+// so a handler may remove or re-create any clip (its own included) while the
+// step runs.
+//
+// One walk of the tree gathers both lists. The playing list it gathers is the
+// tree as the advance phase would find it unless game code ran in between, so
+// the tree is walked a second time only when a pending handler ran; and not
+// at all while no clip (on stage or not) plays or holds a pending entry.
 void Runtime::runFrameStep() {
   inStep_ = true;
   ++stepSerial_;
@@ -225,30 +242,54 @@ void Runtime::runFrameStep() {
       tw.clip->setY(v);
   }
 
-  auto& pending = impl_->pendingScratch;
+  auto& pending = impl_->pendingList;
+  auto& playing = impl_->playingList;
   pending.clear();
-  collectPreOrder(stage_, pending, [](const Clip& c) { return c.pending_.has_value(); });
+  playing.clear();
+  std::uint64_t mark = impl_->listMark = ++impl_->lastListMark;
+  // With no clip playing or pending anywhere, both lists are empty.
+  if (*activeCount_ > 0)
+    walkPreOrder(*stage_, [&](Clip& c) {
+      if (c.pending_) {
+        c.listedMark_ = mark;
+        pending.push_back(&c);
+      }
+      if (c.playing_) playing.push_back(&c);
+    });
   pendingPhase_ = stepSerial_;
-  for (const ClipPtr& c : pending) {
+  bool ran = false;
+  for (Clip* c : pending) {
     if (!c->onStage_ || !c->pending_ || c->pending_->frame != c->frame_ ||
         c->pending_->madeInPhase == stepSerial_)
       continue;
     const Clip::Handler h = std::move(c->pending_->handler);
-    c->pending_.reset();
-    if (!h.life.expired()) (*h.fn)();
+    c->clearPending();
+    if (!h.life.expired()) {
+      ran = true;
+      (*h.fn)();
+    }
   }
   pendingPhase_ = 0;
   pending.clear();
+  impl_->retired.clear();
 
-  auto& playing = impl_->playingScratch;
-  playing.clear();
-  collectPreOrder(stage_, playing, [](const Clip& c) { return c.playing_; });
-  for (const ClipPtr& c : playing) {
+  mark = impl_->listMark = ++impl_->lastListMark;
+  if (ran) {
+    playing.clear();
+    if (*activeCount_ > 0)
+      walkPreOrder(*stage_, [&](Clip& c) {
+        if (c.playing_) playing.push_back(&c);
+      });
+  }
+  for (Clip* c : playing) c->listedMark_ = mark;
+  for (Clip* c : playing) {
     if (!c->onStage_ || !c->playing_ || c->movedInStep_ == stepSerial_) continue;
     const int next = c->frame_ < c->totalFrames() ? c->frame_ + 1 : 1;
     if (next != c->frame_) c->enterFrame(next);
   }
   playing.clear();
+  impl_->listMark = 0;
+  impl_->retired.clear();
   inStep_ = false;
 }
 

@@ -172,6 +172,9 @@ class Runtime {
   TimerId addTimer(std::int64_t ms, std::int64_t period, std::function<void()> fn,
                    std::weak_ptr<const void> life, bool internal);
   void finishTween(std::uint64_t group);
+  // Called for each clip taken out of the tree: a clip on a list of the frame
+  // step in progress stays alive until the step is done with that list.
+  void keepListedAlive(Clip& clip);
 
   const AssetLibrary& library_;
   RuntimeOptions options_;
@@ -180,6 +183,8 @@ class Runtime {
   ClipPtr main_;
   std::int64_t now_ = 0;
   std::uint64_t stepSerial_ = 0;
+  // Clips that play plus clips that hold a pending entry (kept by Clip).
+  std::shared_ptr<std::int64_t> activeCount_ = std::make_shared<std::int64_t>(0);
   std::uint64_t pendingPhase_ = 0;  // the step serial while its pending phase runs, else 0
   std::int64_t framesDone_ = 0;
   bool inStep_ = false;

@@ -192,6 +192,10 @@ std::optional<std::string> read(const platform::Store& store, const LevelData& d
   }
   if (r.GME_TOPCOUNT > d.hotspots[static_cast<std::size_t>(r.CFRAME)])
     return std::string("bad value of GME_TOPCOUNT");
+  // A held item is a taken one.
+  for (int n : r.GAME_Arr)
+    if (r.OBJECTTAKE_ARR[static_cast<std::size_t>(n)][1] != 1)
+      return std::string("GAME_Arr holds item ") + std::to_string(n) + ", which is not taken";
   return std::nullopt;
 }
 

@@ -1,0 +1,155 @@
+// The monkey: a seeded random stream of player and device events over the
+// real game and assets, with the game's invariants checked after every event.
+//
+// Events are lines of the driver's script language (tap PATH, press PATH,
+// tap X Y, wait MS, step N, key ..., app ..., net ..., ads ...), so a failing
+// stream is itself a script: it is cut down to the shortest list of lines
+// that still breaks the same invariant and printed, ready to be kept as a
+// test (tests/robust/scripts/).
+//
+// Invariants (checked after every event):
+//   flags        HIT_ARR flags and OBJECTTAKE_ARR taken flags go only from 0 to
+//                1, except through a reset (all cleared) or a load (start page)
+//   inventory    GAME_Arr holds item numbers of the level, each at most once,
+//                and only taken items
+//   selection    at most one inventory slot is selected
+//   layout       with no tween running, every held slot stands on its
+//                placeholder of the strip
+//   input-lock   the input is never locked with no timer (but the level's
+//                intervals), tween, playing clip or pending handler under way;
+//                after a wait of kSettleMs with no other event, taps reach the
+//                app again (the input is unlocked and something is tappable);
+//                not while the app is away, where the game stands paused
+//   record       a record the game writes reads back from its file with the same
+//                fields, is a valid record, and (after the app is sent away)
+//                loads back into the same 13 level fields
+//   exception    no command throws
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/driver/driver.h"
+#include "platform/assets.h"
+#include "platform/runtime.h"
+#include "runtime/level_runtime.h"
+#include "shell/main_class.h"
+
+namespace robust {
+
+// A wait this long (or longer) with no other event must leave the input free.
+inline constexpr std::int64_t kSettleMs = 20000;
+// An event line that ends the app and starts it again on the same data
+// directory, as a player does after the app quit (a comment to the driver).
+inline constexpr const char* kRelaunch = "# relaunch";
+
+// The real game: the asset library, the shell with the four levels and the
+// driver, on a data directory of its own.
+class Game {
+ public:
+  Game(const platform::AssetLibrary& library, const std::filesystem::path& dataDir);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  platform::Runtime& runtime() { return *runtime_; }
+  game::MainClass& main() { return *main_; }
+  driver::Driver& driver() { return *driver_; }
+  // The live level object, or null.
+  game::LevelRuntime* level() const;
+  std::weak_ptr<game::LevelApi> levelHandle() const;
+
+ private:
+  std::unique_ptr<platform::Runtime> runtime_;
+  std::shared_ptr<game::MainClass> main_;
+  std::unique_ptr<driver::Driver> driver_;
+};
+
+struct Failure {
+  std::string invariant;  // one of the names listed above
+  std::string detail;
+  std::size_t event = 0;  // index of the event after which it was seen
+};
+
+// Watches one game and checks the invariants after each event.
+// How often the checks that need a moment of their own came to run.
+struct CheckCounts {
+  int records = 0;  // record files read back
+  int loads = 0;    // records loaded back into the level after "app away"
+  int layouts = 0;  // layouts checked with items held
+  int settles = 0;  // settling waits checked
+};
+
+class Checker {
+ public:
+  Checker(Game& game, CheckCounts& counts) : game_(game), counts_(counts) {}
+  // `line` is the event just run.
+  std::optional<Failure> afterEvent(const std::string& line);
+
+ private:
+  std::optional<std::string> checkFlags(game::LevelRuntime& lv);
+  std::optional<std::string> checkRecord(game::LevelRuntime& lv, const std::string& line);
+  // A timer (other than the level's two intervals), a tween, a playing clip or
+  // a pending frame handler.
+  bool somethingUnderWay() const;
+
+  Game& game_;
+  CheckCounts& counts_;
+  std::weak_ptr<game::LevelApi> level_;
+  std::vector<int> flags_;
+  std::vector<int> taken_;
+  std::string recordBytes_;
+  bool away_ = false;  // between "app away" and "app back"
+};
+
+// Runs `events` on a fresh game (empty data directory `dataDir`), checking
+// after each; stops at the first failure. Lines after the app quit are
+// skipped up to the next kRelaunch.
+std::optional<Failure> replay(const platform::AssetLibrary& library,
+                              const std::vector<std::string>& events,
+                              const std::filesystem::path& dataDir);
+
+struct MonkeyOptions {
+  std::uint64_t seed = 1;
+  int events = 1000;
+  std::filesystem::path dataDir;  // emptied first
+  // Scripts whose first lines may open a run (a seed picks one and a prefix
+  // of it, or none), so the stream starts deeper in a level.
+  std::vector<std::vector<std::string>> openings;
+};
+
+struct MonkeyRun {
+  std::vector<std::string> events;  // every event run
+  std::optional<Failure> failure;
+  int quits = 0;  // times the app quit (and was started again)
+  std::int64_t virtualMs = 0;
+  int levelsEntered = 0;  // distinct level numbers seen live
+  int mostFlags = 0;      // the most HIT_ARR flags seen set at once
+  CheckCounts checks;
+  std::vector<std::string> trace;  // distinct debug-trace lines seen
+};
+
+// Generates and runs a stream of opts.events events (and a final settling
+// wait), stopping at the first failure. When the app quits, the stream goes
+// on in a new run of the app on the same data directory.
+MonkeyRun runMonkey(const platform::AssetLibrary& library, const MonkeyOptions& opts);
+
+// The shortest sub-list of `events` that still fails with `failure`'s
+// invariant (delta debugging, at most `maxReplays` replays).
+std::vector<std::string> shrink(const platform::AssetLibrary& library,
+                                std::vector<std::string> events, const Failure& failure,
+                                const std::filesystem::path& dataDir, int maxReplays = 400);
+
+// A script of `events` with a header saying what it breaks.
+std::string toScript(const std::vector<std::string>& events, const Failure& failure,
+                     const std::string& origin);
+
+// Lines of a script file, without blank lines and comments (but kRelaunch).
+std::vector<std::string> readScript(const std::filesystem::path& file);
+
+}  // namespace robust
