@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace platform {
@@ -26,6 +27,14 @@ void visitPreOrder(const ClipPtr& clip, int depth,
                    const std::function<void(const ClipPtr&, int)>& fn) {
   fn(clip, depth);
   for (const ClipPtr& c : clip->children()) visitPreOrder(c, depth + 1, fn);
+}
+
+// `at` + `ms` (ms >= 0), held at the end of the clock's range: a deadline
+// that far away never comes, and must not wrap round to the past.
+std::int64_t later(std::int64_t at, std::int64_t ms) {
+  return ms > std::numeric_limits<std::int64_t>::max() - at
+             ? std::numeric_limits<std::int64_t>::max()
+             : at + ms;
 }
 
 double ease(Ease e, double t) {
@@ -76,9 +85,11 @@ struct Runtime::Impl {
   std::uint64_t lastGroup = 0;
   std::map<AppEvent, std::vector<Listener<AppEventInfo>>> appListeners;
   std::vector<Listener<KeyEvent>> keyListeners;
-  // The frame step's lists (reused by every step). They hold plain pointers:
-  // a listed clip taken out of the tree while its list is in use is kept in
-  // `retired` until the list is done with (see Runtime::keepListedAlive).
+  // The frame step's lists (reused by every step, so a step must never run
+  // inside a step). They hold plain pointers: a clip in the tree is owned by
+  // its parent and can end only by being taken out of the tree, and a listed
+  // clip taken out while its list is in use is kept in `retired` until the
+  // list is done with (see Runtime::keepListedAlive).
   std::vector<Clip*> pendingList, playingList;
   std::vector<ClipPtr> retired;
   std::uint64_t listMark = 0;  // the mark of the listed clips while a list is in use, else 0
@@ -141,13 +152,13 @@ ClipPtr Runtime::placeDocument(std::weak_ptr<void> documentObject) {
   return main_;
 }
 
-// Visits the clips below the stage root in pre-order; the main timeline has
-// depth 0.
 void Runtime::keepListedAlive(Clip& clip) {
   if (impl_->listMark != 0 && clip.listedMark_ == impl_->listMark)
     impl_->retired.push_back(clip.shared_from_this());
 }
 
+// Visits the clips below the stage root in pre-order; the main timeline has
+// depth 0.
 void Runtime::forEachOnStage(const std::function<void(const ClipPtr&, int depth)>& fn) const {
   for (const ClipPtr& c : stage_->children()) visitPreOrder(c, 0, fn);
 }
@@ -170,7 +181,7 @@ void Runtime::runDue(std::int64_t until) {
       }
       const auto fn = t->fn;
       if (t->period > 0) {
-        t->due += t->period;
+        t->due = later(t->due, t->period);
         t->seq = ++impl_->lastSeq;
       } else {
         clearTimer(t->id);
@@ -186,6 +197,10 @@ void Runtime::runDue(std::int64_t until) {
 }
 
 void Runtime::advance(std::int64_t ms) {
+  if (inStep_) {  // a step inside the step would reuse its lists
+    trace_.line("advance called inside a frame step: ignored");
+    return;
+  }
   const std::int64_t until = now_ + std::max<std::int64_t>(ms, 0);
   runDue(until);
   now_ = std::max(now_, until);
@@ -223,8 +238,10 @@ void Runtime::stepFrame() {
 //
 // One walk of the tree gathers both lists. The playing list it gathers is the
 // tree as the advance phase would find it unless game code ran in between, so
-// the tree is walked a second time only when a pending handler ran; and not
-// at all while no clip (on stage or not) plays or holds a pending entry.
+// the tree is walked a second time only when a pending handler ran (when
+// none ran, no game code has run since the walk, so its playing list still
+// holds live clips when they are marked as listed for the advance phase); and
+// not at all while no clip (on stage or not) plays or holds a pending entry.
 void Runtime::runFrameStep() {
   inStep_ = true;
   ++stepSerial_;
@@ -298,7 +315,7 @@ void Runtime::runFrameStep() {
 TimerId Runtime::addTimer(std::int64_t ms, std::int64_t period, std::function<void()> fn,
                           std::weak_ptr<const void> life, bool internal) {
   const TimerId id = ++impl_->lastTimerId;
-  impl_->timers.push_back({id, now_ + std::max<std::int64_t>(ms, 0), ++impl_->lastSeq, period,
+  impl_->timers.push_back({id, later(now_, std::max<std::int64_t>(ms, 0)), ++impl_->lastSeq, period,
                            std::make_shared<const std::function<void()>>(std::move(fn)),
                            std::move(life), internal});
   return id;

@@ -4,11 +4,12 @@
 // Time. The clock counts virtual milliseconds. Work is ordered by due time:
 // frame steps fall every 1000/fps ms (fps from the asset library), timers and
 // tween completions at their deadlines. Work due at the same instant runs
-// timers (in the order they were started) first, then the frame step. Events
-// from outside (taps, keys, app, network and ad events) are handled between
-// work items, never inside a handler. Nothing sleeps: advance(ms) runs all the
-// work due up to now + ms, and only the driver's interactive mode feeds real
-// time into it.
+// timers first, in the order they were scheduled (a delay when it was
+// started, an interval's next tick when its previous tick ran), then the
+// frame step. Events from outside (taps, keys, app, network and ad events)
+// are handled between work items, never inside a handler. Nothing sleeps:
+// advance(ms) runs all the work due up to now + ms, and only the driver's
+// interactive mode feeds real time into it.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +78,9 @@ class Runtime {
   std::int64_t now() const { return now_; }
   double frameMs() const { return 1000.0 / library_.stage().fps; }
   // Runs every work item due up to now() + ms, then sets the clock there.
+  // advance(), stepFrames() and stepFrame() called from a handler that runs
+  // inside a frame step are refused (a line to the trace): a step never runs
+  // inside a step.
   void advance(std::int64_t ms);
   // Runs the next `n` frame steps (and every timer due before each).
   void stepFrames(int n);
@@ -94,11 +98,14 @@ class Runtime {
   //     (rebuilding children and running the reached frame's handler). A clip
   //     that leaves the stage during the phase is skipped when its turn comes.
   // A handler may remove, move or re-create any clip, itself and its parent
-  // included: clips stay alive while they run, and removed clips are skipped.
+  // included (or replace the main timeline): clips stay alive while they run,
+  // and removed clips are skipped. The runtime itself must outlive every call
+  // into it: nothing that it runs may destroy it.
   void stepFrame();
   std::uint64_t stepSerial() const { return stepSerial_; }
 
-  // Timers: `fn` runs only while `life` is not expired.
+  // Timers: `fn` runs only while `life` is not expired. A deadline beyond the
+  // clock's range is held at its end (it never comes).
   TimerId setTimeout(std::int64_t ms, std::function<void()> fn,
                      std::weak_ptr<const void> life = forever());
   TimerId setInterval(std::int64_t ms, std::function<void()> fn,

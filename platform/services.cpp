@@ -161,6 +161,21 @@ bool syncDirectory(const fs::path& dir) {
   return ok;
 }
 
+fs::path folderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// Whether a directory entry of that name exists, a dangling link included.
+// False with `ec` set when that cannot be told.
+bool nameInUse(const fs::path& p, std::error_code& ec) {
+  const fs::file_status st = fs::symlink_status(p, ec);
+  if (st.type() == fs::file_type::not_found) {
+    ec.clear();
+    return false;
+  }
+  return !ec;
+}
+
 fs::path tempPathOf(const fs::path& file) {
   fs::path t = file;
   t += ".tmp";
@@ -207,7 +222,7 @@ void Store::failNextFlushAfter(WriteStep step) {
 void Store::load() {
   fields_.clear();
   std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
+  if (!nameInUse(file_, ec) && !ec) return;  // no file yet; one that cannot be told is read
   std::ifstream in(file_, std::ios::binary);
   std::string why;
   if (!in) {
@@ -249,7 +264,7 @@ void Store::set(const std::string& key, StoreValue value) {
   fields_.emplace_back(key, std::move(value));
 }
 
-void Store::clear() {
+bool Store::clear() {
   fields_.clear();
   dirty_ = false;
   std::error_code ec;
@@ -257,9 +272,13 @@ void Store::clear() {
   const bool removed = fs::remove(file_, ec);
   if (ec) {
     trace_.line("store " + name_ + ": cannot remove " + file_.string() + ": " + ec.message());
-    return;
+    return false;
   }
-  if (removed) syncDirectory(file_.parent_path());
+  if (removed && !syncDirectory(folderOf(file_))) {
+    trace_.line("store " + name_ + ": cannot sync " + folderOf(file_).string());
+    return false;
+  }
+  return true;
 }
 
 bool Store::flush() {
@@ -275,10 +294,7 @@ bool Store::flush() {
     return true;
   };
 
-  if (fields_.empty()) {
-    clear();  // an empty store has no device copy
-    return true;
-  }
+  if (fields_.empty()) return clear();  // an empty store has no device copy
   const fs::path dir = file_.parent_path();
   std::error_code ec;
   if (!dir.empty()) fs::create_directories(dir, ec);
@@ -309,7 +325,7 @@ bool Store::flush() {
   if (::rename(temp.c_str(), file_.c_str()) != 0)
     return fail("cannot rename " + temp.string() + ": " + std::strerror(errno));
   if (crashAt(WriteStep::Renamed)) return false;
-  if (!syncDirectory(dir.empty() ? fs::path(".") : dir)) return fail("cannot sync " + dir.string());
+  if (!syncDirectory(folderOf(file_))) return fail("cannot sync " + folderOf(file_).string());
   dirty_ = false;
   return true;
 }
@@ -318,25 +334,27 @@ void Store::quarantine(const std::string& why) {
   fields_.clear();
   dirty_ = false;
   std::error_code ec;
-  if (!fs::exists(file_, ec)) {
+  if (!nameInUse(file_, ec) && !ec) {
     trace_.line("store " + name_ + ": record dropped (" + why + ")");
     return;
   }
+  const std::string damaged =
+      "store " + name_ + ": " + file_.string() + " is damaged (" + why + ")";
+  // The first free name: rename() would replace whatever holds a name.
   fs::path aside;
-  for (int n = 1;; ++n) {
+  for (int n = 1; !ec; ++n) {
     aside = file_;
     aside += ".bad-" + std::to_string(n);
-    if (!fs::exists(aside, ec)) break;
+    if (!nameInUse(aside, ec) && !ec) break;
   }
-  fs::rename(file_, aside, ec);
+  if (!ec) fs::rename(file_, aside, ec);
   if (ec) {
-    trace_.line("store " + name_ + ": " + file_.string() + " is damaged (" + why +
-                ") and cannot be kept aside: " + ec.message());
+    trace_.line(damaged + " and cannot be kept aside: " + ec.message());
     return;
   }
-  syncDirectory(file_.parent_path());
-  trace_.line("store " + name_ + ": " + file_.string() + " is damaged (" + why + "), kept as " +
-              aside.filename().string());
+  const bool synced = syncDirectory(folderOf(file_));
+  trace_.line(damaged + ", kept as " + aside.filename().string() +
+              (synced ? "" : " (the folder could not be synced)"));
 }
 
 // ---------------------------------------------------------------- store directory

@@ -92,7 +92,8 @@ enum class WriteStep { None, TempPartial, TempWritten, TempSynced, Renamed };
 // keep their insertion order. flush() writes a temp file, syncs it, renames it
 // over the old file and syncs the folder, so the file on disk always holds the
 // old record or the new one. A file that cannot be read or parsed opens as an
-// empty store; it is kept aside as "<file>.bad-<n>" with one trace line.
+// empty store; it is kept aside as "<file>.bad-<n>", n the first number whose
+// name is free (nothing kept aside earlier is replaced), with one trace line.
 class Store {
  public:
   Store(std::string name, std::filesystem::path file, Trace& trace);
@@ -103,9 +104,11 @@ class Store {
   const StoreValue* get(const std::string& key) const;  // null when absent
   void set(const std::string& key, StoreValue value);
   const std::vector<std::pair<std::string, StoreValue>>& fields() const { return fields_; }
-  // Removes every field and the device copy.
-  void clear();
-  // Writes the store to the device now. Returns false on failure (also traced).
+  // Removes every field and the device copy. Returns false when the copy
+  // could not be removed (traced); the fields are gone all the same.
+  bool clear();
+  // Writes the store to the device now (for an empty store: removes the
+  // copy). Returns false on failure (also traced).
   bool flush();
   // Keeps the current file aside (as for a damaged file) and empties the store.
   void quarantine(const std::string& why);

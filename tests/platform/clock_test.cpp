@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "tests/platform/fixture.h"
@@ -64,6 +65,49 @@ TEST(Clock, IntervalsTickInStartOrderAndRestartAFullPeriodLater) {
   w.rt.clearTimer(123456);  // or unknown
   EXPECT_FALSE(w.rt.timerActive(gid));
   EXPECT_TRUE(w.rt.timerActive(tInt));
+}
+
+TEST(Clock, ATimerCancelledAtItsOwnInstantDoesNotRun) {
+  World w;
+  TimerId later = 0, interval = 0;
+  w.rt.setTimeout(100, [&] {
+    w.log.push_back("first");
+    w.rt.clearTimer(later);     // due at this instant, started after this one
+    w.rt.clearTimer(interval);  // its first tick due now too
+  });
+  later = w.rt.setTimeout(100, w.note("cancelled delay"));
+  interval = w.rt.setInterval(100, w.note("cancelled interval"));
+  w.rt.setTimeout(100, w.note("last"));
+  w.rt.advance(500);
+  EXPECT_EQ(w.log, (Log{"first", "last"}));
+  EXPECT_EQ(w.rt.activeTimers(), 0);
+}
+
+TEST(Clock, AnIntervalClearedInItsOwnCallbackTicksNoMore) {
+  World w;
+  TimerId id = 0;
+  id = w.rt.setInterval(100, [&] {
+    w.log.push_back("tick@" + std::to_string(w.rt.now()));
+    w.rt.clearTimer(id);
+  });
+  w.rt.advance(1000);
+  EXPECT_EQ(w.log, Log{"tick@100"});
+  EXPECT_FALSE(w.rt.timerActive(id));
+  EXPECT_EQ(w.rt.activeTimers(), 0);
+}
+
+// A deadline past the clock's range waits for ever instead of wrapping round.
+TEST(Clock, HugeDelaysWaitInsteadOfOverflowing) {
+  World w;
+  w.rt.advance(10);
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  const TimerId once = w.rt.setTimeout(kMax, w.note("huge delay"));
+  const TimerId every = w.rt.setInterval(kMax - 5, w.note("huge interval"));
+  w.rt.setTimeout(100, w.note("normal"));
+  w.rt.advance(1000);
+  EXPECT_EQ(w.log, Log{"normal"});
+  EXPECT_TRUE(w.rt.timerActive(once));
+  EXPECT_TRUE(w.rt.timerActive(every));
 }
 
 TEST(Clock, TimersBeforeTheFrameStepOfTheSameInstant) {

@@ -225,6 +225,41 @@ TEST_F(StoreTest, QuarantineKeepsEveryDamagedCopy) {
   EXPECT_EQ(trace_.lines().size(), 2u);
 }
 
+TEST_F(StoreTest, KeptAsideUnderTheFirstFreeNameReplacingNothing) {
+  writeFile("Tobrin_Lodge_03", "{broken");
+  fs::create_symlink(dir_ / "nowhere", dir_ / "Tobrin_Lodge_03.json.bad-1");  // dangling
+  std::ofstream(dir_ / "Tobrin_Lodge_03.json.bad-2") << "older";
+  auto stores = reopen();
+  EXPECT_EQ(stores->open("Tobrin_Lodge_03").size(), 0u);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "Tobrin_Lodge_03.json.bad-1"));
+  EXPECT_EQ(readFile(dir_ / "Tobrin_Lodge_03.json.bad-2"), "older");
+  EXPECT_EQ(readFile(dir_ / "Tobrin_Lodge_03.json.bad-3"), "{broken");
+  ASSERT_EQ(trace_.lines().size(), 1u);
+  EXPECT_NE(trace_.lines()[0].find("kept as Tobrin_Lodge_03.json.bad-3"), std::string::npos);
+}
+
+TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAside) {
+  fs::create_directories(dir_);
+  fs::create_symlink(fileOf("Tobrin_Lodge_01"), fileOf("Tobrin_Lodge_01"));  // a loop
+  auto stores = reopen();
+  EXPECT_EQ(stores->open("Tobrin_Lodge_01").size(), 0u);
+  EXPECT_EQ(filesInDir(), std::vector<std::string>{"Tobrin_Lodge_01.json.bad-1"});
+  ASSERT_EQ(trace_.lines().size(), 1u);
+  EXPECT_NE(trace_.lines()[0].find("cannot be read"), std::string::npos);
+}
+
+// A folder where the file should be stands for a copy that cannot be removed.
+TEST_F(StoreTest, ACopyThatCannotBeRemovedIsReportedByClearAndFlush) {
+  auto stores = reopen();
+  Store& s = stores->open("Tobrin_Lodge_02");
+  s.set("Score", 3);
+  fs::create_directories(fileOf("Tobrin_Lodge_02") / "in-the-way");
+  EXPECT_FALSE(s.clear());
+  EXPECT_EQ(s.size(), 0u);
+  EXPECT_FALSE(s.flush()) << "the emptied store's copy is still on the device";
+  EXPECT_EQ(trace_.lines().size(), 2u);
+}
+
 TEST_F(StoreTest, FlushIntoUnusableDirectoryFailsWithTraceAndKeepsData) {
   fs::create_directories(dir_);
   std::ofstream(dir_ / "file") << "x";
