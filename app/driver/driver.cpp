@@ -261,9 +261,17 @@ std::string Driver::command(const std::string& line) {
     if (!n) {
       usage(cmd + (cmd == "wait" ? " MS" : " N") + " (a whole number, 0 or more)");
     } else if (cmd == "wait") {
-      runtime_.advance(*n);
-    } else if (*n > std::numeric_limits<int>::max()) {
-      out = ignored("step count too large");
+      if (*n > kMaxClockMs - runtime_.now())
+        out = ignored("wait " + w[1] + " would carry the clock past " + num(kMaxClockMs) +
+                      " ms (about 31 years)");
+      else
+        runtime_.advance(*n);
+    } else if (*n > kMaxSteps) {
+      out = ignored("step " + w[1] + " is more than " + num(kMaxSteps) + " frame steps");
+    } else if (runtime_.now() + static_cast<std::int64_t>(std::ceil(*n * runtime_.frameMs())) >
+               kMaxClockMs) {
+      out = ignored("step " + w[1] + " would carry the clock past " + num(kMaxClockMs) +
+                    " ms (about 31 years)");
     } else {
       runtime_.stepFrames(static_cast<int>(*n));
     }

@@ -80,6 +80,12 @@ struct Tappable {
 inline constexpr std::int64_t kSettleMs = 150;
 inline constexpr std::int64_t kLockedSettleMs = 1000;
 
+// The furthest the virtual clock may go by script (10^12 ms, about 31 years),
+// and the most frame steps one `step` may run: far below where the clock's
+// sums could overflow, so a mistyped huge number is refused, not run.
+inline constexpr std::int64_t kMaxClockMs = 1'000'000'000'000;
+inline constexpr std::int64_t kMaxSteps = 10'000'000;
+
 class Driver {
  public:
   Driver(platform::Runtime& runtime, DocumentHooks hooks = {}, DriverOptions options = {});

@@ -1,5 +1,6 @@
 #include "app/driver/game_hooks.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -87,18 +88,66 @@ std::string facesOf(const platform::ClipPtr& content) {
   return out;
 }
 
+// A picture piece of a swap puzzle: a child "m1".."mN" of a view's content
+// whose frame is the picture it shows.
+bool isPiece(const platform::ClipPtr& c) {
+  return c && numberIn(c->name(), "m") && !numberIn(parentName(c), "Clip") && c->totalFrames() > 1;
+}
+
+// The first text below `clip` (the picture's name), or "".
+std::string firstText(const platform::ClipPtr& clip) {
+  if (!clip) return "";
+  if (clip->isText() && !clip->text().empty()) return clip->text();
+  for (const auto& child : clip->children())
+    if (std::string t = firstText(child); !t.empty()) return t;
+  return "";
+}
+
+// What a piece shows: its picture's text, else its frame.
+std::string pieceFace(const platform::ClipPtr& piece) {
+  const std::string t = firstText(piece);
+  return t.empty() ? std::to_string(piece->currentFrame()) : t;
+}
+
+// The pictures of a view's swap pieces as laid out, row by row from the top,
+// each row left to right ("3 1 2 / 2 3 1"); a picked piece is marked "*".
+std::string piecesOf(const platform::ClipPtr& content) {
+  std::vector<platform::ClipPtr> pieces;
+  if (content)
+    for (const auto& child : content->children())
+      if (isPiece(child) && child->visible()) pieces.push_back(child);
+  std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  std::string out;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) out += pieces[i]->y() != pieces[i - 1]->y() ? " / " : " ";
+    out += pieceFace(pieces[i]) + (pieces[i]->filters().empty() ? "" : "*");
+  }
+  return out;
+}
+
 // The texts a view shows (its clues), quoted; the faces of wheels are in
-// facesOf.
+// facesOf, the pictures of swap pieces in piecesOf.
 std::string textsOf(const platform::ClipPtr& clip) {
   std::string out;
   if (!clip || !clip->visible()) return out;
   if (clip->isText() && !clip->text().empty() && !numberIn(clip->name(), "face"))
     out = nlohmann::json(clip->text()).dump();
   for (const auto& child : clip->children()) {
+    if (isPiece(child)) continue;
     const std::string more = textsOf(child);
     if (!more.empty()) out += (out.empty() ? "" : " ") + more;
   }
   return out;
+}
+
+// The lines under a view's line: its swap pieces and its texts.
+void viewLines(const platform::ClipPtr& content, std::vector<std::string>& lines) {
+  if (const std::string pieces = piecesOf(content); !pieces.empty())
+    lines.push_back("  pieces, row by row (* picked): " + pieces);
+  if (const std::string texts = textsOf(content); !texts.empty())
+    lines.push_back("  it reads " + texts);
 }
 
 // The level's lines: where the player is, the inventory, open views, pop-ups.
@@ -141,8 +190,7 @@ void levelLines(const game::LevelRuntime& lv, std::vector<std::string>& lines) {
     }
     if (lv.DOWN_CLIP && lv.DOWN_CLIP->onStage()) view += ", detail view open";
     lines.push_back(view);
-    if (const std::string texts = textsOf(content); !texts.empty())
-      lines.push_back("  it reads " + texts);
+    viewLines(content, lines);
   }
   const auto& win = lv.Z_IN_WIN_CLIP;
   if (win && win->onStage() && win->currentLabel() != "empty") {
@@ -157,8 +205,7 @@ void levelLines(const game::LevelRuntime& lv, std::vector<std::string>& lines) {
       if (!faces.empty()) view += ", " + faces;
     }
     lines.push_back(view);
-    if (const std::string texts = textsOf(content); !texts.empty())
-      lines.push_back("  it reads " + texts);
+    viewLines(content, lines);
   }
   const std::pair<const char*, const char*> popups[] = {
       {"popUp", "no connection pop-up open"},
@@ -238,6 +285,9 @@ std::string describeClip(const game::MainClass& m, const game::LevelRuntime* lv,
       for (const int i : lv->GAME_Arr) any = any || lv->selected(i);
     return any ? "use the selected item here" : "use an item here (select one first)";
   }
+  if (isPiece(c))
+    return "piece " + std::to_string(numberIn(n, "m")) + " (shows " + pieceFace(c) +
+           (c->filters().empty() ? "" : ", picked") + ")";
   if (n == "clickmc") return numberIn(parentName(c), "in_") ? "tap the close-up" : "tap here";
   if (const int k = numberIn(n, "c")) {
     std::string what = "button " + std::to_string(k);

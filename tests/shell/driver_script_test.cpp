@@ -210,6 +210,16 @@ TEST_F(DriverTest, ServiceCommandsAndTheirMistakes) {
       {"wait -1", "ignored: usage: wait MS (a whole number, 0 or more)\n"},
       {"wait 1.5", "ignored: usage: wait MS (a whole number, 0 or more)\n"},
       {"step x", "ignored: usage: step N (a whole number, 0 or more)\n"},
+      // Numbers that would run the clock towards overflow (or for ages) are refused.
+      {"wait 9223372036854775807",
+       "ignored: wait 9223372036854775807 would carry the clock past 1000000000000 ms (about 31 "
+       "years)\n"},
+      {"wait 1000000000001",
+       "ignored: wait 1000000000001 would carry the clock past 1000000000000 ms (about 31 "
+       "years)\n"},
+      {"step 10000001", "ignored: step 10000001 is more than 10000000 frame steps\n"},
+      {"step 9223372036854775807",
+       "ignored: step 9223372036854775807 is more than 10000000 frame steps\n"},
       {"dump now", "ignored: usage: dump\n"},
       {"tree a b", "ignored: usage: tree [PATH]\n"},
       {"tree nothing", "ignored: no clip nothing on the main timeline (nothing)\n"},
