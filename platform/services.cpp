@@ -254,7 +254,6 @@ const StoreValue* Store::get(const std::string& key) const {
 }
 
 void Store::set(const std::string& key, StoreValue value) {
-  dirty_ = true;
   for (auto& [k, v] : fields_) {
     if (k == key) {
       v = std::move(value);
@@ -266,7 +265,6 @@ void Store::set(const std::string& key, StoreValue value) {
 
 bool Store::clear() {
   fields_.clear();
-  dirty_ = false;
   std::error_code ec;
   fs::remove(tempPathOf(file_), ec);
   const bool removed = fs::remove(file_, ec);
@@ -326,13 +324,11 @@ bool Store::flush() {
     return fail("cannot rename " + temp.string() + ": " + std::strerror(errno));
   if (crashAt(WriteStep::Renamed)) return false;
   if (!syncDirectory(folderOf(file_))) return fail("cannot sync " + folderOf(file_).string());
-  dirty_ = false;
   return true;
 }
 
 void Store::quarantine(const std::string& why) {
   fields_.clear();
-  dirty_ = false;
   std::error_code ec;
   if (!nameInUse(file_, ec) && !ec) {
     trace_.line("store " + name_ + ": record dropped (" + why + ")");
@@ -389,13 +385,11 @@ std::filesystem::path StoreDirectory::defaultDir() {
 
 void Network::addChangeListener(ChangeListener l) {
   std::erase_if(listeners_, [](const ChangeListener& x) { return !x.alive(); });
-  for (const auto& x : listeners_)
-    if (x.id == l.id) return;  // the same listener keeps one registration
-  listeners_.push_back(std::move(l));
+  addListenerOnce(listeners_, std::move(l));  // the same listener keeps one registration
 }
 
 void Network::removeChangeListener(const ListenerId& id) {
-  std::erase_if(listeners_, [&](const ChangeListener& x) { return x.id == id; });
+  removeListenerById(listeners_, id);
 }
 
 int Network::listenerCount() const {
@@ -404,12 +398,7 @@ int Network::listenerCount() const {
 }
 
 void Network::notifyChange() {
-  const auto snapshot = listeners_;
-  for (const auto& l : snapshot) {
-    const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
-                                        [&](const ChangeListener& x) { return x.id == l.id; });
-    if (stillThere && l.alive() && l.fn) l.fn(0);
-  }
+  runListeners(listeners_, 0);
 }
 
 void ScriptedNetwork::setUp(bool up) {

@@ -129,7 +129,6 @@ class Store {
   std::filesystem::path file_;
   Trace& trace_;
   std::vector<std::pair<std::string, StoreValue>> fields_;
-  bool dirty_ = false;
 };
 
 // Opens stores by name in one data directory. Opening the same name again in

@@ -7,7 +7,7 @@ void LevelRuntime::REMOVE_LIST() {
   stopTimers();
   if (MainClass* m = mainInstance()) m->GAME_STARTED = false;
   for (int n = 1; n <= GAME_Total; ++n)
-    if (ClipPtr s = levelChild("PAN_MC.CONT_MC.md" + std::to_string(n))) {
+    if (ClipPtr s = slot(n)) {
       s->removeListener(platform::ClipEvent::Press, listenerId("pannalscontentclicks"));
       s->setButtonMode(false);
     }
@@ -55,21 +55,22 @@ void LevelRuntime::FINAL_PAGE_FUN() {
   bindTap(levelChild("NextLevel"), "NextLevelFun", [this](const TapEvent& e) { NextLevelFun(e); });
 }
 
-void LevelRuntime::AGAINBTN_FUN(const TapEvent&) {
+// Again and Next: fresh tables, countdown and score, no record, silence.
+void LevelRuntime::restartTables() {
   RESET_FUN();
   TIMECNT = kCountdownStart;
   Score = 0;
   clearRecord();
   runtime_.sound().stopAll();
+}
+
+void LevelRuntime::AGAINBTN_FUN(const TapEvent&) {
+  restartTables();
   GAME_LEVEL->gotoAndStop("StartPage");
 }
 
 void LevelRuntime::NextLevelFun(const TapEvent&) {
-  RESET_FUN();
-  TIMECNT = kCountdownStart;
-  Score = 0;
-  clearRecord();
-  runtime_.sound().stopAll();
+  restartTables();
   playSound1("Button");
   MainClass* m = mainInstance();
   if (!m) return;

@@ -84,11 +84,8 @@ void LevelRuntime::RESET_FUN() {
   GME_ID = 0;
   CFRAME = 1;
   ARROW_BTN_ARRAY = {};
-  if (data_.armedTarget) {
-    HIT_ID = 0;
-    TEMP_HIT_PARENT_CLIP = nullptr;
-    HIT_PARENT_CLIP = nullptr;
-  }
+  forgetTarget();
+  if (data_.armedTarget) TEMP_HIT_PARENT_CLIP = nullptr;
   freshTables(*this, data_);
 }
 

@@ -44,6 +44,7 @@
 namespace game {
 
 class MainClass;
+struct ProgressRecord;
 using ClipPtr = platform::ClipPtr;
 using TapEvent = platform::TapEvent;
 
@@ -232,7 +233,9 @@ class LevelRuntime : public LevelApi, public platform::Owner {
   void endNetworkSubscription();
 
   // ------------------------------------------------------------ progress record (record.cpp)
-  void LOAD_FUN();
+  // Loads the record when the store holds a whole, well-formed one; returns
+  // whether it did (a damaged record is kept aside and loads nothing).
+  bool LOAD_FUN();
   // Whether the store holds a whole, well-formed record of this level. A
   // damaged record is kept aside (the store is emptied) and counts as none.
   bool hasRecord();
@@ -298,6 +301,8 @@ class LevelRuntime : public LevelApi, public platform::Owner {
   // Down (byDownButton) and the auto-close: the detail view, else the zoom view.
   void closeView(bool byDownButton);
   void forgetTarget();  // levels 2..4: HIT_ID 0, HIT_PARENT_CLIP none
+  // Again and Next: fresh tables, countdown and score, no record, silence.
+  void restartTables();
   // Stops both level intervals (harmless when none runs).
   void stopTimers();
   // The main instance's end flag of this level (GAME_LEVEL<n>_END).
@@ -311,6 +316,8 @@ class LevelRuntime : public LevelApi, public platform::Owner {
   platform::Runtime& runtime_;
 
  private:
+  // Reads the whole record into `r`; a damaged one is kept aside.
+  bool readRecord(ProgressRecord& r);
   // Listener id armed on each clip by arm()/armListener(). Keyed by the
   // clip's ownership, not its address: an entry never matches a new clip that
   // happens to get the address of one that has gone, and entries of clips

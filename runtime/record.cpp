@@ -13,12 +13,8 @@
 
 namespace game {
 
-namespace {
-
-using platform::StoreValue;
-
 // The values of one record, as the level fields hold them.
-struct Record {
+struct ProgressRecord {
   int GME_TOPCOUNT = 0;
   int GME_ID = 0;
   int CFRAME = 1;
@@ -29,6 +25,10 @@ struct Record {
   std::int32_t TIMECNT = 0;
   std::int32_t Score = 0;
 };
+
+namespace {
+
+using platform::StoreValue;
 
 // Field kinds of the record.
 struct IntField {
@@ -53,7 +53,7 @@ constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 // The 13 keys, in the order they are written and read.
-std::vector<std::pair<const char*, Field>> recordKeys(Record& r, const LevelData& d) {
+std::vector<std::pair<const char*, Field>> recordKeys(ProgressRecord& r, const LevelData& d) {
   int maxHotspots = 0;
   for (int s = 1; s <= 5; ++s) maxHotspots = std::max(maxHotspots, d.hotspots[s]);
   auto marks = [&](int s) {
@@ -157,8 +157,8 @@ bool decode(const Field& field, const StoreValue& v) {
   return std::visit(visitor, field);
 }
 
-Record capture(const LevelRuntime& lv) {
-  Record r;
+ProgressRecord capture(const LevelRuntime& lv) {
+  ProgressRecord r;
   r.GME_TOPCOUNT = lv.GME_TOPCOUNT;
   r.GME_ID = lv.GME_ID;
   r.CFRAME = lv.CFRAME;
@@ -171,7 +171,7 @@ Record capture(const LevelRuntime& lv) {
   return r;
 }
 
-void apply(const Record& r, LevelRuntime& lv) {
+void apply(const ProgressRecord& r, LevelRuntime& lv) {
   lv.GME_TOPCOUNT = r.GME_TOPCOUNT;
   lv.GME_ID = r.GME_ID;
   lv.CFRAME = r.CFRAME;
@@ -184,7 +184,8 @@ void apply(const Record& r, LevelRuntime& lv) {
 }
 
 // Reads a whole record; on a fault returns the reason and leaves `r` unusable.
-std::optional<std::string> read(const platform::Store& store, const LevelData& d, Record& r) {
+std::optional<std::string> read(const platform::Store& store, const LevelData& d,
+                                ProgressRecord& r) {
   for (const auto& [key, field] : recordKeys(r, d)) {
     const StoreValue* v = store.get(key);
     if (!v) return std::string("missing key ") + key;
@@ -203,14 +204,13 @@ std::optional<std::string> read(const platform::Store& store, const LevelData& d
 
 void LevelRuntime::SAVE_FUN() {
   if (!LEVEL_SO) return;
-  Record r = capture(*this);
+  ProgressRecord r = capture(*this);
   for (const auto& [key, field] : recordKeys(r, data_)) LEVEL_SO->set(key, encode(field));
   LEVEL_SO->flush();
 }
 
-bool LevelRuntime::hasRecord() {
+bool LevelRuntime::readRecord(ProgressRecord& r) {
   if (!LEVEL_SO || LEVEL_SO->size() == 0) return false;
-  Record r;
   if (std::optional<std::string> fault = read(*LEVEL_SO, data_, r)) {
     LEVEL_SO->quarantine("progress record of level " + std::to_string(data_.level) + ": " + *fault);
     return false;
@@ -218,11 +218,16 @@ bool LevelRuntime::hasRecord() {
   return true;
 }
 
-void LevelRuntime::LOAD_FUN() {
-  if (!hasRecord()) return;
-  Record r;
-  read(*LEVEL_SO, data_, r);
+bool LevelRuntime::hasRecord() {
+  ProgressRecord r;
+  return readRecord(r);
+}
+
+bool LevelRuntime::LOAD_FUN() {
+  ProgressRecord r;
+  if (!readRecord(r)) return false;
   apply(r, *this);
+  return true;
 }
 
 void LevelRuntime::clearRecord() {

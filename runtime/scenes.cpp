@@ -60,10 +60,7 @@ void LevelRuntime::callSceneWiring(int s) {
 }
 
 void LevelRuntime::NAVIGATION_FUN() {
-  if (data_.armedTarget) {
-    HIT_ID = 0;
-    HIT_PARENT_CLIP = nullptr;
-  }
+  forgetTarget();
   const ArrowRow& row = BTN_Array.at(static_cast<std::size_t>(CFRAME));
   for (std::size_t i = 0; i < ARROW_BTN_ARRAY.size() && i < row.size(); ++i) {
     const ClipPtr& arrow = ARROW_BTN_ARRAY[i];

@@ -7,8 +7,7 @@ void LevelRuntime::START_PAGE_FUN() {
   GAME_LEVEL->gotoAndStop("StartPage");
   bindTap(levelChild("play_btn"), "PLAYBTN_FUN", [this](const TapEvent& e) { PLAYBTN_FUN(e); });
   bindTap(levelChild("rateBtn"), "rateBtnFun", [this](const TapEvent& e) { rateBtnFun(e); });
-  const bool record = hasRecord();
-  if (record) LOAD_FUN();
+  const bool record = LOAD_FUN();
   const bool* ended = levelEndFlag();
   ClipPtr load = levelChild("loadbtn");
   if (!load) return;

@@ -90,16 +90,9 @@ void MainClass::Ad_Show_Func() {
   if (!dialog) return;
   dialog->setPosition({0, 0});
   Main_EnabledFunc();
-  ClipPtr yes = dialog->child("levelYes");
-  ClipPtr no = dialog->child("levelNo");
-  for (const auto& button : {yes, no}) {
-    if (!button) continue;
-    button->setButtonMode(true);
-    button->setTabEnabled(false);
-  }
   preloadRewardAd();
-  makeButton(yes, "Yes_Tween", &MainClass::Yes_Tween);
-  makeButton(no, "No_Tween", &MainClass::No_Tween);
+  makeButton(dialog->child("levelYes"), "Yes_Tween", &MainClass::Yes_Tween);
+  makeButton(dialog->child("levelNo"), "No_Tween", &MainClass::No_Tween);
 }
 
 void MainClass::Yes_Tween(const TapEvent&) {
@@ -111,7 +104,7 @@ void MainClass::Yes_Tween(const TapEvent&) {
         kUnlockMs,
         [this, level] {
           (level == 2 ? LevelAdShow2 : level == 3 ? LevelAdShow3 : LevelAdShow4) = true;
-          if (ClipPtr button = mainChild(levelButtonName(LEVEL_NUM))) button->gotoAndStop(1);
+          if (ClipPtr button = mainChild(levelButtonName(level))) button->gotoAndStop(1);
           Main_EnabledFunc();
         },
         life());

@@ -17,6 +17,13 @@
 
 namespace driver {
 
+std::optional<platform::AdsMode> parseAdsMode(const std::string& word) {
+  if (word == "none") return platform::AdsMode::None;
+  if (word == "fill") return platform::AdsMode::Fill;
+  if (word == "nofill") return platform::AdsMode::NoFill;
+  return std::nullopt;
+}
+
 using platform::ClipPtr;
 using platform::Point;
 
@@ -300,13 +307,8 @@ std::string Driver::command(const std::string& line) {
     else
       usage("net down|up");
   } else if (cmd == "ads") {
-    const std::string a = w.size() == 2 ? w[1] : "";
-    if (a == "none")
-      runtime_.ads().setMode(platform::AdsMode::None);
-    else if (a == "fill")
-      runtime_.ads().setMode(platform::AdsMode::Fill);
-    else if (a == "nofill")
-      runtime_.ads().setMode(platform::AdsMode::NoFill);
+    if (auto mode = parseAdsMode(w.size() == 2 ? w[1] : ""))
+      runtime_.ads().setMode(*mode);
     else
       usage("ads none|fill|nofill");
   } else if (cmd == "dump") {

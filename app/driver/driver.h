@@ -38,6 +38,10 @@
 
 namespace driver {
 
+// The ad stand-in's mode named by "none", "fill" or "nofill" (as in --ads and
+// the ads command); none for any other word.
+std::optional<platform::AdsMode> parseAdsMode(const std::string& word);
+
 struct DocumentHooks {
   // The "main" part of a dump; unset or a null value leaves the key out.
   std::function<nlohmann::ordered_json()> main;

@@ -76,13 +76,9 @@ std::optional<Args> parse(const std::vector<std::string>& argv, std::string& why
     } else if (opt == "--settings") {
       a.settings = v;
     } else if (opt == "--ads") {
-      static const std::map<std::string, platform::AdsMode> modes = {
-          {"none", platform::AdsMode::None},
-          {"fill", platform::AdsMode::Fill},
-          {"nofill", platform::AdsMode::NoFill}};
-      const auto it = modes.find(v);
-      if (it == modes.end()) return bad("--ads takes none, fill or nofill, not " + v);
-      a.ads = it->second;
+      const auto mode = parseAdsMode(v);
+      if (!mode) return bad("--ads takes none, fill or nofill, not " + v);
+      a.ads = *mode;
     } else if (opt == "--net") {
       if (v != "up" && v != "down") return bad("--net takes up or down, not " + v);
       a.netUp = v == "up";

@@ -20,7 +20,7 @@ void Level2::Z_1_FUN1() {
   wireHotspot(*this, Z_1_CLIP1, 1, 1, {&Level2::Z_1_CLIP1_FUN_1, &Level2::Z_1_CLIP1_FUN_2});
 }
 void Level2::Z_1_CLIP1_FUN_1() {
-  showStateLook(*this, Z_1_CLIP1, 1, flag(1) ? "a2" : "a1");
+  showStateLook(*this, Z_1_CLIP1, 1, lookOf(*this, 1));
 }
 void Level2::Z_1_CLIP1_FUN_2() {
   openView(
@@ -49,7 +49,7 @@ void Level2::Z_2_FUN1() {
   wireHotspot(*this, Z_2_CLIP1, 1, 2, {&Level2::Z_2_CLIP1_FUN_1, &Level2::Z_2_CLIP1_FUN_2});
 }
 void Level2::Z_2_CLIP1_FUN_1() {
-  showStateLook(*this, Z_2_CLIP1, 2, flag(3) ? "a2" : "a1", 3);
+  showStateLook(*this, Z_2_CLIP1, 2, lookOf(*this, 3), 3);
 }
 void Level2::Z_2_CLIP1_FUN_2() {
   openView(
@@ -71,7 +71,7 @@ void Level2::Z_3_FUN1() {
   wireHotspot(*this, Z_3_CLIP1, 1, 3, {&Level2::Z_3_CLIP1_FUN_1, &Level2::Z_3_CLIP1_FUN_2});
 }
 void Level2::Z_3_CLIP1_FUN_1() {
-  showStateLook(*this, Z_3_CLIP1, 3, flag(4) ? "a2" : "a1", 6);
+  showStateLook(*this, Z_3_CLIP1, 3, lookOf(*this, 4), 6);
 }
 void Level2::Z_3_CLIP1_FUN_2() {
   openView(
@@ -93,7 +93,7 @@ void Level2::Z_4_FUN1() {
   wireHotspot(*this, Z_4_CLIP1, 1, 4, {&Level2::Z_4_CLIP1_FUN_1, &Level2::Z_4_CLIP1_FUN_2});
 }
 void Level2::Z_4_CLIP1_FUN_1() {
-  showStateLook(*this, Z_4_CLIP1, 4, flag(5) ? "a2" : "a1", 5);
+  showStateLook(*this, Z_4_CLIP1, 4, lookOf(*this, 5), 5);
 }
 void Level2::Z_4_CLIP1_FUN_2() {
   openView(
@@ -116,7 +116,7 @@ void Level2::Z_5_FUN1() {
   wireHotspot(*this, Z_5_CLIP1, 1, 5, {&Level2::Z_5_CLIP1_FUN_1, &Level2::Z_5_CLIP1_FUN_2});
 }
 void Level2::Z_5_CLIP1_FUN_1() {
-  showStateLook(*this, Z_5_CLIP1, 5, flag(6) ? "a2" : "a1", 7);
+  showStateLook(*this, Z_5_CLIP1, 5, lookOf(*this, 6), 7);
 }
 void Level2::Z_5_CLIP1_FUN_2() {
   openView(*this, Z_5_CLIP1, 5,
@@ -146,7 +146,7 @@ void Level2::Z_6_FUN1() {
   wireHotspot(*this, Z_6_CLIP1, 1, 6, {&Level2::Z_6_CLIP1_FUN_1, &Level2::Z_6_CLIP1_FUN_2});
 }
 void Level2::Z_6_CLIP1_FUN_1() {
-  showStateLook(*this, Z_6_CLIP1, 6, flag(7) ? "a2" : "a1");
+  showStateLook(*this, Z_6_CLIP1, 6, lookOf(*this, 7));
 }
 void Level2::Z_6_CLIP1_FUN_2() {
   openView(
@@ -170,7 +170,7 @@ void Level2::Z_7_FUN1() {
   wireHotspot(*this, Z_7_CLIP1, 1, 7, {&Level2::Z_7_CLIP1_FUN_1, &Level2::Z_7_CLIP1_FUN_2});
 }
 void Level2::Z_7_CLIP1_FUN_1() {
-  showStateLook(*this, Z_7_CLIP1, 7, flag(10) ? "a2" : "a1");
+  showStateLook(*this, Z_7_CLIP1, 7, lookOf(*this, 10));
 }
 void Level2::Z_7_CLIP1_FUN_2() {
   openView(

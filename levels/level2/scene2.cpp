@@ -20,7 +20,7 @@ void Level2::Z_1_FUN2() {
   wireHotspot(*this, Z_1_CLIP2, 2, 1, {&Level2::Z_1_CLIP2_FUN_1, &Level2::Z_1_CLIP2_FUN_2});
 }
 void Level2::Z_1_CLIP2_FUN_1() {
-  showStateLook(*this, Z_1_CLIP2, 1, flag(11) ? "a2" : "a1", 10);
+  showStateLook(*this, Z_1_CLIP2, 1, lookOf(*this, 11), 10);
 }
 void Level2::Z_1_CLIP2_FUN_2() {
   openView(*this, Z_1_CLIP2, 1,
@@ -50,7 +50,7 @@ void Level2::Z_2_FUN2() {
   wireHotspot(*this, Z_2_CLIP2, 2, 2, {&Level2::Z_2_CLIP2_FUN_1, &Level2::Z_2_CLIP2_FUN_2});
 }
 void Level2::Z_2_CLIP2_FUN_1() {
-  showStateLook(*this, Z_2_CLIP2, 2, flag(12) ? "a2" : "a1", 4);
+  showStateLook(*this, Z_2_CLIP2, 2, lookOf(*this, 12), 4);
 }
 void Level2::Z_2_CLIP2_FUN_2() {
   openView(*this, Z_2_CLIP2, 2,
@@ -80,7 +80,7 @@ void Level2::Z_3_FUN2() {
   wireHotspot(*this, Z_3_CLIP2, 2, 3, {&Level2::Z_3_CLIP2_FUN_1, &Level2::Z_3_CLIP2_FUN_2});
 }
 void Level2::Z_3_CLIP2_FUN_1() {
-  showStateLook(*this, Z_3_CLIP2, 3, flag(13) ? "a2" : "a1", 11);
+  showStateLook(*this, Z_3_CLIP2, 3, lookOf(*this, 13), 11);
 }
 void Level2::Z_3_CLIP2_FUN_2() {
   openView(*this, Z_3_CLIP2, 3,
@@ -125,7 +125,7 @@ void Level2::Z_4_FUN2() {
   wireHotspot(*this, Z_4_CLIP2, 2, 4, {&Level2::Z_4_CLIP2_FUN_1, &Level2::Z_4_CLIP2_FUN_2});
 }
 void Level2::Z_4_CLIP2_FUN_1() {
-  showStateLook(*this, Z_4_CLIP2, 4, flag(14) ? "a2" : "a1", 12);
+  showStateLook(*this, Z_4_CLIP2, 4, lookOf(*this, 14), 12);
 }
 void Level2::Z_4_CLIP2_FUN_2() {
   openView(*this, Z_4_CLIP2, 4,
@@ -161,7 +161,7 @@ void Level2::Z_5_FUN2() {
   wireHotspot(*this, Z_5_CLIP2, 2, 5, {&Level2::Z_5_CLIP2_FUN_1, &Level2::Z_5_CLIP2_FUN_2});
 }
 void Level2::Z_5_CLIP2_FUN_1() {
-  showStateLook(*this, Z_5_CLIP2, 5, flag(52) ? "a2" : "a1", 1);
+  showStateLook(*this, Z_5_CLIP2, 5, lookOf(*this, 52), 1);
 }
 void Level2::Z_5_CLIP2_FUN_2() {
   openView(*this, Z_5_CLIP2, 5,

@@ -18,7 +18,7 @@ void Level2::Z_1_FUN3() {
   wireHotspot(*this, Z_1_CLIP3, 3, 1, {&Level2::Z_1_CLIP3_FUN_1, &Level2::Z_1_CLIP3_FUN_2});
 }
 void Level2::Z_1_CLIP3_FUN_1() {
-  showStateLook(*this, Z_1_CLIP3, 1, flag(16) ? "a3" : flag(15) ? "a2" : "a1");
+  showStateLook(*this, Z_1_CLIP3, 1, flag(16) ? "a3" : lookOf(*this, 15));
 }
 void Level2::Z_1_CLIP3_FUN_2() {
   openView(
@@ -63,7 +63,7 @@ void Level2::Z_3_FUN3() {
   wireHotspot(*this, Z_3_CLIP3, 3, 3, {&Level2::Z_3_CLIP3_FUN_1, &Level2::Z_3_CLIP3_FUN_2});
 }
 void Level2::Z_3_CLIP3_FUN_1() {
-  showStateLook(*this, Z_3_CLIP3, 3, flag(18) ? "a2" : "a1", 2);
+  showStateLook(*this, Z_3_CLIP3, 3, lookOf(*this, 18), 2);
 }
 void Level2::Z_3_CLIP3_FUN_2() {
   openView(*this, Z_3_CLIP3, 3,
@@ -99,7 +99,7 @@ void Level2::Z_4_FUN3() {
   wireHotspot(*this, Z_4_CLIP3, 3, 4, {&Level2::Z_4_CLIP3_FUN_1, &Level2::Z_4_CLIP3_FUN_2});
 }
 void Level2::Z_4_CLIP3_FUN_1() {
-  showStateLook(*this, Z_4_CLIP3, 4, flag(20) ? "a2" : "a1", 15);
+  showStateLook(*this, Z_4_CLIP3, 4, lookOf(*this, 20), 15);
 }
 void Level2::Z_4_CLIP3_FUN_2() {
   openView(
@@ -141,7 +141,7 @@ void Level2::Z_5_FUN3() {
   wireHotspot(*this, Z_5_CLIP3, 3, 5, {&Level2::Z_5_CLIP3_FUN_1, &Level2::Z_5_CLIP3_FUN_2});
 }
 void Level2::Z_5_CLIP3_FUN_1() {
-  showStateLook(*this, Z_5_CLIP3, 5, flag(21) ? "a2" : "a1", 13);
+  showStateLook(*this, Z_5_CLIP3, 5, lookOf(*this, 21), 13);
 }
 void Level2::Z_5_CLIP3_FUN_2() {
   openView(*this, Z_5_CLIP3, 5,

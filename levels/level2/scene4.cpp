@@ -21,7 +21,7 @@ void Level2::Z_1_FUN4() {
   wireHotspot(*this, Z_1_CLIP4, 4, 1, {&Level2::Z_1_CLIP4_FUN_1, &Level2::Z_1_CLIP4_FUN_2});
 }
 void Level2::Z_1_CLIP4_FUN_1() {
-  showStateLook(*this, Z_1_CLIP4, 1, flag(22) ? "a2" : "a1");
+  showStateLook(*this, Z_1_CLIP4, 1, lookOf(*this, 22));
 }
 void Level2::Z_1_CLIP4_FUN_2() {
   openView(
@@ -58,7 +58,7 @@ void Level2::Z_2_FUN4() {
   wireHotspot(*this, Z_2_CLIP4, 4, 2, {&Level2::Z_2_CLIP4_FUN_1, &Level2::Z_2_CLIP4_FUN_2});
 }
 void Level2::Z_2_CLIP4_FUN_1() {
-  showStateLook(*this, Z_2_CLIP4, 2, flag(32) ? "a3" : flag(30) ? "a2" : "a1", 25);
+  showStateLook(*this, Z_2_CLIP4, 2, flag(32) ? "a3" : lookOf(*this, 30), 25);
 }
 void Level2::Z_2_CLIP4_FUN_2() {
   openView(
@@ -108,7 +108,7 @@ void Level2::Z_3_FUN4() {
   wireHotspot(*this, Z_3_CLIP4, 4, 3, {&Level2::Z_3_CLIP4_FUN_1, &Level2::Z_3_CLIP4_FUN_2});
 }
 void Level2::Z_3_CLIP4_FUN_1() {
-  showStateLook(*this, Z_3_CLIP4, 3, flag(24) ? "a2" : "a1", 18);
+  showStateLook(*this, Z_3_CLIP4, 3, lookOf(*this, 24), 18);
 }
 void Level2::Z_3_CLIP4_FUN_2() {
   openView(*this, Z_3_CLIP4, 3,
@@ -137,7 +137,7 @@ void Level2::Z_4_FUN4() {
   wireHotspot(*this, Z_4_CLIP4, 4, 4, {&Level2::Z_4_CLIP4_FUN_1, &Level2::Z_4_CLIP4_FUN_2});
 }
 void Level2::Z_4_CLIP4_FUN_1() {
-  showStateLook(*this, Z_4_CLIP4, 4, flag(25) ? "a2" : "a1");
+  showStateLook(*this, Z_4_CLIP4, 4, lookOf(*this, 25));
 }
 void Level2::Z_4_CLIP4_FUN_2() {
   openView(
@@ -160,7 +160,7 @@ void Level2::Z_5_FUN4() {
   wireHotspot(*this, Z_5_CLIP4, 4, 5, {&Level2::Z_5_CLIP4_FUN_1, &Level2::Z_5_CLIP4_FUN_2});
 }
 void Level2::Z_5_CLIP4_FUN_1() {
-  showStateLook(*this, Z_5_CLIP4, 5, flag(36) ? "a2" : "a1");
+  showStateLook(*this, Z_5_CLIP4, 5, lookOf(*this, 36));
 }
 void Level2::Z_5_CLIP4_FUN_2() {
   openView(
@@ -208,7 +208,7 @@ void Level2::Z_6_FUN4() {
   wireHotspot(*this, Z_6_CLIP4, 4, 6, {&Level2::Z_6_CLIP4_FUN_1, &Level2::Z_6_CLIP4_FUN_2});
 }
 void Level2::Z_6_CLIP4_FUN_1() {
-  showStateLook(*this, Z_6_CLIP4, 6, flag(27) ? "a2" : "a1", {16, 20, 21});
+  showStateLook(*this, Z_6_CLIP4, 6, lookOf(*this, 27), {16, 20, 21});
 }
 void Level2::Z_6_CLIP4_FUN_2() {
   openView(

@@ -24,7 +24,7 @@ void Level2::Z_1_FUN5() {
   wireHotspot(*this, Z_1_CLIP5, 5, 1, {&Level2::Z_1_CLIP5_FUN_1, &Level2::Z_1_CLIP5_FUN_2});
 }
 void Level2::Z_1_CLIP5_FUN_1() {
-  showStateLook(*this, Z_1_CLIP5, 1, flag(37) ? "a2" : "a1", 19);
+  showStateLook(*this, Z_1_CLIP5, 1, lookOf(*this, 37), 19);
 }
 void Level2::Z_1_CLIP5_FUN_2() {
   openView(*this, Z_1_CLIP5, 1,
@@ -53,7 +53,7 @@ void Level2::Z_2_FUN5() {
   wireHotspot(*this, Z_2_CLIP5, 5, 2, {&Level2::Z_2_CLIP5_FUN_1, &Level2::Z_2_CLIP5_FUN_2});
 }
 void Level2::Z_2_CLIP5_FUN_1() {
-  showStateLook(*this, Z_2_CLIP5, 2, flag(38) ? "a2" : "a1");
+  showStateLook(*this, Z_2_CLIP5, 2, lookOf(*this, 38));
 }
 void Level2::Z_2_CLIP5_FUN_2() {
   openView(
@@ -75,7 +75,7 @@ void Level2::Z_3_FUN5() {
   wireHotspot(*this, Z_3_CLIP5, 5, 3, {&Level2::Z_3_CLIP5_FUN_1, &Level2::Z_3_CLIP5_FUN_2});
 }
 void Level2::Z_3_CLIP5_FUN_1() {
-  showStateLook(*this, Z_3_CLIP5, 3, flag(39) ? "a2" : "a1", 14);
+  showStateLook(*this, Z_3_CLIP5, 3, lookOf(*this, 39), 14);
 }
 void Level2::Z_3_CLIP5_FUN_2() {
   openView(
@@ -97,7 +97,7 @@ void Level2::Z_4_FUN5() {
   wireHotspot(*this, Z_4_CLIP5, 5, 4, {&Level2::Z_4_CLIP5_FUN_1, &Level2::Z_4_CLIP5_FUN_2});
 }
 void Level2::Z_4_CLIP5_FUN_1() {
-  showStateLook(*this, Z_4_CLIP5, 4, flag(40) ? "a2" : "a1");
+  showStateLook(*this, Z_4_CLIP5, 4, lookOf(*this, 40));
 }
 void Level2::Z_4_CLIP5_FUN_2() {
   openView(
@@ -119,7 +119,7 @@ void Level2::Z_5_FUN5() {
   wireHotspot(*this, Z_5_CLIP5, 5, 5, {&Level2::Z_5_CLIP5_FUN_1, &Level2::Z_5_CLIP5_FUN_2});
 }
 void Level2::Z_5_CLIP5_FUN_1() {
-  showStateLook(*this, Z_5_CLIP5, 5, flag(8) ? "a2" : "a1");
+  showStateLook(*this, Z_5_CLIP5, 5, lookOf(*this, 8));
 }
 void Level2::Z_5_CLIP5_FUN_2() {
   openView(
@@ -142,7 +142,7 @@ void Level2::Z_6_FUN5() {
   wireHotspot(*this, Z_6_CLIP5, 5, 6, {&Level2::Z_6_CLIP5_FUN_1, &Level2::Z_6_CLIP5_FUN_2});
 }
 void Level2::Z_6_CLIP5_FUN_1() {
-  showStateLook(*this, Z_6_CLIP5, 6, flag(42) ? "a2" : "a1");
+  showStateLook(*this, Z_6_CLIP5, 6, lookOf(*this, 42));
 }
 void Level2::Z_6_CLIP5_FUN_2() {
   openView(*this, Z_6_CLIP5, 6,

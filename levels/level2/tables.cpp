@@ -6,7 +6,14 @@ namespace game {
 namespace {
 
 OrderPuzzle order(int buttons, const std::vector<int>& sequence, int gate, int solved, int clue) {
-  return {buttons, sequence, gate, solved, true, clue, OrderPressLook::Glow, "a3"};
+  return {.buttons = buttons,
+          .sequence = sequence,
+          .gateFlag = gate,
+          .solvedFlag = solved,
+          .flagAtSolve = true,
+          .clueItem = clue,
+          .look = OrderPressLook::Glow,
+          .successLabel = "a3"};
 }
 
 }  // namespace
@@ -24,7 +31,8 @@ DigitLock Level2::panel2_5() const {
   return twoStatePanel(9, Z_5_CLIP2_FIN_ARR, 50, 9);
 }
 DigitLock Level2::dial3_4() const {
-  return {DigitLockForm::Dial, 1, 0, Z_4_CLIP3_FIN_ARR, 0, 0, 0, "a5"};
+  return {
+      .form = DigitLockForm::Dial, .wheels = 1, .goal = Z_4_CLIP3_FIN_ARR, .successLabel = "a5"};
 }
 DigitLock Level2::lock4_3() const {
   return laterDigitLock(4, 9, Z_3_CLIP4_FIN_ARR, 2, 0);
@@ -34,13 +42,31 @@ DigitLock Level2::lock5_1() const {
 }
 
 SwapPuzzle Level2::swap1_7() const {
-  return {4, Z_7_CLIP1_frmArr, Z_7_CLIP1_nextArr, Z7_FIN_ARR_SWP, 17, 0, "a2"};
+  return {.pieces = 4,
+          .startFrames = Z_7_CLIP1_frmArr,
+          .neighbours = Z_7_CLIP1_nextArr,
+          .goal = Z7_FIN_ARR_SWP,
+          .gateFlag = 17,
+          .clueItem = 0,
+          .successLabel = "a2"};
 }
 SwapPuzzle Level2::swap2_3() const {
-  return {6, Z_3_CLIP2_frmArr, Z_3_CLIP2_nextArr, Z3_FIN_ARR_SWP, 51, 3, "a3"};
+  return {.pieces = 6,
+          .startFrames = Z_3_CLIP2_frmArr,
+          .neighbours = Z_3_CLIP2_nextArr,
+          .goal = Z3_FIN_ARR_SWP,
+          .gateFlag = 51,
+          .clueItem = 3,
+          .successLabel = "a3"};
 }
 SwapPuzzle Level2::swap4_6() const {
-  return {3, Z_6_CLIP4_frmArr, Z_6_CLIP4_nextArr, Z6_FIN_ARR_SWP, 0, 0, "a5"};
+  return {.pieces = 3,
+          .startFrames = Z_6_CLIP4_frmArr,
+          .neighbours = Z_6_CLIP4_nextArr,
+          .goal = Z6_FIN_ARR_SWP,
+          .gateFlag = 0,
+          .clueItem = 0,
+          .successLabel = "a5"};
 }
 
 OrderPuzzle Level2::order2_4() const {
