@@ -10,15 +10,9 @@ Level2::Level2(MainClass& main, platform::ClipPtr levelClip)
 // Item 6 serves 1.6 (flag 7, guard 9) and 5.5 (flag 8, guard 41): whichever
 // target finishes second removes it; the first gives the slot back unselected.
 void Level2::twoUseEnd(int guard) {
-  if (flag(7) && flag(8) && !flag(guard)) {
-    setFlag(guard);
-    OBJECT_SPLICE_FUN(6);
-    return;
-  }
-  if (ClipPtr s = slot(6)) {
-    s->setVisible(true);
-    s->gotoAndStop(1);
-  }
+  endTwoUse(*this, 6, 7, 8, guard);
+  if (!held(6)) return;
+  if (ClipPtr s = slot(6)) s->gotoAndStop(1);  // back in the panel, unselected
 }
 
 }  // namespace game
