@@ -106,6 +106,10 @@ std::vector<std::filesystem::path> jsonFilesBelow(const std::string& dir) {
 
 }  // namespace
 
+const std::vector<std::string> kSymbolKinds = {
+    "button", "arrow", "hotspot", "view",  "item",   "note",  "target", "lock",     "wheel",
+    "switch", "lamp",  "door",    "panel", "dialog", "popup", "ad",     "backdrop", "text"};
+
 // Parses one symbol object into `out` and adds the inline symbols of its
 // children to the library under "<parent>/<instance>".
 struct SymbolParser {
@@ -138,6 +142,19 @@ struct SymbolParser {
                    box[3].get<double>()};
     }
     if (r.has("text")) s.text = r.string("text");
+    if (r.has("caption")) s.caption = r.string("caption");
+    if (r.has("captions")) {
+      for (const Json& pair : r.array("captions")) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+          r.wrong("captions", "a list of [label, text] pairs");
+        s.labelCaptions.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+      }
+    }
+    if (r.has("kind")) {
+      s.kind = r.string("kind");
+      if (std::find(kSymbolKinds.begin(), kSymbolKinds.end(), s.kind) == kSymbolKinds.end())
+        fail(file, name, "unknown kind '" + s.kind + "'");
+    }
     if (r.has("children")) {
       for (const Json& child : r.array("children")) s.children.push_back(placement(s, child));
     }
@@ -241,6 +258,12 @@ void AssetLibrary::validate() const {
         fail(s.file, name,
              "label '" + label + "' on frame " + std::to_string(frame) + " outside frames 1.." +
                  std::to_string(s.frames));
+    }
+    std::set<std::string> captioned;
+    for (const auto& [label, text] : s.labelCaptions) {
+      if (!seen.count(label)) fail(s.file, name, "caption for the unknown label '" + label + "'");
+      if (!captioned.insert(label).second)
+        fail(s.file, name, "two captions for the label '" + label + "'");
     }
     for (const Placement& p : s.children) {
       if (!symbols_.count(p.symbol))

@@ -29,7 +29,15 @@ struct Symbol {
   std::optional<Rect> box;                          // its own picture, local coordinates
   std::optional<std::string> text;                  // set for text fields
   std::vector<Placement> children;                  // in depth order, back to front
+  // What the player sees of it, in plain words; per-label captions override it
+  // while the clip's current label is theirs.
+  std::string caption;
+  std::vector<std::pair<std::string, std::string>> labelCaptions;  // label -> text
+  std::string kind;  // one of kSymbolKinds, or "" when not given
 };
+
+// The vocabulary of Symbol::kind.
+extern const std::vector<std::string> kSymbolKinds;
 
 struct StageInfo {
   int width = 1280;

@@ -174,6 +174,19 @@ std::string Clip::currentLabel() const {
   return label;
 }
 
+std::string Clip::caption() const {
+  if (!symbol_->labelCaptions.empty()) {
+    const std::string label = currentLabel();
+    for (const auto& [name, text] : symbol_->labelCaptions)
+      if (name == label) return text;
+  }
+  return symbol_->caption;
+}
+
+const std::string& Clip::kind() const {
+  return symbol_->kind;
+}
+
 int Clip::frameOf(const std::string& label) const {
   for (const auto& [name, frame] : symbol_->labels)
     if (name == label) return frame;

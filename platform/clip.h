@@ -122,6 +122,10 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::string currentLabel() const;                                // "" before the first label
   const std::vector<std::pair<std::string, int>>& labels() const;  // in frame order
   int frameOf(const std::string& label) const;                     // 0 when unknown
+  // What the player sees of it: the caption of the current label if the symbol
+  // gives one, else the symbol's caption, else "".
+  std::string caption() const;
+  const std::string& kind() const;  // the symbol's kind, "" when not given
   bool isPlaying() const { return playing_; }
 
   void stop() { setPlaying(false); }

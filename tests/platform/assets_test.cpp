@@ -69,6 +69,25 @@ TEST(Assets, EachErrorNamesTheFileAndTheSymbol) {
        {{"one.json", R"({"stage": {"fps": 24}})"}, {"two.json", R"({"stage": {"fps": 30}})"}},
        {"two.json", "one.json", "stage"}},
       {"a frame rate of zero", {{"s.json", R"({"stage": {"fps": 0}})"}}, {"s.json", "fps"}},
+      {"an unknown kind",
+       {{"a.json", R"({"symbols": {"A": {"kind": "gadget"}}})"}},
+       {"a.json", "symbol 'A'", "unknown kind 'gadget'"}},
+      {"a kind that is no string",
+       {{"a.json", R"({"symbols": {"A": {"kind": 3}}})"}},
+       {"a.json", "symbol 'A'", "'kind'"}},
+      {"a caption that is no string",
+       {{"a.json", R"({"symbols": {"A": {"caption": ["a key"]}}})"}},
+       {"a.json", "symbol 'A'", "'caption'"}},
+      {"captions that are no [label, text] pairs",
+       {{"a.json", R"({"symbols": {"A": {"labels": [["a1", 1]], "captions": [["a1", 2]]}}})"}},
+       {"a.json", "symbol 'A'", "'captions'"}},
+      {"a caption for a label the symbol lacks",
+       {{"a.json", R"({"symbols": {"A": {"labels": [["a1", 1]], "captions": [["a2", "open"]]}}})"}},
+       {"a.json", "symbol 'A'", "unknown label 'a2'"}},
+      {"two captions for one label",
+       {{"a.json",
+         R"({"symbols": {"A": {"labels": [["a1", 1]], "captions": [["a1", "x"], ["a1", "y"]]}}})"}},
+       {"a.json", "symbol 'A'", "two captions", "'a1'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,6 +148,38 @@ TEST(Assets, AClipReadsItsSymbol) {
   EXPECT_EQ(hit->symbolName(), "Scene/hit");
   EXPECT_EQ(rt.centreOf(hit), (Point{9, 10}));
   EXPECT_THROW(rt.createClip("Nope"), AssetError);
+}
+
+// The caption follows the current label; a label without its own caption, and
+// the frames before the first label, show the symbol's caption.
+TEST(Assets, AClipCaptionFollowsItsLabel) {
+  const AssetLibrary lib = AssetLibrary::loadText(R"({
+    "document": "Main",
+    "symbols": {
+      "Main": { "children": [
+        { "name": "box", "symbol": "Box" }, { "name": "plain", "symbol": { "box": [0, 0, 1, 1] } } ] },
+      "Box": { "frames": 4, "labels": [["shut", 2], ["open", 3], ["gone", 4]], "kind": "hotspot",
+               "caption": "a wooden box",
+               "captions": [["shut", "a wooden box, shut"], ["open", "an open wooden box"]] }
+    }
+  })",
+                                                  "c.json");
+  EXPECT_EQ(lib.require("Box").labelCaptions.size(), 2u);
+  Runtime rt(lib, World::options());
+  ClipPtr main = rt.placeDocument({});
+  ClipPtr box = main->find("box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->kind(), "hotspot");
+  const std::pair<int, const char*> cases[] = {{1, "a wooden box"},
+                                               {2, "a wooden box, shut"},
+                                               {3, "an open wooden box"},
+                                               {4, "a wooden box"}};
+  for (const auto& [frame, caption] : cases) {
+    box->gotoAndStop(frame);
+    EXPECT_EQ(box->caption(), caption) << "frame " << frame;
+  }
+  EXPECT_EQ(main->find("plain")->caption(), "");
+  EXPECT_EQ(main->find("plain")->kind(), "");
 }
 
 }  // namespace
