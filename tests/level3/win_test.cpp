@@ -116,7 +116,7 @@ TEST_F(WinTest, DoorViewSavedBeforeItsAutoCloseClosesAfterContinue) {
 // opens the door again and the end-of-level break follows.
 TEST_F(WinTest, DoorClosedButNotOpenedOpensAgainAfterContinue) {
   runTo("door-used");
-  while (!lv().flag(4)) rt().advance(1);
+  ASSERT_TRUE(advanceUntil([&] { return lv().flag(4); })) << "the auto-close never came";
   ASSERT_FALSE(lv().flag(5));
   saveAndQuit();
   start();
@@ -133,7 +133,7 @@ TEST_F(WinTest, DoorClosedButNotOpenedOpensAgainAfterContinue) {
 // with no advertisement.
 TEST_F(WinTest, DoorOpenedEndsTheLevelAtOnceAfterContinue) {
   runTo("door-used");
-  while (!lv().flag(5)) rt().advance(1);
+  ASSERT_TRUE(advanceUntil([&] { return lv().flag(5); })) << "the door never opened";
   saveAndQuit();
   start();
   continueLevel();

@@ -185,7 +185,7 @@ TEST_F(WinTest, ExitDoorSavedAtEachMomentEndsTheLevelAfterContinue) {
     stop();
     start();
     runTo("door-solved");
-    while (!c.reached(lv())) rt().advance(1);
+    ASSERT_TRUE(advanceUntil([&] { return c.reached(lv()); })) << "never reached";
     const bool lockOpen = lv().flag(14);
     saveAndQuit();
     start();

@@ -244,15 +244,30 @@ TEST(FrameStep, APlayingClipAdvancesWhateverHappenedToOtherClipsBefore) {
   }
 }
 
+// A clip kept past its runtime (one that plays and waits for its frame
+// handler, so it counts in the runtime's tally of active clips) is cut off
+// from the tree that has gone, keeps its own state, never runs the handler,
+// and is released whole when let go: under the sanitizers a release that
+// touched the runtime's memory would show as a use after free.
 TEST(FrameStep, AClipMayOutliveItsRuntime) {
   ClipPtr kept;
+  int runs = 0;
+  auto token = std::make_shared<const char>(0);
+  std::weak_ptr<const char> handlerHeld = token;
   {
     World w;
     kept = w.main->child("always");
     kept->play();
-    kept->setFrameHandler(1, [] {});
+    kept->setFrameHandler(1, [&runs, token] { ++runs; });
+    token.reset();
   }
-  kept.reset();  // releasing it is safe; nothing else is asked of it
+  EXPECT_EQ(kept->parent(), nullptr) << "the tree it stood in has gone";
+  EXPECT_TRUE(kept->isPlaying());
+  EXPECT_EQ(kept->currentFrame(), 1);
+  EXPECT_FALSE(handlerHeld.expired()) << "the kept clip still holds its handler";
+  kept.reset();
+  EXPECT_TRUE(handlerHeld.expired()) << "releasing the clip lets go of its handler";
+  EXPECT_EQ(runs, 0) << "no frame step ran after the runtime ended";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -113,6 +114,17 @@ class LevelPlay : public ::testing::Test {
   void saveAndQuit() {
     rt_->appAway();
     stop();
+  }
+
+  // Advances virtual time a millisecond at a time until `reached` holds.
+  // Returns false, at once, when it has not held within `limitMs`: a fault
+  // that keeps it from holding fails the test instead of hanging it.
+  bool advanceUntil(const std::function<bool()>& reached, std::int64_t limitMs = 10000) {
+    for (std::int64_t ms = 0; !reached(); ++ms) {
+      if (ms >= limitMs) return false;
+      rt_->advance(1);
+    }
+    return true;
   }
 
   // Puts items into the inventory panel as if just taken (the last one
