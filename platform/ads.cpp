@@ -92,13 +92,30 @@ void FullScreenAd::show() {
   }
   loaded_ = false;  // a shown ad is used up
   emitLater(0, event(ad_events::kShown));
+  Runtime& rt = service_->runtime();
+  if (onShow_) rt.clearTimer(endTimer_);
+  onShow_ = true;
+  showEndsAt_ = rt.now() + service_->showMs();
+  endTimer_ = rt.setTimeout(
+      service_->showMs(), [this] { endShow(); }, token_);
+}
+
+void FullScreenAd::close() {
+  if (!onShow()) return;
+  service_->record(kind_ + ".close");
+  service_->runtime().clearTimer(endTimer_);
+  endShow();
+}
+
+void FullScreenAd::endShow() {
+  onShow_ = false;
   if (kind_ == "rewarded") {
     AdEvent reward = event(ad_events::kReward);
     reward.amount = kRewardAmount;
     reward.rewardType = kRewardType;
-    emitLater(service_->showMs(), reward);
+    emit(reward);
   }
-  emitLater(service_->showMs(), event(ad_events::kDismissed));
+  emit(event(ad_events::kDismissed));
 }
 
 // ---------------------------------------------------------------- service
@@ -115,17 +132,36 @@ void AdsService::initialise(std::function<void()> onInitialised, std::weak_ptr<c
 std::shared_ptr<BannerAd> AdsService::createBanner() {
   record("banner.create");
   if (!isSupported() || bannerFails_) return nullptr;
-  return std::make_shared<BannerAd>(*this, "banner");
+  auto banner = std::make_shared<BannerAd>(*this, "banner");
+  banner_ = banner;
+  return banner;
+}
+
+std::shared_ptr<FullScreenAd> AdsService::createFullScreen(const std::string& kind) {
+  record(kind + ".create");
+  auto ad = std::make_shared<FullScreenAd>(*this, kind);
+  std::erase_if(fullScreens_, [](const auto& w) { return w.expired(); });
+  fullScreens_.push_back(ad);
+  return ad;
 }
 
 std::shared_ptr<FullScreenAd> AdsService::createInterstitial() {
-  record("interstitial.create");
-  return std::make_shared<FullScreenAd>(*this, "interstitial");
+  return createFullScreen("interstitial");
 }
 
 std::shared_ptr<FullScreenAd> AdsService::createRewarded() {
-  record("rewarded.create");
-  return std::make_shared<FullScreenAd>(*this, "rewarded");
+  return createFullScreen("rewarded");
+}
+
+bool AdsService::bannerOnShow() const {
+  const auto banner = banner_.lock();
+  return banner && banner->shown() && banner->isLoaded();
+}
+
+std::shared_ptr<FullScreenAd> AdsService::fullScreenOnShow() const {
+  for (const auto& w : fullScreens_)
+    if (auto ad = w.lock(); ad && ad->onShow()) return ad;
+  return nullptr;
 }
 
 }  // namespace platform

@@ -101,9 +101,23 @@ class FullScreenAd : public AdUnit {
  public:
   using AdUnit::AdUnit;
   // Shows a loaded ad: emits "shown" at once and "dismissed" (and, for a
-  // rewarded video, the reward before it) `showMs` later; the ad is used up.
-  // An ad that is not loaded emits "failed to show" with code 1.
+  // rewarded video, the reward before it) `showMs` later, or as soon as
+  // close() is called; the ad is used up. An ad that is not loaded emits
+  // "failed to show" with code 1.
   void show();
+  // Whether the ad is on show now, and until when (virtual ms).
+  bool onShow() const { return onShow_ && !destroyed_; }
+  std::int64_t showEndsAt() const { return showEndsAt_; }
+  const std::string& kind() const { return kind_; }
+  // The player closes the ad on show: it ends now, with the events it would
+  // have sent at its end. Nothing happens when it is not on show.
+  void close();
+
+ private:
+  void endShow();
+  bool onShow_ = false;
+  std::int64_t showEndsAt_ = 0;
+  std::uint64_t endTimer_ = 0;
 };
 
 class AdsService {
@@ -138,6 +152,11 @@ class AdsService {
   std::shared_ptr<FullScreenAd> createRewarded();
   void setBannerFails(bool fails) { bannerFails_ = fails; }
 
+  // What a front end draws of the stand-in: whether a banner is on show
+  // (shown and loaded), and the full-screen ad on show, if any.
+  bool bannerOnShow() const;
+  std::shared_ptr<FullScreenAd> fullScreenOnShow() const;
+
   const std::vector<std::string>& calls() const { return calls_; }
   void record(std::string call) { calls_.push_back(std::move(call)); }
   Runtime& runtime() { return rt_; }
@@ -145,6 +164,8 @@ class AdsService {
   int showMs() const { return showMs_; }
 
  private:
+  std::shared_ptr<FullScreenAd> createFullScreen(const std::string& kind);
+
   Runtime& rt_;
   AdsMode mode_ = AdsMode::Fill;
   int loadDelayMs_ = 500;
@@ -156,6 +177,8 @@ class AdsService {
   bool interstitials_ = true;
   bool rewarded_ = true;
   std::vector<std::string> calls_;
+  std::weak_ptr<BannerAd> banner_;                        // the banner created last
+  std::vector<std::weak_ptr<FullScreenAd>> fullScreens_;  // every live one created
 };
 
 }  // namespace platform

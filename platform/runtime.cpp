@@ -451,20 +451,25 @@ int Runtime::deliver(ClipEvent event, const ClipPtr& target, Point p) {
 }
 
 int Runtime::press(Point p) {
+  pressed_.reset();
   if (quit_) return 0;
   const ClipPtr target = hitTest(p);
-  return target ? deliver(ClipEvent::Press, target, p) : 0;
+  if (!target) return 0;
+  pressed_ = target;
+  return deliver(ClipEvent::Press, target, p);
+}
+
+int Runtime::release(Point p) {
+  const ClipPtr pressed = pressed_.lock();
+  pressed_.reset();
+  if (quit_ || !pressed) return 0;
+  const ClipPtr released = hitTest(p);  // the press may have changed what lies there
+  return released == pressed ? deliver(ClipEvent::Tap, released, p) : 0;
 }
 
 int Runtime::tap(Point p) {
-  if (quit_) return 0;
-  const ClipPtr pressed = hitTest(p);
-  if (!pressed) return 0;
-  int ran = deliver(ClipEvent::Press, pressed, p);
-  if (quit_) return ran;
-  const ClipPtr released = hitTest(p);  // the press may have changed what lies there
-  if (released == pressed) ran += deliver(ClipEvent::Tap, released, p);
-  return ran;
+  const int ran = press(p);
+  return ran + release(p);
 }
 
 std::optional<Point> Runtime::centreOf(const ClipPtr& clip) const {

@@ -133,6 +133,11 @@ class Runtime {
   // ancestors. Returns the number of listeners that ran.
   int tap(Point p);
   int press(Point p);  // the touch alone
+  // The finger lifted at `p` after press(): the Tap listeners run when the hit
+  // test at `p` gives the clip the press reached (the tap of a finger that
+  // moved off its clip is lost). Without a press since the last release,
+  // nothing runs. tap(p) is press(p) then release(p).
+  int release(Point p);
   // Centre of the clip's hit area in stage coordinates (none without one).
   std::optional<Point> centreOf(const ClipPtr& clip) const;
 
@@ -204,6 +209,7 @@ class Runtime {
   AdsService ads_;
   bool exactFit_ = false, topLeft_ = false, gestureInput_ = false, keepAwake_ = false;
   bool quit_ = false;
+  std::weak_ptr<Clip> pressed_;  // what the last press reached, until its release
 };
 
 }  // namespace platform

@@ -5,15 +5,24 @@
 #   scripts/setup.sh packages          install what is missing
 #   scripts/setup.sh build NAME [ARGS]  configure build/NAME with cmake ARGS and build it
 #                                       (a TARGET=... environment variable builds one target)
+#   scripts/setup.sh web               install emscripten if missing and build the web
+#                                       target in build/web (the page in build/web/site)
+#   scripts/setup.sh browser-tests     install Chromium and the browser tests' npm
+#                                       packages (pinned in tests/browser/package-lock.json)
+# JOBS=N sets the build's parallel jobs (default: the number of cores).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="${JOBS:-$(nproc)}"
 PACKAGES=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           clang-14 libclang-rt-14-dev)
+# Only for the web build and its tests.
+WEB_PACKAGES=(cmake make emscripten nlohmann-json3-dev nodejs node-acorn)
+BROWSER_PACKAGES=(chromium)
 
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -41,20 +50,40 @@ build() {
   local dir="$ROOT/build/$name"
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   if [[ -n "${TARGET:-}" ]]; then
-    cmake --build "$dir" --target "$TARGET" -j "$(nproc)"
+    cmake --build "$dir" --target "$TARGET" -j "$JOBS"
   else
-    cmake --build "$dir" -j "$(nproc)"
+    cmake --build "$dir" -j "$JOBS"
   fi
 }
 
+# Emscripten's JS optimiser finds Debian's acorn through NODE_PATH.
+web_build() {
+  install_missing "${WEB_PACKAGES[@]}"
+  local dir="$ROOT/build/web"
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  emcmake cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+browser_tests_setup() {
+  install_missing "${BROWSER_PACKAGES[@]}"
+  if ! command -v npm >/dev/null; then
+    install_missing npm  # Debian's, when the node in use came without one
+  fi
+  # The lock file pins every package; nothing else is fetched (no browser download).
+  (cd "$ROOT/tests/browser" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+}
+
 case "${1:-packages}" in
-  packages) install_missing ;;
+  packages) install_missing "${PACKAGES[@]}" ;;
+  web) web_build ;;
+  browser-tests) browser_tests_setup ;;
   build)
     shift
     build "$@"
     ;;
   *)
-    echo "usage: scripts/setup.sh packages | build NAME [CMAKE ARGS]" >&2
+    echo "usage: scripts/setup.sh packages | build NAME [CMAKE ARGS] | web | browser-tests" >&2
     exit 2
     ;;
 esac

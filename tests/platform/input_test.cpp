@@ -1,6 +1,8 @@
 // Listener identity, hit testing, the tap gates, bubbling, keys and app events.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/platform/fixture.h"
 
 namespace platform::testing {
@@ -157,6 +159,46 @@ TEST(Taps, PressAloneAndTapNeedsPressAndReleaseOnOneClip) {
   b.main->setTapEnabled(false);
   b.main->setChildrenTapEnabled(false);
   EXPECT_EQ(b.rt.tap({550, 450}), 0);
+}
+
+// A finger put down and lifted apart: the tap needs the lift on the pressed clip.
+TEST(Taps, ReleaseCompletesTheTapOnlyOnThePressedClip) {
+  Board b;
+  Log seen;
+  for (const char* path : {"scene.m1", "scene.m2"}) {
+    b.at(path)->addListener(ClipEvent::Tap, TapListener::fresh([&, path](const TapEvent&) {
+                              seen.push_back(std::string("tap ") + path);
+                            }));
+  }
+  // m1's own picture (its child "state" covers 110..150 of it).
+  const Point onM1{170, 170}, elsewhereOnM1{190, 120}, onState{115, 115}, onM2{350, 150};
+  struct Case {
+    const char* what;
+    std::optional<Point> down;
+    Point up;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"lifted where it went down", onM1, onM1, {"tap scene.m1"}},
+      {"moved within the clip", onM1, elsewhereOnM1, {"tap scene.m1"}},
+      {"moved onto another clip", onM1, onM2, {}},
+      {"moved from a child onto its parent's own picture", onState, onM1, {}},
+      {"moved off the stage", onM1, {-5, 150}, {}},
+      {"a lift with no press before it", std::nullopt, onM1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    if (c.down) b.rt.press(*c.down);
+    b.rt.release(c.up);
+    EXPECT_EQ(seen, c.expected);
+  }
+  // One press, one release: a second lift finds nothing pressed.
+  seen.clear();
+  b.rt.press(onM1);
+  b.rt.release(onM1);
+  b.rt.release(onM1);
+  EXPECT_EQ(seen, Log{"tap scene.m1"});
 }
 
 TEST(Taps, HiddenClipKeepsItsListenerButTakesNoTaps) {

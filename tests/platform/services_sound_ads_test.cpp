@@ -124,6 +124,53 @@ TEST_F(ServicesTest, FillModeLoadsAfterTheDelayAndShowsOnTheQueue) {
                                       "banner.load", "banner.show", "banner.destroy"}));
 }
 
+// What a front end draws: the banner once shown and loaded, a full-screen ad
+// from its show to its end; closing it ends it at once with the same answers.
+TEST_F(ServicesTest, AdsOnShowAndClosedEarly) {
+  AdsService& ads = rt_.ads();
+  ads.setLoadDelayMs(500);
+  ads.setShowMs(2000);
+  auto banner = ads.createBanner();
+  banner->load();
+  banner->show();
+  EXPECT_FALSE(ads.bannerOnShow()) << "not loaded yet";
+  rt_.advance(500);
+  EXPECT_TRUE(ads.bannerOnShow());
+  banner->destroy();
+  EXPECT_FALSE(ads.bannerOnShow());
+
+  auto rewarded = ads.createRewarded();
+  EventLog log;
+  log.wire(*rewarded);
+  rewarded->load();
+  rt_.advance(500);
+  EXPECT_EQ(ads.fullScreenOnShow(), nullptr);
+  rewarded->show();
+  EXPECT_EQ(ads.fullScreenOnShow(), rewarded);
+  EXPECT_EQ(rewarded->showEndsAt(), rt_.now() + 2000);
+  rt_.advance(300);
+  rewarded->close();
+  EXPECT_EQ(ads.fullScreenOnShow(), nullptr);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"onAdLoaded", "onAdShowedFullScreenContent",
+                                                "onUserEarnedReward:1[Reward]",
+                                                "onAdDismissedFullScreenContent"}));
+  rt_.advance(5000);
+  rewarded->close();
+  EXPECT_EQ(log.seen.size(), 4u) << "no second end, by the clock or by a late close";
+
+  auto inter = ads.createInterstitial();
+  EventLog ilog;
+  ilog.wire(*inter);
+  inter->load();
+  rt_.advance(500);
+  inter->show();
+  rt_.advance(100);
+  inter->destroy();
+  EXPECT_EQ(ads.fullScreenOnShow(), nullptr) << "a destroyed ad is off show";
+  rt_.advance(5000);
+  EXPECT_EQ(ilog.seen.back(), ad_events::kShown);
+}
+
 TEST_F(ServicesTest, NoFillModeFailsLoadsWithACode) {
   AdsService& ads = rt_.ads();
   ads.setMode(AdsMode::NoFill);

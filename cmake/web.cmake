@@ -1,0 +1,59 @@
+# The web build: the same game core compiled by emscripten, configured with
+#   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release
+# (scripts/setup.sh web does that). It makes two programs:
+#   tobrin-lodge.js   the driver for node (files through node's own file system),
+#                     run as `node --no-experimental-fetch tobrin-lodge.js --script ...`
+#   site/             the page: index.html, its scripts, tobrin-lodge-web.js and
+#                     .wasm, and the asset library; every file is static.
+# Emscripten's JS optimiser (-O2 and above) needs node to find Debian's acorn:
+# NODE_PATH must name the folder of node modules (scripts/setup.sh sets it).
+
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+set(CMAKE_EXECUTABLE_SUFFIX ".js")
+
+# nlohmann-json is header only. Emscripten must see an include folder that holds
+# nothing but nlohmann/: the whole system include folder would shadow its own
+# C library headers.
+set(TL_NLOHMANN_DIR "/usr/include" CACHE PATH "the folder that holds nlohmann/json.hpp's nlohmann/")
+if(NOT EXISTS "${TL_NLOHMANN_DIR}/nlohmann/json.hpp")
+  message(FATAL_ERROR "nlohmann/json.hpp not found below ${TL_NLOHMANN_DIR} (set TL_NLOHMANN_DIR)")
+endif()
+set(tl_json_include "${CMAKE_BINARY_DIR}/json-include")
+file(MAKE_DIRECTORY "${tl_json_include}")
+file(CREATE_LINK "${TL_NLOHMANN_DIR}/nlohmann" "${tl_json_include}/nlohmann" SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${tl_json_include}"
+  INTERFACE_INCLUDE_DIRECTORIES "${tl_json_include}")
+
+function(tl_web_targets)
+  # The driver under node: reads and writes the host's files directly.
+  target_link_options(tobrin-lodge PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+
+  # The page's program.
+  set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web)
+  file(GLOB web_srcs CONFIGURE_DEPENDS ${web_dir}/*.cpp)
+  file(GLOB web_files CONFIGURE_DEPENDS ${web_dir}/*.html ${web_dir}/*.js ${web_dir}/*.css)
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.json)
+  if(NOT web_srcs)
+    return()
+  endif()
+  set(site ${CMAKE_BINARY_DIR}/site)
+  add_executable(tobrin-lodge-web ${web_srcs})
+  target_link_libraries(tobrin-lodge-web PRIVATE tl_game)
+  set_target_properties(tobrin-lodge-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+  target_link_options(tobrin-lodge-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString -sINVOKE_RUN=0)
+
+  # The page's static files and the asset library with its file list.
+  add_custom_target(web_site ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_files} ${site}/
+    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/assets -DDST=${site}/assets -DINDEX=${site}/asset-files.json
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/copy_assets.cmake
+    DEPENDS ${web_files} ${asset_files}
+    COMMENT "web page files and assets in ${site}")
+  add_dependencies(tobrin-lodge-web web_site)
+endfunction()
