@@ -1,5 +1,6 @@
 // Every code of level 2 can be read in the art: the view that gives a clue
-// holds a text "clue" on the label where it rests, matching the answer table.
+// holds a text "clue" on the label where it rests, naming the puzzle and
+// giving the answer of its table.
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ std::string faceTwo(const std::string& what, const std::vector<int>& goal) {
   for (std::size_t i = 1; i < goal.size(); ++i)
     if (goal[i] == 2) out += " " + std::to_string(i);
   return out;
+}
+
+// A clue first names the puzzle it belongs to, then gives its answer:
+// "<puzzle>: <answer>". The answer part, or the whole text marked when it
+// names no puzzle.
+std::string answerOf(const std::string& clue) {
+  const std::size_t colon = clue.find(": ");
+  if (colon == std::string::npos || colon == 0) return "(names no puzzle) " + clue;
+  return clue.substr(colon + 2);
 }
 
 // The text of the child "clue" of `symbol` that stands on the frame of `label`.
@@ -67,7 +77,7 @@ TEST_F(Level2Play, EveryCodeStandsInAClueOfTheArt) {
       {"5.7 door (item 11's view)", "L2_InWin2", "a3", numbers(l.Z7_ORDER_ARR)},
   };
   for (const Clue& c : clues)
-    EXPECT_EQ(clueAt(gameLibrary(), c.symbol, c.label), c.text) << c.puzzle;
+    EXPECT_EQ(answerOf(clueAt(gameLibrary(), c.symbol, c.label)), c.text) << c.puzzle;
 }
 
 }  // namespace
