@@ -392,6 +392,15 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"Panel2_2", 2, 2, 3}),
     [](const ::testing::TestParamInfo<WrapCase>& i) { return std::string(i.param.name); });
 
+TEST_F(Level2Play, DigitLocksTestTheirGateAtEveryTap) {
+  locksTestTheirGateAtEveryTap({
+      {1, 5, 11, {2, 8, 5, 10}, 40, 6, 0, 7},
+      {2, 1, 10, {6, 9, 4}, 8, 11, 0, 10},
+      {4, 3, 9, {8, 6, 4, 2}, 2, 24, 0, 18},
+      {5, 1, 6, {5, 1, 2}, 36, 37, 0, 19},
+  });
+}
+
 TEST_F(Level2Play, DialOpensAtItsEleventhTapAndNeverWraps) {
   runTo("playing");
   lv().setFlag(19);  // the item use before the dial is done

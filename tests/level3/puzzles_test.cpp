@@ -401,5 +401,18 @@ TEST_F(PuzzleTest, DigitLocksOpenAtTheirGoalOnlyWithTheirGate) {
   }
 }
 
+// The same locks, the gate tested at every tap: set while the goal shows, it
+// opens the lock only at a later tap.
+TEST_F(PuzzleTest, DigitLocksTestTheirGateAtEveryTap) {
+  std::vector<GatedLockCase> locks;
+  const std::vector<int> yields = {0, 6, 8, 17, 20, 24};  // kLocks' order
+  for (std::size_t i = 0; i < kLocks.size(); ++i) {
+    const LockCase& l = kLocks[i];
+    locks.push_back(
+        {l.scene, l.hotspot, l.wrapFrame, l.goal, l.gateFlag, l.solvedFlag, 0, yields[i]});
+  }
+  locksTestTheirGateAtEveryTap(locks);
+}
+
 }  // namespace
 }  // namespace game::testing

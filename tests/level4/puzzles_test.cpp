@@ -6,22 +6,11 @@
 namespace game::testing {
 namespace {
 
-struct LockCase {
-  int scene;
-  int hotspot;
-  int wrap;               // W: a wheel never shows frame W
-  std::vector<int> goal;  // wheel 1 first
-  int gate;
-  int solved;
-  int clue;    // 0: none
-  int yields;  // the item behind the lock; 0 for the exit door
-};
-
-const std::vector<LockCase>& locks() {
-  static const std::vector<LockCase> cases = {
-      {2, 4, 10, {6, 5, 4}, 27, 14, 0, 0},     {2, 5, 8, {1, 5, 4}, 51, 17, 15, 10},
-      {3, 1, 10, {5, 9, 3, 8}, 8, 21, 0, 13},  {3, 4, 11, {1, 4, 10, 10}, 47, 26, 30, 16},
-      {4, 4, 5, {4, 2}, 13, 30, 0, 21},        {4, 5, 10, {3, 1, 5, 9, 4}, 48, 31, 11, 22},
+const std::vector<GatedLockCase>& locks() {
+  static const std::vector<GatedLockCase> cases = {
+      {2, 4, 10, {6, 5, 4}, 27, 14, 0, 0, true}, {2, 5, 8, {1, 5, 4}, 51, 17, 15, 10},
+      {3, 1, 10, {5, 9, 3, 8}, 8, 21, 0, 13},    {3, 4, 11, {1, 4, 10, 10}, 47, 26, 30, 16},
+      {4, 4, 5, {4, 2}, 13, 30, 0, 21},          {4, 5, 10, {3, 1, 5, 9, 4}, 48, 31, 11, 22},
       {4, 6, 10, {7, 5, 9, 3}, 33, 32, 0, 23},
   };
   return cases;
@@ -29,52 +18,9 @@ const std::vector<LockCase>& locks() {
 
 using PuzzleTest = Level4Play;
 
-// Per lock: a wheel wraps at W; the goal set while the gate is 0 does
-// nothing, nor does setting the gate; a later tap that leaves every wheel on
-// its goal removes the clue item at once and, 300 ms later, sets the lock's
-// flag. The exit door's lock is left closed here (the win tests open it).
+// The exit door's lock is left closed here (the win tests open it).
 TEST_F(PuzzleTest, DigitLocksTestTheirGateAtEveryTap) {
-  runTo("playing");
-  for (const LockCase& c : locks()) {
-    SCOPED_TRACE("lock " + std::to_string(c.scene) + "." + std::to_string(c.hotspot));
-    if (c.clue > 0) give({c.clue});
-    openHotspot(c.scene, c.hotspot);
-    cmd("tap " + viewPath(c.scene, c.hotspot) + ".clickmc");
-    cmd("step 1");
-    const std::string wheel = viewPath(c.scene, c.hotspot) + ".c";
-    ClipPtr first = view(c.scene, c.hotspot)->child("c1");
-    for (int t = 1; t < c.wrap; ++t) cmd("tap " + wheel + "1");
-    EXPECT_EQ(first->currentFrame(), 1) << "a wheel wraps at frame " << c.wrap;
-
-    for (std::size_t i = 0; i < c.goal.size(); ++i)
-      for (int t = 1; t < c.goal[i]; ++t) cmd("tap " + wheel + std::to_string(i + 1));
-    cmd("wait 400");
-    EXPECT_FALSE(lv().flag(c.solved)) << "gate 0";
-    setFlag(c.gate);
-    cmd("wait 400");
-    EXPECT_FALSE(lv().flag(c.solved)) << "the gate alone opens nothing";
-    if (c.yields == 0) {
-      down();
-      down();
-      continue;
-    }
-    // Once round wheel 1, back onto its goal: the last of these taps solves.
-    for (int t = 1; t < c.wrap; ++t) cmd("tap " + wheel + "1");
-    EXPECT_FALSE(inputOn());
-    if (c.clue > 0) {
-      EXPECT_FALSE(lv().held(c.clue)) << "the clue leaves at the solving tap";
-    }
-    EXPECT_FALSE(lv().flag(c.solved));
-    cmd("wait 320");
-    EXPECT_TRUE(lv().flag(c.solved));
-    EXPECT_EQ(lv().DOWN_CLIP, nullptr);
-    cmd("wait 300");
-    EXPECT_EQ(view(c.scene, c.hotspot)->currentLabel(), "a4");
-    EXPECT_TRUE(inputOn());
-    take(c.scene, c.hotspot, c.yields);
-    EXPECT_TRUE(lv().taken(c.yields));
-    down();
-  }
+  locksTestTheirGateAtEveryTap(locks());
 }
 
 // 1.8: every press glows red, shows frame 2 and locks input for 300 ms;

@@ -207,6 +207,39 @@ TEST_F(LevelEndTest, AgainShowsTheStartPageWithoutContinueOrSound) {
   EXPECT_FALSE(main->GAME_LEVEL1_END);
 }
 
+// The views open when the level ends go with the scene: after Again and
+// Play, one Down closes a zoom view opened anew, whether a zoom view or a
+// detail view inside it was open at the end (the references kept to the old
+// clips count as open only while those clips are on the stage).
+TEST_F(LevelEndTest, AfterAgainOneDownClosesAZoomViewWhateverWasOpenAtTheEnd) {
+  struct Case {
+    const char* openAtTheEnd;
+    bool detailView;
+  };
+  for (const Case& c : {Case{"a zoom view", false}, Case{"a detail view", true}}) {
+    SCOPED_TRACE(c.openAtTheEnd);
+    boot();
+    inPlay();
+    TestLevel& lv = *level();
+    openZoom(1, 1);
+    if (c.detailView) {
+      ASSERT_GT(tap(lv.content(1, 1)->child("clickmc")), 0);
+      ASSERT_NE(lv.DOWN_CLIP, nullptr);
+    }
+    lv.REMOVE_LIST();
+    lv.FINAL_PAGE_FUN();
+    ASSERT_GT(tap("again_btn"), 0);
+    play();
+    rt->stepFrames(1);
+    openZoom(1, 1);
+    ASSERT_EQ(lv.GME_TOPCOUNT, 1);
+    ASSERT_EQ(lv.content(1, 1)->currentLabel(), "a1");
+    tap("DownBtn");
+    EXPECT_EQ(lv.GME_TOPCOUNT, 0) << "one Down closes the zoom view";
+    EXPECT_EQ(lv.hotspot(1, 1)->currentFrame(), 1);
+  }
+}
+
 TEST_F(LevelEndTest, NextDropsTheLevelAndShowsTheLevelChoice) {
   enterLevel();
   play();

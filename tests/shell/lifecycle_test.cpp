@@ -218,24 +218,35 @@ TEST_F(ShellTest, AfterTheDoorOpenedTheReturnDoesNotRequestTheDroppedInterstitia
       << "no music while no level is started";
 }
 
+// The app sent away during the break, also after the back key opened the
+// exit dialog there: ins stands still while away, and on coming back its "a3"
+// still makes the end-of-level request, whose timed ending hands over 700 ms
+// later (ins itself would take longer).
 TEST_F(ShellTest, AppAwayDuringTheBreakFreezesInsAndItsA3StillRequests) {
-  start();
-  enterLevel(1);
-  rt().advance(1000);
-  openExitDoor();
-  auto ins = m().ADS_SUBCLIP;
-  rt().stepFrames(2);
-  const int frame = ins->currentFrame();
-  const int shows = adCalls("interstitial.show");
-  rt().appAway();
-  rt().advance(5000);
-  EXPECT_EQ(ins->currentFrame(), frame);
-  rt().appBack();
-  stepUntil([&] { return ins->currentLabel() == "a3"; });
-  EXPECT_EQ(adCalls("interstitial.show"), shows) << "the interstitial was dropped while away";
-  const auto tA3 = rt().now();
-  stepUntil([&] { return !m().FinalAdShow; });
-  EXPECT_NEAR(rt().now() - tA3, 700, rt().frameMs()) << "the request was accepted";
+  for (bool backKeyFirst : {false, true}) {
+    SCOPED_TRACE(backKeyFirst ? "the back key first" : "the app sent away");
+    start();
+    enterLevel(1);
+    rt().advance(1000);
+    openExitDoor();
+    auto ins = m().ADS_SUBCLIP;
+    rt().stepFrames(2);
+    if (backKeyFirst) {
+      rt().keyDown(Key::Back);
+      ASSERT_TRUE(exitUp(*this));
+    }
+    const int frame = ins->currentFrame();
+    const int shows = adCalls("interstitial.show");
+    rt().appAway();
+    rt().advance(5000);
+    EXPECT_EQ(ins->currentFrame(), frame);
+    rt().appBack();
+    stepUntil([&] { return ins->currentLabel() == "a3"; });
+    EXPECT_EQ(adCalls("interstitial.show"), shows) << "the interstitial was dropped while away";
+    const auto tA3 = rt().now();
+    stepUntil([&] { return !m().FinalAdShow; });
+    EXPECT_NEAR(rt().now() - tA3, 700, rt().frameMs()) << "the request was made";
+  }
 }
 
 TEST_F(ShellTest, AppAwayAndBackWithTheDialogUpResumesTheGameBehindIt) {

@@ -41,6 +41,20 @@ inline std::vector<std::string> winScript(int level) {
   return lines;
 }
 
+// A gated digit lock (or two-state panel) in the detail view of hotspot s.k,
+// for LevelPlay::locksTestTheirGateAtEveryTap().
+struct GatedLockCase {
+  int scene;
+  int hotspot;
+  int wrap;               // W: a wheel never shows frame W
+  std::vector<int> goal;  // wheel 1 first
+  int gate;
+  int solved;
+  int clue;                 // the item that leaves at the solving tap; 0: none
+  int yields;               // the item behind the lock; 0: none
+  bool leftClosed = false;  // the lock is only tried, not opened (the exit door)
+};
+
 template <typename L>
 class LevelPlay : public ::testing::Test {
  protected:
@@ -125,6 +139,64 @@ class LevelPlay : public ::testing::Test {
       rt_->advance(1);
     }
     return true;
+  }
+
+  // Per lock, in a fresh level from the script's marker `from`: a wheel wraps
+  // at W; the goal set while the gate is 0 does nothing, nor does setting the
+  // gate; a later tap that leaves every wheel on its goal locks input, removes
+  // the clue item at once and, 300 ms later, sets the lock's flag; the view
+  // then rests open with input released and offers the item behind the lock.
+  void locksTestTheirGateAtEveryTap(const std::vector<GatedLockCase>& locks,
+                                    const std::string& from = "playing") {
+    for (const GatedLockCase& c : locks) {
+      SCOPED_TRACE("lock " + std::to_string(c.scene) + "." + std::to_string(c.hotspot));
+      stop();
+      start();
+      runTo(from);
+      ASSERT_NE(lvp(), nullptr);
+      if (c.clue > 0) give({c.clue});
+      openHotspot(c.scene, c.hotspot);
+      tapIn(c.scene, c.hotspot, "clickmc");
+      cmd("step 1");
+      const std::string wheel = viewPath(c.scene, c.hotspot) + ".c";
+      ClipPtr first = view(c.scene, c.hotspot)->child("c1");
+      ASSERT_NE(first, nullptr);
+      for (int t = 1; t < c.wrap; ++t) cmd("tap " + wheel + "1");
+      EXPECT_EQ(first->currentFrame(), 1) << "a wheel wraps at frame " << c.wrap;
+
+      for (std::size_t i = 0; i < c.goal.size(); ++i)
+        for (int t = 1; t < c.goal[i]; ++t) cmd("tap " + wheel + std::to_string(i + 1));
+      cmd("wait 400");
+      EXPECT_FALSE(lv().flag(c.solved)) << "gate 0";
+      EXPECT_TRUE(inputOn()) << "gate 0";
+      setFlag(c.gate);
+      cmd("wait 400");
+      EXPECT_FALSE(lv().flag(c.solved)) << "the gate alone opens nothing";
+      if (c.leftClosed) {
+        down();
+        down();
+        continue;
+      }
+      // Once round wheel 1, back onto its goal: the last of these taps solves.
+      for (int t = 1; t < c.wrap; ++t) cmd("tap " + wheel + "1");
+      EXPECT_FALSE(inputOn());
+      if (c.clue > 0) {
+        EXPECT_FALSE(lv().held(c.clue)) << "the clue leaves at the solving tap";
+      }
+      EXPECT_FALSE(lv().flag(c.solved));
+      cmd("wait 320");
+      EXPECT_TRUE(lv().flag(c.solved));
+      EXPECT_EQ(lv().DOWN_CLIP, nullptr);
+      cmd("wait 300");
+      EXPECT_EQ(view(c.scene, c.hotspot)->currentLabel(), "a4");
+      EXPECT_TRUE(inputOn());
+      if (c.yields > 0) {
+        tapIn(c.scene, c.hotspot, "obj" + std::to_string(c.yields) + "_0");
+        cmd("wait 800");
+        EXPECT_TRUE(lv().taken(c.yields));
+      }
+      down();
+    }
   }
 
   // Puts items into the inventory panel as if just taken (the last one
