@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "levels/common/view_steps.h"
 #include "runtime/level_runtime.h"
 
 namespace game {
@@ -34,11 +35,9 @@ bool showsGoal(const platform::ClipPtr& content, const DigitLock& lock, int i) {
 
 // Plays the content clip from the success label after the form's delay.
 void startSuccess(LevelRuntime& level, const platform::ClipPtr& content, const DigitLock& lock) {
-  std::weak_ptr<platform::Clip> weak = content;
-  std::int64_t ms = lock.form == DigitLockForm::LevelOne ? kLevelOneLockDelayMs : kLaterLockDelayMs;
-  level.after(ms, [weak, label = lock.successLabel] {
-    if (platform::ClipPtr c = weak.lock(); c && c->onStage()) c->gotoAndPlay(label);
-  });
+  playSuccessAfter(level, content,
+                   lock.form == DigitLockForm::LevelOne ? kLevelOneLockDelayMs : kLaterLockDelayMs,
+                   lock.successLabel);
 }
 
 }  // namespace

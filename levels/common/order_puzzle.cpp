@@ -1,5 +1,6 @@
 #include "levels/common/order_puzzle.h"
 
+#include "levels/common/view_steps.h"
 #include "runtime/level_runtime.h"
 
 namespace game {
@@ -20,12 +21,8 @@ void solve(LevelRuntime& level, const OrderPuzzle& puzzle, const platform::ClipP
   level.DisabledFunc();
   if (puzzle.clueItem > 0) level.OBJECT_SPLICE_FUN(puzzle.clueItem);
   // A glow callback of an earlier press may release input during the delay,
-  // so the view may have been closed by then: a clip off the stage would lock
-  // input at its success label and never reach the label that releases it.
-  std::weak_ptr<platform::Clip> weak = content;
-  level.after(kSuccessDelayMs, [weak, label = puzzle.successLabel] {
-    if (platform::ClipPtr c = weak.lock(); c && c->onStage()) c->gotoAndPlay(label);
-  });
+  // so the view may have been closed by then.
+  playSuccessAfter(level, content, kSuccessDelayMs, puzzle.successLabel);
 }
 
 }  // namespace

@@ -76,6 +76,14 @@ void restAndArmOpener(LevelRuntime& level, const platform::ClipPtr& content, int
   if (restUnlessDone(level, content, "a1", doneFlag, "a4")) level.armDetailOpener(content, opener);
 }
 
+void playSuccessAfter(LevelRuntime& level, const platform::ClipPtr& content, std::int64_t ms,
+                      const std::string& label) {
+  std::weak_ptr<platform::Clip> weak = content;
+  level.after(ms, [weak, label] {
+    if (platform::ClipPtr c = weak.lock(); c && c->onStage()) c->gotoAndPlay(label);
+  });
+}
+
 void playLocked(LevelRuntime& level, int flagN) {
   level.DisabledFunc();
   if (flagN > 0) level.setFlag(flagN);

@@ -10,6 +10,7 @@
 //   openView(*this, Z_5_CLIP1, 5, {&L::Z_5_CLIP1_SUB_FUN_1, &L::Z_5_CLIP1_SUB_FUN_2, ...});
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -94,6 +95,13 @@ void restAndArmClick(LevelRuntime& level, const platform::ClipPtr& content,
 // rests and arms the detail-view opener `opener` on `clickmc`.
 void restAndArmOpener(LevelRuntime& level, const platform::ClipPtr& content, int doneFlag,
                       const std::string& opener);
+
+// A solved puzzle's wait for its success animation: `ms` later the content
+// clip plays from `label`, but only while it is still on the stage. A view
+// closed meanwhile (or left with its scene) would otherwise lock input at its
+// success label and never reach the resting label that releases it.
+void playSuccessAfter(LevelRuntime& level, const platform::ClipPtr& content, std::int64_t ms,
+                      const std::string& label);
 
 // A play label: locks input, then sets flag `flagN` (0: none).
 void playLocked(LevelRuntime& level, int flagN);

@@ -168,10 +168,7 @@ void Level1::Final_Func_Z_3_CLIP3() {
   if (!switchOn(kSwitches)) return;
   listenSwitch(kSwitches, false);
   lock();
-  std::weak_ptr<platform::Clip> weak = contentClip(Z_3_CLIP3, 3);
-  after(kSwitchRowDelayMs, [weak] {
-    if (ClipPtr c = weak.lock(); c && c->onStage()) c->gotoAndPlay("a3");
-  });
+  playSuccessAfter(*this, contentClip(Z_3_CLIP3, 3), kSwitchRowDelayMs, "a3");
 }
 void Level1::Z_3_CLIP3_SUB_FUN_3() {
   detailSolved(*this, 35);

@@ -167,10 +167,7 @@ void Level3::Z_3_CLIP3_RemoveFun() {
     disarm(c ? c->child("c" + std::to_string(i)) : nullptr);
   lock();
   setFlag(23);
-  std::weak_ptr<platform::Clip> weak = c;
-  after(kSolvedDelayMs, [weak] {
-    if (ClipPtr view = weak.lock()) view->gotoAndPlay("a3");
-  });
+  playSuccessAfter(*this, c, kSolvedDelayMs, "a3");
 }
 
 // ---- 3.4: order puzzle on eight buttons, item 12

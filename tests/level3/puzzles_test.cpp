@@ -120,6 +120,40 @@ TEST_F(PuzzleTest, SetPressStartsAfreshWhenItsDetailViewIsOpenedAgain) {
   EXPECT_TRUE(lv().flag(23));
 }
 
+// The exit dialog, asked for just before the solving press, comes up during
+// the success delay and releases input; closed with no, it lets the player
+// close the view before the delay ends. The delay must then leave input free
+// rather than lock it at the success label of a view that has left the
+// stage, even one that something still holds (here the test, as a front end
+// may hold the clips it drew).
+TEST_F(PuzzleTest, SetPressViewClosedDuringTheSuccessDelayLeavesInputFree) {
+  playLevel();
+  setFlag(14);
+  openHotspot(3, 3);
+  openDetail(3, 3);
+  const ClipPtr held = view(3, 3);
+  tapIn(3, 3, "c4");
+  tapIn(3, 3, "c7");
+  cmd("key back");  // the dialog follows 700 ms later
+  cmd("wait 500");
+  tapIn(3, 3, "c1");
+  ASSERT_TRUE(lv().flag(23));
+  ASSERT_FALSE(inputOn());
+  cmd("wait 210");
+  ASSERT_TRUE(inputOn()) << "the exit dialog is up";
+  cmd("tap ext_level.exNo");
+  cmd("tap level.DownBtn");  // the detail view: a1 skips to a4
+  cmd("tap level.DownBtn");  // the zoom view
+  ASSERT_EQ(lv().GME_TOPCOUNT, 0);
+  ASSERT_FALSE(held->onStage());
+  cmd("wait 1000");
+  EXPECT_TRUE(inputOn());
+  EXPECT_EQ(held->currentLabel(), "a4") << "the view that left stays where Down put it";
+  EXPECT_EQ(lv().DOWN_CLIP, nullptr);
+  openHotspot(3, 3);
+  EXPECT_EQ(view(3, 3)->currentLabel(), "a4") << "solved: the view opens on its pick-up";
+}
+
 // ------------------------------------------------------------ lamp panel (1.7)
 
 struct LampCase {
