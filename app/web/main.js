@@ -1,0 +1,346 @@
+// The page: loads the game's program and asset library, then runs the game
+// on the page's clock, draws every frame on the canvas, and turns pointer,
+// key and page events into the platform calls the game answers
+// (app/web/main.cpp). Every file it loads lies beside index.html.
+//
+// Query: ?ads=fill|nofill|none picks the ad stand-in's behaviour (fill by
+// default); ?testhook adds window.tobrinTest for the browser tests.
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const ADS_MODES = ['fill', 'nofill', 'none'];
+  const adsMode = ADS_MODES.includes(params.get('ads')) ? params.get('ads') : 'fill';
+  const ASSETS = '/assets';
+  const DATA = '/data';
+
+  const canvas = document.getElementById('stage');
+  const ctx = canvas.getContext('2d');
+  const messageBox = document.getElementById('message');
+
+  let api = null;
+  let stageW = 0;
+  let stageH = 0;
+  let stopped = false;
+  let lastTime = null;   // of the previous frame; null after a pause
+  let lastFrame = null;  // the parsed frame drawn last
+  let firstDrawn = false;
+  let dpr = 0;
+
+  function showMessage(text) {
+    messageBox.textContent = text;
+    messageBox.hidden = false;
+  }
+
+  function fail(text) {
+    stopped = true;
+    showMessage('Tobrin Lodge cannot run.\n\n' + text);
+  }
+
+  // ------------------------------------------------------------ canvas size
+
+  // The canvas fills the window at the device's own pixel density; the stage
+  // is scaled to it exactly (exact fit), from the top-left corner.
+  function resize() {
+    dpr = window.devicePixelRatio || 1;
+    const w = window.innerWidth;
+    const h = window.innerHeight;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    canvas.width = Math.max(1, Math.round(w * dpr));
+    canvas.height = Math.max(1, Math.round(h * dpr));
+  }
+
+  function toStage(e) {
+    const r = canvas.getBoundingClientRect();
+    return { x: (e.clientX - r.left) * stageW / r.width, y: (e.clientY - r.top) * stageH / r.height };
+  }
+
+  // ------------------------------------------------------------ ad stand-in
+
+  const BANNER = { w: 640, h: 56 };
+  const CLOSE = { size: 72, margin: 24 };
+
+  function closeBox() {
+    return { x: stageW - CLOSE.margin - CLOSE.size, y: CLOSE.margin, w: CLOSE.size, h: CLOSE.size };
+  }
+
+  function inside(p, r) {
+    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h;
+  }
+
+  function centredText(text, x, y, size, colour) {
+    ctx.fillStyle = colour;
+    ctx.font = size + 'px sans-serif';
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    ctx.fillText(text, x, y);
+  }
+
+  // The banner: a strip centred at the bottom of the stage. It is a picture
+  // only: taps go through it to the game, as the stand-in has no ad to open.
+  // A full-screen ad covers the whole stage, with its countdown and a close
+  // button, and takes every tap while it is on show.
+  function drawAds(ads) {
+    if (!ads) return;
+    ctx.save();
+    if (ads.banner && !ads.full) {
+      const x = (stageW - BANNER.w) / 2;
+      const y = stageH - BANNER.h;
+      ctx.fillStyle = 'rgba(250, 240, 200, 0.92)';
+      ctx.fillRect(x, y, BANNER.w, BANNER.h);
+      ctx.strokeStyle = '#8a6d1f';
+      ctx.lineWidth = 2;
+      ctx.strokeRect(x + 1, y + 1, BANNER.w - 2, BANNER.h - 2);
+      centredText('Advertisement (stand-in banner)', stageW / 2, y + BANNER.h / 2, 22, '#5a4510');
+    }
+    if (ads.full) {
+      ctx.fillStyle = 'rgba(16, 20, 32, 0.96)';
+      ctx.fillRect(0, 0, stageW, stageH);
+      const what = ads.full.kind === 'rewarded' ? 'rewarded video' : 'interstitial';
+      centredText('Advertisement (stand-in ' + what + ')', stageW / 2, stageH / 2 - 40, 40, '#fff');
+      const seconds = Math.ceil(ads.full.leftMs / 1000);
+      centredText(seconds > 0 ? 'ends in ' + seconds + ' s' : 'ending', stageW / 2, stageH / 2 + 30,
+                  28, '#cfd6e6');
+      const c = closeBox();
+      ctx.fillStyle = '#e8e8e8';
+      ctx.fillRect(c.x, c.y, c.w, c.h);
+      ctx.strokeStyle = '#222';
+      ctx.lineWidth = 6;
+      ctx.beginPath();
+      ctx.moveTo(c.x + 20, c.y + 20);
+      ctx.lineTo(c.x + c.w - 20, c.y + c.h - 20);
+      ctx.moveTo(c.x + c.w - 20, c.y + 20);
+      ctx.lineTo(c.x + 20, c.y + c.h - 20);
+      ctx.stroke();
+    }
+    ctx.restore();
+  }
+
+  // ------------------------------------------------------------ drawing
+
+  // Until the canvas backend (canvas.js) is on the page: plain boxes.
+  function drawBoxes(commands) {
+    ctx.font = '14px sans-serif';
+    ctx.textBaseline = 'top';
+    ctx.textAlign = 'left';
+    for (const c of commands) {
+      if (c.op !== 'shape') continue;
+      ctx.strokeStyle = '#9ab';
+      ctx.strokeRect(c.x, c.y, c.w, c.h);
+      ctx.fillStyle = '#dde';
+      if (c.caption) ctx.fillText(c.caption, c.x + 3, c.y + 3, Math.max(10, c.w - 6));
+    }
+  }
+
+  function draw(frame) {
+    if ((window.devicePixelRatio || 1) !== dpr) resize();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
+    ctx.save();
+    if (window.TLCanvas) window.TLCanvas.draw(ctx, frame.draw);
+    else drawBoxes(frame.draw);
+    ctx.restore();
+    drawAds(frame.ads);
+  }
+
+  // ------------------------------------------------------------ services
+
+  function isWebLink(url) {
+    try {
+      const u = new URL(url);
+      return u.protocol === 'http:' || u.protocol === 'https:';
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // The services' news: sounds to start or stop, addresses to open (the game
+  // side lets only http and https through), trace lines.
+  function handle(events) {
+    if (typeof events === 'string') events = JSON.parse(events);
+    if (!events || !events.sounds) return;
+    for (const s of events.sounds) {
+      if (s.stop) TLSound.stopAll();
+      else TLSound.play(s.name, s.loops);
+    }
+    for (const url of events.opened) {
+      if (isWebLink(url)) window.open(url, '_blank', 'noopener,noreferrer');
+    }
+    for (const line of events.trace) console.log('trace: ' + line);
+  }
+
+  // ------------------------------------------------------------ the clock
+
+  function tick(now) {
+    if (stopped) return;
+    const elapsed = lastTime === null ? 0 : now - lastTime;
+    lastTime = now;
+    const frame = JSON.parse(api.frame(elapsed));
+    lastFrame = frame;
+    handle(frame.events);
+    draw(frame);
+    if (!firstDrawn) {
+      firstDrawn = true;
+      performance.mark('tl-first-frame');
+    }
+    if (frame.quit) {
+      stopped = true;
+      TLSound.stopAll();
+      showMessage('The game has closed. Reload the page to play again.');
+      return;
+    }
+    requestAnimationFrame(tick);
+  }
+
+  // ------------------------------------------------------------ input
+
+  let activePointer = null;  // one finger at a time
+  let downOnAd = false;
+
+  canvas.addEventListener('pointerdown', (e) => {
+    if (!api || stopped || activePointer !== null) return;
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    e.preventDefault();
+    activePointer = e.pointerId;
+    if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+    TLSound.unlock();
+    const p = toStage(e);
+    downOnAd = !!(lastFrame && lastFrame.ads && lastFrame.ads.full);
+    if (downOnAd) return;
+    handle(api.down(p.x, p.y));
+  });
+
+  function lift(e, cancelled) {
+    if (e.pointerId !== activePointer) return;
+    activePointer = null;
+    if (!api || stopped) return;
+    const p = cancelled ? { x: -1, y: -1 } : toStage(e);
+    if (downOnAd) {
+      downOnAd = false;
+      if (!cancelled && lastFrame && lastFrame.ads.full && inside(p, closeBox())) handle(api.adClose());
+      return;
+    }
+    handle(api.up(p.x, p.y));
+  }
+  canvas.addEventListener('pointerup', (e) => lift(e, false));
+  canvas.addEventListener('pointercancel', (e) => lift(e, true));
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  window.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape' && e.key !== 'Backspace') return;
+    e.preventDefault();
+    if (!api || stopped || e.repeat) return;
+    handle(api.back());
+  });
+
+  // Hidden is the app sent away, shown again is the app back; leaving the
+  // page saves as being sent away does. The time spent away is not replayed.
+  document.addEventListener('visibilitychange', () => {
+    lastTime = null;
+    if (api && !stopped) handle(api.active(document.hidden ? 0 : 1));
+  });
+  window.addEventListener('pagehide', () => {
+    if (api && !stopped) handle(api.active(0));
+  });
+  window.addEventListener('pageshow', (e) => {
+    lastTime = null;
+    if (e.persisted && api && !stopped && !document.hidden) handle(api.active(1));
+  });
+  window.addEventListener('online', () => { if (api && !stopped) handle(api.net(1)); });
+  window.addEventListener('offline', () => { if (api && !stopped) handle(api.net(0)); });
+  window.addEventListener('resize', resize);
+
+  // ------------------------------------------------------------ start
+
+  async function loadAssets(FS) {
+    let list;
+    try {
+      const r = await fetch('asset-files.json', { cache: 'no-cache' });
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      list = await r.json();
+    } catch (e) {
+      throw new Error('asset-files.json (the list of the asset library\'s files) cannot be ' +
+                      'loaded: ' + e.message);
+    }
+    const texts = await Promise.all(list.map(async (name) => {
+      let r;
+      try {
+        r = await fetch('assets/' + name, { cache: 'no-cache' });
+      } catch (e) {
+        throw new Error('assets/' + name + ': cannot be loaded: ' + e.message);
+      }
+      if (!r.ok) throw new Error('assets/' + name + ': cannot be loaded (HTTP ' + r.status + ')');
+      return r.text();
+    }));
+    list.forEach((name, i) => {
+      const path = ASSETS + '/' + name;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, texts[i]);
+    });
+  }
+
+  async function start(Module) {
+    try {
+      await loadAssets(Module.FS);
+    } catch (e) {
+      fail(e.message);
+      return;
+    }
+    TLStore.install(Module.FS, DATA, Module._tl_enospc());
+    const call = (name, ret, args) => Module.cwrap(name, ret, args);
+    const startGame = call('tl_start', 'string', ['string', 'string', 'string', 'number']);
+    const why = startGame(ASSETS, DATA, adsMode, navigator.onLine ? 1 : 0);
+    if (why) {
+      fail(why.replace(ASSETS + '/', 'assets/'));
+      return;
+    }
+    api = {
+      frame: call('tl_frame', 'string', ['number']),
+      down: call('tl_pointer_down', 'string', ['number', 'number']),
+      up: call('tl_pointer_up', 'string', ['number', 'number']),
+      back: call('tl_key_back', 'string', []),
+      active: call('tl_app_active', 'string', ['number']),
+      net: call('tl_net', 'string', ['number']),
+      adClose: call('tl_ad_close', 'string', []),
+      dump: call('tl_test_dump', 'string', []),
+      centre: call('tl_test_centre', 'string', ['string']),
+    };
+    stageW = Module._tl_stage_width();
+    stageH = Module._tl_stage_height();
+    if (params.has('testhook')) installTestHook();
+    resize();
+    if (document.hidden) handle(api.active(0));
+    requestAnimationFrame(tick);
+  }
+
+  // For the browser tests only; the game does not use it.
+  function installTestHook() {
+    window.tobrinTest = {
+      ready: () => firstDrawn,
+      dump: () => JSON.parse(api.dump()),
+      // The centre of the clip at PATH in page coordinates (CSS pixels), or
+      // an error naming why there is none.
+      centre: (path) => {
+        const c = JSON.parse(api.centre(path));
+        if (c.error) return { error: c.error };
+        const r = canvas.getBoundingClientRect();
+        return { x: r.left + c.x * r.width / stageW, y: r.top + c.y * r.height / stageH };
+      },
+      stage: () => ({ width: stageW, height: stageH }),
+    };
+  }
+
+  window.Module = {
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => fail('the game stopped: ' + what),
+    onRuntimeInitialized: () => { start(window.Module); },
+  };
+  const program = document.createElement('script');
+  program.src = 'tobrin-lodge-web.js';
+  program.onerror = () => fail('tobrin-lodge-web.js cannot be loaded');
+  document.body.appendChild(program);
+})();
