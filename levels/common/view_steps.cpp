@@ -95,21 +95,6 @@ void detailSolved(LevelRuntime& level, int flagN) {
   level.DisabledFunc();
 }
 
-void startEndOfLevelBreak(LevelRuntime& level) {
-  MainClass* m = level.mainInstance();
-  platform::ClipPtr nMc = m && m->GAME_MC ? m->GAME_MC->child("nMc") : nullptr;
-  if (!nMc) return;
-  nMc->setVisible(true);
-  nMc->gotoAndStop("a2");
-  if (m->ADS_SUBCLIP) m->ADS_SUBCLIP->gotoAndPlay("a2");
-}
-
-void endLevelAtOnce(LevelRuntime& level) {
-  level.EnabledFunc();
-  level.REMOVE_LIST();
-  if (level.GAME_LEVEL) level.GAME_LEVEL->gotoAndStop("FinalPage");
-}
-
 std::string lookOf(const LevelRuntime& level, int flagN) {
   return level.flag(flagN) ? "a2" : "a1";
 }
@@ -147,23 +132,48 @@ void endTwoUse(LevelRuntime& level, int n, int flagA, int flagB, int guard) {
   }
 }
 
-void doorShown(LevelRuntime& level, const platform::ClipPtr& door, int unlockedFlag,
-               int openedFlag) {
-  if (!door) return;
-  if (level.flag(openedFlag)) {
-    door->gotoAndStop("a4");
-  } else if (level.flag(unlockedFlag)) {
+platform::ClipPtr doorOf(const platform::ClipPtr& hotspotClip, const ExitDoor& door) {
+  return hotspotClip ? hotspotClip->find("m" + std::to_string(door.hotspot) + "_2.door") : nullptr;
+}
+
+void doorShown(LevelRuntime& level, const platform::ClipPtr& hotspotClip, const ExitDoor& door) {
+  platform::ClipPtr d = doorOf(hotspotClip, door);
+  if (!d) return;
+  if (level.flag(door.opened)) {
+    d->gotoAndStop("a4");
+  } else if (level.flag(door.shownBy)) {
     level.DisabledFunc();
-    door->gotoAndPlay("a2");
+    d->gotoAndPlay("a2");
   }
 }
 
-void doorOpens(LevelRuntime& level, int openedFlag) {
+void doorOpens(LevelRuntime& level, const ExitDoor& door) {
   level.DisabledFunc();
-  level.setFlag(openedFlag);
-  for (const char* arrow : {"LeftBtn", "RightBtn"})
+  level.setFlag(door.opened);
+  std::vector<std::string> arrows{"LeftBtn", "RightBtn"};
+  if (door.hidesDown) arrows.emplace_back("DownBtn");
+  for (const std::string& arrow : arrows)
     if (platform::ClipPtr a = level.levelChild(arrow)) a->setVisible(false);
   if (MainClass* m = level.mainInstance()) m->LevelCompletbg = true;
+}
+
+void doorStandsOpen(LevelRuntime& level, const platform::ClipPtr& hotspotClip,
+                    const ExitDoor& door) {
+  if (platform::ClipPtr d = doorOf(hotspotClip, door)) d->gotoAndStop("a3");
+  MainClass* m = level.mainInstance();
+  platform::ClipPtr nMc = m && m->GAME_MC ? m->GAME_MC->child("nMc") : nullptr;
+  if (!nMc) return;
+  nMc->setVisible(true);
+  nMc->gotoAndStop("a2");
+  if (m->ADS_SUBCLIP) m->ADS_SUBCLIP->gotoAndPlay("a2");
+}
+
+void doorDone(LevelRuntime& level, const platform::ClipPtr& hotspotClip, const ExitDoor& door) {
+  if (platform::ClipPtr d = doorOf(hotspotClip, door)) d->gotoAndStop("a4");
+  if (door.clearsRecord) level.clearRecord();
+  level.EnabledFunc();
+  level.REMOVE_LIST();
+  if (level.GAME_LEVEL) level.GAME_LEVEL->gotoAndStop("FinalPage");
 }
 
 }  // namespace game

@@ -110,17 +110,8 @@ void playLocked(LevelRuntime& level, int flagN);
 // detail view and locks input.
 void detailSolved(LevelRuntime& level, int flagN);
 
-// The exit door's hand-over: the main instance's end-of-level ad clip nMc
-// shown on "a2" (whose shell handler takes its child ins into ADS_SUBCLIP),
-// then ADS_SUBCLIP played from "a2". The shell's sequence then ends the level.
-void startEndOfLevelBreak(LevelRuntime& level);
-
-// A door shown again after it opened: releases input, ends the level's play
-// and moves the level clip to its final page, with no advertisement.
-void endLevelAtOnce(LevelRuntime& level);
-
 // ------------------------------------------------------------ tap listeners, state looks, digit
-// lock faces, two-use items and the exit door
+// lock faces and two-use items
 
 // A bound tap listener `name` for one of the level's own tap handlers.
 template <typename L>
@@ -169,13 +160,47 @@ void restAndSetUpLock(L& level, const platform::ClipPtr& content, int doneFlag,
 // panel; otherwise n's slot shows again.
 void endTwoUse(LevelRuntime& level, int n, int flagA, int flagB, int guard);
 
-// The exit door's label "a1": shows "a4" once flag `openedFlag` is set;
-// otherwise, once flag `unlockedFlag` is set, locks input and plays the door
-// from "a2".
-void doorShown(LevelRuntime& level, const platform::ClipPtr& door, int unlockedFlag,
-               int openedFlag);
-// The exit door's label "a2": locks input, sets flag `openedFlag`, hides the
-// left and right arrows and tells the main instance the level is complete.
-void doorOpens(LevelRuntime& level, int openedFlag);
+// ------------------------------------------------------------ the exit door
+
+// A level's exit door: the door clip `door` on the label "a2" of the state
+// clip "m<k>_2" of the door hotspot k. The four doors differ only in this data.
+struct ExitDoor {
+  int hotspot = 0;            // k
+  int shownBy = 0;            // door-show flag: the state clip shows the door while it is set
+  int opened = 0;             // door flag: set as the door begins to open
+  bool hidesDown = false;     // its opening hides DownBtn as well as LeftBtn and RightBtn
+  bool clearsRecord = false;  // its "a4" clears the progress record first
+};
+
+// The door clip of `door` inside the door hotspot clip (null when not shown).
+platform::ClipPtr doorOf(const platform::ClipPtr& hotspotClip, const ExitDoor& door);
+
+// The door hotspot's label "a1": rests the hotspot clip there and shows the
+// state clip on "a2" once the door-show flag is set, else on "a1"; a shown
+// door clip gets `handlers` on its labels "a1" to "a4".
+template <typename L>
+void showExitDoor(L& level, const platform::ClipPtr& hotspotClip, const ExitDoor& door,
+                  std::initializer_list<void (L::*)()> handlers) {
+  showStateLook(level, hotspotClip, door.hotspot, lookOf(level, door.shownBy));
+  if (level.flag(door.shownBy)) wireInOrder(level, doorOf(hotspotClip, door), handlers);
+}
+
+// The door's label "a1": shows "a4" once the door flag is set; otherwise,
+// with the door-show flag set, locks input and plays the door from "a2".
+void doorShown(LevelRuntime& level, const platform::ClipPtr& hotspotClip, const ExitDoor& door);
+// The door's label "a2": locks input, sets the door flag, hides the arrows
+// and tells the main instance the level is complete.
+void doorOpens(LevelRuntime& level, const ExitDoor& door);
+// The door's label "a3": the door rests open and hands the level over: the
+// main instance's end-of-level ad clip nMc shown on "a2" (whose shell handler
+// takes its child ins into ADS_SUBCLIP), then ADS_SUBCLIP played from "a2".
+// The shell's sequence then ends the level.
+void doorStandsOpen(LevelRuntime& level, const platform::ClipPtr& hotspotClip,
+                    const ExitDoor& door);
+// The door's label "a4", for a door shown again after it opened: the door
+// rests there, the record is cleared (where the door says so), input is
+// released, the level's play ends and the level clip moves to its final
+// page, with no advertisement.
+void doorDone(LevelRuntime& level, const platform::ClipPtr& hotspotClip, const ExitDoor& door);
 
 }  // namespace game

@@ -19,10 +19,9 @@ DigitLock lock1_5(std::vector<int> goal = {}) {
           .clueItem = 8};
 }
 
-// The door clip of the exit door's state clip.
-ClipPtr doorOf(const ClipPtr& exitHotspot) {
-  return exitHotspot ? exitHotspot->find("m6_2.door") : nullptr;
-}
+// 1.6: shown once its view has closed itself (flag 11); flag 10 as it opens;
+// the only door that clears the record at its last label.
+constexpr ExitDoor kExitDoor{.hotspot = 6, .shownBy = 11, .opened = 10, .clearsRecord = true};
 
 }  // namespace
 
@@ -212,11 +211,9 @@ void Level1::Z_6_FUN1() {
   wireHotspot(*this, Z_6_CLIP1, 1, 6, {&Level1::Z_6_CLIP1_FUN_1, &Level1::Z_6_CLIP1_FUN_2});
 }
 void Level1::Z_6_CLIP1_FUN_1() {
-  showStateLook(*this, Z_6_CLIP1, 6, lookOf(*this, 11));
-  if (!flag(11)) return;
-  wireInOrder(*this, doorOf(Z_6_CLIP1),
-              {&Level1::Z_6_CLIP1_door_FUN_1, &Level1::Z_6_CLIP1_door_FUN_2,
-               &Level1::Z_6_CLIP1_door_FUN_3, &Level1::Z_6_CLIP1_door_FUN_4});
+  showExitDoor(*this, Z_6_CLIP1, kExitDoor,
+               {&Level1::Z_6_CLIP1_door_FUN_1, &Level1::Z_6_CLIP1_door_FUN_2,
+                &Level1::Z_6_CLIP1_door_FUN_3, &Level1::Z_6_CLIP1_door_FUN_4});
 }
 void Level1::Z_6_CLIP1_FUN_2() {
   openView(*this, Z_6_CLIP1, 6,
@@ -242,19 +239,16 @@ void Level1::Z_6_CLIP1_SUB_FUN_4() {
 }
 
 void Level1::Z_6_CLIP1_door_FUN_1() {
-  doorShown(*this, doorOf(Z_6_CLIP1), 11, 10);
+  doorShown(*this, Z_6_CLIP1, kExitDoor);
 }
 void Level1::Z_6_CLIP1_door_FUN_2() {
-  doorOpens(*this, 10);
+  doorOpens(*this, kExitDoor);
 }
 void Level1::Z_6_CLIP1_door_FUN_3() {
-  if (ClipPtr door = doorOf(Z_6_CLIP1)) door->gotoAndStop("a3");
-  startEndOfLevelBreak(*this);
+  doorStandsOpen(*this, Z_6_CLIP1, kExitDoor);
 }
 void Level1::Z_6_CLIP1_door_FUN_4() {
-  if (ClipPtr door = doorOf(Z_6_CLIP1)) door->gotoAndStop("a4");
-  clearRecord();
-  endLevelAtOnce(*this);
+  doorDone(*this, Z_6_CLIP1, kExitDoor);
 }
 
 }  // namespace game

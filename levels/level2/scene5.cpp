@@ -4,9 +4,16 @@
 // The loose item 24 lies in the scene (the scene entry wires it).
 #include "levels/common/view_steps.h"
 #include "levels/level2/level2.h"
-#include "shell/main_class.h"
 
 namespace game {
+
+namespace {
+
+// 5.7: shown once its lock is solved (flag 43); flag 45 as it opens; the only
+// door whose opening hides the Down arrow too.
+constexpr ExitDoor kExitDoor{.hotspot = 7, .shownBy = 43, .opened = 45, .hidesDown = true};
+
+}  // namespace
 
 void Level2::ZOOM_SHOTS_FUN_5() {
   Z_1_FUN5();
@@ -173,14 +180,9 @@ void Level2::Z_7_FUN5() {
   wireHotspot(*this, Z_7_CLIP5, 5, 7, {&Level2::Z_7_CLIP5_FUN_1, &Level2::Z_7_CLIP5_FUN_2});
 }
 void Level2::Z_7_CLIP5_FUN_1() {
-  if (!flag(43)) {
-    showStateLook(*this, Z_7_CLIP5, 7, "a1");
-    return;
-  }
-  showStateLook(*this, Z_7_CLIP5, 7, "a2");
-  wireInOrder(*this, levelChild("Clip5.m7.m7_2.door"),
-              {&Level2::Z_7_CLIP5_door_FUN_1, &Level2::Z_7_CLIP5_door_FUN_2,
-               &Level2::Z_7_CLIP5_door_FUN_3, &Level2::Z_7_CLIP5_door_FUN_4});
+  showExitDoor(*this, Z_7_CLIP5, kExitDoor,
+               {&Level2::Z_7_CLIP5_door_FUN_1, &Level2::Z_7_CLIP5_door_FUN_2,
+                &Level2::Z_7_CLIP5_door_FUN_3, &Level2::Z_7_CLIP5_door_FUN_4});
 }
 void Level2::Z_7_CLIP5_FUN_2() {
   openView(*this, Z_7_CLIP5, 7,
@@ -213,27 +215,16 @@ void Level2::Z_7_CLIP5_SUB_FUN_4() {
 }
 
 void Level2::Z_7_CLIP5_door_FUN_1() {
-  ClipPtr door = levelChild("Clip5.m7.m7_2.door");
-  if (!door) return;
-  if (flag(45))
-    door->gotoAndStop("a4");
-  else
-    door->gotoAndPlay("a2");
+  doorShown(*this, Z_7_CLIP5, kExitDoor);
 }
 void Level2::Z_7_CLIP5_door_FUN_2() {
-  setFlag(45);
-  DisabledFunc();
-  for (const char* arrow : {"DownBtn", "RightBtn", "LeftBtn"})
-    if (ClipPtr b = levelChild(arrow)) b->setVisible(false);
-  if (MainClass* m = mainInstance()) m->LevelCompletbg = true;
+  doorOpens(*this, kExitDoor);
 }
 void Level2::Z_7_CLIP5_door_FUN_3() {
-  if (ClipPtr door = levelChild("Clip5.m7.m7_2.door")) door->gotoAndStop("a3");
-  startEndOfLevelBreak(*this);
+  doorStandsOpen(*this, Z_7_CLIP5, kExitDoor);
 }
 void Level2::Z_7_CLIP5_door_FUN_4() {
-  if (ClipPtr door = levelChild("Clip5.m7.m7_2.door")) door->gotoAndStop("a4");
-  endLevelAtOnce(*this);
+  doorDone(*this, Z_7_CLIP5, kExitDoor);
 }
 
 }  // namespace game

@@ -13,10 +13,8 @@ ClipPtr numbered(const ClipPtr& parent, const std::string& prefix, int i) {
   return parent ? parent->child(prefix + std::to_string(i)) : nullptr;
 }
 
-// The door clip `door` of the exit door's state clip m3_2.
-ClipPtr doorOf(const ClipPtr& hotspotClip) {
-  return hotspotClip ? hotspotClip->find("m3_2.door") : nullptr;
-}
+// 1.3: shown once item 8 has been used (flag 3); flag 5 as it opens.
+constexpr ExitDoor kExitDoor{.hotspot = 3, .shownBy = 3, .opened = 5};
 
 }  // namespace
 
@@ -81,11 +79,9 @@ void Level3::Z_3_FUN1() {
   wireHotspot(*this, Z_3_CLIP1, 1, 3, {&Level3::Z_3_CLIP1_FUN_1, &Level3::Z_3_CLIP1_FUN_2});
 }
 void Level3::Z_3_CLIP1_FUN_1() {
-  showStateLook(*this, Z_3_CLIP1, 3, lookOf(*this, 3));
-  if (!flag(3)) return;
-  wireInOrder(*this, doorOf(Z_3_CLIP1),
-              {&Level3::Z_3_CLIP1_DOOR_FUN_1, &Level3::Z_3_CLIP1_DOOR_FUN_2,
-               &Level3::Z_3_CLIP1_DOOR_FUN_3, &Level3::Z_3_CLIP1_DOOR_FUN_4});
+  showExitDoor(*this, Z_3_CLIP1, kExitDoor,
+               {&Level3::Z_3_CLIP1_DOOR_FUN_1, &Level3::Z_3_CLIP1_DOOR_FUN_2,
+                &Level3::Z_3_CLIP1_DOOR_FUN_3, &Level3::Z_3_CLIP1_DOOR_FUN_4});
 }
 void Level3::Z_3_CLIP1_FUN_2() {
   openView(
@@ -106,18 +102,16 @@ void Level3::Z_3_CLIP1_SUB_FUN_3() {
 
 // The door clip `door` of the state clip m3_2, shown once flag 3 is set.
 void Level3::Z_3_CLIP1_DOOR_FUN_1() {
-  doorShown(*this, doorOf(Z_3_CLIP1), 3, 5);
+  doorShown(*this, Z_3_CLIP1, kExitDoor);
 }
 void Level3::Z_3_CLIP1_DOOR_FUN_2() {
-  doorOpens(*this, 5);
+  doorOpens(*this, kExitDoor);
 }
 void Level3::Z_3_CLIP1_DOOR_FUN_3() {
-  if (ClipPtr door = doorOf(Z_3_CLIP1)) door->gotoAndStop("a3");
-  startEndOfLevelBreak(*this);
+  doorStandsOpen(*this, Z_3_CLIP1, kExitDoor);
 }
 void Level3::Z_3_CLIP1_DOOR_FUN_4() {
-  if (ClipPtr door = doorOf(Z_3_CLIP1)) door->gotoAndStop("a4");
-  endLevelAtOnce(*this);
+  doorDone(*this, Z_3_CLIP1, kExitDoor);
 }
 
 // ---- 1.4: the 32-cell two-state panel

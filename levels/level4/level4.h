@@ -325,9 +325,6 @@ class Level4 : public LevelRuntime {
   DigitLock lock4_4() const;
   DigitLock lock4_5() const;
   DigitLock lock4_6() const;
-
-  // --- the exit door (scene2.cpp) ---
-  ClipPtr door() const;
 };
 
 }  // namespace game

@@ -7,6 +7,13 @@
 
 namespace game {
 
+namespace {
+
+// 2.4: shown once its lock is solved (flag 14); flag 16 as it opens.
+constexpr ExitDoor kExitDoor{.hotspot = 4, .shownBy = 14, .opened = 16};
+
+}  // namespace
+
 // ------------------------------------------------------------ 2.1: order puzzle (gate flag 7),
 // then item 8
 void Level4::Z_1_FUN2() {
@@ -80,11 +87,9 @@ void Level4::Z_4_FUN2() {
   wireHotspot(*this, Z_4_CLIP2, 2, 4, {&Level4::Z_4_CLIP2_FUN_1, &Level4::Z_4_CLIP2_FUN_2});
 }
 void Level4::Z_4_CLIP2_FUN_1() {
-  showStateLook(*this, Z_4_CLIP2, 4, lookOf(*this, 14));
-  if (!flag(14)) return;
-  wireInOrder(*this, door(),
-              {&Level4::Z_4_CLIP2_DOOR_FUN_1, &Level4::Z_4_CLIP2_DOOR_FUN_2,
-               &Level4::Z_4_CLIP2_DOOR_FUN_3, &Level4::Z_4_CLIP2_DOOR_FUN_4});
+  showExitDoor(*this, Z_4_CLIP2, kExitDoor,
+               {&Level4::Z_4_CLIP2_DOOR_FUN_1, &Level4::Z_4_CLIP2_DOOR_FUN_2,
+                &Level4::Z_4_CLIP2_DOOR_FUN_3, &Level4::Z_4_CLIP2_DOOR_FUN_4});
 }
 void Level4::Z_4_CLIP2_FUN_2() {
   openView(*this, Z_4_CLIP2, 4,
@@ -110,22 +115,17 @@ void Level4::Z_4_CLIP2_SUB_FUN_4() {
   autoClose(15);
 }
 
-ClipPtr Level4::door() const {
-  return Z_4_CLIP2 ? Z_4_CLIP2->find("m4_2.door") : nullptr;
-}
 void Level4::Z_4_CLIP2_DOOR_FUN_1() {
-  doorShown(*this, door(), 14, 16);
+  doorShown(*this, Z_4_CLIP2, kExitDoor);
 }
 void Level4::Z_4_CLIP2_DOOR_FUN_2() {
-  doorOpens(*this, 16);
+  doorOpens(*this, kExitDoor);
 }
 void Level4::Z_4_CLIP2_DOOR_FUN_3() {
-  if (ClipPtr d = door()) d->gotoAndStop("a3");
-  startEndOfLevelBreak(*this);
+  doorStandsOpen(*this, Z_4_CLIP2, kExitDoor);
 }
 void Level4::Z_4_CLIP2_DOOR_FUN_4() {
-  if (ClipPtr d = door()) d->gotoAndStop("a4");
-  endLevelAtOnce(*this);
+  doorDone(*this, Z_4_CLIP2, kExitDoor);
 }
 
 // ------------------------------------------------------------ 2.5: digit lock (gate flag 51,
