@@ -25,15 +25,6 @@ std::string faceTwo(const std::string& what, const std::vector<int>& goal) {
   return out;
 }
 
-// A clue first names the puzzle it belongs to, then gives its answer:
-// "<puzzle>: <answer>". The answer part, or the whole text marked when it
-// names no puzzle.
-std::string answerOf(const std::string& clue) {
-  const std::size_t colon = clue.find(": ");
-  if (colon == std::string::npos || colon == 0) return "(names no puzzle) " + clue;
-  return clue.substr(colon + 2);
-}
-
 // The text of the child "clue" of `symbol` that stands on the frame of `label`.
 std::string clueAt(const platform::AssetLibrary& lib, const std::string& symbol,
                    const std::string& label) {
@@ -77,7 +68,7 @@ TEST_F(Level2Play, EveryCodeStandsInAClueOfTheArt) {
       {"5.7 door (item 11's view)", "L2_InWin2", "a3", numbers(l.Z7_ORDER_ARR)},
   };
   for (const Clue& c : clues)
-    EXPECT_EQ(answerOf(clueAt(gameLibrary(), c.symbol, c.label)), c.text) << c.puzzle;
+    EXPECT_EQ(clueAnswer(clueAt(gameLibrary(), c.symbol, c.label)), c.text) << c.puzzle;
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(ViewTest, FinishedViewsShowTheAnswersOfThePuzzlesTheyGate) {
     cmd("wait 500");
     ClipPtr clue = view(tc.scene, tc.hotspot)->child("clue");
     ASSERT_NE(clue, nullptr);
-    EXPECT_EQ(clue->text(), tc.clue);
+    EXPECT_EQ(clueAnswer(clue->text()), tc.clue);
     down();
   }
   // The in-window view of item 10, after its click step, for the order puzzle 4.7.
@@ -125,7 +125,7 @@ TEST_F(ViewTest, FinishedViewsShowTheAnswersOfThePuzzlesTheyGate) {
   ASSERT_TRUE(lv().flag(40));
   ClipPtr clue = lv().levelChild("InWind.in_1.clue");
   ASSERT_NE(clue, nullptr);
-  EXPECT_EQ(clue->text(), spaced(lv().Z7_ORDER_ARR));
+  EXPECT_EQ(clueAnswer(clue->text()), spaced(lv().Z7_ORDER_ARR));
 }
 
 }  // namespace

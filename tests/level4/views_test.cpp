@@ -48,7 +48,7 @@ TEST_F(ViewTest, CluesShowTheAnswersOfThePuzzlesTheyGate) {
     ClipPtr clue = view(c.scene, c.hotspot)->child("clue");
     ASSERT_NE(clue, nullptr);
     EXPECT_TRUE(clue->visible());
-    EXPECT_EQ(clue->text(), c.clue);
+    EXPECT_EQ(clueAnswer(clue->text()), c.clue);
     down();
   }
 
@@ -71,7 +71,7 @@ TEST_F(ViewTest, CluesShowTheAnswersOfThePuzzlesTheyGate) {
     ClipPtr clue = lv().levelChild("InWind.in_" + std::to_string(w.view) + ".clue");
     ASSERT_NE(clue, nullptr);
     EXPECT_TRUE(clue->visible());
-    EXPECT_EQ(clue->text(), w.clue);
+    EXPECT_EQ(clueAnswer(clue->text()), w.clue);
     cmds({"tap level.CloseBtn", "step 2"});
   }
 }

@@ -32,6 +32,15 @@ inline const platform::AssetLibrary& gameLibrary() {
   return lib;
 }
 
+// A clue of the art first names the puzzle it belongs to, then gives the
+// answer: "<puzzle>: <answer>". Returns the answer part, or the whole text
+// marked when it names no puzzle.
+inline std::string clueAnswer(const std::string& clue) {
+  const std::size_t colon = clue.find(": ");
+  if (colon == std::string::npos || colon == 0) return "(names no puzzle) " + clue;
+  return clue.substr(colon + 2);
+}
+
 // The lines of tests/level<n>/win.script (none when it is missing).
 inline std::vector<std::string> winScript(int level) {
   std::ifstream in(std::string(TL_SOURCE_DIR) + "/tests/level" + std::to_string(level) +

@@ -1,0 +1,19 @@
+// Checks that the stand-in art says what the player handles in a level: every
+// item (its inventory slot and each picture of it in the scenes and views) has
+// a name, and every item-use target (a clip placed as "hitMc") shows a sign of
+// what it takes. The terminal and the renderers show these captions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+
+namespace game {
+
+// One line per missing caption in level `level`'s art (symbols "L<level>_..."
+// and the inventory slots of "MainGameMc<level>"), each naming the file and
+// the symbol; empty when nothing is missing.
+std::vector<std::string> unnamedArt(const platform::AssetLibrary& lib, int level);
+
+}  // namespace game

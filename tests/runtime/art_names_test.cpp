@@ -1,0 +1,57 @@
+// The stand-in art names every item and signs every item-use target.
+#include <gtest/gtest.h>
+
+#include "runtime/art_check.h"
+
+namespace game::testing {
+namespace {
+
+TEST(ArtNames, EveryLevelNamesItsItemsAndSignsItsTargets) {
+  const auto lib = platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
+  for (int level = 1; level <= 4; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    for (const std::string& line : unnamedArt(lib, level)) ADD_FAILURE() << line;
+  }
+}
+
+// A level whose scene holds an unnamed picture of item 2 and an unsigned
+// target, and whose inventory slot of item 2 has no name: each is reported
+// with its file and symbol. The named item 1 and the slot of item 3, which no
+// picture shows, are not.
+TEST(ArtNames, AMissingNameOrSignNamesTheFileAndTheSymbol) {
+  platform::AssetLibrary lib;
+  lib.addText(R"({"symbols": {
+    "L1_Item1": {"caption": "a brass key"},
+    "L1_Item2": {},
+    "L1_Hit": {"box": [0, 0, 10, 10]},
+    "L1_Clip1_m1_1": {"children": [
+      {"name": "obj1_0", "symbol": "L1_Item1"}, {"name": "obj2_0", "symbol": "L1_Item2"},
+      {"name": "hitMc", "symbol": "L1_Hit"}]}}})",
+              "scene.json");
+  lib.addText(R"({"symbols": {"MainGameMc1": {"children": [
+    {"name": "PAN_MC", "symbol": {"children": [{"name": "CONT_MC", "symbol": {"children": [
+      {"name": "md1", "symbol": {"caption": "a brass key"}},
+      {"name": "md2", "symbol": {}}, {"name": "md3", "symbol": {}}]}}]}}]}}})",
+              "clips.json");
+  lib.validate();
+  const std::vector<std::string> missing = unnamedArt(lib, 1);
+  ASSERT_EQ(missing.size(), 3u) << ::testing::PrintToString(missing);
+  const std::vector<std::vector<std::string>> expected = {
+      {"scene.json", "symbol 'L1_Item2'", "item 2", "obj2_0"},
+      {"scene.json", "symbol 'L1_Hit'", "target", "L1_Clip1_m1_1"},
+      {"clips.json", "symbol 'MainGameMc1/PAN_MC/CONT_MC/md2'", "item 2"},
+  };
+  for (const auto& mentions : expected) {
+    bool found = false;
+    for (const std::string& line : missing) {
+      bool all = true;
+      for (const std::string& m : mentions) all = all && line.find(m) != std::string::npos;
+      found = found || all;
+    }
+    EXPECT_TRUE(found) << mentions[1] << " not reported in " << ::testing::PrintToString(missing);
+  }
+  EXPECT_TRUE(unnamedArt(lib, 2).empty()) << "level 2 has no art here";
+}
+
+}  // namespace
+}  // namespace game::testing
