@@ -9,11 +9,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -81,12 +81,10 @@ class FieldReader {
 };
 
 std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AssetError(path.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw AssetError(path.string() + ": cannot be read");
-  return text.str();
+  std::string why;
+  auto text = readWholeFile(path, kAnySize, why);
+  if (!text) throw AssetError(path.string() + ": " + why);
+  return std::move(*text);
 }
 
 std::vector<std::filesystem::path> jsonFilesBelow(const std::string& dir) {

@@ -108,6 +108,7 @@ Runtime::Runtime(const AssetLibrary& library, RuntimeOptions options)
       options_(std::move(options)),
       impl_(std::make_unique<Impl>()),
       sound_(*this),
+      browser_(trace_),
       ads_(*this) {
   impl_->stageSymbol.name = "<stage>";
   impl_->stageSymbol.file = "<runtime>";

@@ -8,16 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -38,6 +39,54 @@ std::vector<T> takeFrom(const std::vector<T>& all, std::size_t& taken) {
 }  // namespace
 
 // ---------------------------------------------------------------- trace
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `t`, or 0.
+std::size_t sequenceLength(std::string_view t) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
+  const unsigned char b = byte(0);
+  if (b < 0x80) return 1;
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xbf;  // the range of the second byte
+  if (b >= 0xc2 && b <= 0xdf) {
+    n = 2;
+  } else if (b >= 0xe0 && b <= 0xef) {
+    n = 3;
+    if (b == 0xe0) lo = 0xa0;  // no overlong forms
+    if (b == 0xed) hi = 0x9f;  // no surrogates
+  } else if (b >= 0xf0 && b <= 0xf4) {
+    n = 4;
+    if (b == 0xf0) lo = 0x90;  // no overlong forms
+    if (b == 0xf4) hi = 0x8f;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (t.size() < n || byte(1) < lo || byte(1) > hi) return 0;
+  for (std::size_t i = 2; i < n; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t n = sequenceLength(text);
+    if (n == 0) {
+      static const char hex[] = "0123456789abcdef";
+      const auto b = static_cast<unsigned char>(text[0]);
+      out += {'\\', 'x', hex[b >> 4], hex[b & 15]};
+      text.remove_prefix(1);
+    } else {
+      out.append(text.substr(0, n));
+      text.remove_prefix(n);
+    }
+  }
+  return out;
+}
 
 std::vector<std::string> Trace::takeNew() {
   return takeFrom(lines_, taken_);
@@ -223,24 +272,11 @@ void Store::load() {
   fields_.clear();
   std::error_code ec;
   if (!nameInUse(file_, ec) && !ec) return;  // no file yet; one that cannot be told is read
-  std::ifstream in(file_, std::ios::binary);
   std::string why;
-  if (!in) {
-    why = "cannot be read";
-  } else {
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-      why = "cannot be read";
-    } else if (parseRecord(text.str(), fields_, why)) {
-      return;
-    }
+  if (const auto text = readWholeFile(file_, kMaxFileBytes, why)) {
+    if (parseRecord(*text, fields_, why)) return;
   }
   quarantine(why);
-}
-
-std::size_t Store::size() const {
-  return fields_.empty() ? 0 : serialise(fields_).size();
 }
 
 bool Store::has(const std::string& key) const {
@@ -299,6 +335,10 @@ bool Store::flush() {
   if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
 
   const std::string bytes = serialise(fields_);
+  // A file the next run would refuse to read is not written.
+  if (bytes.size() > kMaxFileBytes)
+    return fail("the record takes " + std::to_string(bytes.size()) + " bytes, more than " +
+                std::to_string(kMaxFileBytes));
   const fs::path temp = tempPathOf(file_);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("cannot write " + temp.string() + ": " + std::strerror(errno));
@@ -424,15 +464,54 @@ std::vector<NetInterface> LinuxNetwork::interfaces() const {
 
 // ---------------------------------------------------------------- browser
 
+bool isWebLink(std::string_view url) {
+  const auto schemeIs = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size() || url[scheme.size()] != ':') return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  if (!schemeIs("http") && !schemeIs("https")) return false;
+  return std::none_of(url.begin(), url.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7f;
+  });
+}
+
+namespace {
+
+// An address as a trace line shows it: a long one is cut.
+std::string shownAddress(const std::string& url) {
+  constexpr std::size_t kShown = 200;
+  if (url.size() <= kShown) return url;
+  return url.substr(0, kShown) + "... (" + std::to_string(url.size()) + " bytes)";
+}
+
+}  // namespace
+
 void Browser::open(const std::string& url, const std::string& window) {
   opened_.push_back(url);
   windows_.push_back(window);
+  const auto failed = [&](const std::string& why) {
+    trace_.line("browser: cannot open " + shownAddress(url) + ": " + why);
+  };
+  if (!isWebLink(url)) return failed("not an http: or https: link without control characters");
   if (opener_.empty()) return;
   // Run the opener with the address as its one argument, without a shell. A
-  // middle child detaches the opener so that no zombie is left behind.
+  // middle child detaches the opener so that no zombie is left behind. A
+  // pipe that closes on exec brings back the errno of a start that failed.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0)
+    return failed(std::string("no pipe: ") + std::strerror(errno));
   const pid_t child = ::fork();
-  if (child < 0) return;
+  if (child < 0) {
+    const std::string err = std::strerror(errno);
+    ::close(report[0]);
+    ::close(report[1]);
+    return failed("cannot fork: " + err);
+  }
   if (child == 0) {
+    ::close(report[0]);
     const pid_t grandchild = ::fork();
     if (grandchild == 0) {
       const int devnull = ::open("/dev/null", O_RDWR);
@@ -444,13 +523,25 @@ void Browser::open(const std::string& url, const std::string& window) {
       std::vector<char*> argv{const_cast<char*>(opener_.c_str()), const_cast<char*>(url.c_str()),
                               nullptr};
       ::execvp(argv[0], argv.data());
+    }
+    if (grandchild <= 0) {  // the exec or the fork failed
+      const int err = errno;
+      [[maybe_unused]] const ssize_t w = ::write(report[1], &err, sizeof err);
       ::_exit(127);
     }
-    ::_exit(grandchild < 0 ? 1 : 0);
+    ::_exit(0);
   }
+  ::close(report[1]);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  int err = 0;
+  ssize_t n = 0;
+  while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (n == static_cast<ssize_t>(sizeof err))
+    failed(opener_ + " could not be started: " + std::strerror(err));
 }
 
 std::vector<std::string> Browser::takeNew() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -19,10 +20,18 @@ namespace platform {
 class Runtime;
 
 // ---------------------------------------------------------------- trace
-// One sink for debug lines. Tests read it; the driver prints it.
+// `text` as valid UTF-8: each byte that does not belong to a well-formed
+// sequence (a stray byte, an overlong form, a surrogate, a code point past
+// U+10FFFF, a cut sequence) becomes the four characters "\xNN"; valid text
+// comes back unchanged.
+std::string validUtf8(std::string_view text);
+
+// One sink for debug lines. Tests read it; the driver prints it. Lines quote
+// text from outside (paths, parser messages, file contents), so every line is
+// made valid UTF-8 as it comes in.
 class Trace {
  public:
-  void line(std::string text) { lines_.push_back(std::move(text)); }
+  void line(std::string_view text) { lines_.push_back(validUtf8(text)); }
   const std::vector<std::string>& lines() const { return lines_; }
   // Lines added since the last call (for the driver's dumps).
   std::vector<std::string> takeNew();
@@ -91,15 +100,22 @@ enum class WriteStep { None, TempPartial, TempWritten, TempSynced, Renamed };
 // A named local key-value store kept in one file of the data directory. Fields
 // keep their insertion order. flush() writes a temp file, syncs it, renames it
 // over the old file and syncs the folder, so the file on disk always holds the
-// old record or the new one. A file that cannot be read or parsed opens as an
+// old record or the new one. A store holds one small record: a file larger
+// than kMaxFileBytes is refused unread, and flush() writes none. A file that
+// cannot be read or parsed (or is too large, or is a folder) opens as an
 // empty store; it is kept aside as "<file>.bad-<n>", n the first number whose
 // name is free (nothing kept aside earlier is replaced), with one trace line.
 class Store {
  public:
+  // The largest store file read or written. The widest progress record of the
+  // four levels takes under 1 KB (752 bytes, level 4's).
+  static constexpr std::size_t kMaxFileBytes = 16 * 1024;
+
   Store(std::string name, std::filesystem::path file, Trace& trace);
   const std::string& name() const { return name_; }
-  // The store's own measure of its data: 0 when empty, >0 after any write.
-  std::size_t size() const;
+  // The store's own measure of its data, the number of fields it holds: 0
+  // when empty, >0 after any write.
+  std::size_t size() const { return fields_.size(); }
   bool has(const std::string& key) const;
   const StoreValue* get(const std::string& key) const;  // null when absent
   void set(const std::string& key, StoreValue value);
@@ -195,11 +211,21 @@ class LinuxNetwork : public Network {
 };
 
 // ---------------------------------------------------------------- browser
+// Whether `url` is an address the browser opens: it begins with "http:" or
+// "https:" (the scheme in any case) and holds no control character (bytes
+// below 0x20, and 0x7f).
+bool isWebLink(std::string_view url);
+
 // Opens an address in the system browser in a new window ("_blank"). Every
-// address is recorded; the opener program is run with the address as its one
-// argument (never through a shell) when one is set.
+// address is recorded; when an opener program is set, it is run with the
+// address as its one argument (never through a shell). Only web links
+// (isWebLink) reach the opener: as they begin with their scheme, none can be
+// taken for an option (openers such as xdg-open know no "--"). An address
+// refused (opener or not) and an opener that cannot be started each write a
+// trace line; what the opener does once it runs is its own affair.
 class Browser {
  public:
+  explicit Browser(Trace& trace) : trace_(trace) {}
   void setOpener(std::string program) { opener_ = std::move(program); }
   void open(const std::string& url, const std::string& window = "_blank");
   const std::vector<std::string>& opened() const { return opened_; }
@@ -208,6 +234,7 @@ class Browser {
   std::vector<std::string> takeNew();
 
  private:
+  Trace& trace_;
   std::string opener_;
   std::vector<std::string> opened_;
   std::vector<std::string> windows_;

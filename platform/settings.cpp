@@ -1,10 +1,11 @@
 // Reading the settings file.
 #include "platform/settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/files.h"
+#include "platform/services.h"
 
 namespace platform {
 
@@ -21,16 +22,21 @@ void readString(const nlohmann::json& j, const char* key, const std::string& fil
   out = j[key].get<std::string>();
 }
 
+// The links are opened by the system's browser: only web links are taken.
+void checkLink(const std::string& link, const std::string& key, const std::string& file) {
+  if (!isWebLink(link))
+    fail(file, "\"" + key + "\" must be an http: or https: link without control characters");
+}
+
 }  // namespace
 
 Settings Settings::load(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) fail(file, "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string why;
+  const auto text = readWholeFile(file, kAnySize, why);
+  if (!text) fail(file, why);
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(text.str());
+    j = nlohmann::json::parse(*text);
   } catch (const std::exception& e) {
     fail(file, std::string("not valid JSON: ") + e.what());
   }
@@ -49,6 +55,7 @@ Settings Settings::load(const std::string& file) {
   readString(j, "interstitialUnitId", file, s.interstitialUnitId);
   readString(j, "rewardedVideoUnitId", file, s.rewardedVideoUnitId);
   readString(j, "privacyLink", file, s.privacyLink);
+  checkLink(s.privacyLink, "privacyLink", file);
   if (j.contains("walkthroughLinks")) {
     const auto& links = j["walkthroughLinks"];
     if (!links.is_array() || links.size() != s.walkthroughLinks.size())
@@ -56,6 +63,7 @@ Settings Settings::load(const std::string& file) {
     for (std::size_t i = 0; i < links.size(); ++i) {
       if (!links[i].is_string()) fail(file, "\"walkthroughLinks\" must be a list of 4 strings");
       s.walkthroughLinks[i] = links[i].get<std::string>();
+      checkLink(s.walkthroughLinks[i], "walkthroughLinks[" + std::to_string(i) + "]", file);
     }
   }
   return s;

@@ -20,7 +20,8 @@ struct Settings {
       "https://tobrin-lodge.example/walkthrough/3", "https://tobrin-lodge.example/walkthrough/4"};
 
   // Reads `file`; throws std::runtime_error naming the file and the key when
-  // the file cannot be read or a key has the wrong type.
+  // the file cannot be read, a key has the wrong type or a link is not a web
+  // link (http: or https:, no control characters).
   static Settings load(const std::string& file);
 };
 

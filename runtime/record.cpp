@@ -49,7 +49,6 @@ struct TakenField {  // one-based list of ["", 0/1] pairs, "" at index 0
 };
 using Field = std::variant<IntField, ItemListField, MarksField, TakenField>;
 
-constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 // The 13 keys, in the order they are written and read.
@@ -72,8 +71,9 @@ std::vector<std::pair<const char*, Field>> recordKeys(ProgressRecord& r, const L
       {"COMPLETE_ARR5", marks(5)},
       {"OBJECTTAKE_ARR", TakenField{&r.OBJECTTAKE_ARR, static_cast<std::size_t>(d.items) + 1}},
       {"HIT_ARR", MarksField{&r.HIT_ARR, static_cast<std::size_t>(d.flags) + 1}},
-      {"TIMECNT", IntField{&r.TIMECNT, kInt32Min, kInt32Max}},
-      {"Score", IntField{&r.Score, kInt32Min, kInt32Max}},
+      // The countdown shows 1 to its start; the score only ever grows from 0.
+      {"TIMECNT", IntField{&r.TIMECNT, 1, kCountdownStart}},
+      {"Score", IntField{&r.Score, 0, kInt32Max}},
   };
 }
 

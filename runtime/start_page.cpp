@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "runtime/level_runtime.h"
 #include "shell/main_class.h"
 
@@ -67,7 +69,10 @@ bool LevelRuntime::ticksCount() const {
 
 void LevelRuntime::gametimer() {
   if (!ticksCount()) return;
-  Score += kScorePerTick;
+  // The score stops at the top of its range (after some 9.7 years of play).
+  Score = Score > std::numeric_limits<std::int32_t>::max() - kScorePerTick
+              ? std::numeric_limits<std::int32_t>::max()
+              : Score + kScorePerTick;
   if (ClipPtr t = levelChild("Scoretxt")) t->setText(std::to_string(Score));
 }
 

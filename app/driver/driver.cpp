@@ -315,7 +315,8 @@ std::string Driver::command(const std::string& line) {
     if (w.size() != 1)
       usage("dump");
     else
-      out = dump().dump() + "\n";
+      // Trace lines are valid UTF-8 already; no other text may stop a run.
+      out = dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   } else if (cmd == "tree") {
     if (w.size() > 2)
       usage("tree [PATH]");

@@ -24,7 +24,8 @@ fs::path tempDir(const std::string& tag) {
 }
 
 TEST(BrowserTest, RecordsEveryAddressWithItsWindow) {
-  Browser b;
+  Trace trace;
+  Browser b(trace);
   b.open("https://a.example/1");
   b.open("https://a.example/2");
   EXPECT_EQ(b.opened(), (std::vector<std::string>{"https://a.example/1", "https://a.example/2"}));
@@ -50,7 +51,8 @@ TEST(BrowserTest, OpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   fs::permissions(opener, fs::perms::owner_all);
   const std::string url =
       "https://x.example/?a=1&b=2; touch " + (dir / "pwned").string() + " $(id)";
-  Browser b;
+  Trace trace;
+  Browser b(trace);
   b.setOpener(opener.string());
   b.open(url);
   for (int i = 0; i < 500 && !fs::exists(out); ++i)
@@ -66,11 +68,76 @@ TEST(BrowserTest, OpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   fs::remove_all(dir);
 }
 
-TEST(BrowserTest, MissingOpenerStillRecords) {
-  Browser b;
-  b.setOpener("/nonexistent/opener-program");
+TEST(BrowserTest, WebLinksOnly) {
+  for (const std::string& url : std::vector<std::string>{
+           "https://a.example/", "http://a.example/?q=1#x", "HTTPS://A.EXAMPLE", "https:a"})
+    EXPECT_TRUE(isWebLink(url)) << url;
+  for (const std::string& url : std::vector<std::string>{
+           "", "https", "-x", "--help", " https://a.example/", "file:///etc/passwd",
+           "ftp://a.example/", "javascript:alert(1)", "httpx://a.example/", "https//a.example/",
+           "https://a.example/\n", "https://a.example/\x7f", "https://a.\x1b[2Jexample/",
+           std::string("https://a\0-x", 11)})
+    EXPECT_FALSE(isWebLink(url)) << url;
+}
+
+// The opener runs only for web links, so it never gets an option; every run
+// appends its arguments to one file, and the last open is a web link.
+TEST(BrowserTest, OnlyWebLinksReachTheOpenerAndRefusalsAreTraced) {
+  const fs::path dir = tempDir("browser-refused");
+  const fs::path out = dir / "args";
+  const fs::path opener = dir / "opener";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << out << "\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  Trace trace;
+  Browser b(trace);
+  b.setOpener(opener.string());
+  const std::vector<std::string> refused = {"--version", "-x", "file:///etc/passwd",
+                                            std::string("https://a\0--x", 12)};
+  for (const auto& url : refused) b.open(url);
+  ASSERT_EQ(trace.lines().size(), refused.size());
+  for (const auto& line : trace.lines())
+    EXPECT_NE(line.find("browser: cannot open"), std::string::npos) << line;
+  b.open("https://a.example/ok");
+  std::string text;
+  for (int i = 0; i < 500 && text.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    std::getline(in, text);
+  }
+  EXPECT_EQ(text, "https://a.example/ok");
+  EXPECT_EQ(b.opened().size(), refused.size() + 1) << "every address is recorded";
+  fs::remove_all(dir);
+}
+
+// An opener that cannot be started (missing, or the address too long for an
+// argument) is told in a trace line, with a long address cut short.
+TEST(BrowserTest, AFailedStartIsTraced) {
+  const struct {
+    const char* opener;
+    std::string url;
+    const char* why;
+  } cases[] = {
+      {"/nonexistent/opener-program", "https://a.example/", "No such file or directory"},
+      {"true", "https://a.example/" + std::string(1 << 20, 'a'), "Argument list too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opener);
+    Trace trace;
+    Browser b(trace);
+    b.setOpener(c.opener);
+    b.open(c.url);
+    EXPECT_EQ(b.opened().size(), 1u);
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_NE(trace.lines()[0].find(std::string(c.opener) + " could not be started: " + c.why),
+              std::string::npos)
+        << trace.lines()[0];
+    EXPECT_LT(trace.lines()[0].size(), 400u);
+  }
+  Trace trace;
+  Browser b(trace);
+  b.setOpener("true");
   b.open("https://a.example/");
-  EXPECT_EQ(b.opened().size(), 1u);
+  EXPECT_TRUE(trace.lines().empty()) << "a start that works says nothing";
 }
 
 class SettingsTest : public ::testing::Test {
@@ -88,11 +155,11 @@ class SettingsTest : public ::testing::Test {
 TEST_F(SettingsTest, MissingKeysKeepTheirDefaults) {
   const Settings defaults;
   const Settings s = Settings::load(write(R"({"adUnitId":"banner-1",
-      "walkthroughLinks":["w1","w2","w3","w4"]})"));
+      "walkthroughLinks":["https://w/1","https://w/2","https://w/3","HTTP://w/4"]})"));
   EXPECT_EQ(s.adUnitId, "banner-1");
   EXPECT_EQ(s.interstitialUnitId, defaults.interstitialUnitId);
   EXPECT_EQ(s.privacyLink, defaults.privacyLink);
-  EXPECT_EQ(s.walkthroughLinks[3], "w4");
+  EXPECT_EQ(s.walkthroughLinks[3], "HTTP://w/4");
   EXPECT_EQ(Settings::load(write("{}")).rewardedVideoUnitId, defaults.rewardedVideoUnitId);
 }
 
@@ -108,6 +175,15 @@ TEST_F(SettingsTest, BadFilesGiveAnErrorNamingFileAndKey) {
       {R"({"walkthroughLinks": ["a","b","c"]})", "walkthroughLinks"},
       {R"({"walkthroughLinks": ["a","b","c",4]})", "walkthroughLinks"},
       {R"({"adUnitID": "typo"})", "adUnitID"},
+      {R"({"privacyLink": "file:///etc/passwd"})",
+       "\"privacyLink\" must be an http: or https: link"},
+      {R"({"privacyLink": "--help"})", "privacyLink"},
+      {R"({"walkthroughLinks": ["https://a","https://b","javascript:x","https://d"]})",
+       "\"walkthroughLinks[2]\" must be an http: or https: link without control characters"},
+      {R"({"walkthroughLinks": ["https://a\u0000-x","https://b","https://c","https://d"]})",
+       "walkthroughLinks[0]"},
+      {R"({"walkthroughLinks": ["https://a","https://b\n","https://c","https://d"]})",
+       "walkthroughLinks[1]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -121,6 +197,12 @@ TEST_F(SettingsTest, BadFilesGiveAnErrorNamingFileAndKey) {
     }
   }
   EXPECT_THROW(Settings::load((dir_ / "none.json").string()), std::runtime_error);
+  try {
+    Settings::load(dir_.string());
+    ADD_FAILURE() << "a folder accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("a folder, not a file"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

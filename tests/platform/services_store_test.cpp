@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/services.h"
@@ -190,6 +191,8 @@ TEST_F(StoreTest, DamagedFileOpensEmptyAndIsKeptAside) {
       {"null in a list", R"({"HIT_ARR":["",null]})"},
       {"object value", R"({"Score":{"a":1}})"},
       {"integer too large", R"({"Score":18446744073709551615})"},
+      // Valid JSON, but more than a store holds: refused before it is parsed.
+      {"too large", R"({"Score":5,"pad":")" + std::string(Store::kMaxFileBytes, 'x') + "\"}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,7 +202,8 @@ TEST_F(StoreTest, DamagedFileOpensEmptyAndIsKeptAside) {
     auto stores = reopen();
     Store& s = stores->open("Tobrin_Lodge_01");
     EXPECT_EQ(s.size(), 0u);
-    EXPECT_EQ(trace_.lines().size(), 1u);
+    ASSERT_EQ(trace_.lines().size(), 1u);
+    EXPECT_NO_THROW(nlohmann::json(trace_.lines()[0]).dump()) << "the line is valid UTF-8";
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"Tobrin_Lodge_01.json.bad-1"});
     EXPECT_EQ(readFile(dir_ / "Tobrin_Lodge_01.json.bad-1"), c.bytes) << "kept byte for byte";
     // The game goes on: the store works and a new record replaces nothing aside.
@@ -246,6 +250,47 @@ TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAside) {
   EXPECT_EQ(filesInDir(), std::vector<std::string>{"Tobrin_Lodge_01.json.bad-1"});
   ASSERT_EQ(trace_.lines().size(), 1u);
   EXPECT_NE(trace_.lines()[0].find("cannot be read"), std::string::npos);
+}
+
+// A huge file (sparse here: it takes no disk) is refused from its size alone,
+// in no time and with no memory to speak of, and kept aside as it is.
+TEST_F(StoreTest, AFileLargerThanARecordCanBeIsRefusedUnreadAndKeptAside) {
+  writeFile("Tobrin_Lodge_02", "{");
+  fs::resize_file(fileOf("Tobrin_Lodge_02"), std::uintmax_t{1} << 30);
+  auto stores = reopen();
+  EXPECT_EQ(stores->open("Tobrin_Lodge_02").size(), 0u);
+  EXPECT_EQ(filesInDir(), std::vector<std::string>{"Tobrin_Lodge_02.json.bad-1"});
+  EXPECT_EQ(fs::file_size(dir_ / "Tobrin_Lodge_02.json.bad-1"), std::uintmax_t{1} << 30);
+  ASSERT_EQ(trace_.lines().size(), 1u);
+  EXPECT_NE(trace_.lines()[0].find("damaged (larger than " + std::to_string(Store::kMaxFileBytes) +
+                                   " bytes)"),
+            std::string::npos)
+      << trace_.lines()[0];
+}
+
+// flush() writes no file that the next run would refuse; the old one stays.
+TEST_F(StoreTest, ARecordTooLargeToReadBackIsNotWritten) {
+  auto stores = reopen();
+  Store& s = stores->open("Tobrin_Lodge_03");
+  s.set("Score", 1);
+  ASSERT_TRUE(s.flush());
+  s.set("pad", std::string(Store::kMaxFileBytes, 'x'));
+  EXPECT_FALSE(s.flush());
+  ASSERT_EQ(trace_.lines().size(), 1u);
+  EXPECT_NE(trace_.lines()[0].find("more than " + std::to_string(Store::kMaxFileBytes)),
+            std::string::npos)
+      << trace_.lines()[0];
+  EXPECT_EQ(readFile(fileOf("Tobrin_Lodge_03")), R"({"Score":1})");
+}
+
+TEST_F(StoreTest, AFolderWhereTheFileShouldBeIsNamedSoAndKeptAside) {
+  fs::create_directories(fileOf("Tobrin_Lodge_04") / "inside");
+  auto stores = reopen();
+  EXPECT_EQ(stores->open("Tobrin_Lodge_04").size(), 0u);
+  EXPECT_TRUE(fs::is_directory(dir_ / "Tobrin_Lodge_04.json.bad-1" / "inside"));
+  ASSERT_EQ(trace_.lines().size(), 1u);
+  EXPECT_NE(trace_.lines()[0].find("damaged (a folder, not a file)"), std::string::npos)
+      << trace_.lines()[0];
 }
 
 // A folder where the file should be stands for a copy that cannot be removed.

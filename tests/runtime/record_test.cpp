@@ -1,5 +1,6 @@
 // The progress record: its keys and shapes, the round trip, Continue, and
 // records that are damaged or short.
+#include <cstdint>
 #include <functional>
 
 #include "tests/runtime/level_test_fixture.h"
@@ -180,6 +181,12 @@ const Damage kDamages[] = {
      [](platform::Store& s) { s.set("GAME_Arr", StoreValue::List{26}); }},
     {"TIMECNT a list", [](platform::Store& s) { s.set("TIMECNT", StoreValue::List{480}); }},
     {"Score beyond 32 bits", [](platform::Store& s) { s.set("Score", std::int64_t{1} << 40); }},
+    // The counters: the countdown shows 1 to 480, the score never falls below 0.
+    {"TIMECNT 0", [](platform::Store& s) { s.set("TIMECNT", 0); }},
+    {"TIMECNT past the countdown's start", [](platform::Store& s) { s.set("TIMECNT", 481); }},
+    {"TIMECNT at the bottom of 32 bits",
+     [](platform::Store& s) { s.set("TIMECNT", std::int64_t{INT32_MIN}); }},
+    {"Score negative", [](platform::Store& s) { s.set("Score", -7); }},
 };
 
 TEST_F(RecordTest, ADamagedRecordIsNoRecordAndIsKeptAside) {
@@ -206,6 +213,28 @@ TEST_F(RecordTest, ADamagedRecordIsNoRecordAndIsKeptAside) {
     play();
     EXPECT_EQ(lv.GAME_LEVEL->currentLabel(), "a1");
   }
+}
+
+// The widest counters a record may hold load, and their ticks stay defined:
+// the countdown starts again from 480, the score stops at the top of its range.
+TEST_F(RecordTest, CountersAtTheEdgesLoadAndTickWithoutOverflow) {
+  playAndSave();
+  platform::Store& s = rt->stores().open("Tobrin_Lodge_01");
+  s.set("TIMECNT", 1);
+  s.set("Score", std::int64_t{INT32_MAX} - 3);
+  s.flush();
+  boot();
+  enterLevel();
+  ASSERT_EQ(child("loadbtn")->currentFrame(), 1);
+  continueLevel();
+  TestLevel& lv = *level();
+  rt->advance(1000);
+  EXPECT_EQ(lv.TIMECNT, 480);
+  EXPECT_EQ(lv.Score, INT32_MAX);
+  rt->advance(1000);
+  EXPECT_EQ(lv.TIMECNT, 479);
+  EXPECT_EQ(lv.Score, INT32_MAX);
+  EXPECT_EQ(child("Scoretxt")->text(), std::to_string(INT32_MAX));
 }
 
 TEST_F(RecordTest, RecordOfTheFinalPageOffersNoContinueUntilTheNextRun) {

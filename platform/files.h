@@ -1,0 +1,25 @@
+// Reading a whole file, with one set of checks for every reader of the
+// platform (asset files, store files, the settings file).
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// No bound on the size of what readWholeFile() reads.
+inline constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
+
+// The bytes of `file`, or nothing with the reason in `why`:
+//   "cannot be read: <system message>"  (missing, no permission, a link loop, ...)
+//   "a folder, not a file"
+//   "larger than <maxBytes> bytes"      (never read further than maxBytes + 1 bytes)
+// A regular file's size is checked before anything is read, so an oversized
+// file costs no memory; anything else (a pipe, say) is read up to the bound.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                         std::string& why);
+
+}  // namespace platform

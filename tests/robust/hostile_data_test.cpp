@@ -1,0 +1,169 @@
+// The program on hostile data: text that is not UTF-8 in a save file or in
+// the data folder's path, links in the settings that are not web links, and
+// the room that the bound on a store file leaves to the widest real record.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include "app/driver/program.h"
+#include "app/game/factory.h"
+#include "tests/robust/monkey.h"
+#include "tests/support/temp_dir.h"
+
+namespace robust {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status;
+  std::string out, err;
+};
+
+RunResult runGame(const std::vector<std::string>& args, const std::string& script) {
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  const int status =
+      driver::runProgram(args, TL_ASSETS_DIR, game::levelFactory(), {in, false, -1, out, err});
+  return {status, out.str(), err.str()};
+}
+
+std::string bytesOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The driver's lines from the level choice to level n's start page.
+std::vector<std::string> toStartPage(int n) {
+  const std::string l = "tap L" + std::to_string(n);
+  std::vector<std::string> lines = {"wait 3000", "tap play_btn", "step 1", "tap next_btns",
+                                    "step 1"};
+  if (n == 1) {
+    lines.insert(lines.end(), {l, "step 2"});
+  } else {  // a locked level: the unlock dialog's yes opens it
+    lines.insert(lines.end(), {l, "step 1", "tap level_ad.levelYes", "wait 400", l, "step 2"});
+  }
+  return lines;
+}
+
+std::string script(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+TEST(HostileData, TextThatIsNotUtf8NeverStopsTheDriver) {
+  const fs::path base = game::testing::uniqueTestDir("tl-hostile");
+  const struct {
+    const char* what;
+    fs::path dataDir;
+    std::string record;  // the bytes of level 1's save file
+    std::string shownDir;
+  } cases[] = {
+      {"a save file holding a byte that is not UTF-8", base / "data", "{\"Score\":\xff}",
+       (base / "data").string()},
+      {"a data folder whose path is not UTF-8", base / "data-\xff", "{",
+       (base / "data-\\xff").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(base);
+    fs::create_directories(c.dataDir);
+    const fs::path file = c.dataDir / "Tobrin_Lodge_01.json";
+    std::ofstream(file, std::ios::binary) << c.record;
+    auto lines = toStartPage(1);
+    lines.insert(lines.end(), {"tap level.loadbtn", "dump", "tree level", "dump"});
+    const RunResult r = runGame({"--data-dir", c.dataDir.string()}, script(lines));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("ignored: tap level.loadbtn"), std::string::npos) << "no Continue";
+    // Every dump is valid JSON; the first tells of the file kept aside.
+    std::istringstream out(r.out);
+    int dumps = 0;
+    std::string damaged;
+    for (std::string line; std::getline(out, line);) {
+      if (line.empty() || line[0] != '{') continue;
+      ++dumps;
+      const auto d = nlohmann::ordered_json::parse(line);
+      for (const auto& t : d["trace"])
+        if (t.get<std::string>().find("damaged") != std::string::npos) damaged = t;
+    }
+    EXPECT_EQ(dumps, 2);
+    EXPECT_NE(damaged.find("store Tobrin_Lodge_01: " + c.shownDir + "/Tobrin_Lodge_01.json"),
+              std::string::npos)
+        << damaged;
+    EXPECT_NE(damaged.find("kept as Tobrin_Lodge_01.json.bad-1"), std::string::npos) << damaged;
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(bytesOf(c.dataDir / "Tobrin_Lodge_01.json.bad-1"), c.record) << "kept as it was";
+  }
+  fs::remove_all(base);
+}
+
+TEST(HostileData, ALinkThatIsNotAWebLinkStopsTheProgramWithStatus2) {
+  const fs::path dir = game::testing::uniqueTestDir("tl-hostile-links");
+  fs::create_directories(dir);
+  const struct {
+    const char* settings;
+    const char* message;
+  } cases[] = {
+      {R"({"privacyLink": "--help"})", "\"privacyLink\" must be an http: or https: link"},
+      {R"({"walkthroughLinks": ["https://a", "file:///etc/passwd", "https://c", "https://d"]})",
+       "\"walkthroughLinks[1]\" must be an http: or https: link"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    std::ofstream(dir / "settings.json") << c.settings;
+    const RunResult r = runGame(
+        {"--data-dir", (dir / "data").string(), "--settings", (dir / "settings.json").string()},
+        "dump\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  fs::remove_all(dir);
+}
+
+// Every level's widest record (every item held and taken, every flag and mark
+// set, the largest numbers) is written, read back, and far below the bound.
+TEST(HostileData, TheWidestRecordOfEveryLevelFitsTheStoreBoundWithRoomToSpare) {
+  static const platform::AssetLibrary library =
+      platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
+  const fs::path dir = game::testing::uniqueTestDir("tl-hostile-widest");
+  fs::remove_all(dir);
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const fs::path file = dir / ("Tobrin_Lodge_0" + std::to_string(n) + ".json");
+    {
+      Game g(library, dir);
+      for (const auto& line : toStartPage(n)) g.driver().command(line);
+      game::LevelRuntime* lv = g.level();
+      ASSERT_NE(lv, nullptr);
+      const game::LevelData& d = lv->levelData();
+      lv->GME_ID = INT32_MAX;
+      lv->GAME_Arr.clear();
+      for (int item = d.items; item >= 1; --item) lv->GAME_Arr.push_back(item);
+      for (std::size_t i = 1; i < lv->OBJECTTAKE_ARR.size(); ++i) lv->OBJECTTAKE_ARR[i][1] = 1;
+      for (std::size_t i = 1; i < lv->HIT_ARR.size(); ++i) lv->HIT_ARR[i] = 1;
+      for (int s = 1; s <= 5; ++s)
+        for (std::size_t k = 1; k < lv->completeArr(s).size(); ++k) lv->completeArr(s)[k] = 1;
+      lv->TIMECNT = 480;
+      lv->Score = INT32_MAX;
+      lv->SAVE_FUN();
+    }
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_LE(fs::file_size(file), platform::Store::kMaxFileBytes / 8);
+    Game g(library, dir);
+    for (const auto& line : toStartPage(n)) g.driver().command(line);
+    ASSERT_NE(g.level(), nullptr);
+    EXPECT_EQ(g.level()->GAME_LEVEL->child("loadbtn")->currentFrame(), 1) << "Continue offered";
+    EXPECT_EQ(g.level()->Score, INT32_MAX);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace robust
