@@ -41,16 +41,14 @@ void LevelRuntime::HitProcessFun(int n, const ClipPtr& target) {
   if (!itemUseValid(n, target)) return;
   OBJECT_SPLICE_FUN(n);
   target->gotoAndPlay(target->currentFrame() + 1);
-  HIT_PARENT_CLIP = nullptr;
-  HIT_ID = 0;
+  forgetTarget();
 }
 
 void LevelRuntime::ObjectHitProcessFun(int n, const ClipPtr& target) {
   if (!itemUseValid(n, target)) return;
   if (ClipPtr s = slot(n)) s->setVisible(false);
   target->gotoAndPlay(target->currentFrame() + 1);
-  HIT_PARENT_CLIP = nullptr;
-  HIT_ID = 0;
+  forgetTarget();
 }
 
 void LevelRuntime::armItemUse(const ClipPtr& hitMc, int n, const ClipPtr& content) {

@@ -26,7 +26,7 @@ void freshTables(Level& lv, const LevelData& d) {
 
 }  // namespace
 
-LevelRuntime::LevelRuntime(MainClass& /*main*/, ClipPtr levelClip, const LevelData& data)
+LevelRuntime::LevelRuntime(ClipPtr levelClip, const LevelData& data)
     : data_(data), runtime_(levelClip->runtime()) {
   freshTables(*this, data_);
   CFRAME = 1;
@@ -103,19 +103,7 @@ void LevelRuntime::rateBtnFun(const TapEvent& e) {
 
 bool* LevelRuntime::levelEndFlag() const {
   MainClass* m = mainInstance();
-  if (!m) return nullptr;
-  switch (data_.level) {
-    case 1:
-      return &m->GAME_LEVEL1_END;
-    case 2:
-      return &m->GAME_LEVEL2_END;
-    case 3:
-      return &m->GAME_LEVEL3_END;
-    case 4:
-      return &m->GAME_LEVEL4_END;
-    default:
-      return nullptr;
-  }
+  return m ? m->levelEndFlag(data_.level) : nullptr;
 }
 
 // ------------------------------------------------------------ shared helpers

@@ -57,9 +57,10 @@ class LevelRuntime : public LevelApi, public platform::Owner {
   using TapHandler = std::function<void(const TapEvent&)>;
   using LabelWiring = std::vector<std::pair<std::string, Handler>>;
 
-  // `levelClip` is MainGameMc<n>, a child of StartGameMc on the game screen.
+  // `levelClip` is MainGameMc<n>, a child of StartGameMc on the game screen;
+  // the level reaches the main instance through it (mainInstance()).
   // `data` must outlive the object (levelData(n) does).
-  LevelRuntime(MainClass& main, ClipPtr levelClip, const LevelData& data);
+  LevelRuntime(ClipPtr levelClip, const LevelData& data);
   LevelRuntime(const LevelRuntime&) = delete;
   LevelRuntime& operator=(const LevelRuntime&) = delete;
   ~LevelRuntime() override;

@@ -32,6 +32,25 @@ std::shared_ptr<LevelApi>* MainClass::levelSlot(int n) {
   }
 }
 
+bool* MainClass::levelEndFlag(int n) {
+  switch (n) {
+    case 1:
+      return &GAME_LEVEL1_END;
+    case 2:
+      return &GAME_LEVEL2_END;
+    case 3:
+      return &GAME_LEVEL3_END;
+    case 4:
+      return &GAME_LEVEL4_END;
+    default:
+      return nullptr;
+  }
+}
+
+const bool* MainClass::levelEndFlag(int n) const {
+  return const_cast<MainClass*>(this)->levelEndFlag(n);
+}
+
 std::shared_ptr<LevelApi> MainClass::liveLevel() const {
   for (const auto* slot : {&Obj1, &Obj2, &Obj3, &Obj4}) {
     if (*slot) return *slot;

@@ -103,6 +103,9 @@ class MainClass : public platform::Owner, public std::enable_shared_from_this<Ma
   std::shared_ptr<LevelApi>* levelSlot(int n);
   // Whether level `n` is open on the level choice (level 1 always is).
   bool levelUnlocked(int n) const;
+  // The end flag of level `n` (GAME_LEVEL<n>_END); null for any other number.
+  bool* levelEndFlag(int n);
+  const bool* levelEndFlag(int n) const;
 
   // ------------------------------------------------------------ advertising service
   bool _setupComplete = false;

@@ -261,10 +261,9 @@ std::string describeClip(const game::MainClass& m, const game::LevelRuntime* lv,
   };
   const std::string& n = c->name();
   if (const int k = numberIn(n, "L"); k && c->parent() == m.GAME_MC) {
-    const bool ended[] = {false, m.GAME_LEVEL1_END, m.GAME_LEVEL2_END, m.GAME_LEVEL3_END,
-                          m.GAME_LEVEL4_END};
+    const bool* ended = m.levelEndFlag(k);
     return "level " + std::to_string(k) + (m.levelUnlocked(k) ? "" : " (locked)") +
-           (k <= 4 && ended[k] ? " (finished)" : "");
+           (ended && *ended ? " (finished)" : "");
   }
   if (n == "DownBtn") {
     if (lv && lv->DOWN_CLIP && lv->DOWN_CLIP->onStage()) return "back (close the detail view)";

@@ -8,16 +8,16 @@
 namespace game {
 
 LevelFactory levelFactory() {
-  return [](int n, MainClass& main, platform::ClipPtr clip) -> std::shared_ptr<LevelApi> {
+  return [](int n, MainClass&, platform::ClipPtr clip) -> std::shared_ptr<LevelApi> {
     switch (n) {
       case 1:
-        return std::make_shared<Level1>(main, std::move(clip));
+        return std::make_shared<Level1>(std::move(clip));
       case 2:
-        return std::make_shared<Level2>(main, std::move(clip));
+        return std::make_shared<Level2>(std::move(clip));
       case 3:
-        return std::make_shared<Level3>(main, std::move(clip));
+        return std::make_shared<Level3>(std::move(clip));
       case 4:
-        return std::make_shared<Level4>(main, std::move(clip));
+        return std::make_shared<Level4>(std::move(clip));
       default:
         return nullptr;
     }

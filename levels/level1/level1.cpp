@@ -10,8 +10,8 @@ constexpr int kTwoUseFlagA = 3;   // its use at hotspot 1.2
 constexpr int kTwoUseFlagB = 16;  // its use at hotspot 3.1
 }  // namespace
 
-Level1::Level1(MainClass& main, platform::ClipPtr levelClip)
-    : LevelRuntime(main, std::move(levelClip), game::levelData(1)) {}
+Level1::Level1(platform::ClipPtr levelClip)
+    : LevelRuntime(std::move(levelClip), game::levelData(1)) {}
 
 void Level1::ZOOM_SHOTS_FUN_1() {
   Z_1_FUN1();

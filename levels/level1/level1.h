@@ -24,7 +24,7 @@ namespace game {
 
 class Level1 : public LevelRuntime {
  public:
-  Level1(MainClass& main, platform::ClipPtr levelClip);
+  explicit Level1(platform::ClipPtr levelClip);
 
   void ZOOM_SHOTS_FUN_1() override;
   void ZOOM_SHOTS_FUN_2() override;

@@ -4,8 +4,8 @@
 
 namespace game {
 
-Level2::Level2(MainClass& main, platform::ClipPtr levelClip)
-    : LevelRuntime(main, std::move(levelClip), game::levelData(2)) {}
+Level2::Level2(platform::ClipPtr levelClip)
+    : LevelRuntime(std::move(levelClip), game::levelData(2)) {}
 
 // Item 6 serves 1.6 (flag 7, guard 9) and 5.5 (flag 8, guard 41): whichever
 // target finishes second removes it; the first gives the slot back unselected.

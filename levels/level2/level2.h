@@ -23,7 +23,7 @@ namespace game {
 
 class Level2 : public LevelRuntime {
  public:
-  Level2(MainClass& main, platform::ClipPtr levelClip);
+  explicit Level2(platform::ClipPtr levelClip);
 
   void ZOOM_SHOTS_FUN_1() override;
   void ZOOM_SHOTS_FUN_2() override;

@@ -4,8 +4,8 @@
 
 namespace game {
 
-Level3::Level3(MainClass& main, platform::ClipPtr levelClip)
-    : LevelRuntime(main, std::move(levelClip), game::levelData(3)) {}
+Level3::Level3(platform::ClipPtr levelClip)
+    : LevelRuntime(std::move(levelClip), game::levelData(3)) {}
 
 void Level3::ZOOM_SHOTS_FUN_1() {
   Z_1_FUN1();

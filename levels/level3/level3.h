@@ -24,7 +24,7 @@ namespace game {
 
 class Level3 : public LevelRuntime {
  public:
-  Level3(MainClass& main, platform::ClipPtr levelClip);
+  explicit Level3(platform::ClipPtr levelClip);
 
   void ZOOM_SHOTS_FUN_1() override;
   void ZOOM_SHOTS_FUN_2() override;

@@ -2,8 +2,8 @@
 
 namespace game {
 
-Level4::Level4(MainClass& main, platform::ClipPtr levelClip)
-    : LevelRuntime(main, std::move(levelClip), game::levelData(4)) {}
+Level4::Level4(platform::ClipPtr levelClip)
+    : LevelRuntime(std::move(levelClip), game::levelData(4)) {}
 
 void Level4::ZOOM_SHOTS_FUN_1() {
   Z_1_FUN1();

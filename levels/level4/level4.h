@@ -24,7 +24,7 @@ namespace game {
 
 class Level4 : public LevelRuntime {
  public:
-  Level4(MainClass& main, platform::ClipPtr levelClip);
+  explicit Level4(platform::ClipPtr levelClip);
 
   void ZOOM_SHOTS_FUN_1() override;
   void ZOOM_SHOTS_FUN_2() override;

@@ -23,9 +23,8 @@ namespace game::testing {
 class HookedLevel : public LevelRuntime {
  public:
   using Hook = std::function<void(HookedLevel&)>;
-  HookedLevel(MainClass& m, platform::ClipPtr clip, const LevelData& data,
-              const std::array<Hook, 6>& hooks)
-      : LevelRuntime(m, std::move(clip), data), hooks_(hooks) {}
+  HookedLevel(platform::ClipPtr clip, const LevelData& data, const std::array<Hook, 6>& hooks)
+      : LevelRuntime(std::move(clip), data), hooks_(hooks) {}
   void ZOOM_SHOTS_FUN_1() override { run(1); }
   void ZOOM_SHOTS_FUN_2() override { run(2); }
   void ZOOM_SHOTS_FUN_3() override { run(3); }
@@ -64,8 +63,8 @@ class LevelPlayTest : public ::testing::Test {
     opts.netUp = netUp;
     rt_ = std::make_unique<platform::Runtime>(playLibrary(), opts);
     main_ = MainClass::create(
-        *rt_, [this](int n, MainClass& m, ClipPtr clip) -> std::shared_ptr<LevelApi> {
-          return std::make_shared<HookedLevel>(m, std::move(clip), levelData(n), hooks);
+        *rt_, [this](int n, MainClass&, ClipPtr clip) -> std::shared_ptr<LevelApi> {
+          return std::make_shared<HookedLevel>(std::move(clip), levelData(n), hooks);
         });
     stepUntil([&] { return main_->GAME_MC->currentLabel() == "a2"; });
     tapAt(main_->GAME_MC->find("play_btn"));

@@ -51,8 +51,7 @@ inline LevelData testLevelData() {
 
 class TestLevel : public LevelRuntime {
  public:
-  TestLevel(MainClass& main, ClipPtr clip, const LevelData& data)
-      : LevelRuntime(main, std::move(clip), data) {}
+  TestLevel(ClipPtr clip, const LevelData& data) : LevelRuntime(std::move(clip), data) {}
 
   std::array<int, 6> wiringCalls{};  // ZOOM_SHOTS_FUN_s calls per scene
   int detailA1Runs = 0;              // runs of scene 1 hotspot 1's content "a1"
@@ -250,8 +249,8 @@ class LevelTest : public ::testing::Test {
     platform::RuntimeOptions options;
     options.dataDir = dataDir;
     rt = std::make_unique<platform::Runtime>(library(), options);
-    main = MainClass::create(*rt, [this](int n, MainClass& m, ClipPtr clip) {
-      auto lv = std::make_shared<TestLevel>(m, std::move(clip), data);
+    main = MainClass::create(*rt, [this](int n, MainClass&, ClipPtr clip) {
+      auto lv = std::make_shared<TestLevel>(std::move(clip), data);
       (void)n;
       return lv;
     });

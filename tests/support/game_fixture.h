@@ -91,8 +91,8 @@ class LevelPlay : public ::testing::Test {
     opts.dataDir = dataDir_;
     rt_ = std::make_unique<platform::Runtime>(lib_, opts);
     main_ = MainClass::create(
-        *rt_, [level = level_](int n, MainClass& m, ClipPtr clip) -> std::shared_ptr<LevelApi> {
-          return n == level ? std::make_shared<L>(m, std::move(clip)) : nullptr;
+        *rt_, [level = level_](int n, MainClass&, ClipPtr clip) -> std::shared_ptr<LevelApi> {
+          return n == level ? std::make_shared<L>(std::move(clip)) : nullptr;
         });
     driver_ = std::make_unique<driver::Driver>(*rt_, driver::gameHooks(main_));
     next_ = 0;
