@@ -81,18 +81,19 @@ bool digitLockCheck(LevelRuntime& level, const platform::ClipPtr& content, const
     for (int i = 1; i <= lock.wheels; ++i)
       if (!showsGoal(content, lock, i)) return false;
     level.runtime().trace().line("win");
-    if (!level.flag(lock.gateFlag)) return false;
+    if (!level.flag(lock.gateFlag.index)) return false;
     level.DisabledFunc();
     startSuccess(level, content, lock);
     return true;
   }
   int count = 0;
   for (int i = 1; i <= lock.wheels; ++i)
-    if (showsGoal(content, lock, i) && (lock.gateFlag == 0 || level.flag(lock.gateFlag))) ++count;
+    if (showsGoal(content, lock, i) && (lock.gateFlag.none() || level.flag(lock.gateFlag.index)))
+      ++count;
   if (count != lock.wheels) return false;
   for (int i = 1; i <= lock.wheels; ++i) level.disarm(wheelOf(content, i));
   level.DisabledFunc();
-  if (lock.clueItem > 0) level.OBJECT_SPLICE_FUN(lock.clueItem);
+  if (!lock.clueItem.none()) level.OBJECT_SPLICE_FUN(lock.clueItem.number);
   startSuccess(level, content, lock);
   return true;
 }
@@ -105,9 +106,9 @@ bool digitLockTap(LevelRuntime& level, const DigitLock& lock, const platform::Cl
 void digitLockSuccess(LevelRuntime& level, const DigitLock& lock) {
   level.DisabledFunc();
   level.DOWN_CLIP = nullptr;
-  if (lock.solvedFlag > 0) level.setFlag(lock.solvedFlag);
-  if (lock.form == DigitLockForm::LevelOne && lock.clueItem > 0)
-    level.OBJECT_SPLICE_FUN(lock.clueItem);
+  if (!lock.solvedFlag.none()) level.setFlag(lock.solvedFlag.index);
+  if (lock.form == DigitLockForm::LevelOne && !lock.clueItem.none())
+    level.OBJECT_SPLICE_FUN(lock.clueItem.number);
 }
 
 }  // namespace game

@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "levels/common/flag_item.h"
 #include "platform/clip.h"
 
 namespace game {
@@ -49,17 +50,17 @@ struct DigitLock {
   int wheels = 0;           // N: children "c1".."cN" of the content clip
   int wrapFrame = 0;        // Later form: W; unused by the other forms
   std::vector<int> goal{};  // one-based ([0] placeholder): goal frame of wheel i
-  int gateFlag = 0;         // HIT_ARR entry that must be 1; 0 = no gate (the dial)
-  int solvedFlag = 0;       // HIT_ARR entry set by digitLockSuccess (0: none)
-  int clueItem = 0;         // item that leaves the panel; 0 for none
+  Flag gateFlag{};          // must be set; none: no gate (the dial)
+  Flag solvedFlag{};        // set by digitLockSuccess (none: the level sets it)
+  Item clueItem{};          // the item that leaves the panel; none for none
   std::string successLabel = "a3";
 };
 
 // The later form of a lock of `wheels` wheels with wrap frame `wrapFrame`,
 // one-based `goal` faces, gated by `gateFlag`, setting `solvedFlag` and
-// removing `clueItem` (0: none); its success label is "a3".
-inline DigitLock laterDigitLock(int wheels, int wrapFrame, std::vector<int> goal, int gateFlag,
-                                int solvedFlag, int clueItem = 0) {
+// removing `clueItem` (none by default); its success label is "a3".
+inline DigitLock laterDigitLock(int wheels, int wrapFrame, std::vector<int> goal, Flag gateFlag,
+                                Flag solvedFlag, Item clueItem = Item{}) {
   return {.form = DigitLockForm::Later,
           .wheels = wheels,
           .wrapFrame = wrapFrame,

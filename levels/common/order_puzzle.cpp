@@ -17,9 +17,9 @@ platform::ClipPtr button(const platform::ClipPtr& content, int i) {
 void solve(LevelRuntime& level, const OrderPuzzle& puzzle, const platform::ClipPtr& content) {
   if (!content) return;
   for (int i = 1; i <= puzzle.buttons; ++i) level.disarm(button(content, i));
-  if (puzzle.flagAtSolve) level.setFlag(puzzle.solvedFlag);
+  if (puzzle.flagAtSolve) level.setFlag(puzzle.solvedFlag.index);
   level.DisabledFunc();
-  if (puzzle.clueItem > 0) level.OBJECT_SPLICE_FUN(puzzle.clueItem);
+  if (!puzzle.clueItem.none()) level.OBJECT_SPLICE_FUN(puzzle.clueItem.number);
   // A glow callback of an earlier press may release input during the delay,
   // so the view may have been closed by then.
   playSuccessAfter(level, content, kSuccessDelayMs, puzzle.successLabel);
@@ -67,7 +67,7 @@ bool orderPress(LevelRuntime& level, const OrderPuzzle& puzzle, OrderCounters co
   int at = counters.presses;
   if (at <= puzzle.length() &&
       puzzle.sequence[static_cast<std::size_t>(at)] == pressed->prop("num") &&
-      level.flag(puzzle.gateFlag))
+      level.flag(puzzle.gateFlag.index))
     ++counters.correct;
   if (counters.correct != puzzle.length() || counters.presses != puzzle.length()) return false;
   solve(level, puzzle, pressed->parent());

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/common/flag_item.h"
 #include "platform/clip.h"
 
 namespace game {
@@ -41,10 +42,10 @@ enum class OrderPressLook {
 struct OrderPuzzle {
   int buttons = 0;            // N: children "c1".."cN" of the content clip
   std::vector<int> sequence;  // one-based ([0] unused): button num of the j-th correct press
-  int gateFlag = 0;           // entry of HIT_ARR that must be 1 for a press to be correct
-  int solvedFlag = 0;         // entry of HIT_ARR marking the puzzle solved
+  Flag gateFlag{};            // must be set for a press to be correct
+  Flag solvedFlag{};          // marks the puzzle solved
   bool flagAtSolve = true;    // set solvedFlag at the solving press (else the success label does)
-  int clueItem = 0;           // item removed from the panel at the solve; 0 for none
+  Item clueItem{};            // item removed from the panel at the solve; none for none
   OrderPressLook look = OrderPressLook::Glow;
   std::string successLabel = "a3";  // label the content clip plays from 300 ms after the solve
 

@@ -116,12 +116,12 @@ bool swapCheck(LevelRuntime& level, const SwapPuzzle& puzzle, SwapState state) {
   int count = 0;
   for (int i = 1; i <= puzzle.pieces; ++i) {
     platform::ClipPtr p = piece(content, i);
-    bool gateOpen = puzzle.gateFlag == 0 || level.flag(puzzle.gateFlag);
+    bool gateOpen = puzzle.gateFlag.none() || level.flag(puzzle.gateFlag.index);
     if (p && p->currentFrame() == puzzle.goal[static_cast<std::size_t>(i)] && gateOpen) ++count;
   }
   if (count != puzzle.pieces) return false;
   level.DisabledFunc();
-  if (puzzle.clueItem > 0) level.OBJECT_SPLICE_FUN(puzzle.clueItem);
+  if (!puzzle.clueItem.none()) level.OBJECT_SPLICE_FUN(puzzle.clueItem.number);
   for (int i = 1; i <= puzzle.pieces; ++i) level.disarm(piece(content, i));
   content->gotoAndPlay(puzzle.successLabel);
   return true;

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/common/flag_item.h"
 #include "platform/clip.h"
 
 namespace game {
@@ -43,8 +44,8 @@ struct SwapPuzzle {
   std::vector<int> startFrames;              // one-based: frame of piece i after set-up
   std::vector<std::vector<int>> neighbours;  // one-based: pieces piece i may swap with
   std::vector<int> goal;                     // one-based: frame piece i must show
-  int gateFlag = 0;                          // entry of HIT_ARR; 0 for an ungated puzzle
-  int clueItem = 0;                          // item removed at the solve; 0 for none
+  Flag gateFlag{};                           // none for an ungated puzzle
+  Item clueItem{};                           // item removed at the solve; none for none
   std::string successLabel;                  // played from at the solve
 };
 

@@ -25,10 +25,11 @@ namespace game {
 inline constexpr int kTwoStateWrapFrame = 3;
 
 // The digit lock of a panel of `elements` two-face elements with one-based
-// `goal` faces (1 or 2), gated by `gateFlag`, removing `clueItem` (0: none)
-// at the solving tap.
-inline DigitLock twoStatePanel(int elements, std::vector<int> goal, int gateFlag, int clueItem = 0,
-                               int solvedFlag = 0, std::string successLabel = "a3") {
+// `goal` faces (1 or 2), gated by `gateFlag`, removing `clueItem` (none by
+// default) at the solving tap and setting `solvedFlag` (none: the level does).
+inline DigitLock twoStatePanel(int elements, std::vector<int> goal, Flag gateFlag,
+                               Item clueItem = Item{}, Flag solvedFlag = Flag{},
+                               std::string successLabel = "a3") {
   return {DigitLockForm::Later, elements, kTwoStateWrapFrame,     std::move(goal), gateFlag,
           solvedFlag,           clueItem, std::move(successLabel)};
 }

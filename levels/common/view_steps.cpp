@@ -11,13 +11,13 @@ platform::ClipPtr contentClip(const platform::ClipPtr& hotspotClip, int k) {
 }
 
 void showStateLook(const LevelRuntime& level, const platform::ClipPtr& hotspotClip, int k,
-                   const std::string& look, int copy) {
+                   const std::string& look, Item copy) {
   showStateLook(level, hotspotClip, k, look,
-                copy > 0 ? std::vector<int>{copy} : std::vector<int>{});
+                copy.none() ? std::vector<Item>{} : std::vector<Item>{copy});
 }
 
 void showStateLook(const LevelRuntime& level, const platform::ClipPtr& hotspotClip, int k,
-                   const std::string& look, const std::vector<int>& copies) {
+                   const std::string& look, const std::vector<Item>& copies) {
   if (!hotspotClip) return;
   hotspotClip->gotoAndStop("a1");
   platform::ClipPtr state = hotspotClip->child("m" + std::to_string(k) + "_2");
@@ -27,9 +27,9 @@ void showStateLook(const LevelRuntime& level, const platform::ClipPtr& hotspotCl
 }
 
 bool restUnlessDone(const LevelRuntime& level, const platform::ClipPtr& content,
-                    const std::string& label, int doneFlag, const std::string& skipTo) {
+                    const std::string& label, Flag doneFlag, const std::string& skipTo) {
   if (!content) return false;
-  if (doneFlag > 0 && level.flag(doneFlag)) {
+  if (!doneFlag.none() && level.flag(doneFlag.index)) {
     content->gotoAndStop(skipTo);
     return false;
   }
@@ -38,40 +38,44 @@ bool restUnlessDone(const LevelRuntime& level, const platform::ClipPtr& content,
 }
 
 void restAndOffer(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
-                  int yields) {
-  restAndOffer(level, content, label, yields > 0 ? std::vector<int>{yields} : std::vector<int>{});
+                  Item yields) {
+  restAndOffer(level, content, label,
+               yields.none() ? std::vector<Item>{} : std::vector<Item>{yields});
 }
 
 void restAndOffer(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
-                  const std::vector<int>& yields) {
+                  const std::vector<Item>& yields) {
   if (!content) return;
   content->gotoAndStop(label);
   level.EnabledFunc();
-  if (!yields.empty()) level.SINGLE_OBJECT_PROC_FUN(content, yields);
+  if (yields.empty()) return;
+  std::vector<int> numbers;
+  for (Item i : yields) numbers.push_back(i.number);
+  level.SINGLE_OBJECT_PROC_FUN(content, numbers);
 }
 
 void restAndArmUse(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
-                   int doneFlag, const std::string& skipTo, int n, bool release) {
+                   Flag doneFlag, const std::string& skipTo, Item n, bool release) {
   if (!restUnlessDone(level, content, label, doneFlag, skipTo)) return;
   if (release) level.EnabledFunc();
-  level.armItemUse(content->child("hitMc"), n, content);
+  level.armItemUse(content->child("hitMc"), n.number, content);
 }
 
 void restAndArmTwoUse(LevelRuntime& level, const platform::ClipPtr& content,
-                      const std::string& label, int doneFlag, const std::string& skipTo, int n) {
+                      const std::string& label, Flag doneFlag, const std::string& skipTo, Item n) {
   if (!restUnlessDone(level, content, label, doneFlag, skipTo)) return;
-  level.armTwoUse(content->child("hitMc"), n, content);
+  level.armTwoUse(content->child("hitMc"), n.number, content);
 }
 
 void restAndArmClick(LevelRuntime& level, const platform::ClipPtr& content,
-                     const std::string& label, int doneFlag, const std::string& skipTo,
+                     const std::string& label, Flag doneFlag, const std::string& skipTo,
                      const std::string& name, const std::string& to) {
   if (!restUnlessDone(level, content, label, doneFlag, skipTo)) return;
   level.EnabledFunc();
   level.armClickStep(content, name, 0, to);
 }
 
-void restAndArmOpener(LevelRuntime& level, const platform::ClipPtr& content, int doneFlag,
+void restAndArmOpener(LevelRuntime& level, const platform::ClipPtr& content, Flag doneFlag,
                       const std::string& opener) {
   if (restUnlessDone(level, content, "a1", doneFlag, "a4")) level.armDetailOpener(content, opener);
 }
@@ -84,50 +88,50 @@ void playSuccessAfter(LevelRuntime& level, const platform::ClipPtr& content, std
   });
 }
 
-void playLocked(LevelRuntime& level, int flagN) {
+void playLocked(LevelRuntime& level, Flag flagN) {
   level.DisabledFunc();
-  if (flagN > 0) level.setFlag(flagN);
+  if (!flagN.none()) level.setFlag(flagN.index);
 }
 
-void detailSolved(LevelRuntime& level, int flagN) {
-  if (flagN > 0) level.setFlag(flagN);
+void detailSolved(LevelRuntime& level, Flag flagN) {
+  if (!flagN.none()) level.setFlag(flagN.index);
   level.DOWN_CLIP = nullptr;
   level.DisabledFunc();
 }
 
-std::string lookOf(const LevelRuntime& level, int flagN) {
-  return level.flag(flagN) ? "a2" : "a1";
+std::string lookOf(const LevelRuntime& level, Flag flagN) {
+  return level.flag(flagN.index) ? "a2" : "a1";
 }
 
 void hideTakenCopies(const LevelRuntime& level, const platform::ClipPtr& owner,
-                     const std::vector<int>& items) {
+                     const std::vector<Item>& items) {
   if (!owner) return;
-  for (int n : items) {
-    if (!level.taken(n)) continue;
-    if (platform::ClipPtr picture = owner->child("obj" + std::to_string(n) + "_0"))
+  for (Item n : items) {
+    if (!level.taken(n.number)) continue;
+    if (platform::ClipPtr picture = owner->child("obj" + std::to_string(n.number) + "_0"))
       picture->setVisible(false);
   }
 }
 
 void restAndArmTap(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
-                   int doneFlag, const std::string& skipTo, platform::TapListener listener,
+                   Flag doneFlag, const std::string& skipTo, platform::TapListener listener,
                    bool release) {
   if (!restUnlessDone(level, content, label, doneFlag, skipTo)) return;
   if (release) level.EnabledFunc();
   level.armListener(content->child("hitMc"), std::move(listener));
 }
 
-void restAndSetUpLock(LevelRuntime& level, const platform::ClipPtr& content, int doneFlag,
+void restAndSetUpLock(LevelRuntime& level, const platform::ClipPtr& content, Flag doneFlag,
                       const DigitLock& lock, const platform::TapListener& wheelTap) {
   if (restUnlessDone(level, content, "a2", doneFlag, "a4"))
     digitLockSetUp(level, content, lock, wheelTap);
 }
 
-void endTwoUse(LevelRuntime& level, int n, int flagA, int flagB, int guard) {
-  if (level.flag(flagA) && level.flag(flagB) && !level.flag(guard)) {
-    level.setFlag(guard);
-    level.OBJECT_SPLICE_FUN(n);
-  } else if (platform::ClipPtr s = level.slot(n)) {
+void endTwoUse(LevelRuntime& level, Item n, Flag flagA, Flag flagB, Flag guard) {
+  if (level.flag(flagA.index) && level.flag(flagB.index) && !level.flag(guard.index)) {
+    level.setFlag(guard.index);
+    level.OBJECT_SPLICE_FUN(n.number);
+  } else if (platform::ClipPtr s = level.slot(n.number)) {
     s->setVisible(true);
   }
 }
@@ -139,9 +143,9 @@ platform::ClipPtr doorOf(const platform::ClipPtr& hotspotClip, const ExitDoor& d
 void doorShown(LevelRuntime& level, const platform::ClipPtr& hotspotClip, const ExitDoor& door) {
   platform::ClipPtr d = doorOf(hotspotClip, door);
   if (!d) return;
-  if (level.flag(door.opened)) {
+  if (level.flag(door.opened.index)) {
     d->gotoAndStop("a4");
-  } else if (level.flag(door.shownBy)) {
+  } else if (level.flag(door.shownBy.index)) {
     level.DisabledFunc();
     d->gotoAndPlay("a2");
   }
@@ -149,7 +153,7 @@ void doorShown(LevelRuntime& level, const platform::ClipPtr& hotspotClip, const 
 
 void doorOpens(LevelRuntime& level, const ExitDoor& door) {
   level.DisabledFunc();
-  level.setFlag(door.opened);
+  level.setFlag(door.opened.index);
   std::vector<std::string> arrows{"LeftBtn", "RightBtn"};
   if (door.hidesDown) arrows.emplace_back("DownBtn");
   for (const std::string& arrow : arrows)

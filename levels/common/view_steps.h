@@ -57,43 +57,43 @@ void openView(L& level, const platform::ClipPtr& hotspotClip, int k,
 // state clip "m<k>_2"; the display copy of item `copy` there (0: none) is
 // hidden once the item is taken.
 void showStateLook(const LevelRuntime& level, const platform::ClipPtr& hotspotClip, int k,
-                   const std::string& look, int copy = 0);
+                   const std::string& look, Item copy = Item{});
 // The same for a state clip with several display copies.
 void showStateLook(const LevelRuntime& level, const platform::ClipPtr& hotspotClip, int k,
-                   const std::string& look, const std::vector<int>& copies);
+                   const std::string& look, const std::vector<Item>& copies);
 
 // A resting label: shows `skipTo` when flag `doneFlag` is set and returns
-// false; otherwise rests on `label` and returns true (doneFlag 0: always rests).
+// false; otherwise rests on `label` and returns true (no doneFlag: always rests).
 bool restUnlessDone(const LevelRuntime& level, const platform::ClipPtr& content,
-                    const std::string& label, int doneFlag, const std::string& skipTo);
+                    const std::string& label, Flag doneFlag, const std::string& skipTo);
 
 // An end label: rests on `label`, releases input and offers item `yields`
 // (0: none) as a pick-up inside the content clip.
 void restAndOffer(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
-                  int yields = 0);
+                  Item yields = Item{});
 // The same for a view that offers several items with one pick-up.
 void restAndOffer(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
-                  const std::vector<int>& yields);
+                  const std::vector<Item>& yields);
 
 // A resting label of an item use: restUnlessDone() and, when resting, input
 // released if `release` and the item use of item n armed on `hitMc`.
 void restAndArmUse(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
-                   int doneFlag, const std::string& skipTo, int n, bool release = false);
+                   Flag doneFlag, const std::string& skipTo, Item n, bool release = false);
 
 // The same, without the release, for the two-use item n (its use ends at the
 // target's end label, see endTwoUse()).
 void restAndArmTwoUse(LevelRuntime& level, const platform::ClipPtr& content,
-                      const std::string& label, int doneFlag, const std::string& skipTo, int n);
+                      const std::string& label, Flag doneFlag, const std::string& skipTo, Item n);
 
 // A click step's resting label: restUnlessDone() and, when resting, input
 // released and the click step `name` armed on `clickmc` to play from `to`.
 void restAndArmClick(LevelRuntime& level, const platform::ClipPtr& content,
-                     const std::string& label, int doneFlag, const std::string& skipTo,
+                     const std::string& label, Flag doneFlag, const std::string& skipTo,
                      const std::string& name, const std::string& to);
 
 // A detail view's label "a1": shows "a4" once flag `doneFlag` is set, else
 // rests and arms the detail-view opener `opener` on `clickmc`.
-void restAndArmOpener(LevelRuntime& level, const platform::ClipPtr& content, int doneFlag,
+void restAndArmOpener(LevelRuntime& level, const platform::ClipPtr& content, Flag doneFlag,
                       const std::string& opener);
 
 // A solved puzzle's wait for its success animation: `ms` later the content
@@ -104,11 +104,11 @@ void playSuccessAfter(LevelRuntime& level, const platform::ClipPtr& content, std
                       const std::string& label);
 
 // A play label: locks input, then sets flag `flagN` (0: none).
-void playLocked(LevelRuntime& level, int flagN);
+void playLocked(LevelRuntime& level, Flag flagN);
 
 // A detail view's success label: sets flag `flagN` (0: none), forgets the
 // detail view and locks input.
-void detailSolved(LevelRuntime& level, int flagN);
+void detailSolved(LevelRuntime& level, Flag flagN);
 
 // ------------------------------------------------------------ tap listeners, state looks, digit
 // lock faces and two-use items
@@ -122,34 +122,34 @@ platform::TapListener tapListener(L& level, const std::string& name,
 }
 
 // A state clip's look: "a2" once flag `flagN` is set, else "a1".
-std::string lookOf(const LevelRuntime& level, int flagN);
+std::string lookOf(const LevelRuntime& level, Flag flagN);
 
 // Hides the display copies "obj<n>_0" inside `owner` of the listed items that
 // are taken.
 void hideTakenCopies(const LevelRuntime& level, const platform::ClipPtr& owner,
-                     const std::vector<int>& items);
+                     const std::vector<Item>& items);
 
 // A resting label of an item use that the level handles itself:
 // restUnlessDone() and, when resting, input released if `release` and
 // `listener` armed on `hitMc`.
 void restAndArmTap(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
-                   int doneFlag, const std::string& skipTo, platform::TapListener listener,
+                   Flag doneFlag, const std::string& skipTo, platform::TapListener listener,
                    bool release = false);
 // The same with the level's tap handler `tap`, bound as listener `name`.
 template <typename L>
 void restAndArmTap(L& level, const platform::ClipPtr& content, const std::string& label,
-                   int doneFlag, const std::string& skipTo, const std::string& name,
+                   Flag doneFlag, const std::string& skipTo, const std::string& name,
                    void (L::*tap)(const platform::TapEvent&), bool release = false) {
   restAndArmTap(level, content, label, doneFlag, skipTo, tapListener(level, name, tap), release);
 }
 
 // A digit lock's face label "a2": shows "a4" once flag `doneFlag` is set,
 // else rests there and sets up the wheels of `lock` with `wheelTap`.
-void restAndSetUpLock(LevelRuntime& level, const platform::ClipPtr& content, int doneFlag,
+void restAndSetUpLock(LevelRuntime& level, const platform::ClipPtr& content, Flag doneFlag,
                       const DigitLock& lock, const platform::TapListener& wheelTap);
 // The same with the level's tap handler `tap`, bound as listener `name`.
 template <typename L>
-void restAndSetUpLock(L& level, const platform::ClipPtr& content, int doneFlag,
+void restAndSetUpLock(L& level, const platform::ClipPtr& content, Flag doneFlag,
                       const DigitLock& lock, const std::string& name,
                       void (L::*tap)(const platform::TapEvent&)) {
   restAndSetUpLock(level, content, doneFlag, lock, tapListener(level, name, tap));
@@ -158,7 +158,7 @@ void restAndSetUpLock(L& level, const platform::ClipPtr& content, int doneFlag,
 // End of one use of the two-use item n: when the flags of both its targets
 // are set and this target's `guard` is 0, the guard is set and n leaves the
 // panel; otherwise n's slot shows again.
-void endTwoUse(LevelRuntime& level, int n, int flagA, int flagB, int guard);
+void endTwoUse(LevelRuntime& level, Item n, Flag flagA, Flag flagB, Flag guard);
 
 // ------------------------------------------------------------ the exit door
 
@@ -166,8 +166,8 @@ void endTwoUse(LevelRuntime& level, int n, int flagA, int flagB, int guard);
 // clip "m<k>_2" of the door hotspot k. The four doors differ only in this data.
 struct ExitDoor {
   int hotspot = 0;            // k
-  int shownBy = 0;            // door-show flag: the state clip shows the door while it is set
-  int opened = 0;             // door flag: set as the door begins to open
+  Flag shownBy{};             // door-show flag: the state clip shows the door while it is set
+  Flag opened{};              // door flag: set as the door begins to open
   bool hidesDown = false;     // its opening hides DownBtn as well as LeftBtn and RightBtn
   bool clearsRecord = false;  // its "a4" clears the progress record first
 };
@@ -182,7 +182,7 @@ template <typename L>
 void showExitDoor(L& level, const platform::ClipPtr& hotspotClip, const ExitDoor& door,
                   std::initializer_list<void (L::*)()> handlers) {
   showStateLook(level, hotspotClip, door.hotspot, lookOf(level, door.shownBy));
-  if (level.flag(door.shownBy)) wireInOrder(level, doorOf(hotspotClip, door), handlers);
+  if (level.flag(door.shownBy.index)) wireInOrder(level, doorOf(hotspotClip, door), handlers);
 }
 
 // The door's label "a1": shows "a4" once the door flag is set; otherwise,

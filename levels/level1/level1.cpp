@@ -62,7 +62,7 @@ void Level1::showState(const ClipPtr& hotspotClip, int done) {
 void Level1::restLook(const ClipPtr& hotspotClip, int copy) {
   if (!hotspotClip) return;
   hotspotClip->gotoAndStop("a3");
-  if (copy > 0) hideTakenCopies(*this, hotspotClip, {copy});
+  if (copy > 0) hideTakenCopies(*this, hotspotClip, {Item{copy}});
 }
 
 // ------------------------------------------------------------ item use
@@ -86,7 +86,7 @@ void Level1::twoUse(const TapEvent& e, int step, const std::string& playFrom) {
 
 void Level1::settleTwoUse(int guard) {
   unlock();
-  endTwoUse(*this, kTwoUseItem, kTwoUseFlagA, kTwoUseFlagB, guard);
+  endTwoUse(*this, Item{kTwoUseItem}, Flag{kTwoUseFlagA}, Flag{kTwoUseFlagB}, Flag{guard});
 }
 
 // ------------------------------------------------------------ digit locks

@@ -14,14 +14,15 @@ DigitLock lock1_5(std::vector<int> goal = {}) {
   return {.form = DigitLockForm::LevelOne,
           .wheels = 4,
           .goal = std::move(goal),
-          .gateFlag = 33,
-          .solvedFlag = 6,
-          .clueItem = 8};
+          .gateFlag = Flag{33},
+          .solvedFlag = Flag{6},
+          .clueItem = Item{8}};
 }
 
 // 1.6: shown once its view has closed itself (flag 11); flag 10 as it opens;
 // the only door that clears the record at its last label.
-constexpr ExitDoor kExitDoor{.hotspot = 6, .shownBy = 11, .opened = 10, .clearsRecord = true};
+constexpr ExitDoor kExitDoor{
+    .hotspot = 6, .shownBy = Flag{11}, .opened = Flag{10}, .clearsRecord = true};
 
 }  // namespace
 
@@ -42,7 +43,7 @@ void Level1::Z_1_CLIP1_FUN_3() {
   restLook(Z_1_CLIP1);
 }
 void Level1::Z_1_CLIP1_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_1_CLIP1, 1), "a1", 1, "a3", "Z_1_CLIP1_HIT",
+  restAndArmTap(*this, contentClip(Z_1_CLIP1, 1), "a1", Flag{1}, "a3", "Z_1_CLIP1_HIT",
                 &Level1::Z_1_CLIP1_HIT);
 }
 void Level1::Z_1_CLIP1_HIT(const TapEvent& e) {
@@ -84,7 +85,7 @@ void Level1::Z_2_CLIP1_FUN_3() {
   restLook(Z_2_CLIP1, 1);
 }
 void Level1::Z_2_CLIP1_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_2_CLIP1, 2), "a1", 2, "a3", "Z_2_CLIP1_HIT1",
+  restAndArmTap(*this, contentClip(Z_2_CLIP1, 2), "a1", Flag{2}, "a3", "Z_2_CLIP1_HIT1",
                 &Level1::Z_2_CLIP1_HIT1);
 }
 void Level1::Z_2_CLIP1_HIT1(const TapEvent& e) {
@@ -94,7 +95,7 @@ void Level1::Z_2_CLIP1_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_2_CLIP1_SUB_FUN_3() {
-  restAndArmTap(*this, contentClip(Z_2_CLIP1, 2), "a3", 3, "a5", "Z_2_CLIP1_HIT",
+  restAndArmTap(*this, contentClip(Z_2_CLIP1, 2), "a3", Flag{3}, "a5", "Z_2_CLIP1_HIT",
                 &Level1::Z_2_CLIP1_HIT, true);
 }
 void Level1::Z_2_CLIP1_HIT(const TapEvent& e) {
@@ -105,7 +106,7 @@ void Level1::Z_2_CLIP1_SUB_FUN_4() {
 }
 void Level1::Z_2_CLIP1_SUB_FUN_5() {
   settleTwoUse(20);
-  restAndOffer(*this, contentClip(Z_2_CLIP1, 2), "a5", 1);
+  restAndOffer(*this, contentClip(Z_2_CLIP1, 2), "a5", Item{1});
 }
 
 // ---- 1.3: item 12, then item 2
@@ -125,7 +126,7 @@ void Level1::Z_3_CLIP1_FUN_3() {
   restLook(Z_3_CLIP1, 2);
 }
 void Level1::Z_3_CLIP1_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_3_CLIP1, 3), "a1", 4, "a3", "Z_3_CLIP1_HIT",
+  restAndArmTap(*this, contentClip(Z_3_CLIP1, 3), "a1", Flag{4}, "a3", "Z_3_CLIP1_HIT",
                 &Level1::Z_3_CLIP1_HIT);
 }
 void Level1::Z_3_CLIP1_HIT(const TapEvent& e) {
@@ -135,7 +136,7 @@ void Level1::Z_3_CLIP1_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_3_CLIP1_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_3_CLIP1, 3), "a3", 2);
+  restAndOffer(*this, contentClip(Z_3_CLIP1, 3), "a3", Item{2});
 }
 
 // ---- 1.4: item 11, then item 3
@@ -155,7 +156,7 @@ void Level1::Z_4_CLIP1_FUN_3() {
   restLook(Z_4_CLIP1, 3);
 }
 void Level1::Z_4_CLIP1_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_4_CLIP1, 4), "a1", 5, "a3", "Z_4_CLIP1_HIT1",
+  restAndArmTap(*this, contentClip(Z_4_CLIP1, 4), "a1", Flag{5}, "a3", "Z_4_CLIP1_HIT1",
                 &Level1::Z_4_CLIP1_HIT1);
 }
 void Level1::Z_4_CLIP1_HIT1(const TapEvent& e) {
@@ -165,7 +166,7 @@ void Level1::Z_4_CLIP1_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_4_CLIP1_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_4_CLIP1, 4), "a3", 3);
+  restAndOffer(*this, contentClip(Z_4_CLIP1, 4), "a3", Item{3});
 }
 
 // ---- 1.5: digit lock behind the clue of item 8, item 4
@@ -185,10 +186,10 @@ void Level1::Z_5_CLIP1_FUN_3() {
   restLook(Z_5_CLIP1, 4);
 }
 void Level1::Z_5_CLIP1_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_5_CLIP1, 5), 6, "Z_5_CLIP1_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP1, 5), Flag{6}, "Z_5_CLIP1_CLICK");
 }
 void Level1::Z_5_CLIP1_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_5_CLIP1, 5), 6, lock1_5(), "Z_5_CLIP1_CLICK1",
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP1, 5), Flag{6}, lock1_5(), "Z_5_CLIP1_CLICK1",
                    &Level1::Z_5_CLIP1_CLICK1);
 }
 void Level1::Z_5_CLIP1_CLICK1(const TapEvent& e) {
@@ -203,7 +204,7 @@ void Level1::Z_5_CLIP1_SUB_FUN_3() {
   digitLockSuccess(*this, lock1_5());
 }
 void Level1::Z_5_CLIP1_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_5_CLIP1, 5), "a4", 4);
+  restAndOffer(*this, contentClip(Z_5_CLIP1, 5), "a4", Item{4});
 }
 
 // ---- 1.6: the exit door, opened with item 15
@@ -221,17 +222,17 @@ void Level1::Z_6_CLIP1_FUN_2() {
             &Level1::Z_6_CLIP1_SUB_FUN_3, &Level1::Z_6_CLIP1_SUB_FUN_4});
 }
 void Level1::Z_6_CLIP1_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_6_CLIP1, 6), 7, "Z_6_CLIP1_CLICK");
+  restAndArmOpener(*this, contentClip(Z_6_CLIP1, 6), Flag{7}, "Z_6_CLIP1_CLICK");
 }
 void Level1::Z_6_CLIP1_SUB_FUN_2() {
-  restAndArmTap(*this, contentClip(Z_6_CLIP1, 6), "a2", 7, "a4", "Z_6_CLIP1_HIT",
+  restAndArmTap(*this, contentClip(Z_6_CLIP1, 6), "a2", Flag{7}, "a4", "Z_6_CLIP1_HIT",
                 &Level1::Z_6_CLIP1_HIT);
 }
 void Level1::Z_6_CLIP1_HIT(const TapEvent& e) {
   itemUse(e, 15, 7, "a3");
 }
 void Level1::Z_6_CLIP1_SUB_FUN_3() {
-  detailSolved(*this, 0);
+  detailSolved(*this, Flag{});
 }
 void Level1::Z_6_CLIP1_SUB_FUN_4() {
   if (ClipPtr c = contentClip(Z_6_CLIP1, 6)) c->gotoAndStop("a4");

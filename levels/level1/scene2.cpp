@@ -23,7 +23,7 @@ void Level1::Z_1_CLIP2_FUN_3() {
   restLook(Z_1_CLIP2, 5);
 }
 void Level1::Z_1_CLIP2_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_1_CLIP2, 1), "a1", 12, "a3", "Z_1_CLIP2_HIT",
+  restAndArmTap(*this, contentClip(Z_1_CLIP2, 1), "a1", Flag{12}, "a3", "Z_1_CLIP2_HIT",
                 &Level1::Z_1_CLIP2_HIT);
 }
 void Level1::Z_1_CLIP2_HIT(const TapEvent& e) {
@@ -33,7 +33,7 @@ void Level1::Z_1_CLIP2_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_1_CLIP2_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_1_CLIP2, 1), "a3", 5);
+  restAndOffer(*this, contentClip(Z_1_CLIP2, 1), "a3", Item{5});
 }
 
 // ---- 2.2: item 22, then item 6
@@ -53,7 +53,7 @@ void Level1::Z_2_CLIP2_FUN_3() {
   restLook(Z_2_CLIP2, 6);
 }
 void Level1::Z_2_CLIP2_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_2_CLIP2, 2), "a1", 13, "a3", "Z_2_CLIP2_HIT1",
+  restAndArmTap(*this, contentClip(Z_2_CLIP2, 2), "a1", Flag{13}, "a3", "Z_2_CLIP2_HIT1",
                 &Level1::Z_2_CLIP2_HIT1);
 }
 void Level1::Z_2_CLIP2_HIT1(const TapEvent& e) {
@@ -63,7 +63,7 @@ void Level1::Z_2_CLIP2_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_2_CLIP2_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_2_CLIP2, 2), "a3", 6);
+  restAndOffer(*this, contentClip(Z_2_CLIP2, 2), "a3", Item{6});
 }
 
 // ---- 2.3: item 2, then item 7
@@ -83,7 +83,7 @@ void Level1::Z_3_CLIP2_FUN_3() {
   restLook(Z_3_CLIP2, 7);
 }
 void Level1::Z_3_CLIP2_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_3_CLIP2, 3), "a1", 14, "a3", "Z_3_CLIP2_HIT1",
+  restAndArmTap(*this, contentClip(Z_3_CLIP2, 3), "a1", Flag{14}, "a3", "Z_3_CLIP2_HIT1",
                 &Level1::Z_3_CLIP2_HIT1);
 }
 void Level1::Z_3_CLIP2_HIT1(const TapEvent& e) {
@@ -93,7 +93,7 @@ void Level1::Z_3_CLIP2_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_3_CLIP2_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_3_CLIP2, 3), "a3", 7);
+  restAndOffer(*this, contentClip(Z_3_CLIP2, 3), "a3", Item{7});
 }
 
 // ---- 2.4: item 7, then item 8
@@ -113,7 +113,7 @@ void Level1::Z_4_CLIP2_FUN_3() {
   restLook(Z_4_CLIP2, 8);
 }
 void Level1::Z_4_CLIP2_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_4_CLIP2, 4), "a1", 15, "a3", "Z_4_CLIP2_HIT1",
+  restAndArmTap(*this, contentClip(Z_4_CLIP2, 4), "a1", Flag{15}, "a3", "Z_4_CLIP2_HIT1",
                 &Level1::Z_4_CLIP2_HIT1);
 }
 void Level1::Z_4_CLIP2_HIT1(const TapEvent& e) {
@@ -123,7 +123,7 @@ void Level1::Z_4_CLIP2_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_4_CLIP2_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_4_CLIP2, 4), "a3", 8);
+  restAndOffer(*this, contentClip(Z_4_CLIP2, 4), "a3", Item{8});
 }
 
 }  // namespace game

@@ -16,9 +16,9 @@ DigitLock lock3_2(std::vector<int> goal = {}) {
   return {.form = DigitLockForm::LevelOne,
           .wheels = 4,
           .goal = std::move(goal),
-          .gateFlag = 30,
-          .solvedFlag = 17,
-          .clueItem = 0};
+          .gateFlag = Flag{30},
+          .solvedFlag = Flag{17},
+          .clueItem = Item{}};
 }
 
 constexpr int kSwitches = 6;
@@ -43,7 +43,7 @@ void Level1::Z_1_CLIP3_FUN_3() {
   restLook(Z_1_CLIP3, 9);
 }
 void Level1::Z_1_CLIP3_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_1_CLIP3, 1), "a1", 16, "a3", "Z_1_CLIP3_HIT",
+  restAndArmTap(*this, contentClip(Z_1_CLIP3, 1), "a1", Flag{16}, "a3", "Z_1_CLIP3_HIT",
                 &Level1::Z_1_CLIP3_HIT);
 }
 void Level1::Z_1_CLIP3_HIT(const TapEvent& e) {
@@ -54,7 +54,7 @@ void Level1::Z_1_CLIP3_SUB_FUN_2() {
 }
 void Level1::Z_1_CLIP3_SUB_FUN_3() {
   settleTwoUse(21);
-  restAndOffer(*this, contentClip(Z_1_CLIP3, 1), "a3", 9);
+  restAndOffer(*this, contentClip(Z_1_CLIP3, 1), "a3", Item{9});
 }
 
 // ---- 3.2: digit lock gated by flag 30, item 10
@@ -74,10 +74,10 @@ void Level1::Z_2_CLIP3_FUN_3() {
   restLook(Z_2_CLIP3, 10);
 }
 void Level1::Z_2_CLIP3_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_2_CLIP3, 2), 17, "Z_2_CLIP3_CLICK");
+  restAndArmOpener(*this, contentClip(Z_2_CLIP3, 2), Flag{17}, "Z_2_CLIP3_CLICK");
 }
 void Level1::Z_2_CLIP3_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_2_CLIP3, 2), 17, lock3_2(), "Z_2_CLIP3_CLICK1",
+  restAndSetUpLock(*this, contentClip(Z_2_CLIP3, 2), Flag{17}, lock3_2(), "Z_2_CLIP3_CLICK1",
                    &Level1::Z_2_CLIP3_CLICK1);
 }
 void Level1::Z_2_CLIP3_CLICK1(const TapEvent& e) {
@@ -92,7 +92,7 @@ void Level1::Z_2_CLIP3_SUB_FUN_3() {
   digitLockSuccess(*this, lock3_2());
 }
 void Level1::Z_2_CLIP3_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_2_CLIP3, 2), "a4", 10);
+  restAndOffer(*this, contentClip(Z_2_CLIP3, 2), "a4", Item{10});
 }
 
 // ---- 3.3: the switch row, item 11
@@ -112,11 +112,11 @@ void Level1::Z_3_CLIP3_FUN_3() {
   restLook(Z_3_CLIP3, 11);
 }
 void Level1::Z_3_CLIP3_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_3_CLIP3, 3), 35, "Z_3_CLIP3_CLICK");
+  restAndArmOpener(*this, contentClip(Z_3_CLIP3, 3), Flag{35}, "Z_3_CLIP3_CLICK");
 }
 void Level1::Z_3_CLIP3_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_3_CLIP3, 3);
-  if (!restUnlessDone(*this, c, "a2", 35, "a4")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{35}, "a4")) return;
   for (int i = 1; i <= kSwitches; ++i) {
     ClipPtr sw = c->child("c" + std::to_string(i));
     if (!sw) continue;
@@ -171,10 +171,10 @@ void Level1::Final_Func_Z_3_CLIP3() {
   playSuccessAfter(*this, contentClip(Z_3_CLIP3, 3), kSwitchRowDelayMs, "a3");
 }
 void Level1::Z_3_CLIP3_SUB_FUN_3() {
-  detailSolved(*this, 35);
+  detailSolved(*this, Flag{35});
 }
 void Level1::Z_3_CLIP3_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_3_CLIP3, 3), "a4", 11);
+  restAndOffer(*this, contentClip(Z_3_CLIP3, 3), "a4", Item{11});
 }
 
 // ---- 3.4: item 18 sets flag 18, the gate of 5.2; done once 5.2 is solved
@@ -194,7 +194,7 @@ void Level1::Z_4_CLIP3_FUN_3() {
   restLook(Z_4_CLIP3);
 }
 void Level1::Z_4_CLIP3_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_4_CLIP3, 4), "a1", 18, "a3", "Z_4_CLIP3_HIT1",
+  restAndArmTap(*this, contentClip(Z_4_CLIP3, 4), "a1", Flag{18}, "a3", "Z_4_CLIP3_HIT1",
                 &Level1::Z_4_CLIP3_HIT1);
 }
 void Level1::Z_4_CLIP3_HIT1(const TapEvent& e) {
@@ -224,7 +224,7 @@ void Level1::Z_5_CLIP3_FUN_3() {
   restLook(Z_5_CLIP3, 12);
 }
 void Level1::Z_5_CLIP3_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_5_CLIP3, 5), "a1", 19, "a3", "Z_5_CLIP3_HIT1",
+  restAndArmTap(*this, contentClip(Z_5_CLIP3, 5), "a1", Flag{19}, "a3", "Z_5_CLIP3_HIT1",
                 &Level1::Z_5_CLIP3_HIT1);
 }
 void Level1::Z_5_CLIP3_HIT1(const TapEvent& e) {
@@ -234,7 +234,7 @@ void Level1::Z_5_CLIP3_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_5_CLIP3_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_5_CLIP3, 5), "a3", 12);
+  restAndOffer(*this, contentClip(Z_5_CLIP3, 5), "a3", Item{12});
 }
 
 }  // namespace game

@@ -14,9 +14,9 @@ DigitLock lock4_3(std::vector<int> goal = {}) {
   return {.form = DigitLockForm::LevelOne,
           .wheels = 4,
           .goal = std::move(goal),
-          .gateFlag = 34,
-          .solvedFlag = 24,
-          .clueItem = 10};
+          .gateFlag = Flag{34},
+          .solvedFlag = Flag{24},
+          .clueItem = Item{10}};
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void Level1::Z_1_CLIP4_FUN_3() {
   restLook(Z_1_CLIP4, 13);
 }
 void Level1::Z_1_CLIP4_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_1_CLIP4, 1), "a1", 22, "a3", "Z_1_CLIP4_HIT1",
+  restAndArmTap(*this, contentClip(Z_1_CLIP4, 1), "a1", Flag{22}, "a3", "Z_1_CLIP4_HIT1",
                 &Level1::Z_1_CLIP4_HIT1);
 }
 void Level1::Z_1_CLIP4_HIT1(const TapEvent& e) {
@@ -48,7 +48,7 @@ void Level1::Z_1_CLIP4_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_1_CLIP4_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_1_CLIP4, 1), "a3", 13);
+  restAndOffer(*this, contentClip(Z_1_CLIP4, 1), "a3", Item{13});
 }
 
 // ---- 4.2: detail view with item 20, then item 14
@@ -68,20 +68,20 @@ void Level1::Z_2_CLIP4_FUN_3() {
   restLook(Z_2_CLIP4, 14);
 }
 void Level1::Z_2_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_2_CLIP4, 2), 23, "Z_2_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_2_CLIP4, 2), Flag{23}, "Z_2_CLIP4_CLICK");
 }
 void Level1::Z_2_CLIP4_SUB_FUN_2() {
-  restAndArmTap(*this, contentClip(Z_2_CLIP4, 2), "a2", 23, "a4", "Z_2_CLIP4_HIT",
+  restAndArmTap(*this, contentClip(Z_2_CLIP4, 2), "a2", Flag{23}, "a4", "Z_2_CLIP4_HIT",
                 &Level1::Z_2_CLIP4_HIT);
 }
 void Level1::Z_2_CLIP4_HIT(const TapEvent& e) {
   itemUse(e, 20, 23, "a3");
 }
 void Level1::Z_2_CLIP4_SUB_FUN_3() {
-  detailSolved(*this, 0);
+  detailSolved(*this, Flag{});
 }
 void Level1::Z_2_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_2_CLIP4, 2), "a4", 14);
+  restAndOffer(*this, contentClip(Z_2_CLIP4, 2), "a4", Item{14});
 }
 
 // ---- 4.3: digit lock gated by flag 34, item 15
@@ -101,10 +101,10 @@ void Level1::Z_3_CLIP4_FUN_3() {
   restLook(Z_3_CLIP4, 15);
 }
 void Level1::Z_3_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_3_CLIP4, 3), 24, "Z_3_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_3_CLIP4, 3), Flag{24}, "Z_3_CLIP4_CLICK");
 }
 void Level1::Z_3_CLIP4_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_3_CLIP4, 3), 24, lock4_3(), "Z_3_CLIP4_CLICK1",
+  restAndSetUpLock(*this, contentClip(Z_3_CLIP4, 3), Flag{24}, lock4_3(), "Z_3_CLIP4_CLICK1",
                    &Level1::Z_3_CLIP4_CLICK1);
 }
 void Level1::Z_3_CLIP4_CLICK1(const TapEvent& e) {
@@ -119,7 +119,7 @@ void Level1::Z_3_CLIP4_SUB_FUN_3() {
   digitLockSuccess(*this, lock4_3());
 }
 void Level1::Z_3_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_3_CLIP4, 3), "a4", 15);
+  restAndOffer(*this, contentClip(Z_3_CLIP4, 3), "a4", Item{15});
 }
 
 // ---- 4.4: detail view with item 5, then item 16
@@ -139,20 +139,20 @@ void Level1::Z_4_CLIP4_FUN_3() {
   restLook(Z_4_CLIP4, 16);
 }
 void Level1::Z_4_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_4_CLIP4, 4), 25, "Z_4_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_4_CLIP4, 4), Flag{25}, "Z_4_CLIP4_CLICK");
 }
 void Level1::Z_4_CLIP4_SUB_FUN_2() {
-  restAndArmTap(*this, contentClip(Z_4_CLIP4, 4), "a2", 25, "a4", "Z_4_CLIP4_HIT",
+  restAndArmTap(*this, contentClip(Z_4_CLIP4, 4), "a2", Flag{25}, "a4", "Z_4_CLIP4_HIT",
                 &Level1::Z_4_CLIP4_HIT);
 }
 void Level1::Z_4_CLIP4_HIT(const TapEvent& e) {
   itemUse(e, 5, 25, "a3");
 }
 void Level1::Z_4_CLIP4_SUB_FUN_3() {
-  detailSolved(*this, 0);
+  detailSolved(*this, Flag{});
 }
 void Level1::Z_4_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_4_CLIP4, 4), "a4", 16);
+  restAndOffer(*this, contentClip(Z_4_CLIP4, 4), "a4", Item{16});
 }
 
 // ---- 4.5: item 4, then item 18
@@ -172,7 +172,7 @@ void Level1::Z_5_CLIP4_FUN_3() {
   restLook(Z_5_CLIP4, 18);
 }
 void Level1::Z_5_CLIP4_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_5_CLIP4, 5), "a1", 26, "a3", "Z_5_CLIP4_HIT1",
+  restAndArmTap(*this, contentClip(Z_5_CLIP4, 5), "a1", Flag{26}, "a3", "Z_5_CLIP4_HIT1",
                 &Level1::Z_5_CLIP4_HIT1);
 }
 void Level1::Z_5_CLIP4_HIT1(const TapEvent& e) {
@@ -182,7 +182,7 @@ void Level1::Z_5_CLIP4_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_5_CLIP4_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_5_CLIP4, 5), "a3", 18);
+  restAndOffer(*this, contentClip(Z_5_CLIP4, 5), "a3", Item{18});
 }
 
 }  // namespace game

@@ -14,9 +14,9 @@ DigitLock lock5_2(std::vector<int> goal = {}) {
   return {.form = DigitLockForm::LevelOne,
           .wheels = 3,
           .goal = std::move(goal),
-          .gateFlag = 18,
-          .solvedFlag = 28,
-          .clueItem = 0};
+          .gateFlag = Flag{18},
+          .solvedFlag = Flag{28},
+          .clueItem = Item{}};
 }
 
 // 5.3: four wheels, gate flag 32 (in-window view 1), flag 29, clue item 3.
@@ -24,9 +24,9 @@ DigitLock lock5_3(std::vector<int> goal = {}) {
   return {.form = DigitLockForm::LevelOne,
           .wheels = 4,
           .goal = std::move(goal),
-          .gateFlag = 32,
-          .solvedFlag = 29,
-          .clueItem = 3};
+          .gateFlag = Flag{32},
+          .solvedFlag = Flag{29},
+          .clueItem = Item{3}};
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void Level1::Z_1_CLIP5_FUN_3() {
   restLook(Z_1_CLIP5, 19);
 }
 void Level1::Z_1_CLIP5_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_1_CLIP5, 1), "a1", 27, "a3", "Z_1_CLIP5_HIT",
+  restAndArmTap(*this, contentClip(Z_1_CLIP5, 1), "a1", Flag{27}, "a3", "Z_1_CLIP5_HIT",
                 &Level1::Z_1_CLIP5_HIT);
 }
 void Level1::Z_1_CLIP5_HIT(const TapEvent& e) {
@@ -58,7 +58,7 @@ void Level1::Z_1_CLIP5_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_1_CLIP5_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_1_CLIP5, 1), "a3", 19);
+  restAndOffer(*this, contentClip(Z_1_CLIP5, 1), "a3", Item{19});
 }
 
 // ---- 5.2: digit lock gated by flag 18, item 20
@@ -78,10 +78,10 @@ void Level1::Z_2_CLIP5_FUN_3() {
   restLook(Z_2_CLIP5, 20);
 }
 void Level1::Z_2_CLIP5_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_2_CLIP5, 2), 28, "Z_2_CLIP5_CLICK");
+  restAndArmOpener(*this, contentClip(Z_2_CLIP5, 2), Flag{28}, "Z_2_CLIP5_CLICK");
 }
 void Level1::Z_2_CLIP5_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_2_CLIP5, 2), 28, lock5_2(), "Z_2_CLIP5_CLICK1",
+  restAndSetUpLock(*this, contentClip(Z_2_CLIP5, 2), Flag{28}, lock5_2(), "Z_2_CLIP5_CLICK1",
                    &Level1::Z_2_CLIP5_CLICK1);
 }
 void Level1::Z_2_CLIP5_CLICK1(const TapEvent& e) {
@@ -96,7 +96,7 @@ void Level1::Z_2_CLIP5_SUB_FUN_3() {
   digitLockSuccess(*this, lock5_2());
 }
 void Level1::Z_2_CLIP5_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_2_CLIP5, 2), "a4", 20);
+  restAndOffer(*this, contentClip(Z_2_CLIP5, 2), "a4", Item{20});
 }
 
 // ---- 5.3: digit lock gated by flag 32, item 21
@@ -116,10 +116,10 @@ void Level1::Z_3_CLIP5_FUN_3() {
   restLook(Z_3_CLIP5, 21);
 }
 void Level1::Z_3_CLIP5_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_3_CLIP5, 3), 29, "Z_3_CLIP5_CLICK");
+  restAndArmOpener(*this, contentClip(Z_3_CLIP5, 3), Flag{29}, "Z_3_CLIP5_CLICK");
 }
 void Level1::Z_3_CLIP5_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_3_CLIP5, 3), 29, lock5_3(), "Z_3_CLIP5_CLICK1",
+  restAndSetUpLock(*this, contentClip(Z_3_CLIP5, 3), Flag{29}, lock5_3(), "Z_3_CLIP5_CLICK1",
                    &Level1::Z_3_CLIP5_CLICK1);
 }
 void Level1::Z_3_CLIP5_CLICK1(const TapEvent& e) {
@@ -134,7 +134,7 @@ void Level1::Z_3_CLIP5_SUB_FUN_3() {
   digitLockSuccess(*this, lock5_3());
 }
 void Level1::Z_3_CLIP5_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_3_CLIP5, 3), "a4", 21);
+  restAndOffer(*this, contentClip(Z_3_CLIP5, 3), "a4", Item{21});
 }
 
 // ---- 5.4: item 6 sets flag 30, the gate of 3.2; done once 3.2 is solved
@@ -154,7 +154,7 @@ void Level1::Z_4_CLIP5_FUN_3() {
   restLook(Z_4_CLIP5);
 }
 void Level1::Z_4_CLIP5_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_4_CLIP5, 4), "a1", 30, "a3", "Z_4_CLIP5_HIT",
+  restAndArmTap(*this, contentClip(Z_4_CLIP5, 4), "a1", Flag{30}, "a3", "Z_4_CLIP5_HIT",
                 &Level1::Z_4_CLIP5_HIT);
 }
 void Level1::Z_4_CLIP5_HIT(const TapEvent& e) {
@@ -184,7 +184,7 @@ void Level1::Z_5_CLIP5_FUN_3() {
   restLook(Z_5_CLIP5, 22);
 }
 void Level1::Z_5_CLIP5_SUB_FUN_1() {
-  restAndArmTap(*this, contentClip(Z_5_CLIP5, 5), "a1", 31, "a3", "Z_5_CLIP5_HIT",
+  restAndArmTap(*this, contentClip(Z_5_CLIP5, 5), "a1", Flag{31}, "a3", "Z_5_CLIP5_HIT",
                 &Level1::Z_5_CLIP5_HIT);
 }
 void Level1::Z_5_CLIP5_HIT(const TapEvent& e) {
@@ -194,7 +194,7 @@ void Level1::Z_5_CLIP5_SUB_FUN_2() {
   lock();
 }
 void Level1::Z_5_CLIP5_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_5_CLIP5, 5), "a3", 22);
+  restAndOffer(*this, contentClip(Z_5_CLIP5, 5), "a3", Item{22});
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ void Level2::Z_1_FUN1() {
   wireHotspot(*this, Z_1_CLIP1, 1, 1, {&Level2::Z_1_CLIP1_FUN_1, &Level2::Z_1_CLIP1_FUN_2});
 }
 void Level2::Z_1_CLIP1_FUN_1() {
-  showStateLook(*this, Z_1_CLIP1, 1, lookOf(*this, 1));
+  showStateLook(*this, Z_1_CLIP1, 1, lookOf(*this, Flag{1}));
 }
 void Level2::Z_1_CLIP1_FUN_2() {
   openView(
@@ -29,16 +29,16 @@ void Level2::Z_1_CLIP1_FUN_2() {
        &Level2::Z_1_CLIP1_SUB_FUN_4, &Level2::Z_1_CLIP1_SUB_FUN_5});
 }
 void Level2::Z_1_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP1, 1), "a1", 1, "a3", 1);
+  restAndArmUse(*this, contentClip(Z_1_CLIP1, 1), "a1", Flag{1}, "a3", Item{1});
 }
 void Level2::Z_1_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 1);
+  playLocked(*this, Flag{1});
 }
 void Level2::Z_1_CLIP1_SUB_FUN_3() {
-  restAndArmClick(*this, contentClip(Z_1_CLIP1, 1), "a3", 2, "a5", "Z_1_CLIP1_CLICK1", "a4");
+  restAndArmClick(*this, contentClip(Z_1_CLIP1, 1), "a3", Flag{2}, "a5", "Z_1_CLIP1_CLICK1", "a4");
 }
 void Level2::Z_1_CLIP1_SUB_FUN_4() {
-  playLocked(*this, 2);
+  playLocked(*this, Flag{2});
 }
 void Level2::Z_1_CLIP1_SUB_FUN_5() {
   restAndOffer(*this, contentClip(Z_1_CLIP1, 1), "a5");
@@ -49,7 +49,7 @@ void Level2::Z_2_FUN1() {
   wireHotspot(*this, Z_2_CLIP1, 1, 2, {&Level2::Z_2_CLIP1_FUN_1, &Level2::Z_2_CLIP1_FUN_2});
 }
 void Level2::Z_2_CLIP1_FUN_1() {
-  showStateLook(*this, Z_2_CLIP1, 2, lookOf(*this, 3), 3);
+  showStateLook(*this, Z_2_CLIP1, 2, lookOf(*this, Flag{3}), Item{3});
 }
 void Level2::Z_2_CLIP1_FUN_2() {
   openView(
@@ -57,13 +57,13 @@ void Level2::Z_2_CLIP1_FUN_2() {
       {&Level2::Z_2_CLIP1_SUB_FUN_1, &Level2::Z_2_CLIP1_SUB_FUN_2, &Level2::Z_2_CLIP1_SUB_FUN_3});
 }
 void Level2::Z_2_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_2_CLIP1, 2), "a1", 3, "a3", 2);
+  restAndArmUse(*this, contentClip(Z_2_CLIP1, 2), "a1", Flag{3}, "a3", Item{2});
 }
 void Level2::Z_2_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 3);
+  playLocked(*this, Flag{3});
 }
 void Level2::Z_2_CLIP1_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_2_CLIP1, 2), "a3", 3);
+  restAndOffer(*this, contentClip(Z_2_CLIP1, 2), "a3", Item{3});
 }
 
 // ------------------------------------------------------------ 1.3: item 4, then item 6
@@ -71,7 +71,7 @@ void Level2::Z_3_FUN1() {
   wireHotspot(*this, Z_3_CLIP1, 1, 3, {&Level2::Z_3_CLIP1_FUN_1, &Level2::Z_3_CLIP1_FUN_2});
 }
 void Level2::Z_3_CLIP1_FUN_1() {
-  showStateLook(*this, Z_3_CLIP1, 3, lookOf(*this, 4), 6);
+  showStateLook(*this, Z_3_CLIP1, 3, lookOf(*this, Flag{4}), Item{6});
 }
 void Level2::Z_3_CLIP1_FUN_2() {
   openView(
@@ -79,13 +79,13 @@ void Level2::Z_3_CLIP1_FUN_2() {
       {&Level2::Z_3_CLIP1_SUB_FUN_1, &Level2::Z_3_CLIP1_SUB_FUN_2, &Level2::Z_3_CLIP1_SUB_FUN_3});
 }
 void Level2::Z_3_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_3_CLIP1, 3), "a1", 4, "a3", 4);
+  restAndArmUse(*this, contentClip(Z_3_CLIP1, 3), "a1", Flag{4}, "a3", Item{4});
 }
 void Level2::Z_3_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 4);
+  playLocked(*this, Flag{4});
 }
 void Level2::Z_3_CLIP1_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_3_CLIP1, 3), "a3", 6);
+  restAndOffer(*this, contentClip(Z_3_CLIP1, 3), "a3", Item{6});
 }
 
 // ------------------------------------------------------------ 1.4: click step, then item 5
@@ -93,7 +93,7 @@ void Level2::Z_4_FUN1() {
   wireHotspot(*this, Z_4_CLIP1, 1, 4, {&Level2::Z_4_CLIP1_FUN_1, &Level2::Z_4_CLIP1_FUN_2});
 }
 void Level2::Z_4_CLIP1_FUN_1() {
-  showStateLook(*this, Z_4_CLIP1, 4, lookOf(*this, 5), 5);
+  showStateLook(*this, Z_4_CLIP1, 4, lookOf(*this, Flag{5}), Item{5});
 }
 void Level2::Z_4_CLIP1_FUN_2() {
   openView(
@@ -101,13 +101,13 @@ void Level2::Z_4_CLIP1_FUN_2() {
       {&Level2::Z_4_CLIP1_SUB_FUN_1, &Level2::Z_4_CLIP1_SUB_FUN_2, &Level2::Z_4_CLIP1_SUB_FUN_3});
 }
 void Level2::Z_4_CLIP1_SUB_FUN_1() {
-  restAndArmClick(*this, contentClip(Z_4_CLIP1, 4), "a1", 5, "a3", "Z_4_CLIP1_CLICK1", "a2");
+  restAndArmClick(*this, contentClip(Z_4_CLIP1, 4), "a1", Flag{5}, "a3", "Z_4_CLIP1_CLICK1", "a2");
 }
 void Level2::Z_4_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 5);
+  playLocked(*this, Flag{5});
 }
 void Level2::Z_4_CLIP1_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_4_CLIP1, 4), "a3", 5);
+  restAndOffer(*this, contentClip(Z_4_CLIP1, 4), "a3", Item{5});
 }
 
 // ------------------------------------------------------------ 1.5: digit lock (gate 40), then item
@@ -116,7 +116,7 @@ void Level2::Z_5_FUN1() {
   wireHotspot(*this, Z_5_CLIP1, 1, 5, {&Level2::Z_5_CLIP1_FUN_1, &Level2::Z_5_CLIP1_FUN_2});
 }
 void Level2::Z_5_CLIP1_FUN_1() {
-  showStateLook(*this, Z_5_CLIP1, 5, lookOf(*this, 6), 7);
+  showStateLook(*this, Z_5_CLIP1, 5, lookOf(*this, Flag{6}), Item{7});
 }
 void Level2::Z_5_CLIP1_FUN_2() {
   openView(*this, Z_5_CLIP1, 5,
@@ -124,20 +124,20 @@ void Level2::Z_5_CLIP1_FUN_2() {
             &Level2::Z_5_CLIP1_SUB_FUN_3, &Level2::Z_5_CLIP1_SUB_FUN_4});
 }
 void Level2::Z_5_CLIP1_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_5_CLIP1, 5), 6, "Z_5_CLIP1_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP1, 5), Flag{6}, "Z_5_CLIP1_CLICK");
 }
 void Level2::Z_5_CLIP1_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_5_CLIP1, 5), 6, lock1_5(), "Z_5_CLIP1_NUM_CHANGE_FUN_1",
-                   &Level2::Z_5_CLIP1_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP1, 5), Flag{6}, lock1_5(),
+                   "Z_5_CLIP1_NUM_CHANGE_FUN_1", &Level2::Z_5_CLIP1_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_5_CLIP1_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock1_5(), e.currentTarget);
 }
 void Level2::Z_5_CLIP1_SUB_FUN_3() {
-  detailSolved(*this, 6);
+  detailSolved(*this, Flag{6});
 }
 void Level2::Z_5_CLIP1_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_5_CLIP1, 5), "a4", 7);
+  restAndOffer(*this, contentClip(Z_5_CLIP1, 5), "a4", Item{7});
 }
 
 // ------------------------------------------------------------ 1.6: first target of item 6, then
@@ -146,7 +146,7 @@ void Level2::Z_6_FUN1() {
   wireHotspot(*this, Z_6_CLIP1, 1, 6, {&Level2::Z_6_CLIP1_FUN_1, &Level2::Z_6_CLIP1_FUN_2});
 }
 void Level2::Z_6_CLIP1_FUN_1() {
-  showStateLook(*this, Z_6_CLIP1, 6, lookOf(*this, 7));
+  showStateLook(*this, Z_6_CLIP1, 6, lookOf(*this, Flag{7}));
 }
 void Level2::Z_6_CLIP1_FUN_2() {
   openView(
@@ -154,14 +154,14 @@ void Level2::Z_6_CLIP1_FUN_2() {
       {&Level2::Z_6_CLIP1_SUB_FUN_1, &Level2::Z_6_CLIP1_SUB_FUN_2, &Level2::Z_6_CLIP1_SUB_FUN_3});
 }
 void Level2::Z_6_CLIP1_SUB_FUN_1() {
-  restAndArmTwoUse(*this, contentClip(Z_6_CLIP1, 6), "a1", 7, "a3", 6);
+  restAndArmTwoUse(*this, contentClip(Z_6_CLIP1, 6), "a1", Flag{7}, "a3", Item{6});
 }
 void Level2::Z_6_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 7);
+  playLocked(*this, Flag{7});
 }
 void Level2::Z_6_CLIP1_SUB_FUN_3() {
   twoUseEnd(9);
-  restAndOffer(*this, contentClip(Z_6_CLIP1, 6), "a3", 8);
+  restAndOffer(*this, contentClip(Z_6_CLIP1, 6), "a3", Item{8});
 }
 
 // ------------------------------------------------------------ 1.7: swap puzzle (gate 17), then
@@ -170,7 +170,7 @@ void Level2::Z_7_FUN1() {
   wireHotspot(*this, Z_7_CLIP1, 1, 7, {&Level2::Z_7_CLIP1_FUN_1, &Level2::Z_7_CLIP1_FUN_2});
 }
 void Level2::Z_7_CLIP1_FUN_1() {
-  showStateLook(*this, Z_7_CLIP1, 7, lookOf(*this, 10));
+  showStateLook(*this, Z_7_CLIP1, 7, lookOf(*this, Flag{10}));
 }
 void Level2::Z_7_CLIP1_FUN_2() {
   openView(
@@ -179,14 +179,14 @@ void Level2::Z_7_CLIP1_FUN_2() {
 }
 void Level2::Z_7_CLIP1_SUB_FUN_1() {
   ClipPtr c = contentClip(Z_7_CLIP1, 7);
-  if (!restUnlessDone(*this, c, "a1", 10, "a3")) return;
+  if (!restUnlessDone(*this, c, "a1", Flag{10}, "a3")) return;
   Z_7_CLIP1_MoveFun1(c);
 }
 void Level2::Z_7_CLIP1_SUB_FUN_2() {
   setFlag(10);
 }  // input stays locked from the solve
 void Level2::Z_7_CLIP1_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_7_CLIP1, 7), "a3", 9);
+  restAndOffer(*this, contentClip(Z_7_CLIP1, 7), "a3", Item{9});
 }
 
 void Level2::Z_7_CLIP1_MoveFun1(const ClipPtr& content) {

@@ -20,7 +20,7 @@ void Level2::Z_1_FUN2() {
   wireHotspot(*this, Z_1_CLIP2, 2, 1, {&Level2::Z_1_CLIP2_FUN_1, &Level2::Z_1_CLIP2_FUN_2});
 }
 void Level2::Z_1_CLIP2_FUN_1() {
-  showStateLook(*this, Z_1_CLIP2, 1, lookOf(*this, 11), 10);
+  showStateLook(*this, Z_1_CLIP2, 1, lookOf(*this, Flag{11}), Item{10});
 }
 void Level2::Z_1_CLIP2_FUN_2() {
   openView(*this, Z_1_CLIP2, 1,
@@ -28,20 +28,20 @@ void Level2::Z_1_CLIP2_FUN_2() {
             &Level2::Z_1_CLIP2_SUB_FUN_3, &Level2::Z_1_CLIP2_SUB_FUN_4});
 }
 void Level2::Z_1_CLIP2_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_1_CLIP2, 1), 11, "Z_1_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_1_CLIP2, 1), Flag{11}, "Z_1_CLIP2_CLICK");
 }
 void Level2::Z_1_CLIP2_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_1_CLIP2, 1), 11, lock2_1(), "Z_1_CLIP2_NUM_CHANGE_FUN_1",
-                   &Level2::Z_1_CLIP2_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_1_CLIP2, 1), Flag{11}, lock2_1(),
+                   "Z_1_CLIP2_NUM_CHANGE_FUN_1", &Level2::Z_1_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_1_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock2_1(), e.currentTarget);
 }
 void Level2::Z_1_CLIP2_SUB_FUN_3() {
-  detailSolved(*this, 11);
+  detailSolved(*this, Flag{11});
 }
 void Level2::Z_1_CLIP2_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_1_CLIP2, 1), "a4", 10);
+  restAndOffer(*this, contentClip(Z_1_CLIP2, 1), "a4", Item{10});
 }
 
 // ------------------------------------------------------------ 2.2: two-state panel (gate 38), then
@@ -50,7 +50,7 @@ void Level2::Z_2_FUN2() {
   wireHotspot(*this, Z_2_CLIP2, 2, 2, {&Level2::Z_2_CLIP2_FUN_1, &Level2::Z_2_CLIP2_FUN_2});
 }
 void Level2::Z_2_CLIP2_FUN_1() {
-  showStateLook(*this, Z_2_CLIP2, 2, lookOf(*this, 12), 4);
+  showStateLook(*this, Z_2_CLIP2, 2, lookOf(*this, Flag{12}), Item{4});
 }
 void Level2::Z_2_CLIP2_FUN_2() {
   openView(*this, Z_2_CLIP2, 2,
@@ -58,20 +58,20 @@ void Level2::Z_2_CLIP2_FUN_2() {
             &Level2::Z_2_CLIP2_SUB_FUN_3, &Level2::Z_2_CLIP2_SUB_FUN_4});
 }
 void Level2::Z_2_CLIP2_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_2_CLIP2, 2), 12, "Z_2_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_2_CLIP2, 2), Flag{12}, "Z_2_CLIP2_CLICK");
 }
 void Level2::Z_2_CLIP2_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_2_CLIP2, 2), 12, panel2_2(), "Z_2_CLIP2_NUM_CHANGE_FUN_1",
-                   &Level2::Z_2_CLIP2_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_2_CLIP2, 2), Flag{12}, panel2_2(),
+                   "Z_2_CLIP2_NUM_CHANGE_FUN_1", &Level2::Z_2_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_2_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, panel2_2(), e.currentTarget);
 }
 void Level2::Z_2_CLIP2_SUB_FUN_3() {
-  detailSolved(*this, 12);
+  detailSolved(*this, Flag{12});
 }
 void Level2::Z_2_CLIP2_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_2_CLIP2, 2), "a4", 4);
+  restAndOffer(*this, contentClip(Z_2_CLIP2, 2), "a4", Item{4});
 }
 
 // ------------------------------------------------------------ 2.3: swap puzzle (gate 51, clue item
@@ -80,7 +80,7 @@ void Level2::Z_3_FUN2() {
   wireHotspot(*this, Z_3_CLIP2, 2, 3, {&Level2::Z_3_CLIP2_FUN_1, &Level2::Z_3_CLIP2_FUN_2});
 }
 void Level2::Z_3_CLIP2_FUN_1() {
-  showStateLook(*this, Z_3_CLIP2, 3, lookOf(*this, 13), 11);
+  showStateLook(*this, Z_3_CLIP2, 3, lookOf(*this, Flag{13}), Item{11});
 }
 void Level2::Z_3_CLIP2_FUN_2() {
   openView(*this, Z_3_CLIP2, 3,
@@ -88,11 +88,11 @@ void Level2::Z_3_CLIP2_FUN_2() {
             &Level2::Z_3_CLIP2_SUB_FUN_3, &Level2::Z_3_CLIP2_SUB_FUN_4});
 }
 void Level2::Z_3_CLIP2_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_3_CLIP2, 3), 13, "Z_3_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_3_CLIP2, 3), Flag{13}, "Z_3_CLIP2_CLICK");
 }
 void Level2::Z_3_CLIP2_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_3_CLIP2, 3);
-  if (!restUnlessDone(*this, c, "a2", 13, "a4")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{13}, "a4")) return;
   Z_3_CLIP2_MoveFun1(c);
 }
 void Level2::Z_3_CLIP2_SUB_FUN_3() {  // input stays locked from the solve
@@ -100,7 +100,7 @@ void Level2::Z_3_CLIP2_SUB_FUN_3() {  // input stays locked from the solve
   DOWN_CLIP = nullptr;
 }
 void Level2::Z_3_CLIP2_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_3_CLIP2, 3), "a4", 11);
+  restAndOffer(*this, contentClip(Z_3_CLIP2, 3), "a4", Item{11});
 }
 
 void Level2::Z_3_CLIP2_MoveFun1(const ClipPtr& content) {
@@ -125,7 +125,7 @@ void Level2::Z_4_FUN2() {
   wireHotspot(*this, Z_4_CLIP2, 2, 4, {&Level2::Z_4_CLIP2_FUN_1, &Level2::Z_4_CLIP2_FUN_2});
 }
 void Level2::Z_4_CLIP2_FUN_1() {
-  showStateLook(*this, Z_4_CLIP2, 4, lookOf(*this, 14), 12);
+  showStateLook(*this, Z_4_CLIP2, 4, lookOf(*this, Flag{14}), Item{12});
 }
 void Level2::Z_4_CLIP2_FUN_2() {
   openView(*this, Z_4_CLIP2, 4,
@@ -133,11 +133,11 @@ void Level2::Z_4_CLIP2_FUN_2() {
             &Level2::Z_4_CLIP2_SUB_FUN_3, &Level2::Z_4_CLIP2_SUB_FUN_4});
 }
 void Level2::Z_4_CLIP2_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_4_CLIP2, 4), 14, "Z_4_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_4_CLIP2, 4), Flag{14}, "Z_4_CLIP2_CLICK");
 }
 void Level2::Z_4_CLIP2_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_4_CLIP2, 4);
-  if (!restUnlessDone(*this, c, "a2", 14, "a4")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{14}, "a4")) return;
   orderSetUp(*this, c, order2_4(), counters4(),
              tapListener(*this, "Z4_ORDER_CLICK", &Level2::Z4_ORDER_CLICK));
 }
@@ -149,10 +149,10 @@ void Level2::checkFun1(const ClipPtr& button) {
   orderGlowOff(*this, button);
 }
 void Level2::Z_4_CLIP2_SUB_FUN_3() {
-  detailSolved(*this, 0);
+  detailSolved(*this, Flag{});
 }
 void Level2::Z_4_CLIP2_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_4_CLIP2, 4), "a4", 12);
+  restAndOffer(*this, contentClip(Z_4_CLIP2, 4), "a4", Item{12});
 }
 
 // ------------------------------------------------------------ 2.5: two-state panel (gate 50, clue
@@ -161,7 +161,7 @@ void Level2::Z_5_FUN2() {
   wireHotspot(*this, Z_5_CLIP2, 2, 5, {&Level2::Z_5_CLIP2_FUN_1, &Level2::Z_5_CLIP2_FUN_2});
 }
 void Level2::Z_5_CLIP2_FUN_1() {
-  showStateLook(*this, Z_5_CLIP2, 5, lookOf(*this, 52), 1);
+  showStateLook(*this, Z_5_CLIP2, 5, lookOf(*this, Flag{52}), Item{1});
 }
 void Level2::Z_5_CLIP2_FUN_2() {
   openView(*this, Z_5_CLIP2, 5,
@@ -169,20 +169,20 @@ void Level2::Z_5_CLIP2_FUN_2() {
             &Level2::Z_5_CLIP2_SUB_FUN_3, &Level2::Z_5_CLIP2_SUB_FUN_4});
 }
 void Level2::Z_5_CLIP2_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_5_CLIP2, 5), 52, "Z_5_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP2, 5), Flag{52}, "Z_5_CLIP2_CLICK");
 }
 void Level2::Z_5_CLIP2_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_5_CLIP2, 5), 52, panel2_5(), "Z_5_CLIP2_NUM_CHANGE_FUN_1",
-                   &Level2::Z_5_CLIP2_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP2, 5), Flag{52}, panel2_5(),
+                   "Z_5_CLIP2_NUM_CHANGE_FUN_1", &Level2::Z_5_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_5_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, panel2_5(), e.currentTarget);
 }
 void Level2::Z_5_CLIP2_SUB_FUN_3() {
-  detailSolved(*this, 52);
+  detailSolved(*this, Flag{52});
 }
 void Level2::Z_5_CLIP2_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_5_CLIP2, 5), "a4", 1);
+  restAndOffer(*this, contentClip(Z_5_CLIP2, 5), "a4", Item{1});
 }
 
 }  // namespace game

@@ -18,7 +18,7 @@ void Level2::Z_1_FUN3() {
   wireHotspot(*this, Z_1_CLIP3, 3, 1, {&Level2::Z_1_CLIP3_FUN_1, &Level2::Z_1_CLIP3_FUN_2});
 }
 void Level2::Z_1_CLIP3_FUN_1() {
-  showStateLook(*this, Z_1_CLIP3, 1, flag(16) ? "a3" : lookOf(*this, 15));
+  showStateLook(*this, Z_1_CLIP3, 1, flag(16) ? "a3" : lookOf(*this, Flag{15}));
 }
 void Level2::Z_1_CLIP3_FUN_2() {
   openView(
@@ -27,16 +27,16 @@ void Level2::Z_1_CLIP3_FUN_2() {
        &Level2::Z_1_CLIP3_SUB_FUN_4, &Level2::Z_1_CLIP3_SUB_FUN_5});
 }
 void Level2::Z_1_CLIP3_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP3, 1), "a1", 15, "a3", 13);
+  restAndArmUse(*this, contentClip(Z_1_CLIP3, 1), "a1", Flag{15}, "a3", Item{13});
 }
 void Level2::Z_1_CLIP3_SUB_FUN_2() {
-  playLocked(*this, 15);
+  playLocked(*this, Flag{15});
 }
 void Level2::Z_1_CLIP3_SUB_FUN_3() {
-  restAndArmClick(*this, contentClip(Z_1_CLIP3, 1), "a3", 16, "a5", "Z_1_CLIP3_CLICK1", "a4");
+  restAndArmClick(*this, contentClip(Z_1_CLIP3, 1), "a3", Flag{16}, "a5", "Z_1_CLIP3_CLICK1", "a4");
 }
 void Level2::Z_1_CLIP3_SUB_FUN_4() {
-  playLocked(*this, 16);
+  playLocked(*this, Flag{16});
 }
 void Level2::Z_1_CLIP3_SUB_FUN_5() {
   restAndOffer(*this, contentClip(Z_1_CLIP3, 1), "a5");
@@ -53,7 +53,7 @@ void Level2::Z_2_CLIP3_FUN_2() {
   openView(*this, Z_2_CLIP3, 2, {&Level2::Z_2_CLIP3_SUB_FUN_1});
 }
 void Level2::Z_2_CLIP3_SUB_FUN_1() {
-  restUnlessDone(*this, contentClip(Z_2_CLIP3, 2), "a1", 0, "");
+  restUnlessDone(*this, contentClip(Z_2_CLIP3, 2), "a1", Flag{}, "");
   setFlag(17);
 }
 
@@ -63,7 +63,7 @@ void Level2::Z_3_FUN3() {
   wireHotspot(*this, Z_3_CLIP3, 3, 3, {&Level2::Z_3_CLIP3_FUN_1, &Level2::Z_3_CLIP3_FUN_2});
 }
 void Level2::Z_3_CLIP3_FUN_1() {
-  showStateLook(*this, Z_3_CLIP3, 3, lookOf(*this, 18), 2);
+  showStateLook(*this, Z_3_CLIP3, 3, lookOf(*this, Flag{18}), Item{2});
 }
 void Level2::Z_3_CLIP3_FUN_2() {
   openView(*this, Z_3_CLIP3, 3,
@@ -71,11 +71,11 @@ void Level2::Z_3_CLIP3_FUN_2() {
             &Level2::Z_3_CLIP3_SUB_FUN_3, &Level2::Z_3_CLIP3_SUB_FUN_4});
 }
 void Level2::Z_3_CLIP3_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_3_CLIP3, 3), 18, "Z_3_CLIP3_CLICK");
+  restAndArmOpener(*this, contentClip(Z_3_CLIP3, 3), Flag{18}, "Z_3_CLIP3_CLICK");
 }
 void Level2::Z_3_CLIP3_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_3_CLIP3, 3);
-  if (!restUnlessDone(*this, c, "a2", 18, "a4")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{18}, "a4")) return;
   orderSetUp(*this, c, order3_3(), counters3(),
              tapListener(*this, "Z3_ORDER_CLICK", &Level2::Z3_ORDER_CLICK));
 }
@@ -87,10 +87,10 @@ void Level2::checkFun3(const ClipPtr& button) {
   orderGlowOff(*this, button);
 }
 void Level2::Z_3_CLIP3_SUB_FUN_3() {
-  detailSolved(*this, 0);
+  detailSolved(*this, Flag{});
 }
 void Level2::Z_3_CLIP3_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_3_CLIP3, 3), "a4", 2);
+  restAndOffer(*this, contentClip(Z_3_CLIP3, 3), "a4", Item{2});
 }
 
 // ------------------------------------------------------------ 3.4: item 14, then the dial, then
@@ -99,7 +99,7 @@ void Level2::Z_4_FUN3() {
   wireHotspot(*this, Z_4_CLIP3, 3, 4, {&Level2::Z_4_CLIP3_FUN_1, &Level2::Z_4_CLIP3_FUN_2});
 }
 void Level2::Z_4_CLIP3_FUN_1() {
-  showStateLook(*this, Z_4_CLIP3, 4, lookOf(*this, 20), 15);
+  showStateLook(*this, Z_4_CLIP3, 4, lookOf(*this, Flag{20}), Item{15});
 }
 void Level2::Z_4_CLIP3_FUN_2() {
   openView(
@@ -109,17 +109,17 @@ void Level2::Z_4_CLIP3_FUN_2() {
 }
 void Level2::Z_4_CLIP3_SUB_FUN_1() {
   ClipPtr c = contentClip(Z_4_CLIP3, 4);
-  if (restUnlessDone(*this, c, "a1", 20, "a6")) armDetailOpener(c, "Z_4_CLIP3_CLICK");
+  if (restUnlessDone(*this, c, "a1", Flag{20}, "a6")) armDetailOpener(c, "Z_4_CLIP3_CLICK");
 }
 void Level2::Z_4_CLIP3_SUB_FUN_2() {
-  restAndArmUse(*this, contentClip(Z_4_CLIP3, 4), "a2", 19, "a4", 14);
+  restAndArmUse(*this, contentClip(Z_4_CLIP3, 4), "a2", Flag{19}, "a4", Item{14});
 }
 void Level2::Z_4_CLIP3_SUB_FUN_3() {
-  playLocked(*this, 19);
+  playLocked(*this, Flag{19});
 }
 void Level2::Z_4_CLIP3_SUB_FUN_4() {
   ClipPtr c = contentClip(Z_4_CLIP3, 4);
-  if (!restUnlessDone(*this, c, "a4", 20, "a6")) return;
+  if (!restUnlessDone(*this, c, "a4", Flag{20}, "a6")) return;
   unlock();
   digitLockSetUp(
       *this, c, dial3_4(),
@@ -129,10 +129,10 @@ void Level2::Z_4_CLIP3_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, dial3_4(), e.currentTarget);
 }
 void Level2::Z_4_CLIP3_SUB_FUN_5() {
-  detailSolved(*this, 20);
+  detailSolved(*this, Flag{20});
 }
 void Level2::Z_4_CLIP3_SUB_FUN_6() {
-  restAndOffer(*this, contentClip(Z_4_CLIP3, 4), "a6", 15);
+  restAndOffer(*this, contentClip(Z_4_CLIP3, 4), "a6", Item{15});
 }
 
 // ------------------------------------------------------------ 3.5: order puzzle (gate 49, clue
@@ -141,7 +141,7 @@ void Level2::Z_5_FUN3() {
   wireHotspot(*this, Z_5_CLIP3, 3, 5, {&Level2::Z_5_CLIP3_FUN_1, &Level2::Z_5_CLIP3_FUN_2});
 }
 void Level2::Z_5_CLIP3_FUN_1() {
-  showStateLook(*this, Z_5_CLIP3, 5, lookOf(*this, 21), 13);
+  showStateLook(*this, Z_5_CLIP3, 5, lookOf(*this, Flag{21}), Item{13});
 }
 void Level2::Z_5_CLIP3_FUN_2() {
   openView(*this, Z_5_CLIP3, 5,
@@ -149,11 +149,11 @@ void Level2::Z_5_CLIP3_FUN_2() {
             &Level2::Z_5_CLIP3_SUB_FUN_3, &Level2::Z_5_CLIP3_SUB_FUN_4});
 }
 void Level2::Z_5_CLIP3_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_5_CLIP3, 5), 21, "Z_5_CLIP3_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP3, 5), Flag{21}, "Z_5_CLIP3_CLICK");
 }
 void Level2::Z_5_CLIP3_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_5_CLIP3, 5);
-  if (!restUnlessDone(*this, c, "a2", 21, "a4")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{21}, "a4")) return;
   orderSetUp(*this, c, order3_5(), counters5(),
              tapListener(*this, "Z5_ORDER_CLICK", &Level2::Z5_ORDER_CLICK));
 }
@@ -165,10 +165,10 @@ void Level2::checkFun5(const ClipPtr& button) {
   orderGlowOff(*this, button);
 }
 void Level2::Z_5_CLIP3_SUB_FUN_3() {
-  detailSolved(*this, 21);
+  detailSolved(*this, Flag{21});
 }
 void Level2::Z_5_CLIP3_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_5_CLIP3, 5), "a4", 13);
+  restAndOffer(*this, contentClip(Z_5_CLIP3, 5), "a4", Item{13});
 }
 
 }  // namespace game

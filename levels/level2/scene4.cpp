@@ -21,7 +21,7 @@ void Level2::Z_1_FUN4() {
   wireHotspot(*this, Z_1_CLIP4, 4, 1, {&Level2::Z_1_CLIP4_FUN_1, &Level2::Z_1_CLIP4_FUN_2});
 }
 void Level2::Z_1_CLIP4_FUN_1() {
-  showStateLook(*this, Z_1_CLIP4, 1, lookOf(*this, 22));
+  showStateLook(*this, Z_1_CLIP4, 1, lookOf(*this, Flag{22}));
 }
 void Level2::Z_1_CLIP4_FUN_2() {
   openView(
@@ -31,25 +31,25 @@ void Level2::Z_1_CLIP4_FUN_2() {
        &Level2::Z_1_CLIP4_SUB_FUN_7});
 }
 void Level2::Z_1_CLIP4_SUB_FUN_1() {
-  restAndArmClick(*this, contentClip(Z_1_CLIP4, 1), "a1", 22, "a3", "Z_1_CLIP4_CLICK", "a2");
+  restAndArmClick(*this, contentClip(Z_1_CLIP4, 1), "a1", Flag{22}, "a3", "Z_1_CLIP4_CLICK", "a2");
 }
 void Level2::Z_1_CLIP4_SUB_FUN_2() {
-  playLocked(*this, 22);
+  playLocked(*this, Flag{22});
 }
 void Level2::Z_1_CLIP4_SUB_FUN_3() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP4, 1), "a3", 53, "a5", 16, true);
+  restAndArmUse(*this, contentClip(Z_1_CLIP4, 1), "a3", Flag{53}, "a5", Item{16}, true);
 }
 void Level2::Z_1_CLIP4_SUB_FUN_4() {
-  playLocked(*this, 53);
+  playLocked(*this, Flag{53});
 }
 void Level2::Z_1_CLIP4_SUB_FUN_5() {
-  restAndArmClick(*this, contentClip(Z_1_CLIP4, 1), "a5", 23, "a7", "Z_1_CLIP4_CLICK1", "a6");
+  restAndArmClick(*this, contentClip(Z_1_CLIP4, 1), "a5", Flag{23}, "a7", "Z_1_CLIP4_CLICK1", "a6");
 }
 void Level2::Z_1_CLIP4_SUB_FUN_6() {
-  playLocked(*this, 23);
+  playLocked(*this, Flag{23});
 }
 void Level2::Z_1_CLIP4_SUB_FUN_7() {
-  restAndOffer(*this, contentClip(Z_1_CLIP4, 1), "a7", 17);
+  restAndOffer(*this, contentClip(Z_1_CLIP4, 1), "a7", Item{17});
 }
 
 // ------------------------------------------------------------ 4.2: items 7, 22 and 20, two click
@@ -58,7 +58,7 @@ void Level2::Z_2_FUN4() {
   wireHotspot(*this, Z_2_CLIP4, 4, 2, {&Level2::Z_2_CLIP4_FUN_1, &Level2::Z_2_CLIP4_FUN_2});
 }
 void Level2::Z_2_CLIP4_FUN_1() {
-  showStateLook(*this, Z_2_CLIP4, 2, flag(32) ? "a3" : lookOf(*this, 30), 25);
+  showStateLook(*this, Z_2_CLIP4, 2, flag(32) ? "a3" : lookOf(*this, Flag{30}), Item{25});
 }
 void Level2::Z_2_CLIP4_FUN_2() {
   openView(
@@ -69,37 +69,38 @@ void Level2::Z_2_CLIP4_FUN_2() {
        &Level2::Z_2_CLIP4_SUB_FUN_10, &Level2::Z_2_CLIP4_SUB_FUN_11});
 }
 void Level2::Z_2_CLIP4_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_2_CLIP4, 2), "a1", 28, "a3", 7);
+  restAndArmUse(*this, contentClip(Z_2_CLIP4, 2), "a1", Flag{28}, "a3", Item{7});
 }
 void Level2::Z_2_CLIP4_SUB_FUN_2() {
-  playLocked(*this, 28);
+  playLocked(*this, Flag{28});
 }
 void Level2::Z_2_CLIP4_SUB_FUN_3() {
-  restAndArmUse(*this, contentClip(Z_2_CLIP4, 2), "a3", 29, "a5", 22, true);
+  restAndArmUse(*this, contentClip(Z_2_CLIP4, 2), "a3", Flag{29}, "a5", Item{22}, true);
 }
 void Level2::Z_2_CLIP4_SUB_FUN_4() {
-  playLocked(*this, 29);
+  playLocked(*this, Flag{29});
 }
 void Level2::Z_2_CLIP4_SUB_FUN_5() {
-  restAndArmUse(*this, contentClip(Z_2_CLIP4, 2), "a5", 30, "a7", 20, true);
+  restAndArmUse(*this, contentClip(Z_2_CLIP4, 2), "a5", Flag{30}, "a7", Item{20}, true);
 }
 void Level2::Z_2_CLIP4_SUB_FUN_6() {
-  playLocked(*this, 30);
+  playLocked(*this, Flag{30});
 }
 void Level2::Z_2_CLIP4_SUB_FUN_7() {
-  restAndArmClick(*this, contentClip(Z_2_CLIP4, 2), "a7", 31, "a9", "Z_2_CLIP1_CLICK1", "a8");
+  restAndArmClick(*this, contentClip(Z_2_CLIP4, 2), "a7", Flag{31}, "a9", "Z_2_CLIP1_CLICK1", "a8");
 }
 void Level2::Z_2_CLIP4_SUB_FUN_8() {
-  playLocked(*this, 31);
+  playLocked(*this, Flag{31});
 }
 void Level2::Z_2_CLIP4_SUB_FUN_9() {
-  restAndArmClick(*this, contentClip(Z_2_CLIP4, 2), "a9", 32, "a11", "Z_2_CLIP1_CLICK2", "a10");
+  restAndArmClick(*this, contentClip(Z_2_CLIP4, 2), "a9", Flag{32}, "a11", "Z_2_CLIP1_CLICK2",
+                  "a10");
 }
 void Level2::Z_2_CLIP4_SUB_FUN_10() {
-  playLocked(*this, 32);
+  playLocked(*this, Flag{32});
 }
 void Level2::Z_2_CLIP4_SUB_FUN_11() {
-  restAndOffer(*this, contentClip(Z_2_CLIP4, 2), "a11", 25);
+  restAndOffer(*this, contentClip(Z_2_CLIP4, 2), "a11", Item{25});
 }
 
 // ------------------------------------------------------------ 4.3: digit lock (gate 2), then item
@@ -108,7 +109,7 @@ void Level2::Z_3_FUN4() {
   wireHotspot(*this, Z_3_CLIP4, 4, 3, {&Level2::Z_3_CLIP4_FUN_1, &Level2::Z_3_CLIP4_FUN_2});
 }
 void Level2::Z_3_CLIP4_FUN_1() {
-  showStateLook(*this, Z_3_CLIP4, 3, lookOf(*this, 24), 18);
+  showStateLook(*this, Z_3_CLIP4, 3, lookOf(*this, Flag{24}), Item{18});
 }
 void Level2::Z_3_CLIP4_FUN_2() {
   openView(*this, Z_3_CLIP4, 3,
@@ -116,20 +117,20 @@ void Level2::Z_3_CLIP4_FUN_2() {
             &Level2::Z_3_CLIP4_SUB_FUN_3, &Level2::Z_3_CLIP4_SUB_FUN_4});
 }
 void Level2::Z_3_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_3_CLIP4, 3), 24, "Z_3_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_3_CLIP4, 3), Flag{24}, "Z_3_CLIP4_CLICK");
 }
 void Level2::Z_3_CLIP4_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_3_CLIP4, 3), 24, lock4_3(), "Z_3_CLIP4_NUM_CHANGE_FUN_1",
-                   &Level2::Z_3_CLIP4_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_3_CLIP4, 3), Flag{24}, lock4_3(),
+                   "Z_3_CLIP4_NUM_CHANGE_FUN_1", &Level2::Z_3_CLIP4_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_3_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock4_3(), e.currentTarget);
 }
 void Level2::Z_3_CLIP4_SUB_FUN_3() {
-  detailSolved(*this, 24);
+  detailSolved(*this, Flag{24});
 }
 void Level2::Z_3_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_3_CLIP4, 3), "a4", 18);
+  restAndOffer(*this, contentClip(Z_3_CLIP4, 3), "a4", Item{18});
 }
 
 // ------------------------------------------------------------ 4.4: item 19
@@ -137,7 +138,7 @@ void Level2::Z_4_FUN4() {
   wireHotspot(*this, Z_4_CLIP4, 4, 4, {&Level2::Z_4_CLIP4_FUN_1, &Level2::Z_4_CLIP4_FUN_2});
 }
 void Level2::Z_4_CLIP4_FUN_1() {
-  showStateLook(*this, Z_4_CLIP4, 4, lookOf(*this, 25));
+  showStateLook(*this, Z_4_CLIP4, 4, lookOf(*this, Flag{25}));
 }
 void Level2::Z_4_CLIP4_FUN_2() {
   openView(
@@ -145,10 +146,10 @@ void Level2::Z_4_CLIP4_FUN_2() {
       {&Level2::Z_4_CLIP4_SUB_FUN_1, &Level2::Z_4_CLIP4_SUB_FUN_2, &Level2::Z_4_CLIP4_SUB_FUN_3});
 }
 void Level2::Z_4_CLIP4_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_4_CLIP4, 4), "a1", 25, "a3", 19);
+  restAndArmUse(*this, contentClip(Z_4_CLIP4, 4), "a1", Flag{25}, "a3", Item{19});
 }
 void Level2::Z_4_CLIP4_SUB_FUN_2() {
-  playLocked(*this, 25);
+  playLocked(*this, Flag{25});
 }
 void Level2::Z_4_CLIP4_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_4_CLIP4, 4), "a3");
@@ -160,7 +161,7 @@ void Level2::Z_5_FUN4() {
   wireHotspot(*this, Z_5_CLIP4, 4, 5, {&Level2::Z_5_CLIP4_FUN_1, &Level2::Z_5_CLIP4_FUN_2});
 }
 void Level2::Z_5_CLIP4_FUN_1() {
-  showStateLook(*this, Z_5_CLIP4, 5, lookOf(*this, 36));
+  showStateLook(*this, Z_5_CLIP4, 5, lookOf(*this, Flag{36}));
 }
 void Level2::Z_5_CLIP4_FUN_2() {
   openView(
@@ -171,32 +172,32 @@ void Level2::Z_5_CLIP4_FUN_2() {
        &Level2::Z_5_CLIP4_SUB_FUN_10});
 }
 void Level2::Z_5_CLIP4_SUB_FUN_1() {
-  restAndArmClick(*this, contentClip(Z_5_CLIP4, 5), "a1", 33, "a3", "Z_5_CLIP1_CLICK1", "a2");
+  restAndArmClick(*this, contentClip(Z_5_CLIP4, 5), "a1", Flag{33}, "a3", "Z_5_CLIP1_CLICK1", "a2");
 }
 void Level2::Z_5_CLIP4_SUB_FUN_2() {
-  playLocked(*this, 33);
+  playLocked(*this, Flag{33});
 }
 void Level2::Z_5_CLIP4_SUB_FUN_3() {  // waits, with nothing armed, for flag 16 (3.1)
   ClipPtr c = contentClip(Z_5_CLIP4, 5);
-  if (restUnlessDone(*this, c, "a3", 16, "a4")) unlock();
+  if (restUnlessDone(*this, c, "a3", Flag{16}, "a4")) unlock();
 }
 void Level2::Z_5_CLIP4_SUB_FUN_4() {
-  restAndArmUse(*this, contentClip(Z_5_CLIP4, 5), "a4", 34, "a6", 23, true);
+  restAndArmUse(*this, contentClip(Z_5_CLIP4, 5), "a4", Flag{34}, "a6", Item{23}, true);
 }
 void Level2::Z_5_CLIP4_SUB_FUN_5() {
-  playLocked(*this, 34);
+  playLocked(*this, Flag{34});
 }
 void Level2::Z_5_CLIP4_SUB_FUN_6() {
-  restAndArmUse(*this, contentClip(Z_5_CLIP4, 5), "a6", 35, "a8", 8, true);
+  restAndArmUse(*this, contentClip(Z_5_CLIP4, 5), "a6", Flag{35}, "a8", Item{8}, true);
 }
 void Level2::Z_5_CLIP4_SUB_FUN_7() {
-  playLocked(*this, 35);
+  playLocked(*this, Flag{35});
 }
 void Level2::Z_5_CLIP4_SUB_FUN_8() {
-  restAndArmUse(*this, contentClip(Z_5_CLIP4, 5), "a8", 36, "a10", 24, true);
+  restAndArmUse(*this, contentClip(Z_5_CLIP4, 5), "a8", Flag{36}, "a10", Item{24}, true);
 }
 void Level2::Z_5_CLIP4_SUB_FUN_9() {
-  playLocked(*this, 36);
+  playLocked(*this, Flag{36});
 }
 void Level2::Z_5_CLIP4_SUB_FUN_10() {
   restAndOffer(*this, contentClip(Z_5_CLIP4, 5), "a10");
@@ -208,7 +209,7 @@ void Level2::Z_6_FUN4() {
   wireHotspot(*this, Z_6_CLIP4, 4, 6, {&Level2::Z_6_CLIP4_FUN_1, &Level2::Z_6_CLIP4_FUN_2});
 }
 void Level2::Z_6_CLIP4_FUN_1() {
-  showStateLook(*this, Z_6_CLIP4, 6, lookOf(*this, 27), {16, 20, 21});
+  showStateLook(*this, Z_6_CLIP4, 6, lookOf(*this, Flag{27}), {Item{16}, Item{20}, Item{21}});
 }
 void Level2::Z_6_CLIP4_FUN_2() {
   openView(
@@ -218,17 +219,17 @@ void Level2::Z_6_CLIP4_FUN_2() {
 }
 void Level2::Z_6_CLIP4_SUB_FUN_1() {
   ClipPtr c = contentClip(Z_6_CLIP4, 6);
-  if (restUnlessDone(*this, c, "a1", 27, "a6")) armDetailOpener(c, "Z_6_CLIP4_CLICK");
+  if (restUnlessDone(*this, c, "a1", Flag{27}, "a6")) armDetailOpener(c, "Z_6_CLIP4_CLICK");
 }
 void Level2::Z_6_CLIP4_SUB_FUN_2() {
-  restAndArmUse(*this, contentClip(Z_6_CLIP4, 6), "a2", 26, "a4", 12);
+  restAndArmUse(*this, contentClip(Z_6_CLIP4, 6), "a2", Flag{26}, "a4", Item{12});
 }
 void Level2::Z_6_CLIP4_SUB_FUN_3() {
-  playLocked(*this, 26);
+  playLocked(*this, Flag{26});
 }
 void Level2::Z_6_CLIP4_SUB_FUN_4() {
   ClipPtr c = contentClip(Z_6_CLIP4, 6);
-  if (!restUnlessDone(*this, c, "a4", 27, "a6")) return;
+  if (!restUnlessDone(*this, c, "a4", Flag{27}, "a6")) return;
   unlock();
   Z_6_CLIP4_MoveFun1(c);
 }
@@ -237,7 +238,7 @@ void Level2::Z_6_CLIP4_SUB_FUN_5() {  // input stays locked from the solve
   DOWN_CLIP = nullptr;
 }
 void Level2::Z_6_CLIP4_SUB_FUN_6() {
-  restAndOffer(*this, contentClip(Z_6_CLIP4, 6), "a6", {16, 20, 21});
+  restAndOffer(*this, contentClip(Z_6_CLIP4, 6), "a6", {Item{16}, Item{20}, Item{21}});
 }
 
 void Level2::Z_6_CLIP4_MoveFun1(const ClipPtr& content) {

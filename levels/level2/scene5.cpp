@@ -11,7 +11,8 @@ namespace {
 
 // 5.7: shown once its lock is solved (flag 43); flag 45 as it opens; the only
 // door whose opening hides the Down arrow too.
-constexpr ExitDoor kExitDoor{.hotspot = 7, .shownBy = 43, .opened = 45, .hidesDown = true};
+constexpr ExitDoor kExitDoor{
+    .hotspot = 7, .shownBy = Flag{43}, .opened = Flag{45}, .hidesDown = true};
 
 }  // namespace
 
@@ -31,7 +32,7 @@ void Level2::Z_1_FUN5() {
   wireHotspot(*this, Z_1_CLIP5, 5, 1, {&Level2::Z_1_CLIP5_FUN_1, &Level2::Z_1_CLIP5_FUN_2});
 }
 void Level2::Z_1_CLIP5_FUN_1() {
-  showStateLook(*this, Z_1_CLIP5, 1, lookOf(*this, 37), 19);
+  showStateLook(*this, Z_1_CLIP5, 1, lookOf(*this, Flag{37}), Item{19});
 }
 void Level2::Z_1_CLIP5_FUN_2() {
   openView(*this, Z_1_CLIP5, 1,
@@ -39,20 +40,20 @@ void Level2::Z_1_CLIP5_FUN_2() {
             &Level2::Z_1_CLIP5_SUB_FUN_3, &Level2::Z_1_CLIP5_SUB_FUN_4});
 }
 void Level2::Z_1_CLIP5_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_1_CLIP5, 1), 37, "Z_1_CLIP5_CLICK");
+  restAndArmOpener(*this, contentClip(Z_1_CLIP5, 1), Flag{37}, "Z_1_CLIP5_CLICK");
 }
 void Level2::Z_1_CLIP5_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_1_CLIP5, 1), 37, lock5_1(), "Z_1_CLIP5_NUM_CHANGE_FUN_1",
-                   &Level2::Z_1_CLIP5_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_1_CLIP5, 1), Flag{37}, lock5_1(),
+                   "Z_1_CLIP5_NUM_CHANGE_FUN_1", &Level2::Z_1_CLIP5_NUM_CHANGE_FUN_1);
 }
 void Level2::Z_1_CLIP5_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock5_1(), e.currentTarget);
 }
 void Level2::Z_1_CLIP5_SUB_FUN_3() {
-  detailSolved(*this, 37);
+  detailSolved(*this, Flag{37});
 }
 void Level2::Z_1_CLIP5_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_1_CLIP5, 1), "a4", 19);
+  restAndOffer(*this, contentClip(Z_1_CLIP5, 1), "a4", Item{19});
 }
 
 // ------------------------------------------------------------ 5.2: item 18
@@ -60,7 +61,7 @@ void Level2::Z_2_FUN5() {
   wireHotspot(*this, Z_2_CLIP5, 5, 2, {&Level2::Z_2_CLIP5_FUN_1, &Level2::Z_2_CLIP5_FUN_2});
 }
 void Level2::Z_2_CLIP5_FUN_1() {
-  showStateLook(*this, Z_2_CLIP5, 2, lookOf(*this, 38));
+  showStateLook(*this, Z_2_CLIP5, 2, lookOf(*this, Flag{38}));
 }
 void Level2::Z_2_CLIP5_FUN_2() {
   openView(
@@ -68,10 +69,10 @@ void Level2::Z_2_CLIP5_FUN_2() {
       {&Level2::Z_2_CLIP5_SUB_FUN_1, &Level2::Z_2_CLIP5_SUB_FUN_2, &Level2::Z_2_CLIP5_SUB_FUN_3});
 }
 void Level2::Z_2_CLIP5_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_2_CLIP5, 2), "a1", 38, "a3", 18);
+  restAndArmUse(*this, contentClip(Z_2_CLIP5, 2), "a1", Flag{38}, "a3", Item{18});
 }
 void Level2::Z_2_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 38);
+  playLocked(*this, Flag{38});
 }
 void Level2::Z_2_CLIP5_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_2_CLIP5, 2), "a3");
@@ -82,7 +83,7 @@ void Level2::Z_3_FUN5() {
   wireHotspot(*this, Z_3_CLIP5, 5, 3, {&Level2::Z_3_CLIP5_FUN_1, &Level2::Z_3_CLIP5_FUN_2});
 }
 void Level2::Z_3_CLIP5_FUN_1() {
-  showStateLook(*this, Z_3_CLIP5, 3, lookOf(*this, 39), 14);
+  showStateLook(*this, Z_3_CLIP5, 3, lookOf(*this, Flag{39}), Item{14});
 }
 void Level2::Z_3_CLIP5_FUN_2() {
   openView(
@@ -90,13 +91,13 @@ void Level2::Z_3_CLIP5_FUN_2() {
       {&Level2::Z_3_CLIP5_SUB_FUN_1, &Level2::Z_3_CLIP5_SUB_FUN_2, &Level2::Z_3_CLIP5_SUB_FUN_3});
 }
 void Level2::Z_3_CLIP5_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_3_CLIP5, 3), "a1", 39, "a3", 25);
+  restAndArmUse(*this, contentClip(Z_3_CLIP5, 3), "a1", Flag{39}, "a3", Item{25});
 }
 void Level2::Z_3_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 39);
+  playLocked(*this, Flag{39});
 }
 void Level2::Z_3_CLIP5_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_3_CLIP5, 3), "a3", 14);
+  restAndOffer(*this, contentClip(Z_3_CLIP5, 3), "a3", Item{14});
 }
 
 // ------------------------------------------------------------ 5.4: item 17
@@ -104,7 +105,7 @@ void Level2::Z_4_FUN5() {
   wireHotspot(*this, Z_4_CLIP5, 5, 4, {&Level2::Z_4_CLIP5_FUN_1, &Level2::Z_4_CLIP5_FUN_2});
 }
 void Level2::Z_4_CLIP5_FUN_1() {
-  showStateLook(*this, Z_4_CLIP5, 4, lookOf(*this, 40));
+  showStateLook(*this, Z_4_CLIP5, 4, lookOf(*this, Flag{40}));
 }
 void Level2::Z_4_CLIP5_FUN_2() {
   openView(
@@ -112,10 +113,10 @@ void Level2::Z_4_CLIP5_FUN_2() {
       {&Level2::Z_4_CLIP5_SUB_FUN_1, &Level2::Z_4_CLIP5_SUB_FUN_2, &Level2::Z_4_CLIP5_SUB_FUN_3});
 }
 void Level2::Z_4_CLIP5_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_4_CLIP5, 4), "a1", 40, "a3", 17);
+  restAndArmUse(*this, contentClip(Z_4_CLIP5, 4), "a1", Flag{40}, "a3", Item{17});
 }
 void Level2::Z_4_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 40);
+  playLocked(*this, Flag{40});
 }
 void Level2::Z_4_CLIP5_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_4_CLIP5, 4), "a3");
@@ -126,7 +127,7 @@ void Level2::Z_5_FUN5() {
   wireHotspot(*this, Z_5_CLIP5, 5, 5, {&Level2::Z_5_CLIP5_FUN_1, &Level2::Z_5_CLIP5_FUN_2});
 }
 void Level2::Z_5_CLIP5_FUN_1() {
-  showStateLook(*this, Z_5_CLIP5, 5, lookOf(*this, 8));
+  showStateLook(*this, Z_5_CLIP5, 5, lookOf(*this, Flag{8}));
 }
 void Level2::Z_5_CLIP5_FUN_2() {
   openView(
@@ -134,10 +135,10 @@ void Level2::Z_5_CLIP5_FUN_2() {
       {&Level2::Z_5_CLIP5_SUB_FUN_1, &Level2::Z_5_CLIP5_SUB_FUN_2, &Level2::Z_5_CLIP5_SUB_FUN_3});
 }
 void Level2::Z_5_CLIP5_SUB_FUN_1() {
-  restAndArmTwoUse(*this, contentClip(Z_5_CLIP5, 5), "a1", 8, "a3", 6);
+  restAndArmTwoUse(*this, contentClip(Z_5_CLIP5, 5), "a1", Flag{8}, "a3", Item{6});
 }
 void Level2::Z_5_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 8);
+  playLocked(*this, Flag{8});
 }
 void Level2::Z_5_CLIP5_SUB_FUN_3() {
   twoUseEnd(41);
@@ -149,7 +150,7 @@ void Level2::Z_6_FUN5() {
   wireHotspot(*this, Z_6_CLIP5, 5, 6, {&Level2::Z_6_CLIP5_FUN_1, &Level2::Z_6_CLIP5_FUN_2});
 }
 void Level2::Z_6_CLIP5_FUN_1() {
-  showStateLook(*this, Z_6_CLIP5, 6, lookOf(*this, 42));
+  showStateLook(*this, Z_6_CLIP5, 6, lookOf(*this, Flag{42}));
 }
 void Level2::Z_6_CLIP5_FUN_2() {
   openView(*this, Z_6_CLIP5, 6,
@@ -162,7 +163,7 @@ void Level2::Z_6_CLIP5_SUB_FUN_1() {
     c->gotoAndPlay("a3");
     return;
   }
-  restAndArmUse(*this, c, "a1", 0, "", 15);
+  restAndArmUse(*this, c, "a1", Flag{}, "", Item{15});
 }
 void Level2::Z_6_CLIP5_SUB_FUN_2() {
   DisabledFunc();
@@ -190,11 +191,11 @@ void Level2::Z_7_CLIP5_FUN_2() {
             &Level2::Z_7_CLIP5_SUB_FUN_3, &Level2::Z_7_CLIP5_SUB_FUN_4});
 }
 void Level2::Z_7_CLIP5_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_7_CLIP5, 7), 43, "Z_7_CLIP5_CLICK");
+  restAndArmOpener(*this, contentClip(Z_7_CLIP5, 7), Flag{43}, "Z_7_CLIP5_CLICK");
 }
 void Level2::Z_7_CLIP5_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_7_CLIP5, 7);
-  if (!restUnlessDone(*this, c, "a2", 43, "a4")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{43}, "a4")) return;
   unlock();
   orderSetUp(*this, c, order5_7(), counters7(),
              tapListener(*this, "Z7_ORDER_CLICK", &Level2::Z7_ORDER_CLICK));
@@ -207,10 +208,10 @@ void Level2::checkFun7(const ClipPtr& button) {
   orderGlowOff(*this, button);
 }
 void Level2::Z_7_CLIP5_SUB_FUN_3() {
-  detailSolved(*this, 0);
+  detailSolved(*this, Flag{});
 }
 void Level2::Z_7_CLIP5_SUB_FUN_4() {
-  restUnlessDone(*this, contentClip(Z_7_CLIP5, 7), "a4", 0, "");
+  restUnlessDone(*this, contentClip(Z_7_CLIP5, 7), "a4", Flag{}, "");
   autoClose(44, [this] { EnabledFunc(); });
 }
 

@@ -5,7 +5,8 @@ namespace game {
 
 namespace {
 
-OrderPuzzle order(int buttons, const std::vector<int>& sequence, int gate, int solved, int clue) {
+OrderPuzzle order(int buttons, const std::vector<int>& sequence, Flag gate, Flag solved,
+                  Item clue) {
   return {.buttons = buttons,
           .sequence = sequence,
           .gateFlag = gate,
@@ -19,26 +20,26 @@ OrderPuzzle order(int buttons, const std::vector<int>& sequence, int gate, int s
 }  // namespace
 
 DigitLock Level2::lock1_5() const {
-  return laterDigitLock(4, 11, Z_5_CLIP1_FIN_ARR, 40, 0);
+  return laterDigitLock(4, 11, Z_5_CLIP1_FIN_ARR, Flag{40}, Flag{});
 }
 DigitLock Level2::lock2_1() const {
-  return laterDigitLock(3, 10, Z_1_CLIP2_FIN_ARR, 8, 0);
+  return laterDigitLock(3, 10, Z_1_CLIP2_FIN_ARR, Flag{8}, Flag{});
 }
 DigitLock Level2::panel2_2() const {
-  return twoStatePanel(6, Z_2_CLIP2_FIN_ARR, 38);
+  return twoStatePanel(6, Z_2_CLIP2_FIN_ARR, Flag{38});
 }
 DigitLock Level2::panel2_5() const {
-  return twoStatePanel(9, Z_5_CLIP2_FIN_ARR, 50, 9);
+  return twoStatePanel(9, Z_5_CLIP2_FIN_ARR, Flag{50}, Item{9});
 }
 DigitLock Level2::dial3_4() const {
   return {
       .form = DigitLockForm::Dial, .wheels = 1, .goal = Z_4_CLIP3_FIN_ARR, .successLabel = "a5"};
 }
 DigitLock Level2::lock4_3() const {
-  return laterDigitLock(4, 9, Z_3_CLIP4_FIN_ARR, 2, 0);
+  return laterDigitLock(4, 9, Z_3_CLIP4_FIN_ARR, Flag{2}, Flag{});
 }
 DigitLock Level2::lock5_1() const {
-  return laterDigitLock(3, 6, Z_1_CLIP5_FIN_ARR, 36, 0);
+  return laterDigitLock(3, 6, Z_1_CLIP5_FIN_ARR, Flag{36}, Flag{});
 }
 
 SwapPuzzle Level2::swap1_7() const {
@@ -46,8 +47,8 @@ SwapPuzzle Level2::swap1_7() const {
           .startFrames = Z_7_CLIP1_frmArr,
           .neighbours = Z_7_CLIP1_nextArr,
           .goal = Z7_FIN_ARR_SWP,
-          .gateFlag = 17,
-          .clueItem = 0,
+          .gateFlag = Flag{17},
+          .clueItem = Item{},
           .successLabel = "a2"};
 }
 SwapPuzzle Level2::swap2_3() const {
@@ -55,8 +56,8 @@ SwapPuzzle Level2::swap2_3() const {
           .startFrames = Z_3_CLIP2_frmArr,
           .neighbours = Z_3_CLIP2_nextArr,
           .goal = Z3_FIN_ARR_SWP,
-          .gateFlag = 51,
-          .clueItem = 3,
+          .gateFlag = Flag{51},
+          .clueItem = Item{3},
           .successLabel = "a3"};
 }
 SwapPuzzle Level2::swap4_6() const {
@@ -64,22 +65,22 @@ SwapPuzzle Level2::swap4_6() const {
           .startFrames = Z_6_CLIP4_frmArr,
           .neighbours = Z_6_CLIP4_nextArr,
           .goal = Z6_FIN_ARR_SWP,
-          .gateFlag = 0,
-          .clueItem = 0,
+          .gateFlag = Flag{},
+          .clueItem = Item{},
           .successLabel = "a5"};
 }
 
 OrderPuzzle Level2::order2_4() const {
-  return order(4, Z4_ORDER_ARR, 25, 14, 0);
+  return order(4, Z4_ORDER_ARR, Flag{25}, Flag{14}, Item{});
 }
 OrderPuzzle Level2::order3_3() const {
-  return order(1, Z3_ORDER_ARR, 42, 18, 0);
+  return order(1, Z3_ORDER_ARR, Flag{42}, Flag{18}, Item{});
 }
 OrderPuzzle Level2::order3_5() const {
-  return order(5, Z5_ORDER_ARR, 49, 21, 5);
+  return order(5, Z5_ORDER_ARR, Flag{49}, Flag{21}, Item{5});
 }
 OrderPuzzle Level2::order5_7() const {
-  return order(10, Z7_ORDER_ARR, 47, 43, 11);
+  return order(10, Z7_ORDER_ARR, Flag{47}, Flag{43}, Item{11});
 }
 
 }  // namespace game

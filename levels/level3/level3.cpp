@@ -62,10 +62,10 @@ void Level3::ZOOM_SHOTS_FUN_5() {
 OrderPuzzle Level3::order1_2() const {
   return {.buttons = 2,
           .sequence = Z2_ORDER_ARR,
-          .gateFlag = 33,
-          .solvedFlag = 2,
+          .gateFlag = Flag{33},
+          .solvedFlag = Flag{2},
           .flagAtSolve = false,
-          .clueItem = 0,
+          .clueItem = Item{},
           .look = OrderPressLook::GlowAndLock,
           .successLabel = "a2"};
 }
@@ -73,10 +73,10 @@ OrderPuzzle Level3::order1_2() const {
 OrderPuzzle Level3::order2_2() const {
   return {.buttons = 4,
           .sequence = Z_2_CLIP2_ORDER_ARR,
-          .gateFlag = 29,
-          .solvedFlag = 12,
+          .gateFlag = Flag{29},
+          .solvedFlag = Flag{12},
           .flagAtSolve = false,
-          .clueItem = 0,
+          .clueItem = Item{},
           .look = OrderPressLook::Plain,
           .successLabel = "a3"};
 }
@@ -84,10 +84,10 @@ OrderPuzzle Level3::order2_2() const {
 OrderPuzzle Level3::order3_4() const {
   return {.buttons = 8,
           .sequence = Z4_ORDER_ARR,
-          .gateFlag = 26,
-          .solvedFlag = 24,
+          .gateFlag = Flag{26},
+          .solvedFlag = Flag{24},
           .flagAtSolve = true,
-          .clueItem = 0,
+          .clueItem = Item{},
           .look = OrderPressLook::Plain,
           .successLabel = "a3"};
 }
@@ -95,10 +95,10 @@ OrderPuzzle Level3::order3_4() const {
 OrderPuzzle Level3::order4_2() const {
   return {.buttons = 3,
           .sequence = Z_2_CLIP4_ORDER_ARR,
-          .gateFlag = 10,
-          .solvedFlag = 27,
+          .gateFlag = Flag{10},
+          .solvedFlag = Flag{27},
           .flagAtSolve = false,
-          .clueItem = 0,
+          .clueItem = Item{},
           .look = OrderPressLook::Plain,
           .successLabel = "a3"};
 }
@@ -106,32 +106,32 @@ OrderPuzzle Level3::order4_2() const {
 OrderPuzzle Level3::order4_7() const {
   return {.buttons = 8,
           .sequence = Z7_ORDER_ARR,
-          .gateFlag = 40,
-          .solvedFlag = 32,
+          .gateFlag = Flag{40},
+          .solvedFlag = Flag{32},
           .flagAtSolve = true,
-          .clueItem = 10,
+          .clueItem = Item{10},
           .look = OrderPressLook::Plain,
           .successLabel = "a3"};
 }
 
 DigitLock Level3::panel1_4() const {
-  return twoStatePanel(32, Z_4_CLIP1_FIN_ARR, 11, 0, 6);
+  return twoStatePanel(32, Z_4_CLIP1_FIN_ARR, Flag{11}, Item{}, Flag{6});
 }
 
 DigitLock Level3::lock2_5() const {
-  return laterDigitLock(4, 7, Z_5_CLIP2_FIN_ARR, 37, 15);
+  return laterDigitLock(4, 7, Z_5_CLIP2_FIN_ARR, Flag{37}, Flag{15});
 }
 DigitLock Level3::lock2_8() const {
-  return laterDigitLock(3, 6, Z_8_CLIP2_FIN_ARR, 17, 18);
+  return laterDigitLock(3, 6, Z_8_CLIP2_FIN_ARR, Flag{17}, Flag{18});
 }
 DigitLock Level3::lock4_5() const {
-  return laterDigitLock(6, 10, Z_5_CLIP4_FIN_ARR, 1, 30);
+  return laterDigitLock(6, 10, Z_5_CLIP4_FIN_ARR, Flag{1}, Flag{30});
 }
 DigitLock Level3::lock5_2() const {
-  return laterDigitLock(3, 6, Z_2_CLIP5_FIN_ARR, 6, 34);
+  return laterDigitLock(3, 6, Z_2_CLIP5_FIN_ARR, Flag{6}, Flag{34});
 }
 DigitLock Level3::lock5_7() const {
-  return laterDigitLock(6, 11, Z_7_CLIP5_FIN_ARR, 28, 39);
+  return laterDigitLock(6, 11, Z_7_CLIP5_FIN_ARR, Flag{28}, Flag{39});
 }
 
 // ------------------------------------------------------------ set press tables

@@ -14,7 +14,7 @@ ClipPtr numbered(const ClipPtr& parent, const std::string& prefix, int i) {
 }
 
 // 1.3: shown once item 8 has been used (flag 3); flag 5 as it opens.
-constexpr ExitDoor kExitDoor{.hotspot = 3, .shownBy = 3, .opened = 5};
+constexpr ExitDoor kExitDoor{.hotspot = 3, .shownBy = Flag{3}, .opened = Flag{5}};
 
 }  // namespace
 
@@ -23,7 +23,7 @@ void Level3::Z_1_FUN1() {
   wireHotspot(*this, Z_1_CLIP1, 1, 1, {&Level3::Z_1_CLIP1_FUN_1, &Level3::Z_1_CLIP1_FUN_2});
 }
 void Level3::Z_1_CLIP1_FUN_1() {
-  showStateLook(*this, Z_1_CLIP1, 1, lookOf(*this, 1));
+  showStateLook(*this, Z_1_CLIP1, 1, lookOf(*this, Flag{1}));
 }
 void Level3::Z_1_CLIP1_FUN_2() {
   openView(
@@ -31,10 +31,10 @@ void Level3::Z_1_CLIP1_FUN_2() {
       {&Level3::Z_1_CLIP1_SUB_FUN_1, &Level3::Z_1_CLIP1_SUB_FUN_2, &Level3::Z_1_CLIP1_SUB_FUN_3});
 }
 void Level3::Z_1_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP1, 1), "a1", 1, "a3", 12);
+  restAndArmUse(*this, contentClip(Z_1_CLIP1, 1), "a1", Flag{1}, "a3", Item{12});
 }
 void Level3::Z_1_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 1);
+  playLocked(*this, Flag{1});
 }
 void Level3::Z_1_CLIP1_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_1_CLIP1, 1), "a3");
@@ -45,7 +45,7 @@ void Level3::Z_2_FUN1() {
   wireHotspot(*this, Z_2_CLIP1, 1, 2, {&Level3::Z_2_CLIP1_FUN_1, &Level3::Z_2_CLIP1_FUN_2});
 }
 void Level3::Z_2_CLIP1_FUN_1() {
-  showStateLook(*this, Z_2_CLIP1, 2, lookOf(*this, 2), 1);
+  showStateLook(*this, Z_2_CLIP1, 2, lookOf(*this, Flag{2}), Item{1});
 }
 void Level3::Z_2_CLIP1_FUN_2() {
   openView(
@@ -54,7 +54,7 @@ void Level3::Z_2_CLIP1_FUN_2() {
 }
 void Level3::Z_2_CLIP1_SUB_FUN_1() {
   ClipPtr c = contentClip(Z_2_CLIP1, 2);
-  if (!restUnlessDone(*this, c, "a1", 2, "a3")) return;
+  if (!restUnlessDone(*this, c, "a1", Flag{2}, "a3")) return;
   unlock();
   orderSetUp(*this, c, order1_2(), counters1_2(),
              tapListener(*this, "Z2_ORDER_CLICK", &Level3::Z2_ORDER_CLICK));
@@ -68,10 +68,10 @@ void Level3::checkFun1(const ClipPtr& button) {
   orderGlowOff(*this, button);
 }
 void Level3::Z_2_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 2);
+  playLocked(*this, Flag{2});
 }
 void Level3::Z_2_CLIP1_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_2_CLIP1, 2), "a3", 1);
+  restAndOffer(*this, contentClip(Z_2_CLIP1, 2), "a3", Item{1});
 }
 
 // ---- 1.3: the exit door, opened with item 8
@@ -89,10 +89,10 @@ void Level3::Z_3_CLIP1_FUN_2() {
       {&Level3::Z_3_CLIP1_SUB_FUN_1, &Level3::Z_3_CLIP1_SUB_FUN_2, &Level3::Z_3_CLIP1_SUB_FUN_3});
 }
 void Level3::Z_3_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_3_CLIP1, 3), "a1", 3, "a3", 8);
+  restAndArmUse(*this, contentClip(Z_3_CLIP1, 3), "a1", Flag{3}, "a3", Item{8});
 }
 void Level3::Z_3_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 3);
+  playLocked(*this, Flag{3});
 }
 void Level3::Z_3_CLIP1_SUB_FUN_3() {
   // Input stays locked from the use of item 8 until the final page.
@@ -119,7 +119,7 @@ void Level3::Z_4_FUN1() {
   wireHotspot(*this, Z_4_CLIP1, 1, 4, {&Level3::Z_4_CLIP1_FUN_1, &Level3::Z_4_CLIP1_FUN_2});
 }
 void Level3::Z_4_CLIP1_FUN_1() {
-  showStateLook(*this, Z_4_CLIP1, 4, lookOf(*this, 6));
+  showStateLook(*this, Z_4_CLIP1, 4, lookOf(*this, Flag{6}));
 }
 void Level3::Z_4_CLIP1_FUN_2() {
   openView(*this, Z_4_CLIP1, 4,
@@ -127,17 +127,17 @@ void Level3::Z_4_CLIP1_FUN_2() {
             &Level3::Z_4_CLIP1_SUB_FUN_3, &Level3::Z_4_CLIP1_SUB_FUN_4});
 }
 void Level3::Z_4_CLIP1_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_4_CLIP1, 4), 6, "Z_4_CLIP1_CLICK");
+  restAndArmOpener(*this, contentClip(Z_4_CLIP1, 4), Flag{6}, "Z_4_CLIP1_CLICK");
 }
 void Level3::Z_4_CLIP1_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_4_CLIP1, 4), 6, panel1_4(), "Z_4_CLIP1_NUM_CHANGE_FUN_1",
-                   &Level3::Z_4_CLIP1_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_4_CLIP1, 4), Flag{6}, panel1_4(),
+                   "Z_4_CLIP1_NUM_CHANGE_FUN_1", &Level3::Z_4_CLIP1_NUM_CHANGE_FUN_1);
 }
 void Level3::Z_4_CLIP1_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, panel1_4(), e.currentTarget);
 }
 void Level3::Z_4_CLIP1_SUB_FUN_3() {
-  detailSolved(*this, 6);
+  detailSolved(*this, Flag{6});
 }
 void Level3::Z_4_CLIP1_SUB_FUN_4() {
   restAndOffer(*this, contentClip(Z_4_CLIP1, 4), "a4");
@@ -148,7 +148,7 @@ void Level3::Z_5_FUN1() {
   wireHotspot(*this, Z_5_CLIP1, 1, 5, {&Level3::Z_5_CLIP1_FUN_1, &Level3::Z_5_CLIP1_FUN_2});
 }
 void Level3::Z_5_CLIP1_FUN_1() {
-  showStateLook(*this, Z_5_CLIP1, 5, lookOf(*this, 7), 2);
+  showStateLook(*this, Z_5_CLIP1, 5, lookOf(*this, Flag{7}), Item{2});
 }
 void Level3::Z_5_CLIP1_FUN_2() {
   openView(
@@ -156,13 +156,13 @@ void Level3::Z_5_CLIP1_FUN_2() {
       {&Level3::Z_5_CLIP1_SUB_FUN_1, &Level3::Z_5_CLIP1_SUB_FUN_2, &Level3::Z_5_CLIP1_SUB_FUN_3});
 }
 void Level3::Z_5_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_5_CLIP1, 5), "a1", 7, "a3", 24);
+  restAndArmUse(*this, contentClip(Z_5_CLIP1, 5), "a1", Flag{7}, "a3", Item{24});
 }
 void Level3::Z_5_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 7);
+  playLocked(*this, Flag{7});
 }
 void Level3::Z_5_CLIP1_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_5_CLIP1, 5), "a3", 2);
+  restAndOffer(*this, contentClip(Z_5_CLIP1, 5), "a3", Item{2});
 }
 
 // ---- 1.6: item use of item 21, item 3
@@ -170,7 +170,7 @@ void Level3::Z_6_FUN1() {
   wireHotspot(*this, Z_6_CLIP1, 1, 6, {&Level3::Z_6_CLIP1_FUN_1, &Level3::Z_6_CLIP1_FUN_2});
 }
 void Level3::Z_6_CLIP1_FUN_1() {
-  showStateLook(*this, Z_6_CLIP1, 6, lookOf(*this, 8), 3);
+  showStateLook(*this, Z_6_CLIP1, 6, lookOf(*this, Flag{8}), Item{3});
 }
 void Level3::Z_6_CLIP1_FUN_2() {
   openView(
@@ -178,13 +178,13 @@ void Level3::Z_6_CLIP1_FUN_2() {
       {&Level3::Z_6_CLIP1_SUB_FUN_1, &Level3::Z_6_CLIP1_SUB_FUN_2, &Level3::Z_6_CLIP1_SUB_FUN_3});
 }
 void Level3::Z_6_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_6_CLIP1, 6), "a1", 8, "a3", 21);
+  restAndArmUse(*this, contentClip(Z_6_CLIP1, 6), "a1", Flag{8}, "a3", Item{21});
 }
 void Level3::Z_6_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 8);
+  playLocked(*this, Flag{8});
 }
 void Level3::Z_6_CLIP1_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_6_CLIP1, 6), "a3", 3);
+  restAndOffer(*this, contentClip(Z_6_CLIP1, 6), "a3", Item{3});
 }
 
 // ---- 1.7: item use of item 4, the lamp panel
@@ -192,7 +192,7 @@ void Level3::Z_7_FUN1() {
   wireHotspot(*this, Z_7_CLIP1, 1, 7, {&Level3::Z_7_CLIP1_FUN_1, &Level3::Z_7_CLIP1_FUN_2});
 }
 void Level3::Z_7_CLIP1_FUN_1() {
-  showStateLook(*this, Z_7_CLIP1, 7, lookOf(*this, 9));
+  showStateLook(*this, Z_7_CLIP1, 7, lookOf(*this, Flag{9}));
 }
 void Level3::Z_7_CLIP1_FUN_2() {
   openView(
@@ -200,10 +200,10 @@ void Level3::Z_7_CLIP1_FUN_2() {
       {&Level3::Z_7_CLIP1_SUB_FUN_1, &Level3::Z_7_CLIP1_SUB_FUN_2, &Level3::Z_7_CLIP1_SUB_FUN_3});
 }
 void Level3::Z_7_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_7_CLIP1, 7), "a1", 9, "a3", 4);
+  restAndArmUse(*this, contentClip(Z_7_CLIP1, 7), "a1", Flag{9}, "a3", Item{4});
 }
 void Level3::Z_7_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 9);
+  playLocked(*this, Flag{9});
 }
 
 // Lamp panel set-up: every lamp out, the three buttons armed.

@@ -10,7 +10,7 @@ void Level3::Z_1_FUN2() {
   wireHotspot(*this, Z_1_CLIP2, 2, 1, {&Level3::Z_1_CLIP2_FUN_1, &Level3::Z_1_CLIP2_FUN_2});
 }
 void Level3::Z_1_CLIP2_FUN_1() {
-  showStateLook(*this, Z_1_CLIP2, 1, lookOf(*this, 11));
+  showStateLook(*this, Z_1_CLIP2, 1, lookOf(*this, Flag{11}));
 }
 void Level3::Z_1_CLIP2_FUN_2() {
   openView(
@@ -18,10 +18,10 @@ void Level3::Z_1_CLIP2_FUN_2() {
       {&Level3::Z_1_CLIP2_SUB_FUN_1, &Level3::Z_1_CLIP2_SUB_FUN_2, &Level3::Z_1_CLIP2_SUB_FUN_3});
 }
 void Level3::Z_1_CLIP2_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP2, 1), "a1", 11, "a3", 18);
+  restAndArmUse(*this, contentClip(Z_1_CLIP2, 1), "a1", Flag{11}, "a3", Item{18});
 }
 void Level3::Z_1_CLIP2_SUB_FUN_2() {
-  playLocked(*this, 11);
+  playLocked(*this, Flag{11});
 }
 void Level3::Z_1_CLIP2_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_1_CLIP2, 1), "a3");
@@ -32,7 +32,7 @@ void Level3::Z_2_FUN2() {
   wireHotspot(*this, Z_2_CLIP2, 2, 2, {&Level3::Z_2_CLIP2_FUN_1, &Level3::Z_2_CLIP2_FUN_2});
 }
 void Level3::Z_2_CLIP2_FUN_1() {
-  showStateLook(*this, Z_2_CLIP2, 2, lookOf(*this, 12), 4);
+  showStateLook(*this, Z_2_CLIP2, 2, lookOf(*this, Flag{12}), Item{4});
 }
 void Level3::Z_2_CLIP2_FUN_2() {
   openView(*this, Z_2_CLIP2, 2,
@@ -40,11 +40,11 @@ void Level3::Z_2_CLIP2_FUN_2() {
             &Level3::Z_2_CLIP2_SUB_FUN_3, &Level3::Z_2_CLIP2_SUB_FUN_4});
 }
 void Level3::Z_2_CLIP2_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_2_CLIP2, 2), 12, "Z_2_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_2_CLIP2, 2), Flag{12}, "Z_2_CLIP2_CLICK");
 }
 void Level3::Z_2_CLIP2_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_2_CLIP2, 2);
-  if (!restUnlessDone(*this, c, "a2", 12, "a4")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{12}, "a4")) return;
   unlock();
   orderSetUp(*this, c, order2_2(), counters2_2(),
              tapListener(*this, "Z_2_CLIP2_ORDER_CLICK", &Level3::Z_2_CLIP2_ORDER_CLICK));
@@ -53,10 +53,10 @@ void Level3::Z_2_CLIP2_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order2_2(), counters2_2(), e.currentTarget, {});
 }
 void Level3::Z_2_CLIP2_SUB_FUN_3() {
-  detailSolved(*this, 12);
+  detailSolved(*this, Flag{12});
 }
 void Level3::Z_2_CLIP2_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_2_CLIP2, 2), "a4", 4);
+  restAndOffer(*this, contentClip(Z_2_CLIP2, 2), "a4", Item{4});
 }
 
 // ---- 2.3: item use of item 22, item 5
@@ -64,7 +64,7 @@ void Level3::Z_3_FUN2() {
   wireHotspot(*this, Z_3_CLIP2, 2, 3, {&Level3::Z_3_CLIP2_FUN_1, &Level3::Z_3_CLIP2_FUN_2});
 }
 void Level3::Z_3_CLIP2_FUN_1() {
-  showStateLook(*this, Z_3_CLIP2, 3, lookOf(*this, 13), 5);
+  showStateLook(*this, Z_3_CLIP2, 3, lookOf(*this, Flag{13}), Item{5});
 }
 void Level3::Z_3_CLIP2_FUN_2() {
   openView(
@@ -72,13 +72,13 @@ void Level3::Z_3_CLIP2_FUN_2() {
       {&Level3::Z_3_CLIP2_SUB_FUN_1, &Level3::Z_3_CLIP2_SUB_FUN_2, &Level3::Z_3_CLIP2_SUB_FUN_3});
 }
 void Level3::Z_3_CLIP2_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_3_CLIP2, 3), "a1", 13, "a3", 22);
+  restAndArmUse(*this, contentClip(Z_3_CLIP2, 3), "a1", Flag{13}, "a3", Item{22});
 }
 void Level3::Z_3_CLIP2_SUB_FUN_2() {
-  playLocked(*this, 13);
+  playLocked(*this, Flag{13});
 }
 void Level3::Z_3_CLIP2_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_3_CLIP2, 3), "a3", 5);
+  restAndOffer(*this, contentClip(Z_3_CLIP2, 3), "a3", Item{5});
 }
 
 // ---- 2.4: item use of item 14
@@ -86,7 +86,7 @@ void Level3::Z_4_FUN2() {
   wireHotspot(*this, Z_4_CLIP2, 2, 4, {&Level3::Z_4_CLIP2_FUN_1, &Level3::Z_4_CLIP2_FUN_2});
 }
 void Level3::Z_4_CLIP2_FUN_1() {
-  showStateLook(*this, Z_4_CLIP2, 4, lookOf(*this, 14));
+  showStateLook(*this, Z_4_CLIP2, 4, lookOf(*this, Flag{14}));
 }
 void Level3::Z_4_CLIP2_FUN_2() {
   openView(
@@ -94,10 +94,10 @@ void Level3::Z_4_CLIP2_FUN_2() {
       {&Level3::Z_4_CLIP2_SUB_FUN_1, &Level3::Z_4_CLIP2_SUB_FUN_2, &Level3::Z_4_CLIP2_SUB_FUN_3});
 }
 void Level3::Z_4_CLIP2_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_4_CLIP2, 4), "a1", 14, "a3", 14);
+  restAndArmUse(*this, contentClip(Z_4_CLIP2, 4), "a1", Flag{14}, "a3", Item{14});
 }
 void Level3::Z_4_CLIP2_SUB_FUN_2() {
-  playLocked(*this, 14);
+  playLocked(*this, Flag{14});
 }
 void Level3::Z_4_CLIP2_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_4_CLIP2, 4), "a3");
@@ -108,7 +108,7 @@ void Level3::Z_5_FUN2() {
   wireHotspot(*this, Z_5_CLIP2, 2, 5, {&Level3::Z_5_CLIP2_FUN_1, &Level3::Z_5_CLIP2_FUN_2});
 }
 void Level3::Z_5_CLIP2_FUN_1() {
-  showStateLook(*this, Z_5_CLIP2, 5, lookOf(*this, 15), 6);
+  showStateLook(*this, Z_5_CLIP2, 5, lookOf(*this, Flag{15}), Item{6});
 }
 void Level3::Z_5_CLIP2_FUN_2() {
   openView(*this, Z_5_CLIP2, 5,
@@ -116,11 +116,11 @@ void Level3::Z_5_CLIP2_FUN_2() {
             &Level3::Z_5_CLIP2_SUB_FUN_3, &Level3::Z_5_CLIP2_SUB_FUN_4});
 }
 void Level3::Z_5_CLIP2_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_5_CLIP2, 5), 15, "Z_5_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP2, 5), Flag{15}, "Z_5_CLIP2_CLICK");
 }
 void Level3::Z_5_CLIP2_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_5_CLIP2, 5), 15, lock2_5(), "Z_5_CLIP2_NUM_CHANGE_FUN_1",
-                   &Level3::Z_5_CLIP2_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP2, 5), Flag{15}, lock2_5(),
+                   "Z_5_CLIP2_NUM_CHANGE_FUN_1", &Level3::Z_5_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level3::Z_5_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock2_5(), e.currentTarget);
@@ -129,7 +129,7 @@ void Level3::Z_5_CLIP2_SUB_FUN_3() {
   digitLockSuccess(*this, lock2_5());
 }
 void Level3::Z_5_CLIP2_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_5_CLIP2, 5), "a4", 6);
+  restAndOffer(*this, contentClip(Z_5_CLIP2, 5), "a4", Item{6});
 }
 
 // ---- 2.6: item use of item 3, item 7
@@ -137,7 +137,7 @@ void Level3::Z_6_FUN2() {
   wireHotspot(*this, Z_6_CLIP2, 2, 6, {&Level3::Z_6_CLIP2_FUN_1, &Level3::Z_6_CLIP2_FUN_2});
 }
 void Level3::Z_6_CLIP2_FUN_1() {
-  showStateLook(*this, Z_6_CLIP2, 6, lookOf(*this, 16), 7);
+  showStateLook(*this, Z_6_CLIP2, 6, lookOf(*this, Flag{16}), Item{7});
 }
 void Level3::Z_6_CLIP2_FUN_2() {
   openView(
@@ -145,13 +145,13 @@ void Level3::Z_6_CLIP2_FUN_2() {
       {&Level3::Z_6_CLIP2_SUB_FUN_1, &Level3::Z_6_CLIP2_SUB_FUN_2, &Level3::Z_6_CLIP2_SUB_FUN_3});
 }
 void Level3::Z_6_CLIP2_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_6_CLIP2, 6), "a1", 16, "a3", 3);
+  restAndArmUse(*this, contentClip(Z_6_CLIP2, 6), "a1", Flag{16}, "a3", Item{3});
 }
 void Level3::Z_6_CLIP2_SUB_FUN_2() {
-  playLocked(*this, 16);
+  playLocked(*this, Flag{16});
 }
 void Level3::Z_6_CLIP2_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_6_CLIP2, 6), "a3", 7);
+  restAndOffer(*this, contentClip(Z_6_CLIP2, 6), "a3", Item{7});
 }
 
 // ---- 2.7: item use of item 19
@@ -159,7 +159,7 @@ void Level3::Z_7_FUN2() {
   wireHotspot(*this, Z_7_CLIP2, 2, 7, {&Level3::Z_7_CLIP2_FUN_1, &Level3::Z_7_CLIP2_FUN_2});
 }
 void Level3::Z_7_CLIP2_FUN_1() {
-  showStateLook(*this, Z_7_CLIP2, 7, lookOf(*this, 17));
+  showStateLook(*this, Z_7_CLIP2, 7, lookOf(*this, Flag{17}));
 }
 void Level3::Z_7_CLIP2_FUN_2() {
   openView(
@@ -167,10 +167,10 @@ void Level3::Z_7_CLIP2_FUN_2() {
       {&Level3::Z_7_CLIP2_SUB_FUN_1, &Level3::Z_7_CLIP2_SUB_FUN_2, &Level3::Z_7_CLIP2_SUB_FUN_3});
 }
 void Level3::Z_7_CLIP2_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_7_CLIP2, 7), "a1", 17, "a3", 19);
+  restAndArmUse(*this, contentClip(Z_7_CLIP2, 7), "a1", Flag{17}, "a3", Item{19});
 }
 void Level3::Z_7_CLIP2_SUB_FUN_2() {
-  playLocked(*this, 17);
+  playLocked(*this, Flag{17});
 }
 void Level3::Z_7_CLIP2_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_7_CLIP2, 7), "a3");
@@ -181,7 +181,7 @@ void Level3::Z_8_FUN2() {
   wireHotspot(*this, Z_8_CLIP2, 2, 8, {&Level3::Z_8_CLIP2_FUN_1, &Level3::Z_8_CLIP2_FUN_2});
 }
 void Level3::Z_8_CLIP2_FUN_1() {
-  showStateLook(*this, Z_8_CLIP2, 8, lookOf(*this, 18), 8);
+  showStateLook(*this, Z_8_CLIP2, 8, lookOf(*this, Flag{18}), Item{8});
 }
 void Level3::Z_8_CLIP2_FUN_2() {
   openView(*this, Z_8_CLIP2, 8,
@@ -189,11 +189,11 @@ void Level3::Z_8_CLIP2_FUN_2() {
             &Level3::Z_8_CLIP2_SUB_FUN_3, &Level3::Z_8_CLIP2_SUB_FUN_4});
 }
 void Level3::Z_8_CLIP2_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_8_CLIP2, 8), 18, "Z_8_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_8_CLIP2, 8), Flag{18}, "Z_8_CLIP2_CLICK");
 }
 void Level3::Z_8_CLIP2_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_8_CLIP2, 8), 18, lock2_8(), "Z_8_CLIP2_NUM_CHANGE_FUN_1",
-                   &Level3::Z_8_CLIP2_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_8_CLIP2, 8), Flag{18}, lock2_8(),
+                   "Z_8_CLIP2_NUM_CHANGE_FUN_1", &Level3::Z_8_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level3::Z_8_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock2_8(), e.currentTarget);
@@ -202,7 +202,7 @@ void Level3::Z_8_CLIP2_SUB_FUN_3() {
   digitLockSuccess(*this, lock2_8());
 }
 void Level3::Z_8_CLIP2_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_8_CLIP2, 8), "a4", 8);
+  restAndOffer(*this, contentClip(Z_8_CLIP2, 8), "a4", Item{8});
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ void Level3::Z_1_FUN3() {
 }
 void Level3::Z_1_CLIP3_FUN_1() {
   std::string look = flag(21) ? "a4" : flag(20) ? "a3" : flag(19) ? "a2" : "a1";
-  showStateLook(*this, Z_1_CLIP3, 1, look, 9);
+  showStateLook(*this, Z_1_CLIP3, 1, look, Item{9});
 }
 void Level3::Z_1_CLIP3_FUN_2() {
   openView(
@@ -31,25 +31,25 @@ void Level3::Z_1_CLIP3_FUN_2() {
 }
 void Level3::Z_1_CLIP3_SUB_FUN_1() {
   ClipPtr c = contentClip(Z_1_CLIP3, 1);
-  if (restUnlessDone(*this, c, "a1", 19, "a3")) armClickStep(c, "Z_1_CLIP3_CLICK", 19, "a2");
+  if (restUnlessDone(*this, c, "a1", Flag{19}, "a3")) armClickStep(c, "Z_1_CLIP3_CLICK", 19, "a2");
 }
 void Level3::Z_1_CLIP3_SUB_FUN_2() {
-  playLocked(*this, 0);
+  playLocked(*this, Flag{});
 }
 void Level3::Z_1_CLIP3_SUB_FUN_3() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP3, 1), "a3", 20, "a5", 5, true);
+  restAndArmUse(*this, contentClip(Z_1_CLIP3, 1), "a3", Flag{20}, "a5", Item{5}, true);
 }
 void Level3::Z_1_CLIP3_SUB_FUN_4() {
-  playLocked(*this, 20);
+  playLocked(*this, Flag{20});
 }
 void Level3::Z_1_CLIP3_SUB_FUN_5() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP3, 1), "a5", 21, "a7", 15, true);
+  restAndArmUse(*this, contentClip(Z_1_CLIP3, 1), "a5", Flag{21}, "a7", Item{15}, true);
 }
 void Level3::Z_1_CLIP3_SUB_FUN_6() {
-  playLocked(*this, 21);
+  playLocked(*this, Flag{21});
 }
 void Level3::Z_1_CLIP3_SUB_FUN_7() {
-  restAndOffer(*this, contentClip(Z_1_CLIP3, 1), "a7", 9);
+  restAndOffer(*this, contentClip(Z_1_CLIP3, 1), "a7", Item{9});
 }
 
 // ---- 3.2: item use of item 1, item 10
@@ -57,7 +57,7 @@ void Level3::Z_2_FUN3() {
   wireHotspot(*this, Z_2_CLIP3, 3, 2, {&Level3::Z_2_CLIP3_FUN_1, &Level3::Z_2_CLIP3_FUN_2});
 }
 void Level3::Z_2_CLIP3_FUN_1() {
-  showStateLook(*this, Z_2_CLIP3, 2, lookOf(*this, 22), 10);
+  showStateLook(*this, Z_2_CLIP3, 2, lookOf(*this, Flag{22}), Item{10});
 }
 void Level3::Z_2_CLIP3_FUN_2() {
   openView(
@@ -65,13 +65,13 @@ void Level3::Z_2_CLIP3_FUN_2() {
       {&Level3::Z_2_CLIP3_SUB_FUN_1, &Level3::Z_2_CLIP3_SUB_FUN_2, &Level3::Z_2_CLIP3_SUB_FUN_3});
 }
 void Level3::Z_2_CLIP3_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_2_CLIP3, 2), "a1", 22, "a3", 1);
+  restAndArmUse(*this, contentClip(Z_2_CLIP3, 2), "a1", Flag{22}, "a3", Item{1});
 }
 void Level3::Z_2_CLIP3_SUB_FUN_2() {
-  playLocked(*this, 22);
+  playLocked(*this, Flag{22});
 }
 void Level3::Z_2_CLIP3_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_2_CLIP3, 2), "a3", 10);
+  restAndOffer(*this, contentClip(Z_2_CLIP3, 2), "a3", Item{10});
 }
 
 // ---- 3.3: the set press, item 11
@@ -79,7 +79,7 @@ void Level3::Z_3_FUN3() {
   wireHotspot(*this, Z_3_CLIP3, 3, 3, {&Level3::Z_3_CLIP3_FUN_1, &Level3::Z_3_CLIP3_FUN_2});
 }
 void Level3::Z_3_CLIP3_FUN_1() {
-  showStateLook(*this, Z_3_CLIP3, 3, lookOf(*this, 23), 11);
+  showStateLook(*this, Z_3_CLIP3, 3, lookOf(*this, Flag{23}), Item{11});
 }
 void Level3::Z_3_CLIP3_FUN_2() {
   openView(*this, Z_3_CLIP3, 3,
@@ -87,18 +87,18 @@ void Level3::Z_3_CLIP3_FUN_2() {
             &Level3::Z_3_CLIP3_SUB_FUN_3, &Level3::Z_3_CLIP3_SUB_FUN_4});
 }
 void Level3::Z_3_CLIP3_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_3_CLIP3, 3), 23, "Z_3_CLIP3_CLICK");
+  restAndArmOpener(*this, contentClip(Z_3_CLIP3, 3), Flag{23}, "Z_3_CLIP3_CLICK");
 }
 void Level3::Z_3_CLIP3_SUB_FUN_2() {
-  if (!restUnlessDone(*this, contentClip(Z_3_CLIP3, 3), "a2", 23, "a4")) return;
+  if (!restUnlessDone(*this, contentClip(Z_3_CLIP3, 3), "a2", Flag{23}, "a4")) return;
   Z_3_CLIP3_OrderFun();
   Z_3_CLIP3_ResetFun();
 }
 void Level3::Z_3_CLIP3_SUB_FUN_3() {
-  detailSolved(*this, 0);
+  detailSolved(*this, Flag{});
 }
 void Level3::Z_3_CLIP3_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_3_CLIP3, 3), "a4", 11);
+  restAndOffer(*this, contentClip(Z_3_CLIP3, 3), "a4", Item{11});
 }
 
 // Loads the current stage: its members and (shared, not copied) its marks.
@@ -175,7 +175,7 @@ void Level3::Z_4_FUN3() {
   wireHotspot(*this, Z_4_CLIP3, 3, 4, {&Level3::Z_4_CLIP3_FUN_1, &Level3::Z_4_CLIP3_FUN_2});
 }
 void Level3::Z_4_CLIP3_FUN_1() {
-  showStateLook(*this, Z_4_CLIP3, 4, lookOf(*this, 24), 12);
+  showStateLook(*this, Z_4_CLIP3, 4, lookOf(*this, Flag{24}), Item{12});
 }
 void Level3::Z_4_CLIP3_FUN_2() {
   openView(*this, Z_4_CLIP3, 4,
@@ -183,11 +183,11 @@ void Level3::Z_4_CLIP3_FUN_2() {
             &Level3::Z_4_CLIP3_SUB_FUN_3, &Level3::Z_4_CLIP3_SUB_FUN_4});
 }
 void Level3::Z_4_CLIP3_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_4_CLIP3, 4), 24, "Z_4_CLIP3_CLICK");
+  restAndArmOpener(*this, contentClip(Z_4_CLIP3, 4), Flag{24}, "Z_4_CLIP3_CLICK");
 }
 void Level3::Z_4_CLIP3_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_4_CLIP3, 4);
-  if (!restUnlessDone(*this, c, "a2", 0, "")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{}, "")) return;
   unlock();
   orderSetUp(*this, c, order3_4(), counters3_4(),
              tapListener(*this, "Z4_ORDER_CLICK", &Level3::Z4_ORDER_CLICK));
@@ -196,10 +196,10 @@ void Level3::Z4_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order3_4(), counters3_4(), e.currentTarget, {});
 }
 void Level3::Z_4_CLIP3_SUB_FUN_3() {
-  detailSolved(*this, 0);
+  detailSolved(*this, Flag{});
 }
 void Level3::Z_4_CLIP3_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_4_CLIP3, 4), "a4", 12);
+  restAndOffer(*this, contentClip(Z_4_CLIP3, 4), "a4", Item{12});
 }
 
 // ---- 3.5: pick-up of item 13
@@ -216,7 +216,7 @@ void Level3::Z_5_CLIP3_FUN_2() {
   openView(*this, Z_5_CLIP3, 5, {&Level3::Z_5_CLIP3_SUB_FUN_1});
 }
 void Level3::Z_5_CLIP3_SUB_FUN_1() {
-  restAndOffer(*this, contentClip(Z_5_CLIP3, 5), "a1", 13);
+  restAndOffer(*this, contentClip(Z_5_CLIP3, 5), "a1", Item{13});
 }
 
 // ---- 3.6: item use of item 20, item 14
@@ -224,7 +224,7 @@ void Level3::Z_6_FUN3() {
   wireHotspot(*this, Z_6_CLIP3, 3, 6, {&Level3::Z_6_CLIP3_FUN_1, &Level3::Z_6_CLIP3_FUN_2});
 }
 void Level3::Z_6_CLIP3_FUN_1() {
-  showStateLook(*this, Z_6_CLIP3, 6, lookOf(*this, 25), 14);
+  showStateLook(*this, Z_6_CLIP3, 6, lookOf(*this, Flag{25}), Item{14});
 }
 void Level3::Z_6_CLIP3_FUN_2() {
   openView(
@@ -232,13 +232,13 @@ void Level3::Z_6_CLIP3_FUN_2() {
       {&Level3::Z_6_CLIP3_SUB_FUN_1, &Level3::Z_6_CLIP3_SUB_FUN_2, &Level3::Z_6_CLIP3_SUB_FUN_3});
 }
 void Level3::Z_6_CLIP3_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_6_CLIP3, 6), "a1", 25, "a3", 20);
+  restAndArmUse(*this, contentClip(Z_6_CLIP3, 6), "a1", Flag{25}, "a3", Item{20});
 }
 void Level3::Z_6_CLIP3_SUB_FUN_2() {
-  playLocked(*this, 25);
+  playLocked(*this, Flag{25});
 }
 void Level3::Z_6_CLIP3_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_6_CLIP3, 6), "a3", 14);
+  restAndOffer(*this, contentClip(Z_6_CLIP3, 6), "a3", Item{14});
 }
 
 }  // namespace game

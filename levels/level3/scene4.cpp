@@ -11,7 +11,7 @@ void Level3::Z_1_FUN4() {
   wireHotspot(*this, Z_1_CLIP4, 4, 1, {&Level3::Z_1_CLIP4_FUN_1, &Level3::Z_1_CLIP4_FUN_2});
 }
 void Level3::Z_1_CLIP4_FUN_1() {
-  showStateLook(*this, Z_1_CLIP4, 1, lookOf(*this, 26));
+  showStateLook(*this, Z_1_CLIP4, 1, lookOf(*this, Flag{26}));
 }
 void Level3::Z_1_CLIP4_FUN_2() {
   openView(
@@ -19,10 +19,10 @@ void Level3::Z_1_CLIP4_FUN_2() {
       {&Level3::Z_1_CLIP4_SUB_FUN_1, &Level3::Z_1_CLIP4_SUB_FUN_2, &Level3::Z_1_CLIP4_SUB_FUN_3});
 }
 void Level3::Z_1_CLIP4_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP4, 1), "a1", 26, "a3", 9);
+  restAndArmUse(*this, contentClip(Z_1_CLIP4, 1), "a1", Flag{26}, "a3", Item{9});
 }
 void Level3::Z_1_CLIP4_SUB_FUN_2() {
-  playLocked(*this, 26);
+  playLocked(*this, Flag{26});
 }
 void Level3::Z_1_CLIP4_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_1_CLIP4, 1), "a3");
@@ -33,7 +33,7 @@ void Level3::Z_2_FUN4() {
   wireHotspot(*this, Z_2_CLIP4, 4, 2, {&Level3::Z_2_CLIP4_FUN_1, &Level3::Z_2_CLIP4_FUN_2});
 }
 void Level3::Z_2_CLIP4_FUN_1() {
-  showStateLook(*this, Z_2_CLIP4, 2, lookOf(*this, 27), 16);
+  showStateLook(*this, Z_2_CLIP4, 2, lookOf(*this, Flag{27}), Item{16});
 }
 void Level3::Z_2_CLIP4_FUN_2() {
   openView(*this, Z_2_CLIP4, 2,
@@ -41,11 +41,11 @@ void Level3::Z_2_CLIP4_FUN_2() {
             &Level3::Z_2_CLIP4_SUB_FUN_3, &Level3::Z_2_CLIP4_SUB_FUN_4});
 }
 void Level3::Z_2_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_2_CLIP4, 2), 27, "Z_2_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_2_CLIP4, 2), Flag{27}, "Z_2_CLIP4_CLICK");
 }
 void Level3::Z_2_CLIP4_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_2_CLIP4, 2);
-  if (!restUnlessDone(*this, c, "a2", 27, "a4")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{27}, "a4")) return;
   unlock();
   orderSetUp(*this, c, order4_2(), counters4_2(),
              tapListener(*this, "Z_2_CLIP4_ORDER_CLICK", &Level3::Z_2_CLIP4_ORDER_CLICK));
@@ -54,10 +54,10 @@ void Level3::Z_2_CLIP4_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order4_2(), counters4_2(), e.currentTarget, {});
 }
 void Level3::Z_2_CLIP4_SUB_FUN_3() {
-  detailSolved(*this, 27);
+  detailSolved(*this, Flag{27});
 }
 void Level3::Z_2_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_2_CLIP4, 2), "a4", 16);
+  restAndOffer(*this, contentClip(Z_2_CLIP4, 2), "a4", Item{16});
 }
 
 // ---- 4.3: item use of item 17
@@ -65,7 +65,7 @@ void Level3::Z_3_FUN4() {
   wireHotspot(*this, Z_3_CLIP4, 4, 3, {&Level3::Z_3_CLIP4_FUN_1, &Level3::Z_3_CLIP4_FUN_2});
 }
 void Level3::Z_3_CLIP4_FUN_1() {
-  showStateLook(*this, Z_3_CLIP4, 3, lookOf(*this, 28));
+  showStateLook(*this, Z_3_CLIP4, 3, lookOf(*this, Flag{28}));
 }
 void Level3::Z_3_CLIP4_FUN_2() {
   openView(
@@ -73,10 +73,10 @@ void Level3::Z_3_CLIP4_FUN_2() {
       {&Level3::Z_3_CLIP4_SUB_FUN_1, &Level3::Z_3_CLIP4_SUB_FUN_2, &Level3::Z_3_CLIP4_SUB_FUN_3});
 }
 void Level3::Z_3_CLIP4_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_3_CLIP4, 3), "a1", 28, "a3", 17);
+  restAndArmUse(*this, contentClip(Z_3_CLIP4, 3), "a1", Flag{28}, "a3", Item{17});
 }
 void Level3::Z_3_CLIP4_SUB_FUN_2() {
-  playLocked(*this, 28);
+  playLocked(*this, Flag{28});
 }
 void Level3::Z_3_CLIP4_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_3_CLIP4, 3), "a3");
@@ -87,7 +87,7 @@ void Level3::Z_4_FUN4() {
   wireHotspot(*this, Z_4_CLIP4, 4, 4, {&Level3::Z_4_CLIP4_FUN_1, &Level3::Z_4_CLIP4_FUN_2});
 }
 void Level3::Z_4_CLIP4_FUN_1() {
-  showStateLook(*this, Z_4_CLIP4, 4, lookOf(*this, 29));
+  showStateLook(*this, Z_4_CLIP4, 4, lookOf(*this, Flag{29}));
 }
 void Level3::Z_4_CLIP4_FUN_2() {
   openView(
@@ -95,10 +95,10 @@ void Level3::Z_4_CLIP4_FUN_2() {
       {&Level3::Z_4_CLIP4_SUB_FUN_1, &Level3::Z_4_CLIP4_SUB_FUN_2, &Level3::Z_4_CLIP4_SUB_FUN_3});
 }
 void Level3::Z_4_CLIP4_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_4_CLIP4, 4), "a1", 29, "a3", 6);
+  restAndArmUse(*this, contentClip(Z_4_CLIP4, 4), "a1", Flag{29}, "a3", Item{6});
 }
 void Level3::Z_4_CLIP4_SUB_FUN_2() {
-  playLocked(*this, 29);
+  playLocked(*this, Flag{29});
 }
 void Level3::Z_4_CLIP4_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_4_CLIP4, 4), "a3");
@@ -109,7 +109,7 @@ void Level3::Z_5_FUN4() {
   wireHotspot(*this, Z_5_CLIP4, 4, 5, {&Level3::Z_5_CLIP4_FUN_1, &Level3::Z_5_CLIP4_FUN_2});
 }
 void Level3::Z_5_CLIP4_FUN_1() {
-  showStateLook(*this, Z_5_CLIP4, 5, lookOf(*this, 30), 17);
+  showStateLook(*this, Z_5_CLIP4, 5, lookOf(*this, Flag{30}), Item{17});
 }
 void Level3::Z_5_CLIP4_FUN_2() {
   openView(*this, Z_5_CLIP4, 5,
@@ -117,11 +117,11 @@ void Level3::Z_5_CLIP4_FUN_2() {
             &Level3::Z_5_CLIP4_SUB_FUN_3, &Level3::Z_5_CLIP4_SUB_FUN_4});
 }
 void Level3::Z_5_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_5_CLIP4, 5), 30, "Z_5_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP4, 5), Flag{30}, "Z_5_CLIP4_CLICK");
 }
 void Level3::Z_5_CLIP4_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_5_CLIP4, 5), 30, lock4_5(), "Z_5_CLIP4_NUM_CHANGE_FUN_1",
-                   &Level3::Z_5_CLIP4_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP4, 5), Flag{30}, lock4_5(),
+                   "Z_5_CLIP4_NUM_CHANGE_FUN_1", &Level3::Z_5_CLIP4_NUM_CHANGE_FUN_1);
 }
 void Level3::Z_5_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock4_5(), e.currentTarget);
@@ -130,7 +130,7 @@ void Level3::Z_5_CLIP4_SUB_FUN_3() {
   digitLockSuccess(*this, lock4_5());
 }
 void Level3::Z_5_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_5_CLIP4, 5), "a4", 17);
+  restAndOffer(*this, contentClip(Z_5_CLIP4, 5), "a4", Item{17});
 }
 
 // ---- 4.6: detail view, item use of item 23, item 18
@@ -138,7 +138,7 @@ void Level3::Z_6_FUN4() {
   wireHotspot(*this, Z_6_CLIP4, 4, 6, {&Level3::Z_6_CLIP4_FUN_1, &Level3::Z_6_CLIP4_FUN_2});
 }
 void Level3::Z_6_CLIP4_FUN_1() {
-  showStateLook(*this, Z_6_CLIP4, 6, lookOf(*this, 31), 18);
+  showStateLook(*this, Z_6_CLIP4, 6, lookOf(*this, Flag{31}), Item{18});
 }
 void Level3::Z_6_CLIP4_FUN_2() {
   openView(*this, Z_6_CLIP4, 6,
@@ -146,16 +146,16 @@ void Level3::Z_6_CLIP4_FUN_2() {
             &Level3::Z_6_CLIP4_SUB_FUN_3, &Level3::Z_6_CLIP4_SUB_FUN_4});
 }
 void Level3::Z_6_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_6_CLIP4, 6), 31, "Z_6_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_6_CLIP4, 6), Flag{31}, "Z_6_CLIP4_CLICK");
 }
 void Level3::Z_6_CLIP4_SUB_FUN_2() {
-  restAndArmUse(*this, contentClip(Z_6_CLIP4, 6), "a2", 31, "a4", 23);
+  restAndArmUse(*this, contentClip(Z_6_CLIP4, 6), "a2", Flag{31}, "a4", Item{23});
 }
 void Level3::Z_6_CLIP4_SUB_FUN_3() {
-  detailSolved(*this, 31);
+  detailSolved(*this, Flag{31});
 }
 void Level3::Z_6_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_6_CLIP4, 6), "a4", 18);
+  restAndOffer(*this, contentClip(Z_6_CLIP4, 6), "a4", Item{18});
 }
 
 // ---- 4.7: order puzzle on eight buttons, item 19
@@ -165,7 +165,7 @@ void Level3::Z_7_FUN4() {
   wireHotspot(*this, Z_7_CLIP4, 4, 7, {&Level3::Z_7_CLIP4_FUN_1, &Level3::Z_7_CLIP4_FUN_2});
 }
 void Level3::Z_7_CLIP4_FUN_1() {
-  showStateLook(*this, Z_7_CLIP4, 7, lookOf(*this, 32), 19);
+  showStateLook(*this, Z_7_CLIP4, 7, lookOf(*this, Flag{32}), Item{19});
 }
 void Level3::Z_7_CLIP4_FUN_2() {
   openView(*this, Z_7_CLIP4, 7,
@@ -173,11 +173,11 @@ void Level3::Z_7_CLIP4_FUN_2() {
             &Level3::Z_7_CLIP4_SUB_FUN_3, &Level3::Z_7_CLIP4_SUB_FUN_4});
 }
 void Level3::Z_7_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_7_CLIP4, 7), 32, "Z_7_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_7_CLIP4, 7), Flag{32}, "Z_7_CLIP4_CLICK");
 }
 void Level3::Z_7_CLIP4_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_7_CLIP4, 7);
-  if (!restUnlessDone(*this, c, "a2", 0, "")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{}, "")) return;
   unlock();
   orderSetUp(*this, c, order4_7(), counters4_7(),
              tapListener(*this, "Z7_ORDER_CLICK", &Level3::Z7_ORDER_CLICK));
@@ -186,10 +186,10 @@ void Level3::Z7_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order4_7(), counters4_7(), e.currentTarget, {});
 }
 void Level3::Z_7_CLIP4_SUB_FUN_3() {
-  detailSolved(*this, 0);
+  detailSolved(*this, Flag{});
 }
 void Level3::Z_7_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_7_CLIP4, 7), "a4", 19);
+  restAndOffer(*this, contentClip(Z_7_CLIP4, 7), "a4", Item{19});
 }
 
 }  // namespace game

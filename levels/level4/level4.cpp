@@ -70,10 +70,10 @@ void Level4::unlockHotspot(int s, int k, int guard) {
 OrderPuzzle Level4::order1_8() const {
   return {.buttons = 2,
           .sequence = Z8_ORDER_ARR,
-          .gateFlag = 49,
-          .solvedFlag = 11,
+          .gateFlag = Flag{49},
+          .solvedFlag = Flag{11},
           .flagAtSolve = false,
-          .clueItem = 18,
+          .clueItem = Item{18},
           .look = OrderPressLook::GlowAndLock,
           .successLabel = "a3"};
 }
@@ -81,34 +81,34 @@ OrderPuzzle Level4::order1_8() const {
 OrderPuzzle Level4::order2_1() const {
   return {.buttons = 2,
           .sequence = Z1_ORDER_ARR,
-          .gateFlag = 7,
-          .solvedFlag = 12,
+          .gateFlag = Flag{7},
+          .solvedFlag = Flag{12},
           .flagAtSolve = false,
-          .clueItem = 0,
+          .clueItem = Item{},
           .look = OrderPressLook::Plain,
           .successLabel = "a2"};
 }
 
 DigitLock Level4::lock2_4() const {
-  return laterDigitLock(3, 10, Z_4_CLIP2_FIN_ARR, 27, 14);
+  return laterDigitLock(3, 10, Z_4_CLIP2_FIN_ARR, Flag{27}, Flag{14});
 }
 DigitLock Level4::lock2_5() const {
-  return laterDigitLock(3, 8, Z_5_CLIP2_FIN_ARR, 51, 17, 15);
+  return laterDigitLock(3, 8, Z_5_CLIP2_FIN_ARR, Flag{51}, Flag{17}, Item{15});
 }
 DigitLock Level4::lock3_1() const {
-  return laterDigitLock(4, 10, Z_1_CLIP3_FIN_ARR, 8, 21);
+  return laterDigitLock(4, 10, Z_1_CLIP3_FIN_ARR, Flag{8}, Flag{21});
 }
 DigitLock Level4::lock3_4() const {
-  return laterDigitLock(4, 11, Z_4_CLIP3_FIN_ARR, 47, 26, 30);
+  return laterDigitLock(4, 11, Z_4_CLIP3_FIN_ARR, Flag{47}, Flag{26}, Item{30});
 }
 DigitLock Level4::lock4_4() const {
-  return laterDigitLock(2, 5, Z_4_CLIP4_FIN_ARR, 13, 30);
+  return laterDigitLock(2, 5, Z_4_CLIP4_FIN_ARR, Flag{13}, Flag{30});
 }
 DigitLock Level4::lock4_5() const {
-  return laterDigitLock(5, 10, Z_5_CLIP4_FIN_ARR, 48, 31, 11);
+  return laterDigitLock(5, 10, Z_5_CLIP4_FIN_ARR, Flag{48}, Flag{31}, Item{11});
 }
 DigitLock Level4::lock4_6() const {
-  return laterDigitLock(4, 10, Z_6_CLIP4_FIN_ARR, 33, 32);
+  return laterDigitLock(4, 10, Z_6_CLIP4_FIN_ARR, Flag{33}, Flag{32});
 }
 
 }  // namespace game

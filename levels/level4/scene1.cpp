@@ -11,7 +11,8 @@ void Level4::Z_1_FUN1() {
   wireHotspot(*this, Z_1_CLIP1, 1, 1, {&Level4::Z_1_CLIP1_FUN_1, &Level4::Z_1_CLIP1_FUN_2});
 }
 void Level4::Z_1_CLIP1_FUN_1() {
-  showStateLook(*this, Z_1_CLIP1, 1, flag(2) ? "a3" : lookOf(*this, 1), flag(2) ? 1 : 0);
+  showStateLook(*this, Z_1_CLIP1, 1, flag(2) ? "a3" : lookOf(*this, Flag{1}),
+                Item{flag(2) ? 1 : 0});
 }
 void Level4::Z_1_CLIP1_FUN_2() {
   openView(
@@ -20,19 +21,19 @@ void Level4::Z_1_CLIP1_FUN_2() {
        &Level4::Z_1_CLIP1_SUB_FUN_4, &Level4::Z_1_CLIP1_SUB_FUN_5});
 }
 void Level4::Z_1_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP1, 1), "a1", 1, "a3", 24);
+  restAndArmUse(*this, contentClip(Z_1_CLIP1, 1), "a1", Flag{1}, "a3", Item{24});
 }
 void Level4::Z_1_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 1);
+  playLocked(*this, Flag{1});
 }
 void Level4::Z_1_CLIP1_SUB_FUN_3() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP1, 1), "a3", 2, "a5", 9, true);
+  restAndArmUse(*this, contentClip(Z_1_CLIP1, 1), "a3", Flag{2}, "a5", Item{9}, true);
 }
 void Level4::Z_1_CLIP1_SUB_FUN_4() {
-  playLocked(*this, 2);
+  playLocked(*this, Flag{2});
 }
 void Level4::Z_1_CLIP1_SUB_FUN_5() {
-  restAndOffer(*this, contentClip(Z_1_CLIP1, 1), "a5", 1);
+  restAndOffer(*this, contentClip(Z_1_CLIP1, 1), "a5", Item{1});
 }
 
 // ------------------------------------------------------------ 1.2: item 31, then item 2
@@ -40,7 +41,7 @@ void Level4::Z_2_FUN1() {
   wireHotspot(*this, Z_2_CLIP1, 1, 2, {&Level4::Z_2_CLIP1_FUN_1, &Level4::Z_2_CLIP1_FUN_2});
 }
 void Level4::Z_2_CLIP1_FUN_1() {
-  showStateLook(*this, Z_2_CLIP1, 2, lookOf(*this, 3), 2);
+  showStateLook(*this, Z_2_CLIP1, 2, lookOf(*this, Flag{3}), Item{2});
 }
 void Level4::Z_2_CLIP1_FUN_2() {
   openView(
@@ -48,13 +49,13 @@ void Level4::Z_2_CLIP1_FUN_2() {
       {&Level4::Z_2_CLIP1_SUB_FUN_1, &Level4::Z_2_CLIP1_SUB_FUN_2, &Level4::Z_2_CLIP1_SUB_FUN_3});
 }
 void Level4::Z_2_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_2_CLIP1, 2), "a1", 3, "a3", 31, true);
+  restAndArmUse(*this, contentClip(Z_2_CLIP1, 2), "a1", Flag{3}, "a3", Item{31}, true);
 }
 void Level4::Z_2_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 3);
+  playLocked(*this, Flag{3});
 }
 void Level4::Z_2_CLIP1_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_2_CLIP1, 2), "a3", 2);
+  restAndOffer(*this, contentClip(Z_2_CLIP1, 2), "a3", Item{2});
 }
 
 // ------------------------------------------------------------ 1.3: two-use item 25, then item 3
@@ -62,7 +63,7 @@ void Level4::Z_3_FUN1() {
   wireHotspot(*this, Z_3_CLIP1, 1, 3, {&Level4::Z_3_CLIP1_FUN_1, &Level4::Z_3_CLIP1_FUN_2});
 }
 void Level4::Z_3_CLIP1_FUN_1() {
-  showStateLook(*this, Z_3_CLIP1, 3, lookOf(*this, 4), 3);
+  showStateLook(*this, Z_3_CLIP1, 3, lookOf(*this, Flag{4}), Item{3});
 }
 void Level4::Z_3_CLIP1_FUN_2() {
   openView(
@@ -70,16 +71,16 @@ void Level4::Z_3_CLIP1_FUN_2() {
       {&Level4::Z_3_CLIP1_SUB_FUN_1, &Level4::Z_3_CLIP1_SUB_FUN_2, &Level4::Z_3_CLIP1_SUB_FUN_3});
 }
 void Level4::Z_3_CLIP1_SUB_FUN_1() {
-  restAndArmTwoUse(*this, contentClip(Z_3_CLIP1, 3), "a1", 4, "a3", 25);
+  restAndArmTwoUse(*this, contentClip(Z_3_CLIP1, 3), "a1", Flag{4}, "a3", Item{25});
 }
 void Level4::Z_3_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 4);
+  playLocked(*this, Flag{4});
 }
 void Level4::Z_3_CLIP1_SUB_FUN_3() {
   ClipPtr c = contentClip(Z_3_CLIP1, 3);
-  if (!restUnlessDone(*this, c, "a3", 0, "")) return;
-  endTwoUse(*this, 25, 4, 5, 6);
-  restAndOffer(*this, c, "a3", 3);
+  if (!restUnlessDone(*this, c, "a3", Flag{}, "")) return;
+  endTwoUse(*this, Item{25}, Flag{4}, Flag{5}, Flag{6});
+  restAndOffer(*this, c, "a3", Item{3});
 }
 
 // ------------------------------------------------------------ 1.4: item 10, the gate of 2.1
@@ -95,10 +96,10 @@ void Level4::Z_4_CLIP1_FUN_2() {
       {&Level4::Z_4_CLIP1_SUB_FUN_1, &Level4::Z_4_CLIP1_SUB_FUN_2, &Level4::Z_4_CLIP1_SUB_FUN_3});
 }
 void Level4::Z_4_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_4_CLIP1, 4), "a1", 7, "a3", 10);
+  restAndArmUse(*this, contentClip(Z_4_CLIP1, 4), "a1", Flag{7}, "a3", Item{10});
 }
 void Level4::Z_4_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 7);
+  playLocked(*this, Flag{7});
 }
 void Level4::Z_4_CLIP1_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_4_CLIP1, 4), "a3");
@@ -109,7 +110,7 @@ void Level4::Z_5_FUN1() {
   wireHotspot(*this, Z_5_CLIP1, 1, 5, {&Level4::Z_5_CLIP1_FUN_1, &Level4::Z_5_CLIP1_FUN_2});
 }
 void Level4::Z_5_CLIP1_FUN_1() {
-  showStateLook(*this, Z_5_CLIP1, 5, lookOf(*this, 8));
+  showStateLook(*this, Z_5_CLIP1, 5, lookOf(*this, Flag{8}));
 }
 void Level4::Z_5_CLIP1_FUN_2() {
   openView(
@@ -117,10 +118,10 @@ void Level4::Z_5_CLIP1_FUN_2() {
       {&Level4::Z_5_CLIP1_SUB_FUN_1, &Level4::Z_5_CLIP1_SUB_FUN_2, &Level4::Z_5_CLIP1_SUB_FUN_3});
 }
 void Level4::Z_5_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_5_CLIP1, 5), "a1", 8, "a3", 22);
+  restAndArmUse(*this, contentClip(Z_5_CLIP1, 5), "a1", Flag{8}, "a3", Item{22});
 }
 void Level4::Z_5_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 8);
+  playLocked(*this, Flag{8});
 }
 void Level4::Z_5_CLIP1_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_5_CLIP1, 5), "a3");
@@ -132,13 +133,13 @@ void Level4::Z_6_FUN1() {
 }
 void Level4::Z_6_CLIP1_FUN_1() {
   if (Z_6_CLIP1) Z_6_CLIP1->gotoAndStop("a1");
-  hideTakenCopies(*this, Z_6_CLIP1, {4});
+  hideTakenCopies(*this, Z_6_CLIP1, {Item{4}});
 }
 void Level4::Z_6_CLIP1_FUN_2() {
   openView(*this, Z_6_CLIP1, 6, {&Level4::Z_6_CLIP1_SUB_FUN_1});
 }
 void Level4::Z_6_CLIP1_SUB_FUN_1() {
-  restAndOffer(*this, contentClip(Z_6_CLIP1, 6), "a1", 4);
+  restAndOffer(*this, contentClip(Z_6_CLIP1, 6), "a1", Item{4});
 }
 
 // ------------------------------------------------------------ 1.7: item 2, click step, item 19,
@@ -147,7 +148,8 @@ void Level4::Z_7_FUN1() {
   wireHotspot(*this, Z_7_CLIP1, 1, 7, {&Level4::Z_7_CLIP1_FUN_1, &Level4::Z_7_CLIP1_FUN_2});
 }
 void Level4::Z_7_CLIP1_FUN_1() {
-  showStateLook(*this, Z_7_CLIP1, 7, flag(10) ? "a3" : lookOf(*this, 9), flag(10) ? 6 : 0);
+  showStateLook(*this, Z_7_CLIP1, 7, flag(10) ? "a3" : lookOf(*this, Flag{9}),
+                Item{flag(10) ? 6 : 0});
 }
 void Level4::Z_7_CLIP1_FUN_2() {
   openView(
@@ -156,14 +158,14 @@ void Level4::Z_7_CLIP1_FUN_2() {
        &Level4::Z_7_CLIP1_SUB_FUN_4, &Level4::Z_7_CLIP1_SUB_FUN_5, &Level4::Z_7_CLIP1_SUB_FUN_6});
 }
 void Level4::Z_7_CLIP1_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_7_CLIP1, 7), "a1", 9, "a3", 2);
+  restAndArmUse(*this, contentClip(Z_7_CLIP1, 7), "a1", Flag{9}, "a3", Item{2});
 }
 void Level4::Z_7_CLIP1_SUB_FUN_2() {
-  playLocked(*this, 9);
+  playLocked(*this, Flag{9});
 }
 void Level4::Z_7_CLIP1_SUB_FUN_3() {
   ClipPtr c = contentClip(Z_7_CLIP1, 7);
-  if (!restUnlessDone(*this, c, "a3", 52, "a4")) return;
+  if (!restUnlessDone(*this, c, "a3", Flag{52}, "a4")) return;
   unlock();
   // The tap sets flag 52 itself and shows "a4": nothing plays in between.
   std::weak_ptr<platform::Clip> weak = c;
@@ -174,13 +176,13 @@ void Level4::Z_7_CLIP1_SUB_FUN_3() {
   });
 }
 void Level4::Z_7_CLIP1_SUB_FUN_4() {
-  restAndArmUse(*this, contentClip(Z_7_CLIP1, 7), "a4", 10, "a6", 19, true);
+  restAndArmUse(*this, contentClip(Z_7_CLIP1, 7), "a4", Flag{10}, "a6", Item{19}, true);
 }
 void Level4::Z_7_CLIP1_SUB_FUN_5() {
-  playLocked(*this, 10);
+  playLocked(*this, Flag{10});
 }
 void Level4::Z_7_CLIP1_SUB_FUN_6() {
-  restAndOffer(*this, contentClip(Z_7_CLIP1, 7), "a6", 6);
+  restAndOffer(*this, contentClip(Z_7_CLIP1, 7), "a6", Item{6});
 }
 
 // ------------------------------------------------------------ 1.8: order puzzle in a detail view
@@ -189,7 +191,7 @@ void Level4::Z_8_FUN1() {
   wireHotspot(*this, Z_8_CLIP1, 1, 8, {&Level4::Z_8_CLIP1_FUN_1, &Level4::Z_8_CLIP1_FUN_2});
 }
 void Level4::Z_8_CLIP1_FUN_1() {
-  showStateLook(*this, Z_8_CLIP1, 8, lookOf(*this, 11), 7);
+  showStateLook(*this, Z_8_CLIP1, 8, lookOf(*this, Flag{11}), Item{7});
 }
 void Level4::Z_8_CLIP1_FUN_2() {
   openView(*this, Z_8_CLIP1, 8,
@@ -197,11 +199,11 @@ void Level4::Z_8_CLIP1_FUN_2() {
             &Level4::Z_8_CLIP1_SUB_FUN_3, &Level4::Z_8_CLIP1_SUB_FUN_4});
 }
 void Level4::Z_8_CLIP1_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_8_CLIP1, 8), 11, "Z_8_CLIP1_CLICK");
+  restAndArmOpener(*this, contentClip(Z_8_CLIP1, 8), Flag{11}, "Z_8_CLIP1_CLICK");
 }
 void Level4::Z_8_CLIP1_SUB_FUN_2() {
   ClipPtr c = contentClip(Z_8_CLIP1, 8);
-  if (!restUnlessDone(*this, c, "a2", 11, "a4")) return;
+  if (!restUnlessDone(*this, c, "a2", Flag{11}, "a4")) return;
   unlock();
   orderSetUp(*this, c, order1_8(), counters1_8(),
              tapListener(*this, "Z8_ORDER_CLICK", &Level4::Z8_ORDER_CLICK));
@@ -214,10 +216,10 @@ void Level4::checkFun1(const ClipPtr& button) {
   orderGlowOff(*this, button);
 }
 void Level4::Z_8_CLIP1_SUB_FUN_3() {
-  detailSolved(*this, 11);
+  detailSolved(*this, Flag{11});
 }
 void Level4::Z_8_CLIP1_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_8_CLIP1, 8), "a4", 7);
+  restAndOffer(*this, contentClip(Z_8_CLIP1, 8), "a4", Item{7});
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace game {
 namespace {
 
 // 2.4: shown once its lock is solved (flag 14); flag 16 as it opens.
-constexpr ExitDoor kExitDoor{.hotspot = 4, .shownBy = 14, .opened = 16};
+constexpr ExitDoor kExitDoor{.hotspot = 4, .shownBy = Flag{14}, .opened = Flag{16}};
 
 }  // namespace
 
@@ -20,7 +20,7 @@ void Level4::Z_1_FUN2() {
   wireHotspot(*this, Z_1_CLIP2, 2, 1, {&Level4::Z_1_CLIP2_FUN_1, &Level4::Z_1_CLIP2_FUN_2});
 }
 void Level4::Z_1_CLIP2_FUN_1() {
-  showStateLook(*this, Z_1_CLIP2, 1, lookOf(*this, 12), 8);
+  showStateLook(*this, Z_1_CLIP2, 1, lookOf(*this, Flag{12}), Item{8});
 }
 void Level4::Z_1_CLIP2_FUN_2() {
   openView(
@@ -29,7 +29,7 @@ void Level4::Z_1_CLIP2_FUN_2() {
 }
 void Level4::Z_1_CLIP2_SUB_FUN_1() {
   ClipPtr c = contentClip(Z_1_CLIP2, 1);
-  if (!restUnlessDone(*this, c, "a1", 12, "a3")) return;
+  if (!restUnlessDone(*this, c, "a1", Flag{12}, "a3")) return;
   unlock();
   orderSetUp(*this, c, order2_1(), counters2_1(),
              tapListener(*this, "Z1_ORDER_CLICK", &Level4::Z1_ORDER_CLICK));
@@ -38,10 +38,10 @@ void Level4::Z1_ORDER_CLICK(const TapEvent& e) {
   orderPress(*this, order2_1(), counters2_1(), e.currentTarget, {});
 }
 void Level4::Z_1_CLIP2_SUB_FUN_2() {
-  playLocked(*this, 12);
+  playLocked(*this, Flag{12});
 }
 void Level4::Z_1_CLIP2_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_1_CLIP2, 1), "a3", 8);
+  restAndOffer(*this, contentClip(Z_1_CLIP2, 1), "a3", Item{8});
 }
 
 // ------------------------------------------------------------ 2.2: item 9
@@ -50,13 +50,13 @@ void Level4::Z_2_FUN2() {
 }
 void Level4::Z_2_CLIP2_FUN_1() {
   if (Z_2_CLIP2) Z_2_CLIP2->gotoAndStop("a1");
-  hideTakenCopies(*this, Z_2_CLIP2, {9});
+  hideTakenCopies(*this, Z_2_CLIP2, {Item{9}});
 }
 void Level4::Z_2_CLIP2_FUN_2() {
   openView(*this, Z_2_CLIP2, 2, {&Level4::Z_2_CLIP2_SUB_FUN_1});
 }
 void Level4::Z_2_CLIP2_SUB_FUN_1() {
-  restAndOffer(*this, contentClip(Z_2_CLIP2, 2), "a1", 9);
+  restAndOffer(*this, contentClip(Z_2_CLIP2, 2), "a1", Item{9});
 }
 
 // ------------------------------------------------------------ 2.3: item 16, the gate of 4.4
@@ -64,7 +64,7 @@ void Level4::Z_3_FUN2() {
   wireHotspot(*this, Z_3_CLIP2, 2, 3, {&Level4::Z_3_CLIP2_FUN_1, &Level4::Z_3_CLIP2_FUN_2});
 }
 void Level4::Z_3_CLIP2_FUN_1() {
-  showStateLook(*this, Z_3_CLIP2, 3, lookOf(*this, 13));
+  showStateLook(*this, Z_3_CLIP2, 3, lookOf(*this, Flag{13}));
 }
 void Level4::Z_3_CLIP2_FUN_2() {
   openView(
@@ -72,10 +72,10 @@ void Level4::Z_3_CLIP2_FUN_2() {
       {&Level4::Z_3_CLIP2_SUB_FUN_1, &Level4::Z_3_CLIP2_SUB_FUN_2, &Level4::Z_3_CLIP2_SUB_FUN_3});
 }
 void Level4::Z_3_CLIP2_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_3_CLIP2, 3), "a1", 13, "a3", 16);
+  restAndArmUse(*this, contentClip(Z_3_CLIP2, 3), "a1", Flag{13}, "a3", Item{16});
 }
 void Level4::Z_3_CLIP2_SUB_FUN_2() {
-  playLocked(*this, 13);
+  playLocked(*this, Flag{13});
 }
 void Level4::Z_3_CLIP2_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_3_CLIP2, 3), "a3");
@@ -97,11 +97,11 @@ void Level4::Z_4_CLIP2_FUN_2() {
             &Level4::Z_4_CLIP2_SUB_FUN_3, &Level4::Z_4_CLIP2_SUB_FUN_4});
 }
 void Level4::Z_4_CLIP2_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_4_CLIP2, 4), 14, "Z_4_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_4_CLIP2, 4), Flag{14}, "Z_4_CLIP2_CLICK");
 }
 void Level4::Z_4_CLIP2_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_4_CLIP2, 4), 14, lock2_4(), "Z_4_CLIP2_NUM_CHANGE_FUN_1",
-                   &Level4::Z_4_CLIP2_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_4_CLIP2, 4), Flag{14}, lock2_4(),
+                   "Z_4_CLIP2_NUM_CHANGE_FUN_1", &Level4::Z_4_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level4::Z_4_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock2_4(), e.currentTarget);
@@ -134,7 +134,7 @@ void Level4::Z_5_FUN2() {
   wireHotspot(*this, Z_5_CLIP2, 2, 5, {&Level4::Z_5_CLIP2_FUN_1, &Level4::Z_5_CLIP2_FUN_2});
 }
 void Level4::Z_5_CLIP2_FUN_1() {
-  showStateLook(*this, Z_5_CLIP2, 5, lookOf(*this, 17), 10);
+  showStateLook(*this, Z_5_CLIP2, 5, lookOf(*this, Flag{17}), Item{10});
 }
 void Level4::Z_5_CLIP2_FUN_2() {
   openView(*this, Z_5_CLIP2, 5,
@@ -142,11 +142,11 @@ void Level4::Z_5_CLIP2_FUN_2() {
             &Level4::Z_5_CLIP2_SUB_FUN_3, &Level4::Z_5_CLIP2_SUB_FUN_4});
 }
 void Level4::Z_5_CLIP2_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_5_CLIP2, 5), 17, "Z_5_CLIP2_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP2, 5), Flag{17}, "Z_5_CLIP2_CLICK");
 }
 void Level4::Z_5_CLIP2_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_5_CLIP2, 5), 17, lock2_5(), "Z_5_CLIP2_NUM_CHANGE_FUN_1",
-                   &Level4::Z_5_CLIP2_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP2, 5), Flag{17}, lock2_5(),
+                   "Z_5_CLIP2_NUM_CHANGE_FUN_1", &Level4::Z_5_CLIP2_NUM_CHANGE_FUN_1);
 }
 void Level4::Z_5_CLIP2_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock2_5(), e.currentTarget);
@@ -155,7 +155,7 @@ void Level4::Z_5_CLIP2_SUB_FUN_3() {
   digitLockSuccess(*this, lock2_5());
 }
 void Level4::Z_5_CLIP2_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_5_CLIP2, 5), "a4", 10);
+  restAndOffer(*this, contentClip(Z_5_CLIP2, 5), "a4", Item{10});
 }
 
 // ------------------------------------------------------------ 2.6: item 3, then item 11
@@ -163,7 +163,7 @@ void Level4::Z_6_FUN2() {
   wireHotspot(*this, Z_6_CLIP2, 2, 6, {&Level4::Z_6_CLIP2_FUN_1, &Level4::Z_6_CLIP2_FUN_2});
 }
 void Level4::Z_6_CLIP2_FUN_1() {
-  showStateLook(*this, Z_6_CLIP2, 6, lookOf(*this, 18), 11);
+  showStateLook(*this, Z_6_CLIP2, 6, lookOf(*this, Flag{18}), Item{11});
 }
 void Level4::Z_6_CLIP2_FUN_2() {
   openView(
@@ -171,13 +171,13 @@ void Level4::Z_6_CLIP2_FUN_2() {
       {&Level4::Z_6_CLIP2_SUB_FUN_1, &Level4::Z_6_CLIP2_SUB_FUN_2, &Level4::Z_6_CLIP2_SUB_FUN_3});
 }
 void Level4::Z_6_CLIP2_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_6_CLIP2, 6), "a1", 18, "a3", 3);
+  restAndArmUse(*this, contentClip(Z_6_CLIP2, 6), "a1", Flag{18}, "a3", Item{3});
 }
 void Level4::Z_6_CLIP2_SUB_FUN_2() {
-  playLocked(*this, 18);
+  playLocked(*this, Flag{18});
 }
 void Level4::Z_6_CLIP2_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_6_CLIP2, 6), "a3", 11);
+  restAndOffer(*this, contentClip(Z_6_CLIP2, 6), "a3", Item{11});
 }
 
 // ------------------------------------------------------------ 2.7 (locked): item 12
@@ -191,7 +191,7 @@ void Level4::Z_7_CLIP2_FUN_2() {
   openView(*this, Z_7_CLIP2, 7, {&Level4::Z_7_CLIP2_SUB_FUN_1});
 }
 void Level4::Z_7_CLIP2_SUB_FUN_1() {
-  restAndOffer(*this, contentClip(Z_7_CLIP2, 7), "a1", 12);
+  restAndOffer(*this, contentClip(Z_7_CLIP2, 7), "a1", Item{12});
 }
 
 // ------------------------------------------------------------ the in-scene target m8: item 21,
@@ -203,7 +203,7 @@ void Level4::Z_8_FUN2() {
               {&Level4::Z_8_CLIP2_FUN_1, &Level4::Z_8_CLIP2_FUN_2, &Level4::Z_8_CLIP2_FUN_3});
 }
 void Level4::Z_8_CLIP2_FUN_1() {
-  if (!restUnlessDone(*this, Z_8_CLIP2, "a1", 19, "a3")) return;
+  if (!restUnlessDone(*this, Z_8_CLIP2, "a1", Flag{19}, "a3")) return;
   arm(Z_8_CLIP2->child("hitMc"), "HitFun", [this](const TapEvent& e) { HitFun(e); });
 }
 void Level4::HitFun(const TapEvent& e) {
@@ -223,7 +223,7 @@ void Level4::Z_8_CLIP2_FUN_3() {
   Z_8_CLIP2->gotoAndStop("a3");
   unlock();
   unlockHotspot(2, 7, 20);
-  hideTakenCopies(*this, Z_8_CLIP2, {12});
+  hideTakenCopies(*this, Z_8_CLIP2, {Item{12}});
 }
 
 }  // namespace game

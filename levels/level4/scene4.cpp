@@ -11,7 +11,7 @@ void Level4::Z_1_FUN4() {
   wireHotspot(*this, Z_1_CLIP4, 4, 1, {&Level4::Z_1_CLIP4_FUN_1, &Level4::Z_1_CLIP4_FUN_2});
 }
 void Level4::Z_1_CLIP4_FUN_1() {
-  showStateLook(*this, Z_1_CLIP4, 1, lookOf(*this, 28), 18);
+  showStateLook(*this, Z_1_CLIP4, 1, lookOf(*this, Flag{28}), Item{18});
 }
 void Level4::Z_1_CLIP4_FUN_2() {
   openView(
@@ -19,13 +19,13 @@ void Level4::Z_1_CLIP4_FUN_2() {
       {&Level4::Z_1_CLIP4_SUB_FUN_1, &Level4::Z_1_CLIP4_SUB_FUN_2, &Level4::Z_1_CLIP4_SUB_FUN_3});
 }
 void Level4::Z_1_CLIP4_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP4, 1), "a1", 28, "a3", 8);
+  restAndArmUse(*this, contentClip(Z_1_CLIP4, 1), "a1", Flag{28}, "a3", Item{8});
 }
 void Level4::Z_1_CLIP4_SUB_FUN_2() {
-  playLocked(*this, 28);
+  playLocked(*this, Flag{28});
 }
 void Level4::Z_1_CLIP4_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_1_CLIP4, 1), "a3", 18);
+  restAndOffer(*this, contentClip(Z_1_CLIP4, 1), "a3", Item{18});
 }
 
 // ------------------------------------------------------------ 4.2: items 19 and 20
@@ -34,13 +34,13 @@ void Level4::Z_2_FUN4() {
 }
 void Level4::Z_2_CLIP4_FUN_1() {
   if (Z_2_CLIP4) Z_2_CLIP4->gotoAndStop("a1");
-  hideTakenCopies(*this, Z_2_CLIP4, {19, 20});
+  hideTakenCopies(*this, Z_2_CLIP4, {Item{19}, Item{20}});
 }
 void Level4::Z_2_CLIP4_FUN_2() {
   openView(*this, Z_2_CLIP4, 2, {&Level4::Z_2_CLIP4_SUB_FUN_1});
 }
 void Level4::Z_2_CLIP4_SUB_FUN_1() {
-  restAndOffer(*this, contentClip(Z_2_CLIP4, 2), "a1", {19, 20});
+  restAndOffer(*this, contentClip(Z_2_CLIP4, 2), "a1", {Item{19}, Item{20}});
 }
 
 // ------------------------------------------------------------ 4.3: item 23, then item 32
@@ -48,7 +48,7 @@ void Level4::Z_3_FUN4() {
   wireHotspot(*this, Z_3_CLIP4, 4, 3, {&Level4::Z_3_CLIP4_FUN_1, &Level4::Z_3_CLIP4_FUN_2});
 }
 void Level4::Z_3_CLIP4_FUN_1() {
-  showStateLook(*this, Z_3_CLIP4, 3, lookOf(*this, 29), 32);
+  showStateLook(*this, Z_3_CLIP4, 3, lookOf(*this, Flag{29}), Item{32});
 }
 void Level4::Z_3_CLIP4_FUN_2() {
   openView(
@@ -56,13 +56,13 @@ void Level4::Z_3_CLIP4_FUN_2() {
       {&Level4::Z_3_CLIP4_SUB_FUN_1, &Level4::Z_3_CLIP4_SUB_FUN_2, &Level4::Z_3_CLIP4_SUB_FUN_3});
 }
 void Level4::Z_3_CLIP4_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_3_CLIP4, 3), "a1", 29, "a3", 23);
+  restAndArmUse(*this, contentClip(Z_3_CLIP4, 3), "a1", Flag{29}, "a3", Item{23});
 }
 void Level4::Z_3_CLIP4_SUB_FUN_2() {
-  playLocked(*this, 29);
+  playLocked(*this, Flag{29});
 }
 void Level4::Z_3_CLIP4_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_3_CLIP4, 3), "a3", 32);
+  restAndOffer(*this, contentClip(Z_3_CLIP4, 3), "a3", Item{32});
 }
 
 // ------------------------------------------------------------ 4.4: digit lock (gate flag 13),
@@ -71,7 +71,7 @@ void Level4::Z_4_FUN4() {
   wireHotspot(*this, Z_4_CLIP4, 4, 4, {&Level4::Z_4_CLIP4_FUN_1, &Level4::Z_4_CLIP4_FUN_2});
 }
 void Level4::Z_4_CLIP4_FUN_1() {
-  showStateLook(*this, Z_4_CLIP4, 4, lookOf(*this, 30), 21);
+  showStateLook(*this, Z_4_CLIP4, 4, lookOf(*this, Flag{30}), Item{21});
 }
 void Level4::Z_4_CLIP4_FUN_2() {
   openView(*this, Z_4_CLIP4, 4,
@@ -79,11 +79,11 @@ void Level4::Z_4_CLIP4_FUN_2() {
             &Level4::Z_4_CLIP4_SUB_FUN_3, &Level4::Z_4_CLIP4_SUB_FUN_4});
 }
 void Level4::Z_4_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_4_CLIP4, 4), 30, "Z_4_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_4_CLIP4, 4), Flag{30}, "Z_4_CLIP4_CLICK");
 }
 void Level4::Z_4_CLIP4_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_4_CLIP4, 4), 30, lock4_4(), "Z_4_CLIP4_NUM_CHANGE_FUN_1",
-                   &Level4::Z_4_CLIP4_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_4_CLIP4, 4), Flag{30}, lock4_4(),
+                   "Z_4_CLIP4_NUM_CHANGE_FUN_1", &Level4::Z_4_CLIP4_NUM_CHANGE_FUN_1);
 }
 void Level4::Z_4_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock4_4(), e.currentTarget);
@@ -92,7 +92,7 @@ void Level4::Z_4_CLIP4_SUB_FUN_3() {
   digitLockSuccess(*this, lock4_4());
 }
 void Level4::Z_4_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_4_CLIP4, 4), "a4", 21);
+  restAndOffer(*this, contentClip(Z_4_CLIP4, 4), "a4", Item{21});
 }
 
 // ------------------------------------------------------------ 4.5: digit lock (gate flag 48,
@@ -101,7 +101,7 @@ void Level4::Z_5_FUN4() {
   wireHotspot(*this, Z_5_CLIP4, 4, 5, {&Level4::Z_5_CLIP4_FUN_1, &Level4::Z_5_CLIP4_FUN_2});
 }
 void Level4::Z_5_CLIP4_FUN_1() {
-  showStateLook(*this, Z_5_CLIP4, 5, lookOf(*this, 31), 22);
+  showStateLook(*this, Z_5_CLIP4, 5, lookOf(*this, Flag{31}), Item{22});
 }
 void Level4::Z_5_CLIP4_FUN_2() {
   openView(*this, Z_5_CLIP4, 5,
@@ -109,11 +109,11 @@ void Level4::Z_5_CLIP4_FUN_2() {
             &Level4::Z_5_CLIP4_SUB_FUN_3, &Level4::Z_5_CLIP4_SUB_FUN_4});
 }
 void Level4::Z_5_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_5_CLIP4, 5), 31, "Z_5_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_5_CLIP4, 5), Flag{31}, "Z_5_CLIP4_CLICK");
 }
 void Level4::Z_5_CLIP4_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_5_CLIP4, 5), 31, lock4_5(), "Z_5_CLIP4_NUM_CHANGE_FUN_1",
-                   &Level4::Z_5_CLIP4_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_5_CLIP4, 5), Flag{31}, lock4_5(),
+                   "Z_5_CLIP4_NUM_CHANGE_FUN_1", &Level4::Z_5_CLIP4_NUM_CHANGE_FUN_1);
 }
 void Level4::Z_5_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock4_5(), e.currentTarget);
@@ -122,7 +122,7 @@ void Level4::Z_5_CLIP4_SUB_FUN_3() {
   digitLockSuccess(*this, lock4_5());
 }
 void Level4::Z_5_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_5_CLIP4, 5), "a4", 22);
+  restAndOffer(*this, contentClip(Z_5_CLIP4, 5), "a4", Item{22});
 }
 
 // ------------------------------------------------------------ 4.6: digit lock (gate flag 33),
@@ -131,7 +131,7 @@ void Level4::Z_6_FUN4() {
   wireHotspot(*this, Z_6_CLIP4, 4, 6, {&Level4::Z_6_CLIP4_FUN_1, &Level4::Z_6_CLIP4_FUN_2});
 }
 void Level4::Z_6_CLIP4_FUN_1() {
-  showStateLook(*this, Z_6_CLIP4, 6, lookOf(*this, 32), 23);
+  showStateLook(*this, Z_6_CLIP4, 6, lookOf(*this, Flag{32}), Item{23});
 }
 void Level4::Z_6_CLIP4_FUN_2() {
   openView(*this, Z_6_CLIP4, 6,
@@ -139,11 +139,11 @@ void Level4::Z_6_CLIP4_FUN_2() {
             &Level4::Z_6_CLIP4_SUB_FUN_3, &Level4::Z_6_CLIP4_SUB_FUN_4});
 }
 void Level4::Z_6_CLIP4_SUB_FUN_1() {
-  restAndArmOpener(*this, contentClip(Z_6_CLIP4, 6), 32, "Z_6_CLIP4_CLICK");
+  restAndArmOpener(*this, contentClip(Z_6_CLIP4, 6), Flag{32}, "Z_6_CLIP4_CLICK");
 }
 void Level4::Z_6_CLIP4_SUB_FUN_2() {
-  restAndSetUpLock(*this, contentClip(Z_6_CLIP4, 6), 32, lock4_6(), "Z_6_CLIP4_NUM_CHANGE_FUN_1",
-                   &Level4::Z_6_CLIP4_NUM_CHANGE_FUN_1);
+  restAndSetUpLock(*this, contentClip(Z_6_CLIP4, 6), Flag{32}, lock4_6(),
+                   "Z_6_CLIP4_NUM_CHANGE_FUN_1", &Level4::Z_6_CLIP4_NUM_CHANGE_FUN_1);
 }
 void Level4::Z_6_CLIP4_NUM_CHANGE_FUN_1(const TapEvent& e) {
   digitLockTap(*this, lock4_6(), e.currentTarget);
@@ -152,7 +152,7 @@ void Level4::Z_6_CLIP4_SUB_FUN_3() {
   digitLockSuccess(*this, lock4_6());
 }
 void Level4::Z_6_CLIP4_SUB_FUN_4() {
-  restAndOffer(*this, contentClip(Z_6_CLIP4, 6), "a4", 23);
+  restAndOffer(*this, contentClip(Z_6_CLIP4, 6), "a4", Item{23});
 }
 
 // ------------------------------------------------------------ 4.7: item 6, the gate of 4.6
@@ -160,7 +160,7 @@ void Level4::Z_7_FUN4() {
   wireHotspot(*this, Z_7_CLIP4, 4, 7, {&Level4::Z_7_CLIP4_FUN_1, &Level4::Z_7_CLIP4_FUN_2});
 }
 void Level4::Z_7_CLIP4_FUN_1() {
-  showStateLook(*this, Z_7_CLIP4, 7, lookOf(*this, 33));
+  showStateLook(*this, Z_7_CLIP4, 7, lookOf(*this, Flag{33}));
 }
 void Level4::Z_7_CLIP4_FUN_2() {
   openView(
@@ -168,10 +168,10 @@ void Level4::Z_7_CLIP4_FUN_2() {
       {&Level4::Z_7_CLIP4_SUB_FUN_1, &Level4::Z_7_CLIP4_SUB_FUN_2, &Level4::Z_7_CLIP4_SUB_FUN_3});
 }
 void Level4::Z_7_CLIP4_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_7_CLIP4, 7), "a1", 33, "a3", 6);
+  restAndArmUse(*this, contentClip(Z_7_CLIP4, 7), "a1", Flag{33}, "a3", Item{6});
 }
 void Level4::Z_7_CLIP4_SUB_FUN_2() {
-  playLocked(*this, 33);
+  playLocked(*this, Flag{33});
 }
 void Level4::Z_7_CLIP4_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_7_CLIP4, 7), "a3");

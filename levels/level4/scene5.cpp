@@ -11,7 +11,7 @@ void Level4::Z_1_FUN5() {
   wireHotspot(*this, Z_1_CLIP5, 5, 1, {&Level4::Z_1_CLIP5_FUN_1, &Level4::Z_1_CLIP5_FUN_2});
 }
 void Level4::Z_1_CLIP5_FUN_1() {
-  showStateLook(*this, Z_1_CLIP5, 1, lookOf(*this, 34), 24);
+  showStateLook(*this, Z_1_CLIP5, 1, lookOf(*this, Flag{34}), Item{24});
 }
 void Level4::Z_1_CLIP5_FUN_2() {
   openView(
@@ -19,13 +19,13 @@ void Level4::Z_1_CLIP5_FUN_2() {
       {&Level4::Z_1_CLIP5_SUB_FUN_1, &Level4::Z_1_CLIP5_SUB_FUN_2, &Level4::Z_1_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_1_CLIP5_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_1_CLIP5, 1), "a1", 34, "a3", 13);
+  restAndArmUse(*this, contentClip(Z_1_CLIP5, 1), "a1", Flag{34}, "a3", Item{13});
 }
 void Level4::Z_1_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 34);
+  playLocked(*this, Flag{34});
 }
 void Level4::Z_1_CLIP5_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_1_CLIP5, 1), "a3", 24);
+  restAndOffer(*this, contentClip(Z_1_CLIP5, 1), "a3", Item{24});
 }
 
 // ------------------------------------------------------------ 5.2: item 20, then item 25
@@ -33,7 +33,7 @@ void Level4::Z_2_FUN5() {
   wireHotspot(*this, Z_2_CLIP5, 5, 2, {&Level4::Z_2_CLIP5_FUN_1, &Level4::Z_2_CLIP5_FUN_2});
 }
 void Level4::Z_2_CLIP5_FUN_1() {
-  showStateLook(*this, Z_2_CLIP5, 2, lookOf(*this, 35), 25);
+  showStateLook(*this, Z_2_CLIP5, 2, lookOf(*this, Flag{35}), Item{25});
 }
 void Level4::Z_2_CLIP5_FUN_2() {
   openView(
@@ -41,13 +41,13 @@ void Level4::Z_2_CLIP5_FUN_2() {
       {&Level4::Z_2_CLIP5_SUB_FUN_1, &Level4::Z_2_CLIP5_SUB_FUN_2, &Level4::Z_2_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_2_CLIP5_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_2_CLIP5, 2), "a1", 35, "a3", 20);
+  restAndArmUse(*this, contentClip(Z_2_CLIP5, 2), "a1", Flag{35}, "a3", Item{20});
 }
 void Level4::Z_2_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 35);
+  playLocked(*this, Flag{35});
 }
 void Level4::Z_2_CLIP5_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_2_CLIP5, 2), "a3", 25);
+  restAndOffer(*this, contentClip(Z_2_CLIP5, 2), "a3", Item{25});
 }
 
 // ------------------------------------------------------------ 5.3: two-use item 7, then item 26
@@ -55,7 +55,7 @@ void Level4::Z_3_FUN5() {
   wireHotspot(*this, Z_3_CLIP5, 5, 3, {&Level4::Z_3_CLIP5_FUN_1, &Level4::Z_3_CLIP5_FUN_2});
 }
 void Level4::Z_3_CLIP5_FUN_1() {
-  showStateLook(*this, Z_3_CLIP5, 3, lookOf(*this, 36), 26);
+  showStateLook(*this, Z_3_CLIP5, 3, lookOf(*this, Flag{36}), Item{26});
 }
 void Level4::Z_3_CLIP5_FUN_2() {
   openView(
@@ -63,16 +63,16 @@ void Level4::Z_3_CLIP5_FUN_2() {
       {&Level4::Z_3_CLIP5_SUB_FUN_1, &Level4::Z_3_CLIP5_SUB_FUN_2, &Level4::Z_3_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_3_CLIP5_SUB_FUN_1() {
-  restAndArmTwoUse(*this, contentClip(Z_3_CLIP5, 3), "a1", 36, "a3", 7);
+  restAndArmTwoUse(*this, contentClip(Z_3_CLIP5, 3), "a1", Flag{36}, "a3", Item{7});
 }
 void Level4::Z_3_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 36);
+  playLocked(*this, Flag{36});
 }
 void Level4::Z_3_CLIP5_SUB_FUN_3() {
   ClipPtr c = contentClip(Z_3_CLIP5, 3);
-  if (!restUnlessDone(*this, c, "a3", 0, "")) return;
-  endTwoUse(*this, 7, 36, 39, 44);
-  restAndOffer(*this, c, "a3", 26);
+  if (!restUnlessDone(*this, c, "a3", Flag{}, "")) return;
+  endTwoUse(*this, Item{7}, Flag{36}, Flag{39}, Flag{44});
+  restAndOffer(*this, c, "a3", Item{26});
 }
 
 // ------------------------------------------------------------ 5.4: item 14, then item 27
@@ -80,7 +80,7 @@ void Level4::Z_4_FUN5() {
   wireHotspot(*this, Z_4_CLIP5, 5, 4, {&Level4::Z_4_CLIP5_FUN_1, &Level4::Z_4_CLIP5_FUN_2});
 }
 void Level4::Z_4_CLIP5_FUN_1() {
-  showStateLook(*this, Z_4_CLIP5, 4, lookOf(*this, 37), 27);
+  showStateLook(*this, Z_4_CLIP5, 4, lookOf(*this, Flag{37}), Item{27});
 }
 void Level4::Z_4_CLIP5_FUN_2() {
   openView(
@@ -88,13 +88,13 @@ void Level4::Z_4_CLIP5_FUN_2() {
       {&Level4::Z_4_CLIP5_SUB_FUN_1, &Level4::Z_4_CLIP5_SUB_FUN_2, &Level4::Z_4_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_4_CLIP5_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_4_CLIP5, 4), "a1", 37, "a3", 14);
+  restAndArmUse(*this, contentClip(Z_4_CLIP5, 4), "a1", Flag{37}, "a3", Item{14});
 }
 void Level4::Z_4_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 37);
+  playLocked(*this, Flag{37});
 }
 void Level4::Z_4_CLIP5_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_4_CLIP5, 4), "a3", 27);
+  restAndOffer(*this, contentClip(Z_4_CLIP5, 4), "a3", Item{27});
 }
 
 // ------------------------------------------------------------ 5.5: item 29, then item 28
@@ -102,7 +102,7 @@ void Level4::Z_5_FUN5() {
   wireHotspot(*this, Z_5_CLIP5, 5, 5, {&Level4::Z_5_CLIP5_FUN_1, &Level4::Z_5_CLIP5_FUN_2});
 }
 void Level4::Z_5_CLIP5_FUN_1() {
-  showStateLook(*this, Z_5_CLIP5, 5, lookOf(*this, 38), 28);
+  showStateLook(*this, Z_5_CLIP5, 5, lookOf(*this, Flag{38}), Item{28});
 }
 void Level4::Z_5_CLIP5_FUN_2() {
   openView(
@@ -110,13 +110,13 @@ void Level4::Z_5_CLIP5_FUN_2() {
       {&Level4::Z_5_CLIP5_SUB_FUN_1, &Level4::Z_5_CLIP5_SUB_FUN_2, &Level4::Z_5_CLIP5_SUB_FUN_3});
 }
 void Level4::Z_5_CLIP5_SUB_FUN_1() {
-  restAndArmUse(*this, contentClip(Z_5_CLIP5, 5), "a1", 38, "a3", 29);
+  restAndArmUse(*this, contentClip(Z_5_CLIP5, 5), "a1", Flag{38}, "a3", Item{29});
 }
 void Level4::Z_5_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 38);
+  playLocked(*this, Flag{38});
 }
 void Level4::Z_5_CLIP5_SUB_FUN_3() {
-  restAndOffer(*this, contentClip(Z_5_CLIP5, 5), "a3", 28);
+  restAndOffer(*this, contentClip(Z_5_CLIP5, 5), "a3", Item{28});
 }
 
 // ------------------------------------------------------------ 5.6: two-use item 7, item 26, a
@@ -126,7 +126,7 @@ void Level4::Z_6_FUN5() {
 }
 void Level4::Z_6_CLIP5_FUN_1() {
   if (flag(41)) {
-    showStateLook(*this, Z_6_CLIP5, 6, "a3", 29);
+    showStateLook(*this, Z_6_CLIP5, 6, "a3", Item{29});
   } else if (flag(39)) {
     showStateLook(*this, Z_6_CLIP5, 6, "a2");
     if (flag(40)) unlockHotspot(5, 7, 46);
@@ -142,32 +142,32 @@ void Level4::Z_6_CLIP5_FUN_2() {
        &Level4::Z_6_CLIP5_SUB_FUN_7});
 }
 void Level4::Z_6_CLIP5_SUB_FUN_1() {
-  restAndArmTwoUse(*this, contentClip(Z_6_CLIP5, 6), "a1", 39, "a3", 7);
+  restAndArmTwoUse(*this, contentClip(Z_6_CLIP5, 6), "a1", Flag{39}, "a3", Item{7});
 }
 void Level4::Z_6_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 39);
+  playLocked(*this, Flag{39});
 }
 void Level4::Z_6_CLIP5_SUB_FUN_3() {
   ClipPtr c = contentClip(Z_6_CLIP5, 6);
-  if (!restUnlessDone(*this, c, "a3", 40, "a5")) return;
-  endTwoUse(*this, 7, 36, 39, 45);
+  if (!restUnlessDone(*this, c, "a3", Flag{40}, "a5")) return;
+  endTwoUse(*this, Item{7}, Flag{36}, Flag{39}, Flag{45});
   unlock();
   armItemUse(c->child("hitMc"), 26, c);
 }
 void Level4::Z_6_CLIP5_SUB_FUN_4() {
-  playLocked(*this, 40);
+  playLocked(*this, Flag{40});
 }
 void Level4::Z_6_CLIP5_SUB_FUN_5() {
   ClipPtr c = contentClip(Z_6_CLIP5, 6);
-  if (!restUnlessDone(*this, c, "a5", 41, "a7")) return;
+  if (!restUnlessDone(*this, c, "a5", Flag{41}, "a7")) return;
   unlock();
   if (flag(42)) c->gotoAndPlay("a6");
 }
 void Level4::Z_6_CLIP5_SUB_FUN_6() {
-  playLocked(*this, 41);
+  playLocked(*this, Flag{41});
 }
 void Level4::Z_6_CLIP5_SUB_FUN_7() {
-  restAndOffer(*this, contentClip(Z_6_CLIP5, 6), "a7", 29);
+  restAndOffer(*this, contentClip(Z_6_CLIP5, 6), "a7", Item{29});
 }
 
 // ------------------------------------------------------------ 5.7 (locked): click step, then the
@@ -176,7 +176,7 @@ void Level4::Z_7_FUN5() {
   wireHotspot(*this, Z_7_CLIP5, 5, 7, {&Level4::Z_7_CLIP5_FUN_1, &Level4::Z_7_CLIP5_FUN_2});
 }
 void Level4::Z_7_CLIP5_FUN_1() {
-  showStateLook(*this, Z_7_CLIP5, 7, flag(41) ? "a3" : lookOf(*this, 42));
+  showStateLook(*this, Z_7_CLIP5, 7, flag(41) ? "a3" : lookOf(*this, Flag{42}));
 }
 void Level4::Z_7_CLIP5_FUN_2() {
   openView(
@@ -185,10 +185,10 @@ void Level4::Z_7_CLIP5_FUN_2() {
 }
 void Level4::Z_7_CLIP5_SUB_FUN_1() {
   ClipPtr c = contentClip(Z_7_CLIP5, 7);
-  if (restUnlessDone(*this, c, "a1", 42, "a3")) armClickStep(c, "Z_7_CLIP5_CLICK");
+  if (restUnlessDone(*this, c, "a1", Flag{42}, "a3")) armClickStep(c, "Z_7_CLIP5_CLICK");
 }
 void Level4::Z_7_CLIP5_SUB_FUN_2() {
-  playLocked(*this, 42);
+  playLocked(*this, Flag{42});
 }
 void Level4::Z_7_CLIP5_SUB_FUN_3() {
   restAndOffer(*this, contentClip(Z_7_CLIP5, 7), "a3");

@@ -34,9 +34,9 @@ class DigitLockFormsTest : public Level1Play {
                   .wheels = 3,
                   .wrapFrame = 11,
                   .goal = {0, 2, 10, 5},
-                  .gateFlag = 33,
-                  .solvedFlag = 6,
-                  .clueItem = 8};
+                  .gateFlag = Flag{33},
+                  .solvedFlag = Flag{6},
+                  .clueItem = Item{8}};
 };
 
 TEST_F(DigitLockFormsTest, LaterFormWrapsAtItsWrapFrame) {
@@ -68,7 +68,7 @@ TEST_F(DigitLockFormsTest, LaterFormTestsTheGatePerWheelAndSolvesAtTheTap) {
 }
 
 TEST_F(DigitLockFormsTest, DialTurnsWithoutWrapAndOpensOnItsGoalWithoutGate) {
-  lock_ = {.form = DigitLockForm::Dial, .wheels = 1, .goal = {0, 12}, .solvedFlag = 20};
+  lock_ = {.form = DigitLockForm::Dial, .wheels = 1, .goal = {0, 12}, .solvedFlag = Flag{20}};
   ClipPtr c = face("T1_DialFace");
   for (int t = 1; t <= 10; ++t) EXPECT_FALSE(tap(c, 1));
   EXPECT_TRUE(tap(c, 1)) << "frame 12 after eleven taps";
