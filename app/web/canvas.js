@@ -11,8 +11,9 @@
 // one pair for each "clip", also for a list with an unmatched "clip").
 //
 // Each stand-in picture is a rounded shape filled by its kind, with its
-// caption wrapped and sized to fit, and its state mark (a wheel's face, an
-// item's number, on/off, lit/dark, open/shut, a view's step). Only the
+// caption wrapped and sized to fit, its state mark (a wheel's face, on/off,
+// lit/dark, open/shut, a view's step) and its number in a corner badge; a
+// group's caption ("label") stands on a plate over the group. Only the
 // browser's own sans-serif font is used.
 (function (global) {
   "use strict";
@@ -53,7 +54,11 @@
   var stageW = 0, stageH = 0;
   function kindOf(cmd) {
     var kind = cmd.kind || "";
-    if (!kind && fillsStage(cmd)) return "backdrop";
+    if (fillsStage(cmd)) {
+      if (!kind) return "backdrop";
+      // the zoom picture of a hotspot, named after it
+      if (kind === "hotspot") return "view";
+    }
     return LOOKS[kind] ? kind : "";
   }
 
@@ -342,6 +347,22 @@
     paintLines(ctx, laid, c.x + c.w / 2, c.y + c.h - h * 0.85, look.ink, "bold");
   }
 
+  // The caption of a group (a keypad, a row of tiles) on a plate over its
+  // top edge, or along its top inside when there is no room above.
+  function label(ctx, c) {
+    if (!c.caption || !(c.w > 0)) return;
+    var w = Math.max(c.w, 360), h = 40, x = c.x + c.w / 2 - w / 2;
+    var y = c.y >= h + 6 ? c.y - h - 6 : c.y + 4;
+    x = Math.max(0, Math.min(x, stageW - w));
+    var laid = layout(ctx, c.caption, w - 16, h - 4, 18, 10);
+    ctx.globalAlpha = 0.9;
+    ctx.fillStyle = LOOKS.text.fill;
+    roundRect(ctx, x, y, w, h, 8);
+    ctx.fill();
+    ctx.globalAlpha = 1;
+    paintLines(ctx, laid, x + w / 2, y + h / 2, LOOKS.text.ink);
+  }
+
   function text(ctx, c) {
     var look = LOOKS.text;
     if (c.w > 0 && c.h > 0) {
@@ -418,6 +439,9 @@
           break;
         case "text":
           text(ctx, c);
+          break;
+        case "label":
+          label(ctx, c);
           break;
         case "glow":
           glow(ctx, c);
