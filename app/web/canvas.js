@@ -6,7 +6,8 @@
 // `ctx` must already map stage units to the canvas (the caller sets the
 // transform for the stage's exact fit and the device pixel ratio). The
 // commands are painted in order, each over the ones before; draw() paints
-// over what the canvas holds, so the caller clears it first. The context
+// over what the canvas holds, so the caller clears it first. A list the
+// same as the one before is copied from the picture kept of it. The context
 // leaves draw() as it came in (one save() and restore() around it all, and
 // one pair for each "clip", also for a list with an unmatched "clip").
 //
@@ -422,7 +423,49 @@
     return first;
   }
 
+  // A list drawn the same two frames running (most frames: nothing moves) is
+  // kept as a picture on a canvas of its own, which is then copied instead.
+  var kept = { key: null, seen: null, canvas: null, matrix: "" };
+
   function draw(ctx, commands) {
+    var m = ctx.getTransform ? ctx.getTransform() : null;
+    var canvas = ctx.canvas, doc = global.document;
+    if (!m || !canvas || !doc || !doc.createElement) {
+      paint(ctx, commands);
+      return;
+    }
+    var key = JSON.stringify(commands);
+    var matrix = [m.a, m.b, m.c, m.d, m.e, m.f, canvas.width, canvas.height].join(",");
+    if (kept.key === key && kept.matrix === matrix) {
+      copyKept(ctx);
+      return;
+    }
+    if (kept.seen !== key || kept.matrix !== matrix) {
+      kept.seen = key;
+      kept.matrix = matrix;
+      kept.key = null;
+      paint(ctx, commands);
+      return;
+    }
+    // the second frame with this list: keep it
+    if (!kept.canvas) kept.canvas = doc.createElement("canvas");
+    kept.canvas.width = canvas.width;
+    kept.canvas.height = canvas.height;
+    var k = kept.canvas.getContext("2d");
+    k.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+    paint(k, commands);
+    kept.key = key;
+    copyKept(ctx);
+  }
+
+  function copyKept(ctx) {
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(kept.canvas, 0, 0);
+    ctx.restore();
+  }
+
+  function paint(ctx, commands) {
     var depth = 0, m = ctx.getTransform ? ctx.getTransform() : null;
     // the stage's size in stage units, as the caller's transform fits it to the canvas
     stageW = ctx.canvas && m && m.a ? ctx.canvas.width / Math.abs(m.a) : Infinity;
