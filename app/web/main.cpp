@@ -59,18 +59,6 @@ const char* out(std::string s) {
   return gOut.c_str();
 }
 
-// Only web addresses are opened from the page.
-bool isWebLink(const std::string& url) {
-  auto startsWith = [&](const char* scheme) {
-    const std::string s = scheme;
-    if (url.size() <= s.size()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != s[i]) return false;
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
-}
-
 // What the services did since the page last asked: sounds started or stopped,
 // addresses to open, trace lines.
 json takeEvents(Game& g) {
@@ -87,11 +75,10 @@ json takeEvents(Game& g) {
   json opened = json::array();
   const auto& urls = rt.browser().opened();
   for (; g.openedSeen < urls.size(); ++g.openedSeen) {
+    // Only web addresses are opened from the page; the browser service has
+    // traced any other.
     const std::string& url = urls[g.openedSeen];
-    if (isWebLink(url))
-      opened.push_back(url);
-    else
-      rt.trace().line("browser: not opened (only http and https addresses are): " + url);
+    if (platform::isWebLink(url)) opened.push_back(url);
   }
   json trace = json::array();
   const auto& lines = rt.trace().lines();
