@@ -68,6 +68,13 @@ class FieldReader {
     if (!v.is_array()) wrong(key, "an array");
     return v;
   }
+  Rect rect(const char* key) const {
+    const Json& v = array(key);
+    if (v.size() != 4 ||
+        !std::all_of(v.begin(), v.end(), [](const Json& n) { return n.is_number(); }))
+      wrong(key, "[x, y, w, h]");
+    return Rect{v[0].get<double>(), v[1].get<double>(), v[2].get<double>(), v[3].get<double>()};
+  }
   [[noreturn]] void wrong(const std::string& key, const std::string& what) const {
     fail(file_, symbol_, prefix() + "field '" + key + "' must be " + what);
   }
@@ -131,14 +138,8 @@ struct SymbolParser {
       std::stable_sort(s.labels.begin(), s.labels.end(),
                        [](const auto& a, const auto& b) { return a.second < b.second; });
     }
-    if (r.has("box")) {
-      const Json& box = r.array("box");
-      if (box.size() != 4 ||
-          !std::all_of(box.begin(), box.end(), [](const Json& v) { return v.is_number(); }))
-        r.wrong("box", "[x, y, w, h]");
-      s.box = Rect{box[0].get<double>(), box[1].get<double>(), box[2].get<double>(),
-                   box[3].get<double>()};
-    }
+    if (r.has("box")) s.box = r.rect("box");
+    if (r.has("clip")) s.clipArea = r.rect("clip");
     if (r.has("text")) s.text = r.string("text");
     if (r.has("caption")) s.caption = r.string("caption");
     if (r.has("captions")) {

@@ -34,6 +34,9 @@ struct Symbol {
   std::string caption;
   std::vector<std::pair<std::string, std::string>> labelCaptions;  // label -> text
   std::string kind;  // one of kSymbolKinds, or "" when not given
+  // The clip area, local coordinates: nothing of the children outside it is
+  // seen or hit (the symbol's own picture is not cut).
+  std::optional<Rect> clipArea;
 };
 
 // The vocabulary of Symbol::kind.

@@ -281,6 +281,17 @@ int Clip::prop(const std::string& key) const {
   return it == props_.end() ? 0 : it->second;
 }
 
+std::optional<Rect> Rect::intersect(const Rect& o) const {
+  const double x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  const double x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+const std::optional<Rect>& Clip::clipArea() const {
+  return symbol_->clipArea;
+}
+
 bool Clip::hitOwn(Point local) const {
   return symbol_->box && !symbol_->box->empty() && symbol_->box->contains(local);
 }
@@ -299,19 +310,41 @@ std::optional<Rect> Clip::hitBounds() const {
     area = Rect{x0, y0, x1 - x0, y1 - y0};
   };
   if (symbol_->box) unite(*symbol_->box);
+  const auto& cut = symbol_->clipArea;
   for (const ClipPtr& c : children_) {
     if (!c->visible_) continue;
-    if (auto r = c->hitBounds()) unite({r->x + c->pos_.x, r->y + c->pos_.y, r->w, r->h});
+    auto r = c->hitBounds();
+    if (!r) continue;
+    const Rect moved{r->x + c->pos_.x, r->y + c->pos_.y, r->w, r->h};
+    if (!cut)
+      unite(moved);
+    else if (auto seen = moved.intersect(*cut))
+      unite(*seen);
   }
   return area;
 }
 
+std::optional<Rect> visibleStageBounds(const Clip& clip) {
+  auto area = clip.hitBounds();
+  if (!area) return std::nullopt;
+  const Point origin = clip.localToStage({0, 0});
+  std::optional<Rect> seen = Rect{area->x + origin.x, area->y + origin.y, area->w, area->h};
+  for (ClipPtr a = clip.parent(); a && seen; a = a->parent()) {
+    if (!a->clipArea()) continue;
+    const Point at = a->localToStage({0, 0});
+    const Rect& c = *a->clipArea();
+    seen = seen->intersect({c.x + at.x, c.y + at.y, c.w, c.h});
+  }
+  return seen;
+}
+
 // Children are searched front to back, each one depth-first, before the
 // clip's own picture (which lies behind them). Invisible clips are skipped
-// with everything below them.
+// with everything below them; outside the clip area no child is searched.
 Clip* Clip::topmostAt(Point local) {
   if (!visible_) return nullptr;
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+  const bool cut = symbol_->clipArea && !symbol_->clipArea->contains(local);
+  for (auto it = children_.rbegin(); it != children_.rend() && !cut; ++it) {
     Clip& c = **it;
     if (Clip* hit = c.topmostAt({local.x - c.pos_.x, local.y - c.pos_.y})) return hit;
   }

@@ -60,6 +60,8 @@ struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
   bool contains(Point p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
   bool empty() const { return w <= 0 || h <= 0; }
+  // The part that lies in both; nullopt when they do not overlap.
+  std::optional<Rect> intersect(const Rect& o) const;
 };
 
 struct GlowFilter {
@@ -183,8 +185,12 @@ class Clip : public std::enable_shared_from_this<Clip> {
   bool hasProp(const std::string& key) const { return props_.count(key) != 0; }
   void setProp(const std::string& key, int value) { props_[key] = value; }
 
+  // The clip area (its symbol's), in this clip's coordinates: nothing of its
+  // children outside it is seen or hit. Its own picture is not cut.
+  const std::optional<Rect>& clipArea() const;
+
   // The hit area in this clip's coordinates: its own box and its visible
-  // children's, united; empty when the clip draws nothing.
+  // children's (cut by its clip area), united; empty when the clip draws nothing.
   std::optional<Rect> hitBounds() const;
 
   // --- listeners ---
@@ -261,5 +267,12 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::vector<TapListener> tapListeners_;
   std::vector<TapListener> pressListeners_;
 };
+
+// What of `clip` is seen on the stage: its hit area in stage coordinates, cut
+// by the clip area of every ancestor. Nullopt when it has no hit area or
+// nothing of it lies inside its ancestors' clip areas. Where a clip is drawn,
+// it is drawn only there; a tap outside this rectangle never reaches it.
+// (Clips in front of it may still cover part of it.)
+std::optional<Rect> visibleStageBounds(const Clip& clip);
 
 }  // namespace platform

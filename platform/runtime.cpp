@@ -418,6 +418,7 @@ void Runtime::finishTween(std::uint64_t group) {
 // searching children front to back, each depth-first, before their parent's
 // own picture (a clip's area is its own box and its visible children's areas;
 // a clip with neither has none, and invisible clips neither take nor cover a
+// point; outside a clip's clip area none of its children takes or covers a
 // point). Then the gates, from the stage root down the found clip's ancestors:
 // the first ancestor whose children do not take taps becomes the target in its
 // place; a target that does not take taps itself reaches nothing (it still
@@ -475,9 +476,9 @@ int Runtime::tap(Point p) {
 
 std::optional<Point> Runtime::centreOf(const ClipPtr& clip) const {
   if (!clip) return std::nullopt;
-  const auto area = clip->hitBounds();
-  if (!area) return std::nullopt;
-  return clip->localToStage({area->x + area->w / 2, area->y + area->h / 2});
+  const auto seen = visibleStageBounds(*clip);
+  if (!seen) return std::nullopt;
+  return Point{seen->x + seen->w / 2, seen->y + seen->h / 2};
 }
 
 // ---------------------------------------------------------------- app events

@@ -138,7 +138,8 @@ class Runtime {
   // moved off its clip is lost). Without a press since the last release,
   // nothing runs. tap(p) is press(p) then release(p).
   int release(Point p);
-  // Centre of the clip's hit area in stage coordinates (none without one).
+  // Centre of what is seen of the clip's hit area (visibleStageBounds), in
+  // stage coordinates; none when it has no hit area or none of it is seen.
   std::optional<Point> centreOf(const ClipPtr& clip) const;
 
   // --- app events ---

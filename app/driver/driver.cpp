@@ -162,7 +162,9 @@ std::string Driver::tapPath(const std::string& path, bool press) {
   // on the stage that a finger could touch.
   if (!clip->onStage()) return ignored(path + " is not on the stage");
   const auto centre = runtime_.centreOf(clip);
-  if (!centre) return ignored(path + " has no hit area");
+  if (!centre)
+    return ignored(
+        path + (clip->hitBounds() ? " lies outside its parents' clip areas" : " has no hit area"));
   return tapAt(*centre, press, path);
 }
 

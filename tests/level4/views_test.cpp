@@ -76,23 +76,26 @@ TEST_F(ViewTest, CluesShowTheAnswersOfThePuzzlesTheyGate) {
   }
 }
 
-// 35 items held: each one, whatever its position, comes into the panel's
-// window between the two arrows after some Up steps and takes a press there.
+// 35 items held: each one, whatever its position, comes whole into the
+// panel's window after some Up steps and takes a press there.
 TEST_F(ViewTest, EveryInventoryPositionCanBeScrolledIntoViewAndPressed) {
   runTo("playing");
   for (int n = 1; n <= 35; ++n) give({n});
   ASSERT_EQ(lv().GAME_Arr.size(), 35u);
-  const double top = stageSpan(lv().levelChild("PAN_MC.Up_Arr")).second;
-  const double bottom = stageSpan(lv().levelChild("PAN_MC.Down_Arr")).first;
   for (std::size_t i = 0; i < lv().GAME_Arr.size(); ++i) {
     const int n = lv().GAME_Arr[i];
     SCOPED_TRACE("position " + std::to_string(i) + ", item " + std::to_string(n));
-    auto inWindow = [&] {
+    auto inWindow = [&] {  // seen whole
+      const auto seen = platform::visibleStageBounds(*slotOf(n));
       const auto [y0, y1] = stageSpan(slotOf(n));
-      return y0 >= top && y1 <= bottom;
+      return seen && seen->y == y0 && seen->y + seen->h == y1;
     };
-    for (int step = 0; step < 9 && !inWindow(); ++step)
+    for (int step = 0; step < 9 && !inWindow(); ++step) {
+      const std::string out = tryCmd("press " + slotPath(n));
+      EXPECT_TRUE(ignored(out) && out.find("outside its parents' clip areas") != std::string::npos)
+          << out;
       cmds({"tap level.PAN_MC.Up_Arr", "wait 400"});
+    }
     ASSERT_TRUE(inWindow());
     const std::string out = tryCmd("press " + slotPath(n));
     EXPECT_FALSE(ignored(out)) << out;

@@ -8,17 +8,19 @@
 namespace platform::testing {
 namespace {
 
+// The path from the main timeline of the clip a finger at `p` reaches, "" for nothing.
+std::string hitPath(const World& w, Point p) {
+  ClipPtr c = w.rt.hitTest(p);
+  if (!c) return "";
+  std::string path = c->name();
+  for (ClipPtr a = c->parent(); a && a != w.main; a = a->parent()) path = a->name() + "." + path;
+  return c == w.main ? "<main>" : path;
+}
+
 struct Board : World {
   Board() : World(kBoard) {}
   ClipPtr at(const std::string& path) const { return main->find(path); }
-  // The path of the clip a finger at `p` reaches, "" for nothing.
-  std::string hit(Point p) const {
-    ClipPtr c = rt.hitTest(p);
-    if (!c) return "";
-    std::string path = c->name();
-    for (ClipPtr a = c->parent(); a && a != main; a = a->parent()) path = a->name() + "." + path;
-    return c == main ? "<main>" : path;
-  }
+  std::string hit(Point p) const { return hitPath(*this, p); }
 };
 
 TEST(HitTest, FindsTheTopmostClipAfterTheGates) {
@@ -112,6 +114,110 @@ TEST(HitTest, HitAreaIsOwnBoxAndVisibleChildren) {
   EXPECT_FALSE(b.at("idle")->hitBounds());  // nothing drawn on its frame
   EXPECT_EQ(b.rt.centreOf(b.at("scene.m1.state")), (Point{130, 130}));
   EXPECT_FALSE(b.rt.centreOf(b.at("idle")));
+}
+
+// A hit box holds its left and top edges but not its right and bottom ones,
+// so two boxes side by side never both take one point.
+TEST(HitTest, ABoxEndsJustBeforeItsRightAndBottomEdges) {
+  struct Case {
+    const char* what;
+    Point point;
+    const char* expected;
+  };
+  // scene.m1 spans [100, 200) both ways; scene.m1.state [110, 150).
+  const Case cases[] = {
+      {"the top left corner", {100, 100}, "scene.m1"},
+      {"just left of it", {99.5, 150}, "floor"},
+      {"just above it", {150, 99.5}, "floor"},
+      {"just inside the right edge", {199.5, 190}, "scene.m1"},
+      {"on the right edge", {200, 190}, "floor"},
+      {"just inside the bottom edge", {190, 199.5}, "scene.m1"},
+      {"on the bottom edge", {190, 200}, "floor"},
+      {"on the bottom right corner", {200, 200}, "floor"},
+      {"on a child's right edge, inside its parent", {150, 130}, "scene.m1"},
+      {"just inside it", {149.5, 130}, "scene.m1.state"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board b;
+    EXPECT_EQ(b.hit(c.point), c.expected);
+  }
+}
+
+// A panel at (100, 100) whose clip area [20, 20, 100, 60] (stage [120, 220) x
+// [120, 180)) shows part of a strip: one tile wholly inside, one across the
+// area's bottom right corner, one wholly below it; a backdrop lies beneath.
+constexpr const char* kWindow = R"({
+  "stage": { "width": 400, "height": 300, "fps": 10 },
+  "document": "Main",
+  "symbols": {
+    "Main": {
+      "children": [
+        { "name": "under", "symbol": { "box": [0, 0, 400, 300] } },
+        { "name": "panel", "symbol": "Panel", "x": 100, "y": 100 }
+      ]
+    },
+    "Panel": {
+      "box": [0, 0, 10, 10],
+      "clip": [20, 20, 100, 60],
+      "children": [{ "name": "strip", "symbol": "Strip" }]
+    },
+    "Strip": {
+      "children": [
+        { "name": "in", "symbol": "Tile", "x": 30, "y": 30 },
+        { "name": "edge", "symbol": "Tile", "x": 100, "y": 60 },
+        { "name": "out", "symbol": "Tile", "x": 30, "y": 90 }
+      ]
+    },
+    "Tile": { "box": [0, 0, 40, 40] }
+  }
+})";
+
+TEST(ClipArea, NothingOfTheChildrenOutsideItIsHit) {
+  struct Case {
+    const char* what;
+    Point point;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a tile inside the area", {150, 150}, "panel.strip.in"},
+      {"the seen part of a tile across the edge", {210, 170}, "panel.strip.edge"},
+      {"its part past the right edge reaches beneath", {230, 170}, "under"},
+      {"its part past the bottom edge reaches beneath", {210, 190}, "under"},
+      {"a tile wholly outside reaches beneath", {150, 200}, "under"},
+      {"the panel's own picture is not cut", {105, 105}, "panel"},
+      {"just inside the area's right edge", {219.5, 170}, "panel.strip.edge"},
+      {"on the area's right edge", {220, 170}, "under"},
+      {"just inside the area's bottom edge", {210, 179.5}, "panel.strip.edge"},
+      {"on the area's bottom edge", {210, 180}, "under"},
+  };
+  World w(kWindow);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(hitPath(w, c.point), c.expected);
+  }
+}
+
+TEST(ClipArea, BoundsAndCentresAreThoseOfWhatIsSeen) {
+  World w(kWindow);
+  auto at = [&](const std::string& path) { return w.main->find(path); };
+  auto same = [](std::optional<Rect> r, Rect e) {
+    return r && r->x == e.x && r->y == e.y && r->w == e.w && r->h == e.h;
+  };
+  // The panel's area: its own box and what its clip area leaves of the strip.
+  EXPECT_TRUE(same(at("panel")->hitBounds(), {0, 0, 120, 80}));
+  EXPECT_TRUE(same(visibleStageBounds(*at("panel.strip")), {130, 130, 90, 50}));
+  EXPECT_TRUE(same(visibleStageBounds(*at("panel.strip.in")), {130, 130, 40, 40}));
+  EXPECT_TRUE(same(visibleStageBounds(*at("panel.strip.edge")), {200, 160, 20, 20}));
+  EXPECT_FALSE(visibleStageBounds(*at("panel.strip.out")));
+  EXPECT_EQ(w.rt.centreOf(at("panel.strip.edge")), (Point{210, 170}));
+  EXPECT_FALSE(w.rt.centreOf(at("panel.strip.out")));
+
+  // Scrolling the strip brings the lower tile in and takes the upper one out.
+  at("panel.strip")->setY(-60);
+  EXPECT_FALSE(visibleStageBounds(*at("panel.strip.in")));
+  EXPECT_TRUE(same(visibleStageBounds(*at("panel.strip.out")), {130, 130, 40, 40}));
+  EXPECT_EQ(w.rt.hitTest({150, 150}), at("panel.strip.out"));
 }
 
 TEST(Taps, BubbleWithTargetAndCurrentTarget) {

@@ -62,6 +62,72 @@ TEST_F(InventoryTest, ScrollStepLocksInputUntilItEnds) {
   EXPECT_TRUE(inputOn());
 }
 
+// The panel's window shows exactly the four positions of one scroll step: a
+// slot is seen whole there and not at all elsewhere.
+TEST_F(InventoryTest, TheWindowShowsTheFourPositionsOfOneStep) {
+  play(2);
+  holdItems({1, 2, 3, 4, 5, 6, 7, 8, 9});  // position i holds item 9 - i
+  for (int steps = 0; steps <= 2; ++steps) {
+    for (int i = 0; i < 9; ++i) {
+      SCOPED_TRACE("after " + std::to_string(steps) + " Up, position " + std::to_string(i));
+      const ClipPtr s = lv().slot(9 - i);
+      const auto seen = platform::visibleStageBounds(*s);
+      if (i / 4 != steps) {
+        EXPECT_FALSE(seen);
+        continue;
+      }
+      ASSERT_TRUE(seen);
+      const platform::Point corner = s->localToStage({0, 0});
+      EXPECT_EQ((platform::Point{seen->x, seen->y}), corner);
+      EXPECT_EQ(seen->h, 70);
+    }
+    tap("PAN_MC.Up_Arr");
+    rt().advance(300);
+  }
+}
+
+// A slot laid out beyond the window takes no press where it lies: the press
+// reaches what lies beneath the panel, and the selection stays.
+TEST_F(InventoryTest, ASlotOutsideTheWindowTakesNoPress) {
+  play(2);
+  holdItems({13, 14, 15, 16, 17, 18});  // 18 on placeholder 0 ... 13 on placeholder 5
+  ASSERT_TRUE(onPlaceholder(13, 5));
+  ASSERT_TRUE(onPlaceholder(15, 3));
+  auto spot = [&](int n) { return lv().slot(n)->localToStage({35, 35}); };
+  auto beneath = [&](platform::Point p) {
+    const ClipPtr panel = child("PAN_MC");
+    panel->setVisible(false);
+    const ClipPtr under = rt().hitTest(p);
+    panel->setVisible(true);
+    return under;
+  };
+  pressSlot(18);
+  ASSERT_TRUE(lv().selected(18));
+
+  const platform::Point below = spot(13);
+  ASSERT_EQ(below, (platform::Point{45, 555}));
+  EXPECT_FALSE(rt().centreOf(lv().slot(13)));
+  ASSERT_NE(beneath(below), nullptr);
+  EXPECT_EQ(rt().hitTest(below), beneath(below));
+  rt().press(below);
+  EXPECT_EQ(frameOf(13), 1);
+  EXPECT_TRUE(lv().selected(18));
+
+  tap("PAN_MC.Up_Arr");
+  rt().advance(300);
+  ASSERT_EQ(stripY(), -340);
+  pressSlot(13);  // now in the window
+  EXPECT_TRUE(lv().selected(13));
+  const platform::Point above = spot(15);
+  ASSERT_EQ(above, (platform::Point{45, 45}));
+  EXPECT_FALSE(rt().centreOf(lv().slot(15)));
+  ASSERT_NE(beneath(above), nullptr);
+  EXPECT_EQ(rt().hitTest(above), beneath(above));
+  rt().press(above);
+  EXPECT_EQ(frameOf(15), 1);
+  EXPECT_TRUE(lv().selected(13));
+}
+
 TEST_F(InventoryTest, PressSelectsDeselectsAndMovesTheSelection) {
   play(2);
   holdItems({12, 4, 7});
