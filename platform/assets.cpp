@@ -3,13 +3,13 @@
 // Parsing checks each file on its own (valid JSON, field types, symbols
 // defined once); validate() checks the library as a whole (every referenced
 // symbol exists, labels and child spans lie inside the frames, no symbol
-// contains itself). Every error names the file and, where there is one, the
-// symbol.
+// contains itself, and one instance nests and makes no more clips than the
+// bounds in assets.h). Every error names the file and, where there is one,
+// the symbol.
 #include "platform/assets.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -121,7 +121,10 @@ struct SymbolParser {
   std::map<std::string, Symbol>& symbols;
   const std::string& file;
 
-  void add(const std::string& name, const Json& obj) {
+  // `depth` counts the inline symbols around this one.
+  void add(const std::string& name, const Json& obj, int depth = 1) {
+    if (depth > kMaxNesting)
+      fail(file, name, "inline symbols nested more than " + std::to_string(kMaxNesting) + " deep");
     Symbol s;
     s.name = name;
     s.file = file;
@@ -155,12 +158,13 @@ struct SymbolParser {
         fail(file, name, "unknown kind '" + s.kind + "'");
     }
     if (r.has("children")) {
-      for (const Json& child : r.array("children")) s.children.push_back(placement(s, child));
+      for (const Json& child : r.array("children"))
+        s.children.push_back(placement(s, child, depth));
     }
     define(std::move(s));
   }
 
-  Placement placement(const Symbol& parent, const Json& obj) {
+  Placement placement(const Symbol& parent, const Json& obj, int depth) {
     FieldReader r(obj, file, parent.name, "a child");
     Placement p;
     if (!r.has("name")) fail(file, parent.name, "a child has no 'name'");
@@ -172,7 +176,7 @@ struct SymbolParser {
       p.symbol = sym.get<std::string>();
     } else if (sym.is_object()) {
       p.symbol = parent.name + "/" + p.name;
-      add(p.symbol, sym);
+      add(p.symbol, sym, depth + 1);
     } else {
       c.wrong("symbol", "a symbol name or a symbol object");
     }
@@ -211,6 +215,8 @@ void AssetLibrary::addText(const std::string& text, const std::string& fileName)
     stage.fps = st.integer("fps", stage.fps);
     if (stage.width < 1 || stage.height < 1 || stage.fps < 1)
       fail(fileName, "", "stage: width, height and fps must be at least 1");
+    if (stage.fps > kMaxFps)
+      fail(fileName, "", "stage: fps must be at most " + std::to_string(kMaxFps));
   }
   std::string document;
   if (top.has("document")) {
@@ -275,21 +281,53 @@ void AssetLibrary::validate() const {
   }
   if (!document_.empty() && !symbols_.count(document_))
     fail(documentFile_, document_, "the document symbol is not defined");
-  // A symbol that contains itself would be instantiated without end.
-  enum class Mark { None, Open, Done };
-  std::map<std::string, Mark> marks;
-  std::function<void(const Symbol&)> visit = [&](const Symbol& s) {
-    marks[s.name] = Mark::Open;
-    for (const Placement& p : s.children) {
-      Mark& m = marks[p.symbol];
-      if (m == Mark::Open)
-        fail(s.file, s.name, "child '" + p.name + "' contains its own symbol '" + p.symbol + "'");
-      if (m == Mark::None) visit(symbols_.at(p.symbol));
-    }
-    marks[s.name] = Mark::Done;
+  measureInstances();
+}
+
+// A symbol that contains itself would be instantiated without end; one that
+// nests too deep or makes too many clips could not be held. The symbols are
+// walked depth first with a stack of their own (a library may chain any
+// number of them), each measured once all its children are.
+void AssetLibrary::measureInstances() const {
+  struct Size {
+    int depth = 1;
+    std::int64_t clips = 1;  // held at kMaxClipsPerInstance + 1
   };
-  for (const auto& [name, s] : symbols_)
-    if (marks[name] == Mark::None) visit(s);
+  std::map<std::string, Size> measured;
+  std::set<std::string> open;  // the symbols on the stack
+  for (const auto& [root, rootSymbol] : symbols_) {
+    if (measured.count(root)) continue;
+    std::vector<std::pair<const Symbol*, std::size_t>> stack{{&rootSymbol, 0}};
+    open.insert(root);
+    while (!stack.empty()) {
+      const Symbol& s = *stack.back().first;
+      const std::size_t next = stack.back().second++;
+      if (next < s.children.size()) {
+        const Placement& p = s.children[next];
+        if (measured.count(p.symbol)) continue;
+        if (open.count(p.symbol))
+          fail(s.file, s.name, "child '" + p.name + "' contains its own symbol '" + p.symbol + "'");
+        open.insert(p.symbol);
+        stack.emplace_back(&symbols_.at(p.symbol), 0);
+        continue;
+      }
+      Size size;
+      for (const Placement& p : s.children) {
+        const Size& c = measured.at(p.symbol);
+        size.depth = std::max(size.depth, c.depth + 1);
+        size.clips = std::min(size.clips + c.clips, kMaxClipsPerInstance + 1);
+      }
+      if (size.depth > kMaxNesting)
+        fail(s.file, s.name, "nests symbols more than " + std::to_string(kMaxNesting) + " deep");
+      if (size.clips > kMaxClipsPerInstance)
+        fail(
+            s.file, s.name,
+            "one instance would make more than " + std::to_string(kMaxClipsPerInstance) + " clips");
+      measured.emplace(s.name, size);
+      open.erase(s.name);
+      stack.pop_back();
+    }
+  }
 }
 
 AssetLibrary AssetLibrary::loadText(const std::string& text, const std::string& fileName) {

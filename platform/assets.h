@@ -2,6 +2,7 @@
 // loaded from a folder of JSON files (format in assets/FORMAT.md).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -48,6 +49,14 @@ struct StageInfo {
   int fps = 24;
 };
 
+// What the loader accepts at most, so that no library can exhaust the stack
+// or the memory: symbols nested (by name or inline) this deep in one
+// instance, clips made by one instance (all its children on every frame, at
+// every depth, counted), and frames a second.
+inline constexpr int kMaxNesting = 64;
+inline constexpr std::int64_t kMaxClipsPerInstance = 100000;
+inline constexpr int kMaxFps = 240;
+
 // Thrown for a library that cannot be used; what() names the file and symbol.
 class AssetError : public std::runtime_error {
  public:
@@ -80,6 +89,7 @@ class AssetLibrary {
   std::vector<std::string> sounds_;
   StageInfo stage_;
   std::string document_;
+  void measureInstances() const;  // part of validate()
   std::string stageFile_;
   std::string documentFile_;
 };

@@ -117,11 +117,7 @@ void Clip::rebuildChildren(int from) {
   for (std::size_t i = 0; i < children_.size();) {
     const int pi = childPlacement_[i];
     if (pi >= 0 && !covers(places[pi], frame_)) {
-      const ClipPtr gone = children_[i];
-      children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
-      childPlacement_.erase(childPlacement_.begin() + static_cast<std::ptrdiff_t>(i));
-      gone->parent_.reset();
-      gone->setOnStage(false);
+      detachChild(i);
     } else {
       ++i;
     }
@@ -144,6 +140,14 @@ void Clip::rebuildChildren(int from) {
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(c));
     childPlacement_.insert(childPlacement_.begin() + static_cast<std::ptrdiff_t>(at), pi);
   }
+}
+
+void Clip::detachChild(std::size_t index) {
+  const ClipPtr gone = children_[index];
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  childPlacement_.erase(childPlacement_.begin() + static_cast<std::ptrdiff_t>(index));
+  gone->parent_.reset();
+  gone->setOnStage(false);
 }
 
 void Clip::setOnStage(bool on) {

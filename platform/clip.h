@@ -228,6 +228,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // Brings the children from those of frame `from` to those of frame_ (from 0
   // builds them all). Runs no game code.
   void rebuildChildren(int from);
+  // Takes the child at `index` out of the tree (it leaves the stage).
+  void detachChild(std::size_t index);
   void setOnStage(bool on);  // the whole subtree; leaving drops pending entries
   bool hitOwn(Point local) const;
   Clip* topmostAt(Point local);  // the deepest visible clip whose area holds `local`

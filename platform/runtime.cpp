@@ -137,12 +137,7 @@ ClipPtr Runtime::createClip(const std::string& symbol, const std::string& name) 
 
 ClipPtr Runtime::placeDocument(std::weak_ptr<void> documentObject) {
   if (library_.document().empty()) throw AssetError("asset library: no document symbol");
-  if (main_) {
-    stage_->childPlacement_.erase(stage_->childPlacement_.begin() + stage_->childIndex(main_));
-    stage_->children_.erase(stage_->children_.begin() + stage_->childIndex(main_));
-    main_->parent_.reset();
-    main_->setOnStage(false);
-  }
+  if (main_) stage_->detachChild(static_cast<std::size_t>(stage_->childIndex(main_)));
   main_ = Clip::instantiate(*this, library_.require(library_.document()), "main", Point{}, true);
   main_->setOwnerObject(std::move(documentObject));
   main_->parent_ = stage_;

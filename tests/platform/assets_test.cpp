@@ -20,6 +20,38 @@ std::string errorOf(const std::vector<std::pair<std::string, std::string>>& file
   return "";
 }
 
+// A symbol A whose child c is an inline symbol with a child c, `depth` in all.
+std::string nestedInline(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += R"({"children": [{"name": "c", "symbol": )";
+    close += "}]}";
+  }
+  return R"({"symbols": {"A": )" + open + "{}" + close + "}}";
+}
+
+// Symbols S0 .. S<n-1>, each the only child of the one before.
+std::string chain(int n) {
+  std::string text = R"({"symbols": {)";
+  for (int i = 0; i + 1 < n; ++i)
+    text += "\"S" + std::to_string(i) + R"(": {"children": [{"name": "c", "symbol": "S)" +
+            std::to_string(i + 1) + "\"}]},";
+  return text + "\"S" + std::to_string(n - 1) + "\": {}}}";
+}
+
+// W0 .. W9, each placing `copies` of the next: copies^9 clips in W0.
+std::string wide(int copies) {
+  std::string text = R"({"symbols": {)";
+  for (int i = 0; i < 9; ++i) {
+    text += "\"W" + std::to_string(i) + R"(": {"children": [)";
+    for (int k = 0; k < copies; ++k)
+      text += std::string(k ? "," : "") + R"({"name": "c)" + std::to_string(k) +
+              R"(", "symbol": "W)" + std::to_string(i + 1) + "\"}";
+    text += "]},";
+  }
+  return text + R"("W9": {}}})";
+}
+
 TEST(Assets, EachErrorNamesTheFileAndTheSymbol) {
   struct Case {
     const char* what;
@@ -72,6 +104,16 @@ TEST(Assets, EachErrorNamesTheFileAndTheSymbol) {
        {{"one.json", R"({"stage": {"fps": 24}})"}, {"two.json", R"({"stage": {"fps": 30}})"}},
        {"two.json", "one.json", "stage"}},
       {"a frame rate of zero", {{"s.json", R"({"stage": {"fps": 0}})"}}, {"s.json", "fps"}},
+      {"a frame rate past what a display shows",
+       {{"s.json", R"({"stage": {"fps": 1000000000}})"}},
+       {"s.json", "fps", "240"}},
+      {"inline symbols nested 8000 deep",
+       {{"a.json", nestedInline(8000)}},
+       {"a.json", "symbol 'A/c/c", "nested more than 64 deep"}},
+      {"a chain of 35000 symbols", {{"a.json", chain(35000)}}, {"a.json", "symbol 'S", "64 deep"}},
+      {"ten symbols each placing ten of the next",
+       {{"a.json", wide(10)}},
+       {"a.json", "symbol 'W4'", "more than 100000 clips"}},
       {"an unknown kind",
        {{"a.json", R"({"symbols": {"A": {"kind": "gadget"}}})"}},
        {"a.json", "symbol 'A'", "unknown kind 'gadget'"}},
@@ -97,6 +139,43 @@ TEST(Assets, EachErrorNamesTheFileAndTheSymbol) {
     const std::string error = errorOf(c.files);
     ASSERT_FALSE(error.empty());
     for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+  }
+}
+
+// A symbol Top placing `mids` copies of Mid, which places 270 leaves, and
+// `extra` leaves of its own: 1 + 271 * mids + extra clips in one Top.
+std::string topMidLeaf(int mids, int extra) {
+  auto places = [](const std::string& symbol, int n) {
+    std::string list;
+    for (int k = 0; k < n; ++k)
+      list += std::string(k ? "," : "") + R"({"name": "c)" + std::to_string(k) +
+              R"(", "symbol": ")" + symbol + "\"}";
+    return list;
+  };
+  return R"({"symbols": {"Leaf": {}, "Mid": {"children": [)" + places("Leaf", 270) +
+         R"(]}, "Top": {"children": [)" + places("Mid", mids) +
+         (extra ? "," + places("Leaf", extra) : "") + "]}}}";
+}
+
+TEST(Assets, TheBoundsHoldAtTheirEdges) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"symbols nested 64 deep inline", nestedInline(63), true},
+      {"65 deep inline", nestedInline(64), false},
+      {"a chain of 64 symbols", chain(64), true},
+      {"a chain of 65", chain(65), false},
+      {"100000 clips in one instance", topMidLeaf(369, 0), true},
+      {"100001", topMidLeaf(369, 1), false},
+      {"240 frames a second", R"({"stage": {"fps": 240}})", true},
+      {"241", R"({"stage": {"fps": 241}})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(errorOf({{"a.json", c.text}}).empty(), c.accepted) << errorOf({{"a.json", c.text}});
   }
 }
 
