@@ -38,8 +38,10 @@ for target in store_record asset_library; do
   work="$BUILD/corpus-$target"
   mkdir -p "$work"
   echo "== fuzz $target for ${SECONDS_EACH}s"
-  # New inputs go to the work folder; the seed corpus is only read.
-  if ! "$BUILD/${target}_fuzz" -max_total_time="$SECONDS_EACH" -max_len=8192 -timeout=20 \
+  # New inputs go to the work folder; the seed corpus is only read. Inputs
+  # run up to 256 KB, room for the seeds that nest and chain symbols past
+  # the loader's bounds.
+  if ! "$BUILD/${target}_fuzz" -max_total_time="$SECONDS_EACH" -max_len=262144 -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$BUILD/crash-$target-" \
     "$work" "$ROOT/fuzz/corpus/$corpus" 2>"$BUILD/$target.log"; then
     tail -n 60 "$BUILD/$target.log" >&2

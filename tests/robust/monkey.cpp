@@ -123,6 +123,9 @@ std::optional<std::string> Checker::checkRecord(game::LevelRuntime& lv, const st
   std::string why;
   if (!platform::Store::parseRecord(bytes, fields, why))
     return "the record file written does not read back: " + why;
+  // The game never writes a file without fields (an empty store's flush
+  // removes its file): one found there is left over, and rightly kept.
+  if (fields.empty()) return std::nullopt;
   ++counts_.records;
   if (fields != lv.LEVEL_SO->fields()) return "the record file differs from the store written";
   if (!lv.hasRecord()) return "the record written is not a valid record";
