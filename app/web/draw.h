@@ -25,7 +25,6 @@ inline std::string drawJson(const platform::Runtime& runtime) {
   runtime.forEachOnStage([&](const platform::ClipPtr& clip, int) {
     for (auto c = clip; c; c = c->parent())
       if (!c->visible()) return;
-    if (!clip->children().empty()) return;
     const auto area = clip->hitBounds();
     if (!area) return;
     const auto p = clip->localToStage({area->x, area->y});

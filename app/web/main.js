@@ -58,7 +58,7 @@
 
   // ------------------------------------------------------------ ad stand-in
 
-  const BANNER = { w: 640, h: 56 };
+  const BANNER = { w: 468, h: 44 };
   const CLOSE = { size: 72, margin: 24 };
 
   function closeBox() {
@@ -77,8 +77,9 @@
     ctx.fillText(text, x, y);
   }
 
-  // The banner: a strip centred at the bottom of the stage. It is a picture
-  // only: taps go through it to the game, as the stand-in has no ad to open.
+  // The banner: a see-through strip centred at the bottom of the stage. It is
+  // a picture only: taps go through it to the game, as the stand-in has no ad
+  // to open.
   // A full-screen ad covers the whole stage, with its countdown and a close
   // button, and takes every tap while it is on show.
   function drawAds(ads) {
@@ -87,12 +88,12 @@
     if (ads.banner && !ads.full) {
       const x = (stageW - BANNER.w) / 2;
       const y = stageH - BANNER.h;
-      ctx.fillStyle = 'rgba(250, 240, 200, 0.92)';
+      ctx.fillStyle = 'rgba(250, 240, 200, 0.6)';
       ctx.fillRect(x, y, BANNER.w, BANNER.h);
       ctx.strokeStyle = '#8a6d1f';
       ctx.lineWidth = 2;
       ctx.strokeRect(x + 1, y + 1, BANNER.w - 2, BANNER.h - 2);
-      centredText('Advertisement (stand-in banner)', stageW / 2, y + BANNER.h / 2, 22, '#5a4510');
+      centredText('Advertisement (stand-in banner)', stageW / 2, y + BANNER.h / 2, 18, '#5a4510');
     }
     if (ads.full) {
       ctx.fillStyle = 'rgba(16, 20, 32, 0.96)';
@@ -126,6 +127,8 @@
     ctx.textAlign = 'left';
     for (const c of commands) {
       if (c.op !== 'shape') continue;
+      ctx.fillStyle = 'rgba(60, 80, 110, 0.35)';
+      ctx.fillRect(c.x, c.y, c.w, c.h);
       ctx.strokeStyle = '#9ab';
       ctx.strokeRect(c.x, c.y, c.w, c.h);
       ctx.fillStyle = '#dde';
