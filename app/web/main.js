@@ -258,7 +258,8 @@
 
   // ------------------------------------------------------------ start
 
-  async function loadAssets(FS) {
+  // The asset library's files, fetched while the program loads.
+  async function fetchAssets() {
     let list;
     try {
       const r = await fetch('asset-files.json', { cache: 'no-cache' });
@@ -278,11 +279,17 @@
       if (!r.ok) throw new Error('assets/' + name + ': cannot be loaded (HTTP ' + r.status + ')');
       return r.text();
     }));
-    list.forEach((name, i) => {
-      const path = ASSETS + '/' + name;
+    return list.map((name, i) => ({ name: name, text: texts[i] }));
+  }
+  const assetsFetched = fetchAssets();
+  assetsFetched.catch(() => {});  // reported by start()
+
+  async function loadAssets(FS) {
+    for (const file of await assetsFetched) {
+      const path = ASSETS + '/' + file.name;
       FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      FS.writeFile(path, texts[i]);
-    });
+      FS.writeFile(path, file.text);
+    }
   }
 
   async function start(Module) {

@@ -8,13 +8,10 @@
 // look at; the tests themselves read the canvas's pixels and the texts drawn
 // on it. Exit status 0 when every test passes.
 import { chromium } from 'playwright-core';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const SITE = path.join(ROOT, 'build/web/site');
+import { ROOT, browserArgs, findChromium, startServer } from './common.mjs';
 const argv = process.argv.slice(2);
 const option = (name) => {
   const i = argv.indexOf(name);
@@ -24,45 +21,6 @@ const SHOTS = path.resolve(option('--shots') || path.join(ROOT, 'build/web/brows
 const ONLY = option('--only');
 const WALKTHROUGH_1 = 'https://tobrin-lodge.example/walkthrough/1';
 const STORE_1 = 'tobrin-lodge/Tobrin_Lodge_01.json';
-
-// ------------------------------------------------------------ set-up
-
-function findChromium() {
-  if (process.env.TL_CHROMIUM) return process.env.TL_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = path.join(dir, name);
-      try {
-        fs.accessSync(p, fs.constants.X_OK);
-        return p;
-      } catch (e) { /* not here */ }
-    }
-  }
-  throw new Error('no chromium on PATH (set TL_CHROMIUM to the browser to use)');
-}
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(ROOT, 'scripts/serve.py'), '--port', '0', SITE],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const line = out.split('\n')[0];
-      if (out.includes('\n')) resolve({ server, url: line.trim() });
-    });
-    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
-  });
-}
-
-// Chromium's own connections are refused on closed networks: those flags keep
-// it quiet. Its sandbox cannot start as root, so only then is it turned off.
-function browserArgs() {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return args;
-}
 
 // Records every text drawn on a canvas (for the caption checks).
 function recordDrawnText() {

@@ -1,0 +1,135 @@
+// Speed of the web page in headless Chromium (benchmarks, not tests: it
+// prints figures and fails only when the page cannot be measured). Each
+// figure comes with a baseline measured in the same run:
+//   - load to the first drawn frame, against a page of the same server that
+//     draws one canvas frame and nothing else (median of 7 loads each);
+//   - one frame (the frame step plus drawing) of a busy screen, against
+//     drawing as many plain rectangles on the same canvas;
+//   - the page's download (every file it loads), gzip-compressed, against the
+//     same files uncompressed.
+//
+//   node tests/browser/bench.mjs
+import { chromium } from 'playwright-core';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { SITE, browserArgs, findChromium, startServer } from './common.mjs';
+
+const LOADS = 7;
+const FRAMES = 400;
+
+const BASELINE_PAGE = `<!DOCTYPE html><html><body style="margin:0">
+<canvas id="c" width="1280" height="720"></canvas>
+<script>requestAnimationFrame(() => {
+  const ctx = document.getElementById('c').getContext('2d');
+  ctx.fillStyle = '#345'; ctx.fillRect(0, 0, 1280, 720);
+  ctx.fillStyle = '#fff'; ctx.fillText('frame', 10, 10);
+  performance.mark('tl-first-frame');
+});</script></body></html>`;
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+function filesBelow(dir) {
+  const out = [];
+  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+    const p = path.join(dir, e.name);
+    if (e.isDirectory()) out.push(...filesBelow(p));
+    else out.push(p);
+  }
+  return out;
+}
+
+async function firstFrameMs(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => performance.getEntriesByName('tl-first-frame').length > 0,
+                             null, { timeout: 15000 });
+  const ms = await page.evaluate(() => performance.getEntriesByName('tl-first-frame')[0].startTime);
+  await page.close();
+  return ms;
+}
+
+const { server, url } = await startServer();
+const browser = await chromium.launch({ executablePath: findChromium(), headless: true,
+                                        args: browserArgs() });
+try {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await context.route(url + 'baseline.html',
+                      (route) => route.fulfill({ body: BASELINE_PAGE, contentType: 'text/html' }));
+
+  const load = [];
+  const loadBase = [];
+  for (let i = 0; i < LOADS; ++i) {
+    load.push(await firstFrameMs(context, url));
+    loadBase.push(await firstFrameMs(context, url + 'baseline.html'));
+  }
+
+  // The level in play (level 1's first scene with the inventory, the score,
+  // the countdown and the buttons): the screen with the most clips drawn.
+  const page = await context.newPage();
+  await page.goto(url + '?testhook');
+  await page.waitForFunction(() => window.tobrinTest && window.tobrinTest.ready());
+  const tapAt = async (p) => {
+    await page.waitForTimeout(150);
+    const c = await page.evaluate((q) => window.tobrinTest.centre(q), p);
+    if (c.error) throw new Error(c.error);
+    await page.mouse.click(c.x, c.y);
+  };
+  await page.waitForFunction(() => window.tobrinTest.dump().t > 3100);
+  for (const p of ['play_btn', 'next_btns', 'L1', 'level.play_btn']) await tapAt(p);
+  await page.waitForTimeout(300);
+  const frame = await page.evaluate((n) => {
+    const step = window.Module.cwrap('tl_frame', 'string', ['number']);
+    const canvas = document.getElementById('stage');
+    const ctx = canvas.getContext('2d');
+    const scale = () => ctx.setTransform(canvas.width / 1280, 0, 0, canvas.height / 720, 0, 0);
+    let commands = [];
+    const game = () => {
+      const f = JSON.parse(step(1000 / 60));
+      commands = f.draw;
+      scale();
+      window.TLCanvas.draw(ctx, f.draw);
+      ctx.getImageData(0, 0, 1, 1);  // the drawing done, not only queued
+    };
+    const plain = () => {
+      scale();
+      ctx.fillStyle = '#567';
+      for (const c of commands) ctx.fillRect(c.x || 0, c.y || 0, c.w || 1, c.h || 1);
+      ctx.getImageData(0, 0, 1, 1);
+    };
+    for (let i = 0; i < 30; ++i) game();
+    let t0 = performance.now();
+    for (let i = 0; i < n; ++i) game();
+    const gameMs = (performance.now() - t0) / n;
+    for (let i = 0; i < 30; ++i) plain();
+    t0 = performance.now();
+    for (let i = 0; i < n; ++i) plain();
+    const plainMs = (performance.now() - t0) / n;
+    return { gameMs, plainMs, commands: commands.length,
+             screen: window.tobrinTest.dump().screen, label: window.tobrinTest.dump().level.label };
+  }, FRAMES);
+
+  let gzip = 0;
+  let raw = 0;
+  for (const f of filesBelow(SITE)) {
+    const bytes = fs.readFileSync(f);
+    raw += bytes.length;
+    gzip += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+
+  const ms = (x) => x.toFixed(2) + ' ms';
+  console.log('load to first drawn frame: ' + ms(median(load)) + ' (baseline page ' +
+              ms(median(loadBase)) + ', ratio ' + (median(load) / median(loadBase)).toFixed(1) +
+              ', target < 1000 ms)');
+  console.log('one frame of ' + frame.screen + '/' + frame.label + ' (' + frame.commands +
+              ' draw commands): ' + ms(frame.gameMs) + ' (baseline: as many plain rectangles ' +
+              ms(frame.plainMs) + ', ratio ' + (frame.gameMs / frame.plainMs).toFixed(1) +
+              ', target <= 2 ms)');
+  console.log('download, gzip: ' + (gzip / 1048576).toFixed(2) + ' MiB (baseline: uncompressed ' +
+              (raw / 1048576).toFixed(2) + ' MiB, ratio ' + (gzip / raw).toFixed(2) +
+              ', target <= 1.5 MB)');
+} finally {
+  await browser.close();
+  server.kill();
+}

@@ -1,0 +1,47 @@
+// What the browser tests and the browser benchmark share: the browser, its
+// flags and the project's own server for build/web/site.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const SITE = path.join(ROOT, 'build/web/site');
+
+export function findChromium() {
+  if (process.env.TL_CHROMIUM) return process.env.TL_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      try {
+        fs.accessSync(p, fs.constants.X_OK);
+        return p;
+      } catch (e) { /* not here */ }
+    }
+  }
+  throw new Error('no chromium on PATH (set TL_CHROMIUM to the browser to use)');
+}
+
+export function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(ROOT, 'scripts/serve.py'), '--port', '0', SITE],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const line = out.split('\n')[0];
+      if (out.includes('\n')) resolve({ server, url: line.trim() });
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
+  });
+}
+
+// Chromium's own connections are refused on closed networks: those flags keep
+// it quiet. Its sandbox cannot start as root, so only then is it turned off.
+export function browserArgs() {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
