@@ -151,17 +151,8 @@
 
   // ------------------------------------------------------------ services
 
-  function isWebLink(url) {
-    try {
-      const u = new URL(url);
-      return u.protocol === 'http:' || u.protocol === 'https:';
-    } catch (e) {
-      return false;
-    }
-  }
-
-  // The services' news: sounds to start or stop, addresses to open (the game
-  // side lets only http and https through), trace lines.
+  // The services' news: sounds to start or stop, addresses to open (only
+  // http and https ones come through), trace lines.
   function handle(events) {
     if (typeof events === 'string') events = JSON.parse(events);
     if (!events || !events.sounds) return;
@@ -170,7 +161,7 @@
       else TLSound.play(s.name, s.loops);
     }
     for (const url of events.opened) {
-      if (isWebLink(url)) window.open(url, '_blank', 'noopener,noreferrer');
+      window.open(url, '_blank', 'noopener,noreferrer');
     }
     for (const line of events.trace) console.log('trace: ' + line);
   }
