@@ -282,6 +282,30 @@ const tests = {
     game.noErrors();
   },
 
+  // A missing or damaged asset file: a message on the page that names it
+  // (and the symbol), not a blank canvas.
+  async 'broken asset files named on the page'(context, base) {
+    const cases = [
+      { file: 'assets/level1/scene2.json', answer: { status: 404, body: 'not here' },
+        expect: ['assets/level1/scene2.json', '404'] },
+      { file: 'assets/shell/loader.json',
+        answer: { status: 200, contentType: 'application/json',
+                  body: '{ "symbols": { "Loader": { "frames": "many" } } }' },
+        expect: ['assets/shell/loader.json', 'Loader'] },
+    ];
+    for (const c of cases) {
+      await context.route(base + c.file, (route) => route.fulfill(c.answer));
+      const page = await context.newPage();
+      await page.goto(base);
+      const box = page.locator('#message');
+      await box.waitFor({ state: 'visible', timeout: 15000 });
+      const text = await box.textContent();
+      for (const e of c.expect) check(text.includes(e), c.file + ': the message lacks "' + e + '": ' + text);
+      await page.close();
+      await context.unroute(base + c.file);
+    }
+  },
+
   // A damaged record: no Continue, the value kept aside, the game goes on.
   async 'damaged record kept aside'(context, base) {
     const game = await new GamePage(context, base).open();
