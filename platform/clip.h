@@ -100,6 +100,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // --- identity and tree ---
   const std::string& name() const { return name_; }
   const std::string& symbolName() const;
+  const Symbol& symbol() const { return *symbol_; }  // what it is an instance of
   ClipPtr parent() const { return parent_.lock(); }
   bool onStage() const;  // in the tree under the stage root
   const std::vector<ClipPtr>& children() const { return children_; }

@@ -1,0 +1,329 @@
+// The renderer: display tree -> draw commands -> JSON (contract in render.h).
+#include "platform/render.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/assets.h"
+#include "platform/runtime.h"
+
+namespace platform::render {
+
+namespace {
+
+// Whether `r` shows anything inside `region`. A rectangle with no width or
+// height (a text field without a box) stands for its corner point.
+bool touches(const Rect& r, const Rect& region) {
+  const double x1 = r.x + std::max(r.w, 0.0), y1 = r.y + std::max(r.h, 0.0);
+  const bool acrossX = r.w > 0 ? r.x < region.x + region.w && x1 > region.x
+                               : r.x >= region.x && r.x < region.x + region.w;
+  const bool acrossY = r.h > 0 ? r.y < region.y + region.h && y1 > region.y
+                               : r.y >= region.y && r.y < region.y + region.h;
+  return acrossX && acrossY;
+}
+
+Rect offset(const Rect& r, Point by) {
+  return {r.x + by.x, r.y + by.y, r.w, r.h};
+}
+
+// The first number in `name` ("md12" -> "12", "obj23_0" -> "23"), or "".
+std::string firstNumber(const std::string& name) {
+  const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  const auto from = std::find_if(name.begin(), name.end(), isDigit);
+  return std::string(from, std::find_if_not(from, name.end(), isDigit));
+}
+
+bool showsOwnText(const Clip& clip) {
+  return std::any_of(clip.children().begin(), clip.children().end(), [](const ClipPtr& c) {
+    return c->visible() && c->isText() && !c->text().empty();
+  });
+}
+
+// The mark, the on flag and the number of a shape of kind `cmd.kind` that
+// shows `clip` (see render.h).
+void stateOf(const Clip& clip, DrawCommand& cmd) {
+  const std::string& kind = cmd.kind;
+  const int frame = clip.currentFrame();
+  if (kind == "item" || kind == "note" || kind == "button" || kind == "switch" || kind == "lamp")
+    cmd.number = firstNumber(clip.name());
+  if (kind == "wheel") {
+    if (!showsOwnText(clip)) cmd.mark = std::to_string(frame);
+  } else if (kind == "switch") {
+    cmd.on = frame >= 2;
+    cmd.mark = cmd.on ? "on" : "off";
+  } else if (kind == "lamp") {
+    cmd.on = frame >= 2;
+    cmd.mark = cmd.on ? "lit" : "dark";
+  } else if (kind == "door") {
+    cmd.on = frame > 1;
+    cmd.mark = cmd.on ? "open" : "shut";
+  } else if (kind == "item" || kind == "note") {
+    cmd.on = frame == 2;
+  } else if (kind == "view") {
+    const Symbol& s = clip.symbol();
+    if (s.labels.size() < 2 || !s.labelCaptions.empty()) return;
+    const std::string label = clip.currentLabel();
+    for (std::size_t i = 0; i < s.labels.size(); ++i)
+      if (s.labels[i].first == label)
+        cmd.mark = "step " + std::to_string(i + 1) + " of " + std::to_string(s.labels.size());
+  }
+}
+
+// A picture with neither a caption nor a kind of its own, other than "backdrop".
+bool isPlain(const Clip& clip) {
+  return clip.symbol().box && !clip.symbol().box->empty() && !clip.isText() &&
+         (clip.kind().empty() || clip.kind() == "backdrop") && clip.caption().empty();
+}
+// Whether a child shows (or tells) what its parent is: a plain picture, which
+// takes the parent's caption, or a clip without a picture with a caption of
+// its own (a hotspot's state).
+bool speaksForParent(const ClipPtr& clip) {
+  if (!clip->visible()) return false;
+  const Symbol& s = clip->symbol();
+  const bool picture = s.box && !s.box->empty();
+  return isPlain(*clip) || (!picture && !clip->isText() && !clip->caption().empty());
+}
+
+// What a clip without a picture of its own lends to the plain pictures below
+// it (see render.h): its kind, its caption and its state.
+struct Lent {
+  const Clip* from = nullptr;
+  std::string kind;
+  std::string caption;
+};
+
+class Walker {
+ public:
+  explicit Walker(std::vector<DrawCommand>& out) : out_(out) {}
+
+  // `origin`: the clip's own (0, 0) on the stage; `region`: what can be seen.
+  void visit(const Clip& clip, Point origin, const Rect& region, const Lent& lent) {
+    if (!clip.visible()) return;
+    const Symbol& s = clip.symbol();
+    if (!clip.filters().empty()) glow(clip, origin, region);
+    const bool picture = s.box && !s.box->empty();
+    if (clip.isText()) {
+      if (!clip.text().empty()) {
+        const Rect r = s.box ? offset(*s.box, origin) : Rect{origin.x, origin.y, 0, 0};
+        if (touches(r, region)) {
+          DrawCommand& cmd = push(Op::Text, r, clip);
+          cmd.kind = clip.kind();
+          cmd.caption = clip.caption();
+          cmd.text = clip.text();
+        }
+      }
+    } else if (picture) {
+      const Rect r = offset(*s.box, origin);
+      if (touches(r, region)) {
+        DrawCommand& cmd = push(Op::Shape, r, clip);
+        cmd.kind = clip.kind();
+        cmd.caption = clip.caption();
+        if (lent.from && isPlain(clip)) {
+          if (!lent.kind.empty()) cmd.kind = lent.kind;
+          cmd.caption = lent.caption;
+          stateOf(*lent.from, cmd);
+        } else {
+          stateOf(clip, cmd);
+        }
+      }
+    }
+    if (clip.children().empty()) return;
+    // A clip without a picture of its own but with a caption lends its kind
+    // (or the kind lent to it) and its caption to its children.
+    // When no child takes it or tells its own, the caption stands as a Label
+    // over what its children show.
+    Lent own;
+    if (!picture && !clip.isText()) {
+      own.caption = clip.caption();
+      if (!own.caption.empty()) {
+        own.from = &clip;
+        own.kind = clip.kind().empty() ? lent.kind : clip.kind();
+        if (std::none_of(clip.children().begin(), clip.children().end(), speaksForParent))
+          label(clip, origin, region, own);
+      }
+    }
+    if (const auto& area = clip.clipArea()) {
+      const auto inner = offset(*area, origin).intersect(region);
+      if (!inner) return;
+      push(Op::PushClip, *inner, clip);
+      children(clip, origin, *inner, own);
+      push(Op::PopClip, *inner, clip);
+    } else {
+      children(clip, origin, region, own);
+    }
+  }
+
+ private:
+  void children(const Clip& clip, Point origin, const Rect& region, const Lent& lent) {
+    for (const ClipPtr& c : clip.children())
+      visit(*c, {origin.x + c->x(), origin.y + c->y()}, region, lent);
+  }
+
+  void label(const Clip& clip, Point origin, const Rect& region, const Lent& own) {
+    const auto bounds = clip.hitBounds();
+    if (!bounds) return;
+    // A child whose picture covers the whole group shows what it is.
+    for (const ClipPtr& c : clip.children()) {
+      const auto& box = c->symbol().box;
+      if (!c->visible() || !box) continue;
+      const Rect r = offset(*box, c->position());
+      if (r.x <= bounds->x && r.y <= bounds->y && r.x + r.w >= bounds->x + bounds->w &&
+          r.y + r.h >= bounds->y + bounds->h)
+        return;
+    }
+    const auto seen = offset(*bounds, origin).intersect(region);
+    if (!seen) return;
+    DrawCommand& cmd = push(Op::Label, *seen, clip);
+    cmd.kind = own.kind;
+    cmd.caption = own.caption;
+  }
+
+  void glow(const Clip& clip, Point origin, const Rect& region) {
+    const auto bounds = clip.hitBounds();
+    if (!bounds) return;
+    const GlowFilter& f = clip.filters().front();
+    const double blur = std::max(f.blurX, f.blurY);
+    const Rect r = offset(*bounds, origin);
+    // The halo reaches `blur` beyond the picture.
+    if (!touches({r.x - blur, r.y - blur, r.w + 2 * blur, r.h + 2 * blur}, region)) return;
+    DrawCommand& cmd = push(Op::Glow, r, clip);
+    cmd.color = f.color & 0xffffffu;
+    cmd.alpha = std::clamp(f.alpha, 0.0, 1.0);
+    cmd.blur = blur;
+  }
+
+  DrawCommand& push(Op op, const Rect& r, const Clip& clip) {
+    DrawCommand& cmd = out_.emplace_back();
+    cmd.op = op;
+    cmd.rect = r;
+    cmd.clip = &clip;
+    return cmd;
+  }
+
+  std::vector<DrawCommand>& out_;
+};
+
+// ---------------------------------------------------------------- JSON
+
+void appendNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) v = 0;
+  // Two decimals are finer than any device pixel of a stage unit.
+  std::int64_t hundredths = std::llround(v * 100);
+  if (hundredths < 0) {
+    out += '-';
+    hundredths = -hundredths;
+  }
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, hundredths / 100);
+  out.append(buf, end);
+  if (const int frac = static_cast<int>(hundredths % 100); frac != 0) {
+    out += '.';
+    out += static_cast<char>('0' + frac / 10);
+    if (frac % 10 != 0) out += static_cast<char>('0' + frac % 10);
+  }
+}
+
+void appendString(std::string& out, const std::string& s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char ch : s) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (u < 0x20) {
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+void appendField(std::string& out, const char* name, const std::string& value) {
+  if (value.empty()) return;
+  out += ",\"";
+  out += name;
+  out += "\":";
+  appendString(out, value);
+}
+
+const char* opName(Op op) {
+  switch (op) {
+    case Op::Shape:
+      return "shape";
+    case Op::Text:
+      return "text";
+    case Op::Label:
+      return "label";
+    case Op::Glow:
+      return "glow";
+    case Op::PushClip:
+      return "clip";
+    case Op::PopClip:
+      return "unclip";
+  }
+  return "";
+}
+
+void appendRect(std::string& out, const Rect& r) {
+  out += ",\"x\":";
+  appendNumber(out, r.x);
+  out += ",\"y\":";
+  appendNumber(out, r.y);
+  out += ",\"w\":";
+  appendNumber(out, r.w);
+  out += ",\"h\":";
+  appendNumber(out, r.h);
+}
+
+}  // namespace
+
+std::vector<DrawCommand> drawStage(const Runtime& runtime) {
+  std::vector<DrawCommand> out;
+  const StageInfo& st = runtime.library().stage();
+  const Rect stage{0, 0, static_cast<double>(st.width), static_cast<double>(st.height)};
+  Walker(out).visit(*runtime.stage(), runtime.stage()->position(), stage, Lent{});
+  return out;
+}
+
+std::string toJson(const std::vector<DrawCommand>& commands) {
+  std::string out;
+  out.reserve(commands.size() * 64 + 2);
+  out += '[';
+  for (const DrawCommand& c : commands) {
+    if (out.size() > 1) out += ',';
+    out += "{\"op\":\"";
+    out += opName(c.op);
+    out += '"';
+    if (c.op != Op::PopClip) appendRect(out, c.rect);
+    if (c.op == Op::Shape || c.op == Op::Text || c.op == Op::Label) {
+      appendField(out, "kind", c.kind);
+      appendField(out, "caption", c.caption);
+    }
+    if (c.op == Op::Shape) {
+      appendField(out, "mark", c.mark);
+      appendField(out, "number", c.number);
+      if (c.on) out += ",\"on\":1";
+    } else if (c.op == Op::Text) {
+      appendField(out, "text", c.text);
+    } else if (c.op == Op::Glow) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += ",\"color\":\"#";
+      for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(c.color >> shift) & 15];
+      out += "\",\"alpha\":";
+      appendNumber(out, c.alpha);
+      out += ",\"blur\":";
+      appendNumber(out, c.blur);
+    }
+    out += '}';
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace platform::render

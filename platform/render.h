@@ -1,0 +1,120 @@
+// The renderer: the display tree as a list of draw commands, made afresh for
+// every drawn frame, and their JSON form for a drawing backend (the canvas
+// backend of the web page, app/web/canvas.js).
+//
+// Every clip is drawn as a stand-in picture: a shape filled by what it is (its
+// symbol's kind), labelled with its caption, marked with the state that its
+// frame shows. Coordinates are stage units; clips have no scale or rotation,
+// so every command is an axis-aligned rectangle.
+//
+// Draw order (the contract a backend relies on): commands are painted in list
+// order, each over the ones before it. The list walks the tree from the stage
+// root in display pre-order: for each clip,
+//   1. a Glow command when the clip carries a glow filter (the halo lies
+//      behind the clip and its children; its rectangle is the clip's hit
+//      area, own picture and visible children united);
+//   2. its own picture: a Text command for a text field with a text, else a
+//      Shape command when its symbol has a box; or a Label (see below);
+//   3. a PushClip command when the clip has a clip area;
+//   4. its children, back to front (index 0 first), each by these same rules;
+//   5. the PopClip command matching step 3.
+// So a parent lies behind its children, a later sibling (dialogs, pop-ups,
+// the ad break) over an earlier one and everything below it; the picture on
+// top at a point is that of the clip the hit test finds there first (before
+// the tap gates send the tap on to an ancestor).
+//
+// What gives nothing:
+//   - a hidden clip, with everything below it (the hit test skips it too);
+//   - a picture that lies wholly outside the region that can be seen (the
+//     stage, narrowed by every clip area it lies in); its children are still
+//     visited, as they may lie elsewhere;
+//   - a clip area that leaves nothing of the stage to see: no push, no pop,
+//     nothing below it;
+//   - a text field whose text is empty.
+// A picture that lies partly inside the region is listed whole; the backend
+// clips it with the rectangles pushed (PushClip rectangles are already
+// narrowed to the region, so the backend may use each one alone).
+//
+// Captions lent. Shared stand-in art often gives a hotspot, a zoom view or a
+// scene no picture of its own: its picture is a plain child (no caption, no
+// kind or the kind "backdrop"), and the caption and kind stand on the clip
+// above. So a plain picture whose parent has no picture of its own but a
+// caption is drawn as that parent: the parent's kind (or, when it has none,
+// the kind lent to the parent itself), its caption and the state its frames
+// show. The command's `clip` stays the picture's own clip. A clip without a
+// picture but with a caption that no child takes gives a Label with its
+// caption and kind over its hit area, for the backend to show beside what
+// lies there (a keypad's caption over its buttons) - unless a child tells
+// what it is: a clip without a picture with a caption of its own, or a child
+// whose picture covers the whole hit area (a hotspot's captioned look).
+//
+// State shown by frames (Shape::mark, Shape::on), by kind:
+//   "wheel"           mark = the face it shows (its frame number), unless a
+//                     text field of the clip shows the face itself;
+//   "switch"          on from frame 2 ("on" / "off");
+//   "lamp"            on from frame 2 ("lit" / "dark");
+//   "door"            on past frame 1 ("open" / "shut");
+//   "item", "note"    on at frame 2, the selected look of an inventory slot;
+//   "view"            mark = "step k of n" (k the current label among the n
+//                     labels of the symbol) when the symbol has two labels or
+//                     more and no per-label captions to say it.
+// The number players and clues refer to (Shape::number): the first number in
+// the instance name ("md12" and "obj12_0" are item 12, "c3" is switch 3,
+// "L2" the second level button) for the kinds "item", "note", "button",
+// "switch" and "lamp"; "" when the name holds none.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/clip.h"
+
+namespace platform {
+
+class Runtime;
+
+namespace render {
+
+enum class Op {
+  Shape,     // a stand-in picture
+  Text,      // a text field
+  Label,     // the caption of a group of pictures that has none of its own
+  Glow,      // a glow halo around the next picture and what lies on it
+  PushClip,  // from here on, only what lies inside `rect` is seen
+  PopClip,   // ends the newest PushClip
+};
+
+struct DrawCommand {
+  Op op = Op::Shape;
+  Rect rect;            // stage coordinates (PopClip: that of its PushClip)
+  std::string kind;     // Shape, Text, Label: the symbol's kind ("" when it has none)
+  std::string caption;  // Shape, Label: what it is; Text: what the text is (may be "")
+  std::string text;     // Text: the text shown
+  std::string mark;     // Shape: a short word or number for the state (may be "")
+  std::string number;   // Shape: the number it goes by (may be "")
+  bool on = false;      // Shape: lit, switched on, open or selected
+  unsigned color = 0;   // Glow: 0xRRGGBB
+  double alpha = 0;     // Glow: 0..1
+  double blur = 0;      // Glow: the halo's width in stage units
+  // The clip the command comes from. Native only: valid while the tree
+  // stands as it was when the list was made.
+  const Clip* clip = nullptr;
+};
+
+// The draw commands of the whole stage as it stands now (see the order above).
+std::vector<DrawCommand> drawStage(const Runtime& runtime);
+
+// A compact JSON array, one object per command in list order, fields left out
+// when empty or zero:
+//   {"op":"shape","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","mark":"..",
+//    "number":"12","on":1}
+//   {"op":"text","x":..,"y":..,"w":..,"h":..,"kind":"text","caption":"..","text":".."}
+//   {"op":"label","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":".."}
+//   {"op":"glow","x":..,"y":..,"w":..,"h":..,"color":"#rrggbb","alpha":..,"blur":..}
+//   {"op":"clip","x":..,"y":..,"w":..,"h":..}
+//   {"op":"unclip"}
+// A text field without a box has w and h 0 (its text starts at x, y).
+std::string toJson(const std::vector<DrawCommand>& commands);
+
+}  // namespace render
+}  // namespace platform

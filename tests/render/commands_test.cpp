@@ -1,0 +1,285 @@
+// The renderer's rules on a small library: the state marks by kind, glow,
+// clip areas at the stage's edge, and the JSON form.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/render.h"
+#include "platform/runtime.h"
+#include "tests/render/render_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform::render {
+namespace {
+
+using testing::commandOf;
+using testing::commandsBelow;
+
+constexpr const char* kParts = R"({
+  "stage": { "width": 400, "height": 300, "fps": 10 },
+  "document": "Main",
+  "symbols": {
+    "Main": {
+      "children": [
+        { "name": "wheel", "symbol": { "kind": "wheel", "frames": 9, "box": [0, 0, 40, 40] } },
+        { "name": "faced", "x": 40, "symbol": { "kind": "wheel", "frames": 2, "box": [0, 0, 40, 40],
+          "children": [
+            { "name": "face1", "from": 1, "to": 1, "symbol": { "text": "1", "box": [0, 0, 40, 40] } },
+            { "name": "face2", "from": 2, "to": 2, "symbol": { "text": "2", "box": [0, 0, 40, 40] } }
+          ] } },
+        { "name": "switch", "x": 80, "symbol": { "kind": "switch", "frames": 2, "box": [0, 0, 40, 40] } },
+        { "name": "lamp", "x": 120, "symbol": { "kind": "lamp", "frames": 2, "box": [0, 0, 40, 40] } },
+        { "name": "door", "x": 160, "symbol": { "kind": "door", "frames": 3,
+          "labels": [["a1", 1], ["a2", 2]], "box": [0, 0, 40, 40] } },
+        { "name": "md12", "x": 200, "symbol": { "kind": "item", "frames": 2, "box": [0, 0, 40, 40],
+          "caption": "a brass key" } },
+        { "name": "view", "x": 240, "symbol": { "kind": "view", "frames": 3,
+          "labels": [["a1", 1], ["a2", 2], ["a3", 3]], "captions": [["a3", "the box, open"]],
+          "caption": "a box", "box": [0, 0, 40, 40] } },
+        { "name": "plain", "x": 280, "symbol": { "frames": 2, "box": [0, 0, 40, 40],
+          "children": [{ "name": "tab", "x": 30, "y": 30, "symbol": { "box": [0, 0, 20, 20] } }] } },
+        { "name": "window", "x": 100, "y": 100, "symbol": { "clip": [0, 0, 100, 50],
+          "children": [
+            { "name": "in", "symbol": { "box": [0, 0, 40, 40] } },
+            { "name": "across", "y": 30, "symbol": { "box": [0, 0, 40, 40] } },
+            { "name": "out", "y": 60, "symbol": { "box": [0, 0, 40, 40] } }
+          ] } },
+        { "name": "spot", "y": 100, "symbol": { "kind": "hotspot", "frames": 2,
+          "labels": [["a1", 1], ["a2", 2]], "caption": "a cupboard",
+          "captions": [["a2", "the cupboard, open"]],
+          "children": [
+            { "name": "look", "symbol": { "kind": "backdrop", "box": [0, 0, 40, 40] } },
+            { "name": "knob", "x": 10, "symbol": { "kind": "button", "caption": "a knob",
+              "box": [0, 0, 10, 10] } },
+            { "name": "group", "symbol": {
+              "children": [{ "name": "deep", "symbol": { "box": [0, 0, 5, 5] } }] } }
+          ] } },
+        { "name": "keypad", "x": 300, "y": 200, "symbol": { "kind": "view", "caption": "a keypad",
+          "children": [
+            { "name": "c1", "symbol": { "kind": "button", "caption": "a key", "box": [0, 0, 20, 20] } },
+            { "name": "c2", "x": 30, "symbol": { "kind": "button", "caption": "a key",
+              "box": [0, 0, 20, 20] } }
+          ] } },
+        { "name": "edge", "x": 380, "y": 200, "symbol": { "clip": [0, 0, 100, 50],
+          "children": [{ "name": "piece", "symbol": { "box": [0, 0, 40, 40] } }] } },
+        { "name": "beyond", "x": 500, "symbol": { "clip": [0, 0, 100, 50],
+          "children": [{ "name": "piece", "x": -300, "symbol": { "box": [0, 0, 40, 40] } }] } }
+      ]
+    }
+  }
+})";
+
+RuntimeOptions options(const std::filesystem::path& dir) {
+  RuntimeOptions o;
+  o.dataDir = dir;
+  return o;
+}
+
+class Parts : public ::testing::Test {
+ protected:
+  Parts()
+      : lib_(AssetLibrary::loadText(kParts, "parts.json")),
+        dir_(game::testing::uniqueTestDir("tl_render")),
+        rt_(lib_, options(dir_)) {
+    main_ = rt_.placeDocument({});
+  }
+  ~Parts() override { std::filesystem::remove_all(dir_); }
+
+  ClipPtr part(const std::string& path) {
+    ClipPtr c = main_->find(path);
+    EXPECT_NE(c, nullptr) << path;
+    return c;
+  }
+
+  AssetLibrary lib_;
+  std::filesystem::path dir_;
+  Runtime rt_;
+  ClipPtr main_;
+};
+
+TEST_F(Parts, TheStateAFrameShowsIsMarkedByKind) {
+  struct Case {
+    const char* clip;
+    int frame;
+    const char* mark;
+    bool on;
+    const char* number;
+  };
+  const Case cases[] = {
+      {"wheel", 1, "1", false, ""},    {"wheel", 7, "7", false, ""},
+      {"faced", 2, "", false, ""},  // its own text field shows the face
+      {"switch", 1, "off", false, ""}, {"switch", 2, "on", true, ""},
+      {"lamp", 1, "dark", false, ""},  {"lamp", 2, "lit", true, ""},
+      {"door", 1, "shut", false, ""},  {"door", 2, "open", true, ""},
+      {"door", 3, "open", true, ""},   {"md12", 1, "", false, "12"},
+      {"md12", 2, "", true, "12"},  // the selected look of a slot
+      {"view", 1, "", false, ""},   // its captions for the labels say it
+      {"plain", 2, "", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.clip) + " on frame " + std::to_string(c.frame));
+    const ClipPtr clip = part(c.clip);
+    clip->gotoAndStop(c.frame);
+    const auto cmd = commandOf(drawStage(rt_), *clip, Op::Shape);
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(cmd->mark, c.mark);
+    EXPECT_EQ(cmd->on, c.on);
+    EXPECT_EQ(cmd->number, c.number);
+    EXPECT_EQ(cmd->kind, clip->kind());
+    EXPECT_EQ(cmd->caption, clip->caption());
+  }
+}
+
+TEST_F(Parts, AViewWithoutCaptionsForItsLabelsShowsItsStep) {
+  const auto lib = AssetLibrary::loadText(R"({
+    "stage": { "width": 400, "height": 300, "fps": 10 }, "document": "View",
+    "symbols": { "View": { "kind": "view", "frames": 4, "box": [0, 0, 400, 300],
+      "labels": [["a1", 1], ["a2", 2], ["a3", 4]] } } })");
+  Runtime rt(lib, options(dir_));
+  const ClipPtr view = rt.placeDocument({});
+  for (const auto& [frame, mark] : std::vector<std::pair<int, std::string>>{
+           {1, "step 1 of 3"}, {3, "step 2 of 3"}, {4, "step 3 of 3"}}) {
+    view->gotoAndStop(frame);
+    const auto cmd = commandOf(drawStage(rt), *view, Op::Shape);
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(cmd->mark, mark) << "frame " << frame;
+  }
+}
+
+TEST_F(Parts, ACaptionWithoutAPictureIsLentToAPlainChildOrStandsAsALabel) {
+  const ClipPtr spot = part("spot");
+  const auto look = [&] { return commandOf(drawStage(rt_), *spot->child("look"), Op::Shape); };
+  ASSERT_TRUE(look());
+  EXPECT_EQ(look()->kind, "hotspot");
+  EXPECT_EQ(look()->caption, "a cupboard");
+  spot->gotoAndStop(2);
+  EXPECT_EQ(look()->caption, "the cupboard, open");
+  // A picture with a caption of its own keeps it; the parent lends to its
+  // own children only.
+  const auto list = drawStage(rt_);
+  EXPECT_EQ(commandOf(list, *spot->child("knob"), Op::Shape)->caption, "a knob");
+  const auto deep = commandOf(list, *spot->find("group.deep"), Op::Shape);
+  ASSERT_TRUE(deep);
+  EXPECT_EQ(deep->caption, "");
+  EXPECT_EQ(deep->kind, "");
+  EXPECT_FALSE(commandOf(list, *spot, Op::Label)) << "its look shows its caption";
+
+  // A group whose children all have captions of their own shows its caption
+  // as a label over them, before them.
+  const ClipPtr keypad = part("keypad");
+  const auto own = commandsBelow(list, *keypad);
+  ASSERT_EQ(own.size(), 3u);
+  const DrawCommand& label = list[own[0]];
+  EXPECT_EQ(label.op, Op::Label);
+  EXPECT_EQ(label.caption, "a keypad");
+  EXPECT_EQ(label.kind, "view");
+  EXPECT_EQ(label.rect.x, 300);
+  EXPECT_EQ(label.rect.y, 200);
+  EXPECT_EQ(label.rect.w, 50);
+  EXPECT_EQ(label.rect.h, 20);
+  EXPECT_EQ(list[own[1]].clip, keypad->child("c1").get());
+}
+
+TEST_F(Parts, AGlowLiesJustBehindItsClipAroundAllOfIt) {
+  const ClipPtr plain = part("plain");
+  GlowFilter glowFilter;
+  glowFilter.color = 0x33ccff;
+  glowFilter.alpha = 0.5;
+  glowFilter.blurX = 4;
+  glowFilter.blurY = 9;
+  plain->setGlow(glowFilter);
+  const auto list = drawStage(rt_);
+  const auto own = commandsBelow(list, *plain);
+  ASSERT_EQ(own.size(), 3u);
+  const DrawCommand& glow = list[own[0]];
+  EXPECT_EQ(glow.op, Op::Glow);
+  EXPECT_EQ(list[own[1]].op, Op::Shape);
+  EXPECT_EQ(list[own[2]].clip, plain->child("tab").get());
+  // Its own box and its child's, united: 280..330 x 0..50.
+  EXPECT_EQ(glow.rect.x, 280);
+  EXPECT_EQ(glow.rect.y, 0);
+  EXPECT_EQ(glow.rect.w, 50);
+  EXPECT_EQ(glow.rect.h, 50);
+  EXPECT_EQ(glow.color, 0x33ccffu);
+  EXPECT_EQ(glow.alpha, 0.5);
+  EXPECT_EQ(glow.blur, 9);
+  const auto json = nlohmann::json::parse(toJson({glow}));
+  EXPECT_EQ(json[0]["color"], "#33ccff");
+
+  plain->clearFilters();
+  EXPECT_FALSE(commandOf(drawStage(rt_), *plain, Op::Glow));
+}
+
+TEST_F(Parts, AClipAreaIsPushedNarrowedToTheStageAndHidesWhatLiesOutside) {
+  const auto list = drawStage(rt_);
+  const ClipPtr window = part("window");
+  const auto own = commandsBelow(list, *window);
+  // push, "in", "across" (drawn whole, cut by the backend), pop; "out" gives nothing.
+  ASSERT_EQ(own.size(), 4u);
+  EXPECT_EQ(list[own[0]].op, Op::PushClip);
+  EXPECT_EQ(list[own[0]].clip, window.get());
+  EXPECT_EQ(list[own[0]].rect.y, 100);
+  EXPECT_EQ(list[own[0]].rect.h, 50);
+  EXPECT_EQ(list[own[1]].clip, window->child("in").get());
+  EXPECT_EQ(list[own[2]].clip, window->child("across").get());
+  EXPECT_EQ(list[own[2]].rect.h, 40);
+  EXPECT_EQ(list[own[3]].op, Op::PopClip);
+  EXPECT_EQ(own[3], own[0] + 3);
+
+  // At the stage's right edge only 20 units of the window are on stage.
+  const auto edge = commandOf(list, *part("edge"), Op::PushClip);
+  ASSERT_TRUE(edge);
+  EXPECT_EQ(edge->rect.x, 380);
+  EXPECT_EQ(edge->rect.w, 20);
+  // A window wholly beyond the stage hides its child even where the child
+  // itself would lie on the stage.
+  EXPECT_TRUE(commandsBelow(list, *part("beyond")).empty());
+}
+
+TEST_F(Parts, TheJsonFormIsOneObjectPerCommandWithEmptyFieldsLeftOut) {
+  DrawCommand shape;
+  shape.rect = {1.5, -2.25, 10, 0.004};
+  shape.kind = "item";
+  shape.caption = "a \"brass\" key\\\n";
+  shape.mark = "open";
+  shape.number = "12";
+  shape.on = true;
+  DrawCommand text;
+  text.op = Op::Text;
+  text.rect = {420, 15, 120, 40};
+  text.text = "480";
+  DrawCommand bare;
+  bare.rect = {-0.004, 0.996, 1, 1};
+  DrawCommand push;
+  push.op = Op::PushClip;
+  push.rect = {0, 90, 130, 345};
+  DrawCommand pop;
+  pop.op = Op::PopClip;
+  struct Case {
+    std::vector<DrawCommand> list;
+    const char* json;
+  };
+  const Case cases[] = {
+      {{}, "[]"},
+      {{shape},
+       R"([{"op":"shape","x":1.5,"y":-2.25,"w":10,"h":0,"kind":"item",)"
+       R"("caption":"a \"brass\" key\\\u000a","mark":"open","number":"12","on":1}])"},
+      {{bare}, R"([{"op":"shape","x":0,"y":1,"w":1,"h":1}])"},
+      {{push, text, pop},
+       R"([{"op":"clip","x":0,"y":90,"w":130,"h":345},)"
+       R"({"op":"text","x":420,"y":15,"w":120,"h":40,"text":"480"},{"op":"unclip"}])"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toJson(c.list), c.json);
+    EXPECT_TRUE(nlohmann::json::accept(toJson(c.list)));
+  }
+  // A whole screen parses, one object per command.
+  const auto list = drawStage(rt_);
+  EXPECT_EQ(nlohmann::json::parse(toJson(list)).size(), list.size());
+}
+
+}  // namespace
+}  // namespace platform::render
