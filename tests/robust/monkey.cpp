@@ -1,11 +1,16 @@
 #include "tests/robust/monkey.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 #include "app/driver/game_hooks.h"
 #include "app/game/factory.h"
@@ -83,7 +88,155 @@ bool allZero(const std::vector<int>& v) {
   return std::all_of(v.begin(), v.end(), [](int x) { return x == 0; });
 }
 
+// Whether `clip` is on the stage and seen: it and every clip above it visible.
+bool shown(ClipPtr clip) {
+  if (!clip || !clip->onStage()) return false;
+  for (; clip; clip = clip->parent())
+    if (!clip->visible()) return false;
+  return true;
+}
+
+bool within(const ClipPtr& clip, const ClipPtr& ancestor) {
+  for (ClipPtr c = clip; c; c = c->parent())
+    if (c == ancestor) return true;
+  return false;
+}
+
+// The live level started and on one of its scenes, where its timers count.
+bool levelInPlay(Game& g) {
+  const game::LevelRuntime* lv = g.level();
+  if (!lv || !lv->GAME_LEVEL || !g.main().GAME_STARTED || !g.main().showsScreen("a5")) return false;
+  const std::string label = lv->GAME_LEVEL->currentLabel();
+  return label.size() == 2 && label[0] == 'a' && label[1] >= '1' && label[1] <= '5';
+}
+
+bool networkUp(Game& g) {
+  const auto list = g.runtime().network().interfaces();
+  return std::any_of(list.begin(), list.end(),
+                     [](const platform::NetInterface& i) { return i.active; });
+}
+
+// The countdown after `ticks` counted ticks from `from`.
+int countdownAfter(int from, int ticks) {
+  for (int i = 0; i < ticks; ++i)
+    if (--from <= 0) from = 480;
+  return from;
+}
+
 }  // namespace
+
+std::optional<std::string> Checker::checkCanMoveOn() {
+  ++counts_.quiet;
+  game::MainClass& m = game_.main();
+  const ClipPtr mainTl = game_.runtime().mainTimeline();
+  const auto reach = game_.driver().tappables();
+  auto reachable = [&](const ClipPtr& button) {
+    return button && std::any_of(reach.begin(), reach.end(),
+                                 [&](const driver::Tappable& t) { return within(t.clip, button); });
+  };
+  // What may hold the game: the shell's dialogs and the level's pop-ups, each
+  // with the buttons that end it.
+  struct Holder {
+    const char* name;
+    bool up = false;
+    std::vector<ClipPtr> buttons;
+    bool works = false;  // every button reached by a tap
+  };
+  auto dialog = [&](const char* name, std::initializer_list<const char*> buttons) {
+    Holder h{name, false, {}, false};
+    const ClipPtr d = mainTl ? mainTl->child(name) : nullptr;
+    h.up = d && d->y() == 0;
+    for (const char* b : buttons) h.buttons.push_back(d ? d->child(b) : nullptr);
+    return h;
+  };
+  game::LevelRuntime* lv = game_.level();
+  const bool levelShown = lv && lv->GAME_LEVEL && m.showsScreen("a5");
+  auto popUp = [&](const char* name, std::initializer_list<const char*> buttons) {
+    Holder h{name, false, {}, false};
+    const ClipPtr p = levelShown ? lv->levelChild(name) : nullptr;
+    h.up = shown(p);
+    for (const char* b : buttons) h.buttons.push_back(p ? p->child(b) : nullptr);
+    return h;
+  };
+  std::vector<Holder> holders = {
+      dialog("ext_level", {"exYes", "exNo"}), dialog("level_ad", {"levelYes", "levelNo"}),
+      popUp("MuteMc", {"cls"}), popUp("HomeMc", {"hmeYesBtn", "hmeNoBtn"}),
+      popUp("popUp", {"okBtn"})};
+  bool anyUp = false, anyWorks = false;
+  for (Holder& h : holders) {
+    h.works = std::all_of(h.buttons.begin(), h.buttons.end(), reachable);
+    anyUp = anyUp || h.up;
+    anyWorks = anyWorks || (h.up && h.works);
+  }
+  auto holder = [&](const std::string& name) -> const Holder& {
+    return *std::find_if(holders.begin(), holders.end(),
+                         [&](const Holder& h) { return h.name == name; });
+  };
+  // Dialogs and pop-ups may lie over one another: the one on top must work.
+  if (anyUp && !anyWorks) {
+    std::string which;
+    for (const Holder& h : holders)
+      if (h.up) which += std::string(which.empty() ? "" : ", ") + h.name;
+    return which + " up, and no tap reaches all the buttons of any of them";
+  }
+  // A pause flag that stands must be held up by something the player can end.
+  auto heldBy = [&](const char* name) { return holder(name).up; };
+  if (m.HINT_PRESSED) return std::string("HINT_PRESSED stands after the hint tap");
+  if (m.GAME_DEACTIVE && !away_ && !heldBy("ext_level"))
+    return std::string("GAME_DEACTIVE stands with the app active and no exit dialog");
+  const bool inPlay = levelInPlay(game_);
+  if (inPlay) {
+    if (m.MUTE_PRESSED && !heldBy("MuteMc"))
+      return std::string("MUTE_PRESSED stands with no mute pop-up");
+    if (m.HOME_PRESSED && !heldBy("HomeMc"))
+      return std::string("HOME_PRESSED stands with no home pop-up");
+    if (m.gameInterPause != !networkUp(game_))
+      return std::string("gameInterPause is ") + (m.gameInterPause ? "set" : "clear") +
+             " with the network " + (networkUp(game_) ? "up" : "down");
+    if (m.gameInterPause && !heldBy("popUp"))
+      return std::string("gameInterPause stands with no no-connection pop-up");
+    platform::Runtime& rt = game_.runtime();
+    if (lv->gid == 0 || !rt.timerActive(lv->gid)) return std::string("the score interval stopped");
+    if (lv->tInt == 0 || !rt.timerActive(lv->tInt))
+      return std::string("the countdown interval stopped");
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Checker::checkTicks() {
+  const game::LevelRuntime* lv = game_.level();
+  const game::MainClass& m = game_.main();
+  const bool paused =
+      m.HINT_PRESSED || m.GAME_DEACTIVE || m.HOME_PRESSED || m.gameInterPause || m.MUTE_PRESSED;
+  // Between two events a pause flag can only be set by a delay that ends
+  // (the exit dialog's), never cleared: with no flag standing now nor at any
+  // event since the probe, every tick since then counted.
+  if (!lv || paused || !levelInPlay(game_)) {
+    probe_.reset();
+    return std::nullopt;
+  }
+  const std::int64_t now = game_.runtime().now();
+  const auto level = game_.levelHandle().lock();
+  if (!probe_ || probe_->level.lock() != level) {
+    probe_ = TickProbe{now, now, lv->Score, lv->TIMECNT, level};
+    return std::nullopt;
+  }
+  const std::int64_t elapsed = now - probe_->at;
+  if (elapsed < 1000 || now == probe_->last) return std::nullopt;
+  probe_->last = now;
+  ++counts_.ticks;
+  const int grown = lv->Score - probe_->score;
+  const int ticks = grown / 7;
+  std::optional<std::string> fault;
+  if (grown % 7 != 0 || ticks < elapsed / 1000 || ticks > (elapsed + 999) / 1000)
+    fault = "the score went " + std::to_string(probe_->score) + " -> " + std::to_string(lv->Score) +
+            " in " + std::to_string(elapsed) + " ms with no pause flag standing";
+  else if (lv->TIMECNT != countdownAfter(probe_->countdown, ticks))
+    fault = "the countdown went " + std::to_string(probe_->countdown) + " -> " +
+            std::to_string(lv->TIMECNT) + " in " + std::to_string(ticks) + " score ticks";
+  if (fault || elapsed > 1'000'000) probe_.reset();  // start again from here
+  return fault;
+}
 
 std::optional<std::string> Checker::checkFlags(game::LevelRuntime& lv) {
   std::vector<int> flags = lv.HIT_ARR;
@@ -195,8 +348,12 @@ std::optional<Failure> Checker::afterEvent(const std::string& line) {
   }
   if (line == "app away") away_ = true;
   if (line == "app back") away_ = false;
-  if (!away_ && !game_.runtime().quitRequested() && !inputEnabled(game_) && !somethingUnderWay())
+  if (auto f = checkTicks()) return fail("soft-lock", *f);
+  const bool quiet = !away_ && !game_.runtime().quitRequested() && !somethingUnderWay();
+  if (quiet && !inputEnabled(game_))
     return fail("input-lock", "input locked with no animation, delay or tween under way");
+  if (quiet)
+    if (auto f = checkCanMoveOn()) return fail("soft-lock", *f);
   // While the app is away, what runs is paused (the loader among others).
   if (isSettle(line) && !away_ && !game_.runtime().quitRequested()) {
     ++counts_.settles;
@@ -261,7 +418,7 @@ class Generator {
     if (roll < 850) return waitOrStep();  // then 1.5% keys, 5% app, 3.5% net, 3.5% ads
     if (roll < 865) return key();
     if (roll < 915) return app();
-    if (roll < 950) return rng_.chance(50) ? "net down" : "net up";
+    if (roll < 950) return rng_.chance(30) ? "net down" : "net up";
     if (roll < 985) {
       static const std::vector<std::string> modes = {"ads none", "ads fill", "ads nofill"};
       return rng_.pick(modes);
@@ -299,8 +456,19 @@ class Generator {
     return s.str();
   }
 
+  // The buttons that end the app: the exit dialog's yes and the
+  // no-connection pop-up's. A tap on them is let through once in
+  // kQuitOdds picks, so that a run plays long before it quits.
+  static constexpr int kQuitOdds = 40;
+  bool quitsTheApp(const ClipPtr& clip) {
+    for (ClipPtr c = clip; c; c = c->parent())
+      if (c->name() == "exYes" || c->name() == "okBtn") return rng_.below(kQuitOdds) != 0;
+    return false;
+  }
+
   std::string onTappable() {
-    const auto list = game_.driver().tappables();
+    auto list = game_.driver().tappables();
+    std::erase_if(list, [&](const driver::Tappable& t) { return quitsTheApp(t.clip); });
     if (list.empty()) return waitOrStep();
     const driver::Tappable& t = rng_.pick(list);
     const bool press = t.pressOnly || rng_.chance(15);
@@ -310,7 +478,7 @@ class Generator {
   std::string onNamedClip() {
     std::vector<ClipPtr> named;
     game_.runtime().forEachOnStage([&](const ClipPtr& c, int depth) {
-      if (depth > 0 && !c->name().empty()) named.push_back(c);
+      if (depth > 0 && !c->name().empty() && !quitsTheApp(c)) named.push_back(c);
     });
     if (named.empty()) return waitOrStep();
     return at(rng_.chance(80) ? "tap" : "press", rng_.pick(named));
@@ -347,17 +515,39 @@ class Generator {
   bool away_ = false;
 };
 
+// "# expect won N": N, else 0.
+int expectedWin(const std::string& line) {
+  const std::string prefix = kExpectWon;
+  if (line.rfind(prefix, 0) != 0) return 0;
+  const int n = std::atoi(line.c_str() + prefix.size());
+  return n >= 1 && n <= 4 ? n : 0;
+}
+
+std::optional<std::string> checkWon(Game& g, int n) {
+  const game::LevelRuntime* lv = g.level();
+  if (g.runtime().quitRequested()) return "the app quit";
+  if (!lv || lv->levelNumber() != n)
+    return "level " + std::to_string(n) + " is not live (" + where(g) + ")";
+  if (!lv->GAME_LEVEL || lv->GAME_LEVEL->currentLabel() != "FinalPage")
+    return "level " + std::to_string(n) + " is not on its final page (" + where(g) + ")";
+  const game::MainClass& m = g.main();
+  const bool ended[] = {m.GAME_LEVEL1_END, m.GAME_LEVEL2_END, m.GAME_LEVEL3_END, m.GAME_LEVEL4_END};
+  if (!ended[n - 1]) return "level " + std::to_string(n) + " shows its final page unmarked as won";
+  return std::nullopt;
+}
+
 // One app at a time on the data directory; a relaunch starts a new one there.
 class Session {
  public:
-  Session(const platform::AssetLibrary& library, std::filesystem::path dataDir)
-      : library_(library), dataDir_(std::move(dataDir)) {
-    freshDir(dataDir_);
+  // `fresh`: the directory is emptied first and removed at the end.
+  Session(const platform::AssetLibrary& library, std::filesystem::path dataDir, bool fresh = true)
+      : library_(library), dataDir_(std::move(dataDir)), fresh_(fresh) {
+    if (fresh_) freshDir(dataDir_);
     relaunch();
   }
   ~Session() {
     closeGame();
-    std::filesystem::remove_all(dataDir_);
+    if (fresh_) std::filesystem::remove_all(dataDir_);
   }
   void relaunch() {
     closeGame();
@@ -370,6 +560,10 @@ class Session {
   std::optional<Failure> run(const std::string& line, std::size_t index) {
     if (line == kRelaunch) {
       relaunch();
+      return std::nullopt;
+    }
+    if (const int n = expectedWin(line)) {
+      if (auto why = checkWon(*game_, n)) return Failure{"re-win", *why, index};
       return std::nullopt;
     }
     auto f = runEvent(*game_, *checker_, line, index);
@@ -386,6 +580,7 @@ class Session {
   }
   const platform::AssetLibrary& library_;
   std::filesystem::path dataDir_;
+  bool fresh_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Checker> checker_;
   CheckCounts counts_;
@@ -393,15 +588,47 @@ class Session {
   std::size_t traceSeen_ = 0;
 };
 
+// The next line on the way from wherever the game stands to the start page of
+// level `n`, live; empty once there.
+std::string towardsStartPage(Game& g, int n) {
+  if (g.runtime().quitRequested()) return kRelaunch;
+  game::MainClass& m = g.main();
+  const ClipPtr mainTl = g.runtime().mainTimeline();
+  auto up = [&](const char* name) {
+    const ClipPtr d = mainTl->child(name);
+    return d && d->y() == 0;
+  };
+  if (up("ext_level")) return "tap ext_level.exNo";
+  if (!inputEnabled(g)) return "wait 1000";
+  const std::string screen = mainTl->currentLabel();
+  if (screen == "a2") return "tap play_btn";
+  if (screen == "a3") return "tap next_btns";
+  if (screen == "a4") {
+    if (up("level_ad")) return m.LEVEL_NUM == n ? "tap level_ad.levelYes" : "tap level_ad.levelNo";
+    return "tap L" + std::to_string(n);
+  }
+  if (screen != "a5") return "wait 1000";  // the loader
+  game::LevelRuntime* lv = g.level();
+  if (!lv || !lv->GAME_LEVEL || m.breakRuns()) return "wait 1000";
+  if (shown(lv->levelChild("HomeMc"))) return "tap level.HomeMc.hmeYesBtn";
+  if (shown(lv->levelChild("MuteMc"))) return "tap level.MuteMc.cls";
+  if (lv->GAME_LEVEL->currentLabel() == "StartPage")
+    return lv->levelNumber() == n ? "" : "wait 1000";
+  return "tap level.HOME_BTN";
+}
+
 }  // namespace
 
 std::optional<Failure> replay(const platform::AssetLibrary& library,
                               const std::vector<std::string>& events,
-                              const std::filesystem::path& dataDir) {
+                              const std::filesystem::path& dataDir, const ReplayHooks& hooks) {
   Session session(library, dataDir);
   for (std::size_t i = 0; i < events.size(); ++i) {
-    if (session.game().runtime().quitRequested() && events[i] != kRelaunch) continue;
-    if (auto f = session.run(events[i], i)) return f;
+    if (hooks.before) hooks.before(i);
+    const bool skip = session.game().runtime().quitRequested() && events[i] != kRelaunch;
+    if (!skip)
+      if (auto f = session.run(events[i], i)) return f;
+    if (hooks.after) hooks.after(i, session.game());
   }
   return std::nullopt;
 }
@@ -411,21 +638,38 @@ MonkeyRun runMonkey(const platform::AssetLibrary& library, const MonkeyOptions& 
   Session session(library, opts.dataDir);
   auto gen = std::make_unique<Generator>(session.game(), opts.seed);
   Rng rng(opts.seed ^ 0x9e3779b97f4a7c15ULL);
-  // Lines still to run from an opening: a prefix of one of the scripts, at
-  // the start and (sometimes) after a relaunch, so the stream gets deep into
-  // a level more often than random taps alone would.
+  // Lines still to run (taken from the back): an opening, or the re-win.
   std::vector<std::string> queued;
+  auto queue = [&](const std::vector<std::string>& lines) {
+    queued.insert(queued.begin(), lines.rbegin(), lines.rend());
+  };
+  // An opening is a prefix of one of the scripts cut at a random line past
+  // its Play, at the start and (often) after a relaunch, so that most of the
+  // stream plays deep inside a level; one in five is the whole script, so
+  // that the stream goes on from a level won.
   auto queueOpening = [&](int percent) {
     if (opts.openings.empty() || !rng.chance(percent)) return;
     const auto& script = rng.pick(opts.openings);
-    const auto length = rng.between(1, static_cast<std::int64_t>(script.size()));
-    queued.assign(script.rbegin() + (static_cast<std::int64_t>(script.size()) - length),
-                  script.rend());  // reversed: taken from the back
+    const auto play = std::find(script.begin(), script.end(), "tap level.play_btn");
+    const auto least = std::min<std::int64_t>(play - script.begin() + 2, script.size());
+    const auto size = static_cast<std::int64_t>(script.size());
+    const auto length = rng.chance(20) ? size : rng.between(least, size);
+    queue({script.begin(), script.begin() + length});
   };
-  queueOpening(80);
+  queueOpening(90);
   std::set<int> levels;
+  int lastLevel = 0;
   std::int64_t before = 0;  // virtual time of the apps already closed
-  for (int randomLeft = opts.events, endLeft = 2; endLeft > 0 && !run.failure;) {
+  // After the random events: the app brought back and a wait with nothing
+  // else; then home, into the level the run reached, and its winning script.
+  enum class End { Random, Settle, Home, Done } end = End::Random;
+  int randomLeft = opts.events, homeLeft = 60, winLevel = 0;
+  auto winOf = [&](int level) -> const WinScript* {
+    for (const WinScript& w : opts.wins)
+      if (w.level == level) return &w;
+    return nullptr;
+  };
+  while (!run.failure) {
     std::string line;
     if (session.game().runtime().quitRequested()) {
       // The app quit: the player starts it again on the same device.
@@ -435,26 +679,46 @@ MonkeyRun runMonkey(const platform::AssetLibrary& library, const MonkeyOptions& 
     } else if (!queued.empty()) {
       line = queued.back();
       queued.pop_back();
-    } else if (randomLeft > 0) {
+    } else if (end == End::Random && randomLeft > 0) {
       line = gen->next();
       --randomLeft;
+    } else if (end == End::Random) {
+      end = End::Settle;
+      queue({"app back", "wait " + std::to_string(kSettleMs)});
+      continue;
+    } else if (end == End::Settle) {
+      if (!winOf(lastLevel ? lastLevel : 1)) break;
+      end = End::Home;
+      winLevel = lastLevel ? lastLevel : 1;
+      line = "net up";
+    } else if (end == End::Home) {
+      line = homeLeft-- > 0 ? towardsStartPage(session.game(), winLevel) : "";
+      if (line.empty()) {
+        // There (or lost on the way: the winning script then fails to win).
+        end = End::Done;
+        ++run.reWins;
+        queue(winOf(winLevel)->lines);
+        queue({kExpectWon + std::to_string(winLevel)});
+        continue;
+      }
     } else {
-      // The end: the app brought back, then a wait with nothing else.
-      line = endLeft-- == 2 ? "app back" : "wait " + std::to_string(kSettleMs);
+      break;
     }
     run.events.push_back(line);
     run.failure = session.run(line, run.events.size() - 1);
     if (line == kRelaunch) {
       gen = std::make_unique<Generator>(session.game(), rng.below(1u << 31));
-      queueOpening(50);
+      if (end == End::Random) queueOpening(70);
     }
     gen->noteRun(line);
     if (const game::LevelRuntime* lv = session.game().level()) {
       levels.insert(lv->levelNumber());
+      lastLevel = lv->levelNumber();
       const auto flags = std::count(lv->HIT_ARR.begin() + 1, lv->HIT_ARR.end(), 1);
       run.mostFlags = std::max(run.mostFlags, static_cast<int>(flags));
     }
   }
+  if (run.failure && end == End::Done) --run.reWins;
   run.virtualMs = before + session.game().runtime().now();
   run.levelsEntered = static_cast<int>(levels.size());
   run.checks = session.counts();
@@ -476,6 +740,9 @@ std::vector<std::string> shrink(const platform::AssetLibrary& library,
     return true;
   };
   if (events.size() > failure.event + 1) events.resize(failure.event + 1);
+  // The way home was made for where the whole stream left the game: a shorter
+  // stream loses its way and fails to win for that alone.
+  if (failure.invariant == "re-win") return events;
   std::size_t n = 2;
   while (events.size() >= 2 && replays < maxReplays) {
     const std::size_t chunk = (events.size() + n - 1) / n;
@@ -516,7 +783,7 @@ std::vector<std::string> readScript(const std::filesystem::path& file) {
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto first = line.find_first_not_of(" \t");
-    if (line == kRelaunch) {
+    if (line == kRelaunch || expectedWin(line)) {
       lines.push_back(line);
       continue;
     }
@@ -524,6 +791,167 @@ std::vector<std::string> readScript(const std::filesystem::path& file) {
     lines.push_back(line);
   }
   return lines;
+}
+
+WinScript readWinScript(int level, const std::filesystem::path& file) {
+  WinScript w{level, {}};
+  const auto lines = readScript(file);
+  auto from = std::find(lines.begin(), lines.end(), "tap level.play_btn");
+  const auto to = std::find(from, lines.end(), "tap level.NextLevel");
+  std::copy_if(from, to, std::back_inserter(w.lines),
+               [](const std::string& l) { return l != "dump"; });
+  return w;
+}
+
+// ---------------------------------------------------------------- kills
+
+namespace {
+
+constexpr int kLevels = 4;
+using StoreFiles = std::array<std::string, kLevels>;  // the bytes of each level's store file
+
+StoreFiles storeFiles(const std::filesystem::path& dir) {
+  StoreFiles files;
+  for (int n = 1; n <= kLevels; ++n)
+    files[n - 1] = readFile(dir / ("Tobrin_Lodge_0" + std::to_string(n) + ".json"));
+  return files;
+}
+
+// Runs `events` on `dir` (emptied first) in a forked child that tells the
+// parent the index of each event before it runs it; the parent kills the
+// child with SIGKILL as soon as it hears of event `killAt`. Returns the index
+// of the last event the child began (-1 for none) and whether it was killed.
+std::pair<std::int64_t, bool> runKilled(const platform::AssetLibrary& library,
+                                        const std::vector<std::string>& events,
+                                        const std::filesystem::path& dir, std::size_t killAt) {
+  freshDir(dir);
+  int fds[2];
+  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::close(fds[0]);
+    Session session(library, dir, false);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const std::uint32_t index = static_cast<std::uint32_t>(i);
+      if (::write(fds[1], &index, sizeof index) != sizeof index) ::_exit(3);
+      if (session.game().runtime().quitRequested() && events[i] != kRelaunch) continue;
+      if (session.run(events[i], i)) ::_exit(4);
+    }
+    ::_exit(0);  // no clean-up: the data stays as the child left it
+  }
+  ::close(fds[1]);
+  std::int64_t last = -1;
+  bool sent = false;
+  for (std::uint32_t index = 0; ::read(fds[0], &index, sizeof index) == sizeof index;) {
+    last = index;
+    if (!sent && index >= killAt) sent = ::kill(pid, SIGKILL) == 0;
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+    throw std::runtime_error("the child run failed (status " + std::to_string(WEXITSTATUS(status)) +
+                             ")");
+  return {last, WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL};
+}
+
+// The level part of a dump that a record holds, as the record file spells it.
+nlohmann::json recordOf(const std::string& bytes) {
+  nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+  if (j.is_object()) j.erase("GME_ID");  // not in a dump
+  return j;
+}
+
+}  // namespace
+
+KillRun killMonkey(const platform::AssetLibrary& library, const MonkeyOptions& opts) {
+  KillRun out;
+  const MonkeyRun run = runMonkey(library, opts);
+  out.events = run.events;
+  if (run.failure) {
+    out.failure = run.failure;
+    return out;
+  }
+  // What the store files hold after each event, run here in the same way.
+  const auto scratchDir = opts.dataDir.string() + "-ref";
+  std::vector<StoreFiles> after(out.events.size());
+  replay(library, out.events, scratchDir,
+         {nullptr, [&](std::size_t i, Game&) { after[i] = storeFiles(scratchDir); }});
+  auto filesBefore = [&](std::int64_t i) { return i < 0 ? StoreFiles{} : after[i]; };
+  // Most kills fall in an event that writes a record.
+  Rng rng(opts.seed ^ 0x5bd1e995ULL);
+  std::vector<std::size_t> saving;
+  for (std::size_t i = 0; i < after.size(); ++i)
+    if (after[i] != filesBefore(static_cast<std::int64_t>(i) - 1)) saving.push_back(i);
+  const std::size_t killAt =
+      !saving.empty() && rng.chance(75) ? rng.pick(saving) : rng.below(out.events.size());
+
+  const auto [last, killed] = runKilled(library, out.events, opts.dataDir, killAt);
+  out.killed = killed;
+  out.killedIn = static_cast<std::size_t>(std::max<std::int64_t>(last, 0));
+  auto fail = [&](const std::string& detail) {
+    out.failure = Failure{"kill", detail, out.killedIn};
+    std::filesystem::remove_all(opts.dataDir);
+    std::filesystem::remove_all(scratchDir);
+    return out;
+  };
+  // The files: each as after the last event completed, or as the event the
+  // kill fell in left it.
+  const StoreFiles disk = storeFiles(opts.dataDir);
+  const StoreFiles older = killed ? filesBefore(last - 1) : after.back();
+  const StoreFiles newer = killed ? filesBefore(last) : after.back();
+  out.duringSave = killed && older != newer;
+  const std::int64_t done = killed ? last - 1 : static_cast<std::int64_t>(after.size()) - 1;
+  int newest = 0;  // the level whose record on disk was written last
+  std::int64_t newestAt = -1;
+  for (int n = 1; n <= kLevels; ++n) {
+    const std::string& file = disk[n - 1];
+    if (file != older[n - 1] && file != newer[n - 1])
+      return fail("after the kill, the store of level " + std::to_string(n) +
+                  " holds neither the record before the event nor the one after it: " + file);
+    if (file.empty()) continue;
+    std::int64_t at = done + 1;  // written by the event the kill fell in
+    if (file != newer[n - 1] || file == older[n - 1])
+      for (at = done; at > 0 && filesBefore(at)[n - 1] == filesBefore(at - 1)[n - 1];) --at;
+    if (at > newestAt) newestAt = at, newest = n;
+  }
+  // The app started again on the same data: nothing damaged, and Continue
+  // restores the newest record field for field.
+  {
+    Game g(library, opts.dataDir);
+    std::vector<std::string> lines = {"wait 3000", "tap play_btn", "step 1", "tap next_btns",
+                                      "step 1"};
+    const std::string choose = "tap L" + std::to_string(newest);
+    if (newest > 1)
+      lines.insert(lines.end(), {choose, "step 1", "tap level_ad.levelYes", "wait 400"});
+    if (newest) lines.insert(lines.end(), {choose, "step 2"});
+    for (const auto& l : lines) g.driver().command(l);
+    for (const auto& l : g.runtime().trace().lines())
+      if (l.find("damaged") != std::string::npos) return fail("after the kill: " + l);
+    if (newest) {
+      game::LevelRuntime* lv = g.level();
+      if (!lv || lv->levelNumber() != newest || !lv->GAME_LEVEL ||
+          lv->GAME_LEVEL->currentLabel() != "StartPage")
+        return fail("after the kill, level " + std::to_string(newest) +
+                    "'s start page is not reached (" + where(g) + ")");
+      const ClipPtr load = lv->GAME_LEVEL->child("loadbtn");
+      if (!load || load->currentFrame() != 1)
+        return fail("after the kill, Continue is not offered for level " + std::to_string(newest));
+      g.driver().command("tap level.loadbtn");
+      const nlohmann::json want = recordOf(disk[newest - 1]);
+      const nlohmann::json got = g.driver().dump()["level"];
+      for (const auto& [key, value] : want.items())
+        if (!got.contains(key) || got[key] != value)
+          return fail("Continue after the kill gives " + key + " = " +
+                      (got.contains(key) ? got[key].dump() : "nothing") + ", the record holds " +
+                      value.dump());
+      out.continued = newest;
+    }
+  }
+  std::filesystem::remove_all(opts.dataDir);
+  std::filesystem::remove_all(scratchDir);
+  return out;
 }
 
 }  // namespace robust

@@ -20,6 +20,18 @@
 //                after a wait of kSettleMs with no other event, taps reach the
 //                app again (the input is unlocked and something is tappable);
 //                not while the app is away, where the game stands paused
+//   soft-lock    whenever nothing is under way (as above), the game can still
+//                move on: every pause flag that stands has what holds it up
+//                (the app away, the exit dialog, the mute or home pop-up, the
+//                no-connection pop-up while the network is down; the hint flag
+//                never stands), of the dialogs and pop-ups up one has all its
+//                buttons reached by a tap, and a started level on a scene runs
+//                both its intervals; and (after every event) while a level is
+//                in play with no pause flag standing, its score and countdown
+//                count one tick a second
+//   re-win       a "# expect won N" line: level N shows its final page and its
+//                end flag is set (the monkey ends each run by going home and
+//                winning the level it reached with its winning script)
 //   record       a record the game writes reads back from its file with the same
 //                fields, is a valid record, and (after the app is sent away)
 //                loads back into the same 13 level fields
@@ -28,6 +40,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -47,6 +60,9 @@ inline constexpr std::int64_t kSettleMs = 20000;
 // An event line that ends the app and starts it again on the same data
 // directory, as a player does after the app quit (a comment to the driver).
 inline constexpr const char* kRelaunch = "# relaunch";
+// An event line that checks that level N (the number after it) has just been
+// won (a comment to the driver).
+inline constexpr const char* kExpectWon = "# expect won ";
 
 // The real game: the asset library, the shell with the four levels and the
 // driver, on a data directory of its own.
@@ -83,6 +99,8 @@ struct CheckCounts {
   int loads = 0;    // records loaded back into the level after "app away"
   int layouts = 0;  // layouts checked with items held
   int settles = 0;  // settling waits checked
+  int quiet = 0;    // quiet moments checked for a soft lock
+  int ticks = 0;    // waits checked to count the level's ticks
 };
 
 class Checker {
@@ -97,6 +115,19 @@ class Checker {
   // A timer (other than the level's two intervals), a tween, a playing clip or
   // a pending frame handler.
   bool somethingUnderWay() const;
+  // At a quiet moment: what could keep the game from moving on.
+  std::optional<std::string> checkCanMoveOn();
+  // Whether the level's score and countdown counted one tick a second since
+  // the level was last seen in play with no pause flag standing.
+  std::optional<std::string> checkTicks();
+
+  struct TickProbe {
+    std::int64_t at = 0;    // since when no pause flag was seen standing
+    std::int64_t last = 0;  // the time of the last check
+    int score = 0;          // the counters then
+    int countdown = 0;
+    std::weak_ptr<game::LevelApi> level;
+  };
 
   Game& game_;
   CheckCounts& counts_;
@@ -105,28 +136,48 @@ class Checker {
   std::vector<int> taken_;
   std::string recordBytes_;
   bool away_ = false;  // between "app away" and "app back"
+  std::optional<TickProbe> probe_;
 };
 
 // Runs `events` on a fresh game (empty data directory `dataDir`), checking
 // after each; stops at the first failure. Lines after the app quit are
-// skipped up to the next kRelaunch.
+// skipped up to the next kRelaunch. `before` and `after`, when set, are called
+// around each event with its index.
+struct ReplayHooks {
+  std::function<void(std::size_t)> before;
+  std::function<void(std::size_t, Game&)> after;
+};
 std::optional<Failure> replay(const platform::AssetLibrary& library,
                               const std::vector<std::string>& events,
-                              const std::filesystem::path& dataDir);
+                              const std::filesystem::path& dataDir, const ReplayHooks& hooks = {});
+
+// A level's winning script from its Play on, up to its final page.
+struct WinScript {
+  int level = 0;
+  std::vector<std::string> lines;
+};
+// Reads tests/level<n>/win.script's part from "tap level.play_btn" on (without
+// comments, dumps and what follows the final page's Next).
+WinScript readWinScript(int level, const std::filesystem::path& file);
 
 struct MonkeyOptions {
   std::uint64_t seed = 1;
   int events = 1000;
   std::filesystem::path dataDir;  // emptied first
   // Scripts whose first lines may open a run (a seed picks one and a prefix
-  // of it, or none), so the stream starts deeper in a level.
+  // of it that reaches into the level, or none), so the stream starts deep
+  // inside a level.
   std::vector<std::vector<std::string>> openings;
+  // The levels' winning scripts: the run ends by going home and winning the
+  // level it reached (no re-win when empty).
+  std::vector<WinScript> wins;
 };
 
 struct MonkeyRun {
   std::vector<std::string> events;  // every event run
   std::optional<Failure> failure;
-  int quits = 0;  // times the app quit (and was started again)
+  int quits = 0;   // times the app quit (and was started again)
+  int reWins = 0;  // levels won again at the end
   std::int64_t virtualMs = 0;
   int levelsEntered = 0;  // distinct level numbers seen live
   int mostFlags = 0;      // the most HIT_ARR flags seen set at once
@@ -139,8 +190,25 @@ struct MonkeyRun {
 // on in a new run of the app on the same data directory.
 MonkeyRun runMonkey(const platform::AssetLibrary& library, const MonkeyOptions& opts);
 
+// The monkey killed: a stream of opts.events events is run in a child process
+// on opts.dataDir, which is killed with SIGKILL during one of its events (most
+// often one that saves); then the app is started again on the same data: every
+// store file must hold the record of the last event completed (or, for the
+// event the kill fell in, the one it was writing), nothing is reported
+// damaged, and Continue restores the newest record field for field.
+struct KillRun {
+  std::vector<std::string> events;  // the stream
+  std::size_t killedIn = 0;         // index of the event the kill fell in
+  bool killed = false;              // false: the child ended before the kill
+  bool duringSave = false;          // the event the kill fell in writes a record
+  int continued = 0;                // the level continued after the kill (0: none saved)
+  std::optional<Failure> failure;
+};
+KillRun killMonkey(const platform::AssetLibrary& library, const MonkeyOptions& opts);
+
 // The shortest sub-list of `events` that still fails with `failure`'s
-// invariant (delta debugging, at most `maxReplays` replays).
+// invariant (delta debugging, at most `maxReplays` replays); a re-win failure
+// is kept whole.
 std::vector<std::string> shrink(const platform::AssetLibrary& library,
                                 std::vector<std::string> events, const Failure& failure,
                                 const std::filesystem::path& dataDir, int maxReplays = 400);
