@@ -117,9 +117,9 @@ bool networkUp(Game& g) {
 }
 
 // The countdown after `ticks` counted ticks from `from`.
-int countdownAfter(int from, int ticks) {
-  for (int i = 0; i < ticks; ++i)
-    if (--from <= 0) from = 480;
+std::int64_t countdownAfter(std::int64_t from, std::int64_t ticks) {
+  for (std::int64_t i = 0; i < ticks; ++i)
+    if (--from <= 0) from = game::kCountdownStart;
   return from;
 }
 
@@ -222,13 +222,14 @@ std::optional<std::string> Checker::checkTicks() {
     return std::nullopt;
   }
   const std::int64_t elapsed = now - probe_->at;
-  if (elapsed < 1000 || now == probe_->last) return std::nullopt;
+  if (elapsed < game::kTickMs || now == probe_->last) return std::nullopt;
   probe_->last = now;
   ++counts_.ticks;
-  const int grown = lv->Score - probe_->score;
-  const int ticks = grown / 7;
+  const std::int64_t grown = lv->Score - probe_->score;
+  const std::int64_t ticks = grown / game::kScorePerTick;
   std::optional<std::string> fault;
-  if (grown % 7 != 0 || ticks < elapsed / 1000 || ticks > (elapsed + 999) / 1000)
+  if (grown % game::kScorePerTick != 0 || ticks < elapsed / game::kTickMs ||
+      ticks > (elapsed + game::kTickMs - 1) / game::kTickMs)
     fault = "the score went " + std::to_string(probe_->score) + " -> " + std::to_string(lv->Score) +
             " in " + std::to_string(elapsed) + " ms with no pause flag standing";
   else if (lv->TIMECNT != countdownAfter(probe_->countdown, ticks))

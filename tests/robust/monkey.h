@@ -122,10 +122,10 @@ class Checker {
   std::optional<std::string> checkTicks();
 
   struct TickProbe {
-    std::int64_t at = 0;    // since when no pause flag was seen standing
-    std::int64_t last = 0;  // the time of the last check
-    int score = 0;          // the counters then
-    int countdown = 0;
+    std::int64_t at = 0;     // since when no pause flag was seen standing
+    std::int64_t last = 0;   // the time of the last check
+    std::int64_t score = 0;  // the counters then
+    std::int64_t countdown = 0;
     std::weak_ptr<game::LevelApi> level;
   };
 
