@@ -120,22 +120,6 @@
 
   // ------------------------------------------------------------ drawing
 
-  // Until the canvas backend (canvas.js) is on the page: plain boxes.
-  function drawBoxes(commands) {
-    ctx.font = '14px sans-serif';
-    ctx.textBaseline = 'top';
-    ctx.textAlign = 'left';
-    for (const c of commands) {
-      if (c.op !== 'shape') continue;
-      ctx.fillStyle = 'rgba(60, 80, 110, 0.35)';
-      ctx.fillRect(c.x, c.y, c.w, c.h);
-      ctx.strokeStyle = '#9ab';
-      ctx.strokeRect(c.x, c.y, c.w, c.h);
-      ctx.fillStyle = '#dde';
-      if (c.caption) ctx.fillText(c.caption, c.x + 3, c.y + 3, Math.max(10, c.w - 6));
-    }
-  }
-
   function draw(frame) {
     if ((window.devicePixelRatio || 1) !== dpr) resize();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -143,8 +127,7 @@
     ctx.fillRect(0, 0, canvas.width, canvas.height);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
     ctx.save();
-    if (window.TLCanvas) window.TLCanvas.draw(ctx, frame.draw);
-    else drawBoxes(frame.draw);
+    window.TLCanvas.draw(ctx, frame.draw);
     ctx.restore();
     drawAds(frame.ads);
   }

@@ -22,14 +22,29 @@ const ONLY = option('--only');
 const WALKTHROUGH_1 = 'https://tobrin-lodge.example/walkthrough/1';
 const STORE_1 = 'tobrin-lodge/Tobrin_Lodge_01.json';
 
-// Records every text drawn on a canvas (for the caption checks).
+// Records the texts of the last picture the canvas backend painted: a frame
+// it copies from the picture it kept (nothing moved) leaves them as they are.
 function recordDrawnText() {
-  window.__drawn = [];
+  let pass = [];
+  window.__shown = [];
   const fillText = CanvasRenderingContext2D.prototype.fillText;
   CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
-    window.__drawn.push(String(text));
+    pass.push(String(text));
     return fillText.call(this, text, ...rest);
   };
+  let backend;
+  Object.defineProperty(window, 'TLCanvas', {
+    configurable: true,
+    get: () => backend,
+    set: (value) => {
+      const draw = value.draw;
+      backend = { ...value, draw: (ctx, commands) => {
+        pass = [];
+        draw(ctx, commands);
+        if (pass.length > 0) window.__shown = pass.slice();
+      } };
+    },
+  });
 }
 
 class Failure extends Error {}
@@ -94,12 +109,11 @@ class GamePage {
                                     { timeout: ms + 15000, polling: 20 });
   }
 
-  // Texts drawn on the canvas over the next few frames, joined by spaces.
+  // The texts on the canvas now (after a few frames), joined by spaces.
   async drawnText() {
-    await this.page.evaluate(() => { window.__drawn = []; });
     await this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() =>
       requestAnimationFrame(() => requestAnimationFrame(r)))));
-    return this.page.evaluate(() => window.__drawn.join(' ').replace(/\s+/g, ' '));
+    return this.page.evaluate(() => window.__shown.join(' ').replace(/\s+/g, ' '));
   }
 
   // A screenshot for people, and a pixel check for the test: the canvas is
