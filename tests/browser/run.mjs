@@ -142,6 +142,22 @@ class GamePage {
             text.slice(0, 400));
   }
 
+  // From the loader through the play page and the instructions to the level
+  // choice, and on to level n's start page.
+  async toLevelChoice() {
+    await this.wait(3000);
+    await this.tap('play_btn');
+    await this.wait(100);
+    await this.tap('next_btns');
+    await this.wait(100);
+  }
+
+  async toLevelStart(n) {
+    await this.toLevelChoice();
+    await this.tap('L' + n);
+    await this.wait(200);
+  }
+
   noErrors() {
     check(this.errors.length === 0, 'console errors: ' + this.errors.join(' | '));
   }
@@ -215,17 +231,10 @@ const tests = {
 
   async 'level choice drawn'(context, base) {
     const game = await new GamePage(context, base).open();
-    const parts = winScript(1);
-    // The commands before L1 is tapped: the play page, the instructions, the choice.
-    await game.wait(3000);
-    await game.tap('play_btn');
-    await game.wait(100);
-    await game.tap('next_btns');
-    await game.wait(100);
+    await game.toLevelChoice();
     const d = await game.dump();
     check(d.screen === 'a4', 'not on the level choice: ' + d.screen);
     await game.shot('2-level-choice', ['Choose a level']);
-    check(parts.length > 1, 'the script has milestones');
     game.noErrors();
   },
 
@@ -236,13 +245,7 @@ const tests = {
     const parts = winScript(1);
     const before = await playTo(game, parts, 'lock-5.3-open', FPS);
     await game.reload();
-    await game.wait(3000);
-    await game.tap('play_btn');
-    await game.wait(100);
-    await game.tap('next_btns');
-    await game.wait(100);
-    await game.tap('L1');
-    await game.wait(200);
+    await game.toLevelStart(1);
     const text = await game.drawnText();
     check(text.includes('Continue'), 'no Continue after the reload; drawn: ' + text.slice(0, 300));
     await game.tap('level.loadbtn');
@@ -325,13 +328,7 @@ const tests = {
     const game = await new GamePage(context, base).open();
     await game.page.evaluate((k) => localStorage.setItem(k, '{"CFRAME": [1, '), STORE_1);
     await game.reload();
-    await game.wait(3000);
-    await game.tap('play_btn');
-    await game.wait(100);
-    await game.tap('next_btns');
-    await game.wait(100);
-    await game.tap('L1');
-    await game.wait(200);
+    await game.toLevelStart(1);
     // The start page's Continue button shows its unusable look and does nothing.
     await game.tap('level.loadbtn');
     await game.wait(200);
