@@ -93,7 +93,6 @@ TEST_F(InventoryTest, ASlotOutsideTheWindowTakesNoPress) {
   holdItems({13, 14, 15, 16, 17, 18});  // 18 on placeholder 0 ... 13 on placeholder 5
   ASSERT_TRUE(onPlaceholder(13, 5));
   ASSERT_TRUE(onPlaceholder(15, 3));
-  auto spot = [&](int n) { return lv().slot(n)->localToStage({35, 35}); };
   auto beneath = [&](platform::Point p) {
     const ClipPtr panel = child("PAN_MC");
     panel->setVisible(false);
@@ -101,31 +100,28 @@ TEST_F(InventoryTest, ASlotOutsideTheWindowTakesNoPress) {
     panel->setVisible(true);
     return under;
   };
+  // Slot n, at `where` on the stage, is not pressed there; `kept` stays selected.
+  auto noPress = [&](int n, platform::Point where, int kept) {
+    SCOPED_TRACE("slot " + std::to_string(n));
+    const platform::Point at = lv().slot(n)->localToStage({35, 35});
+    ASSERT_EQ(at, where);
+    EXPECT_FALSE(rt().centreOf(lv().slot(n)));
+    ASSERT_NE(beneath(at), nullptr);
+    EXPECT_EQ(rt().hitTest(at), beneath(at));
+    rt().press(at);
+    EXPECT_EQ(frameOf(n), 1);
+    EXPECT_TRUE(lv().selected(kept));
+  };
   pressSlot(18);
   ASSERT_TRUE(lv().selected(18));
-
-  const platform::Point below = spot(13);
-  ASSERT_EQ(below, (platform::Point{45, 555}));
-  EXPECT_FALSE(rt().centreOf(lv().slot(13)));
-  ASSERT_NE(beneath(below), nullptr);
-  EXPECT_EQ(rt().hitTest(below), beneath(below));
-  rt().press(below);
-  EXPECT_EQ(frameOf(13), 1);
-  EXPECT_TRUE(lv().selected(18));
+  noPress(13, {45, 555}, 18);
 
   tap("PAN_MC.Up_Arr");
   rt().advance(300);
   ASSERT_EQ(stripY(), -340);
   pressSlot(13);  // now in the window
   EXPECT_TRUE(lv().selected(13));
-  const platform::Point above = spot(15);
-  ASSERT_EQ(above, (platform::Point{45, 45}));
-  EXPECT_FALSE(rt().centreOf(lv().slot(15)));
-  ASSERT_NE(beneath(above), nullptr);
-  EXPECT_EQ(rt().hitTest(above), beneath(above));
-  rt().press(above);
-  EXPECT_EQ(frameOf(15), 1);
-  EXPECT_TRUE(lv().selected(13));
+  noPress(15, {45, 45}, 13);
 }
 
 TEST_F(InventoryTest, PressSelectsDeselectsAndMovesTheSelection) {
