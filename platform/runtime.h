@@ -49,7 +49,6 @@ struct RuntimeOptions {
   AdsMode ads = AdsMode::Fill;
   bool netUp = true;
   bool realNetwork = false;  // read the device's interfaces instead of the scripted list
-  std::uint64_t seed = 1;
 };
 
 class Runtime {
@@ -165,10 +164,18 @@ class Runtime {
   Browser& browser() { return browser_; }
   AdsService& ads() { return ads_; }
 
-  // Stage settings (recorded; no effect headless).
-  void setStageScaleExactFit() { exactFit_ = true; }
-  void setStageAlignTopLeft() { topLeft_ = true; }
-  void setGestureInput() { gestureInput_ = true; }
+  // Stage settings, as the app asks for them. Headless they change nothing; a
+  // front end that draws the stage stretches it to its whole surface (aspect
+  // ratio not kept) when `exactFit`, anchors it at the top left when
+  // `alignTopLeft`, and delivers touches as taps and presses (never as raw
+  // touch points) when `gestureInput`.
+  struct StageSettings {
+    bool exactFit = false, alignTopLeft = false, gestureInput = false;
+  };
+  void setStageScaleExactFit() { stageSettings_.exactFit = true; }
+  void setStageAlignTopLeft() { stageSettings_.alignTopLeft = true; }
+  void setGestureInput() { stageSettings_.gestureInput = true; }
+  const StageSettings& stageSettings() const { return stageSettings_; }
   void setKeepAwake(bool on) { keepAwake_ = on; }
   bool keepAwake() const { return keepAwake_; }
 
@@ -208,7 +215,8 @@ class Runtime {
   ScriptedNetwork* scripted_ = nullptr;
   Browser browser_;
   AdsService ads_;
-  bool exactFit_ = false, topLeft_ = false, gestureInput_ = false, keepAwake_ = false;
+  StageSettings stageSettings_;
+  bool keepAwake_ = false;
   bool quit_ = false;
   std::weak_ptr<Clip> pressed_;  // what the last press reached, until its release
 };

@@ -239,6 +239,137 @@ std::string Driver::takeOpened() {
   return out;
 }
 
+std::string usageOf(const CommandInfo& c) {
+  std::string out;
+  for (const auto& form : c.forms)
+    out += (out.empty() ? "" : " | ") + c.name + (form.empty() ? "" : " " + form);
+  return out + (c.note.empty() ? "" : " " + c.note);
+}
+
+namespace {
+
+// The one word of `args` when it is one of `choices`.
+std::optional<std::string> oneOf(const std::vector<std::string>& args,
+                                 std::initializer_list<const char*> choices) {
+  if (args.size() == 1)
+    for (const char* c : choices)
+      if (args[0] == c) return args[0];
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> oneCount(const std::vector<std::string>& args) {
+  return args.size() == 1 ? parseCount(args[0]) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> Driver::tapCommand(const Args& a, bool press) {
+  if (a.size() == 1) return tapPath(a[0], press);
+  if (a.size() != 2) return std::nullopt;
+  const auto x = parseCoordinate(a[0]), y = parseCoordinate(a[1]);
+  if (!x || !y) return ignored("bad coordinates " + a[0] + " " + a[1]);
+  return tapAt({*x, *y}, press, "");
+}
+
+const std::vector<Driver::Command>& Driver::table() {
+  using R = std::optional<std::string>;
+  static const std::vector<Command> commands = {
+      {{"tap",
+        {"PATH", "X Y"},
+        "",
+        "a tap at the centre of the clip at PATH (or at stage point X Y), delivered by the hit "
+        "test"},
+       [](Driver& d, const Args& a) { return d.tapCommand(a, false); }},
+      {{"press", {"PATH", "X Y"}, "", "a press (a finger put down, not lifted) at the same places"},
+       [](Driver& d, const Args& a) { return d.tapCommand(a, true); }},
+      {{"wait", {"MS"}, "(a whole number, 0 or more)", "advance virtual time by MS milliseconds"},
+       [](Driver& d, const Args& a) -> R {
+         const auto n = oneCount(a);
+         if (!n) return std::nullopt;
+         if (*n > kMaxWaitMs)
+           return ignored("wait " + a[0] + " is more than a day (" + num(kMaxWaitMs) + " ms)");
+         d.runtime_.advance(*n);
+         return "";
+       }},
+      {{"step", {"N"}, "(a whole number, 0 or more)", "run N frame steps"},
+       [](Driver& d, const Args& a) -> R {
+         const auto n = oneCount(a);
+         if (!n) return std::nullopt;
+         const auto most =
+             std::min<std::int64_t>(static_cast<std::int64_t>(kMaxWaitMs / d.runtime_.frameMs()),
+                                    std::numeric_limits<int>::max());
+         if (*n > most)
+           return ignored("step " + a[0] + " is more than a day of frame steps (" + num(most) +
+                          ")");
+         d.runtime_.stepFrames(static_cast<int>(*n));
+         return "";
+       }},
+      {{"key", {"back|menu|search"}, "", "a hardware key"},
+       [](Driver& d, const Args& a) -> R {
+         const auto k = oneOf(a, {"back", "menu", "search"});
+         if (!k) return std::nullopt;
+         d.runtime_.keyDown(*k == "back"   ? platform::Key::Back
+                            : *k == "menu" ? platform::Key::Menu
+                                           : platform::Key::Search);
+         return "";
+       }},
+      {{"app", {"away|back"}, "", "the app sent away / brought back"},
+       [](Driver& d, const Args& a) -> R {
+         const auto w = oneOf(a, {"away", "back"});
+         if (!w) return std::nullopt;
+         if (*w == "away")
+           d.runtime_.appAway();
+         else
+           d.runtime_.appBack();
+         return "";
+       }},
+      {{"net", {"down|up"}, "", "every network interface inactive / one active"},
+       [](Driver& d, const Args& a) -> R {
+         const auto w = oneOf(a, {"down", "up"});
+         if (!w) return std::nullopt;
+         d.runtime_.setNetUp(*w == "up");
+         return "";
+       }},
+      {{"ads", {"none|fill|nofill"}, "", "the ad stand-in's behaviour from now on"},
+       [](Driver& d, const Args& a) -> R {
+         const auto mode = a.size() == 1 ? parseAdsMode(a[0]) : std::nullopt;
+         if (!mode) return std::nullopt;
+         d.runtime_.ads().setMode(*mode);
+         return "";
+       }},
+      {{"dump", {""}, "", "one line of JSON with the state"},
+       [](Driver& d, const Args& a) -> R {
+         if (!a.empty()) return std::nullopt;
+         // Trace lines are valid UTF-8 already; no other text may stop a run.
+         return d.dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+       }},
+      {{"tree", {"[PATH]"}, "", "the display tree below PATH, one clip a line"},
+       [](Driver& d, const Args& a) -> R {
+         if (a.size() > 1) return std::nullopt;
+         return d.tree(a.empty() ? "" : a[0]);
+       }},
+  };
+  return commands;
+}
+
+std::vector<CommandInfo> Driver::commands() {
+  std::vector<CommandInfo> out;
+  for (const auto& c : table()) out.push_back(c.info);
+  return out;
+}
+
+std::string Driver::commandHelp() {
+  std::size_t width = 0;
+  for (const auto& c : table())
+    width = std::max(width, usageOf({c.info.name, c.info.forms, "", ""}).size());
+  std::string out;
+  for (const auto& c : table()) {
+    const std::string forms = usageOf({c.info.name, c.info.forms, "", ""});
+    out += "  " + forms + std::string(width - forms.size() + 2, ' ') + c.info.what + "\n";
+  }
+  return out;
+}
+
 std::string Driver::command(const std::string& line) {
   if (quit()) {
     if (quitPrinted_) return "";
@@ -247,85 +378,15 @@ std::string Driver::command(const std::string& line) {
   }
   const auto w = words(line);
   if (w.empty() || w[0][0] == '#') return "";
-  const std::string& cmd = w[0];
+  const auto& commands = table();
+  const auto it = std::find_if(commands.begin(), commands.end(),
+                               [&](const Command& c) { return c.info.name == w[0]; });
   std::string out;
-  auto usage = [&](const std::string& form) { out = ignored("usage: " + form); };
-
-  if (cmd == "tap" || cmd == "press") {
-    const bool press = cmd == "press";
-    if (w.size() == 2) {
-      out = tapPath(w[1], press);
-    } else if (w.size() == 3) {
-      const auto x = parseCoordinate(w[1]), y = parseCoordinate(w[2]);
-      if (!x || !y) {
-        out = ignored("bad coordinates " + w[1] + " " + w[2]);
-      } else {
-        out = tapAt({*x, *y}, press, "");
-      }
-    } else {
-      usage(cmd + " PATH | " + cmd + " X Y");
-    }
-  } else if (cmd == "wait" || cmd == "step") {
-    const auto n = w.size() == 2 ? parseCount(w[1]) : std::nullopt;
-    if (!n) {
-      usage(cmd + (cmd == "wait" ? " MS" : " N") + " (a whole number, 0 or more)");
-    } else if (cmd == "wait") {
-      if (*n > kMaxClockMs - runtime_.now())
-        out = ignored("wait " + w[1] + " would carry the clock past " + num(kMaxClockMs) +
-                      " ms (about 31 years)");
-      else
-        runtime_.advance(*n);
-    } else if (*n > kMaxSteps) {
-      out = ignored("step " + w[1] + " is more than " + num(kMaxSteps) + " frame steps");
-    } else if (runtime_.now() + static_cast<std::int64_t>(std::ceil(*n * runtime_.frameMs())) >
-               kMaxClockMs) {
-      out = ignored("step " + w[1] + " would carry the clock past " + num(kMaxClockMs) +
-                    " ms (about 31 years)");
-    } else {
-      runtime_.stepFrames(static_cast<int>(*n));
-    }
-  } else if (cmd == "key") {
-    const std::string k = w.size() == 2 ? w[1] : "";
-    if (k == "back")
-      runtime_.keyDown(platform::Key::Back);
-    else if (k == "menu")
-      runtime_.keyDown(platform::Key::Menu);
-    else if (k == "search")
-      runtime_.keyDown(platform::Key::Search);
-    else
-      usage("key back|menu|search");
-  } else if (cmd == "app") {
-    const std::string a = w.size() == 2 ? w[1] : "";
-    if (a == "away")
-      runtime_.appAway();
-    else if (a == "back")
-      runtime_.appBack();
-    else
-      usage("app away|back");
-  } else if (cmd == "net") {
-    const std::string n = w.size() == 2 ? w[1] : "";
-    if (n == "down" || n == "up")
-      runtime_.setNetUp(n == "up");
-    else
-      usage("net down|up");
-  } else if (cmd == "ads") {
-    if (auto mode = parseAdsMode(w.size() == 2 ? w[1] : ""))
-      runtime_.ads().setMode(*mode);
-    else
-      usage("ads none|fill|nofill");
-  } else if (cmd == "dump") {
-    if (w.size() != 1)
-      usage("dump");
-    else
-      // Trace lines are valid UTF-8 already; no other text may stop a run.
-      out = dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  } else if (cmd == "tree") {
-    if (w.size() > 2)
-      usage("tree [PATH]");
-    else
-      out = tree(w.size() == 2 ? w[1] : "");
+  if (it == commands.end()) {
+    out = ignored("unknown command " + w[0]);
   } else {
-    out = ignored("unknown command " + cmd);
+    const auto result = it->run(*this, Args(w.begin() + 1, w.end()));
+    out = result ? *result : ignored("usage: " + usageOf(it->info));
   }
   std::string tail = takeOpened();
   if (quit() && !quitPrinted_) {
@@ -464,9 +525,8 @@ void Driver::interactive(int fd, std::ostream& out) {
       } else if (w[0] == "help") {
         out << "N (a number of the list): tap that clip (or press it, when marked press)\n"
                "an empty line: show the screen again; quit: leave (the level is saved)\n"
-               "commands: tap PATH | tap X Y | press PATH | press X Y | wait MS | step N |\n"
-               "  key back|menu|search | app away|back | net down|up | ads none|fill|nofill |\n"
-               "  dump | tree [PATH]   (PATH: names from the main timeline, or level.NAME...)\n";
+               "commands (PATH: names from the main timeline, or level.NAME...):\n"
+            << commandHelp();
       } else if (const auto k = parseCount(w[0]); k && w.size() == 1) {
         const auto it = *k <= std::numeric_limits<int>::max() ? listed_.find(static_cast<int>(*k))
                                                               : listed_.end();

@@ -2,18 +2,8 @@
 // terminal.
 //
 // Script language, one command a line (blank lines and lines starting with
-// "#" are skipped):
-//   tap PATH | press PATH   a tap / press at the centre of the hit area of the clip
-//                           at PATH, delivered by the hit test like a finger
-//   tap X Y | press X Y     the same at stage coordinates
-//   wait MS                 advance virtual time by MS milliseconds
-//   step N                  run N frame steps
-//   key back|menu|search    a hardware key
-//   app away|back           the app sent away / brought back
-//   net down|up             every network interface inactive / one active
-//   ads none|fill|nofill    the ad stand-in's behaviour from now on
-//   dump                    one line of JSON with the state
-//   tree [PATH]             the display tree below PATH, one clip a line
+// "#" are skipped); the commands are the table of Driver::commands(), which
+// `help` prints: tap and press, wait and step, key, app, net, ads, dump, tree.
 // PATH is dot-separated instance names from the main timeline; a leading
 // "level" stands for the live level clip. A command that cannot be carried out
 // prints one line "ignored: <why>" and the script goes on. When the app quits,
@@ -84,11 +74,21 @@ struct Tappable {
 inline constexpr std::int64_t kSettleMs = 150;
 inline constexpr std::int64_t kLockedSettleMs = 1000;
 
-// The furthest the virtual clock may go by script (10^12 ms, about 31 years),
-// and the most frame steps one `step` may run: far below where the clock's
-// sums could overflow, so a mistyped huge number is refused, not run.
-inline constexpr std::int64_t kMaxClockMs = 1'000'000'000'000;
-inline constexpr std::int64_t kMaxSteps = 10'000'000;
+// The most virtual time one `wait` (or one `step`) may cover: a day, far more
+// than any timer of the game needs, and little enough that the longest
+// accepted command runs for a fraction of a second (and that the clock, at
+// one such command a line, cannot come near where its sums would overflow).
+inline constexpr std::int64_t kMaxWaitMs = 86'400'000;
+
+// One command of the script language.
+struct CommandInfo {
+  std::string name;
+  std::vector<std::string> forms;  // the forms of its arguments ("PATH", "X Y"); {""} for none
+  std::string note;                // added to its usage message ("(a whole number, 0 or more)")
+  std::string what;                // what it does, in a few words
+};
+// The command's forms as typed, "tap PATH | tap X Y".
+std::string usageOf(const CommandInfo& command);
 
 class Driver {
  public:
@@ -106,6 +106,11 @@ class Driver {
   void interactive(int fd, std::ostream& out);
 
   bool quit() const { return runtime_.quitRequested(); }
+
+  // The commands of the script language, in the order `help` lists them.
+  static std::vector<CommandInfo> commands();
+  // The list `help` prints: one command a line with what it does.
+  static std::string commandHelp();
 
   // The pieces of the output, usable by tests.
   nlohmann::ordered_json dump();
@@ -127,6 +132,15 @@ class Driver {
   std::string tapAt(platform::Point p, bool press, const std::string& what);
   std::string tapPath(const std::string& path, bool press);
   std::string takeOpened();
+  using Args = std::vector<std::string>;
+  struct Command {
+    CommandInfo info;
+    // Runs the command on its arguments (the words after its name); none when
+    // they fit none of its forms, for the usage message.
+    std::optional<std::string> (*run)(Driver&, const Args&);
+  };
+  static const std::vector<Command>& table();
+  std::optional<std::string> tapCommand(const Args& args, bool press);
   bool inputEnabled() const;
   // What the screen shows, less the time and the counters: a change of it
   // calls for a redraw.

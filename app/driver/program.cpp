@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +21,7 @@ namespace driver {
 
 const char* const kUsage =
     "usage: tobrin-lodge [--script FILE] [--data-dir DIR] [--assets DIR] [--settings FILE]\n"
-    "                    [--ads none|fill|nofill] [--net up|down] [--seed N]\n"
+    "                    [--ads none|fill|nofill] [--net up|down]\n"
     "Plays in the terminal; with --script FILE, or with a script on standard input\n"
     "that is not a terminal, runs the driver's commands on virtual time.\n";
 
@@ -35,7 +34,6 @@ struct Args {
   std::optional<std::string> settings;
   platform::AdsMode ads = platform::AdsMode::Fill;
   bool netUp = true;
-  std::uint64_t seed = 1;
   bool help = false;
 };
 
@@ -57,8 +55,8 @@ std::optional<Args> parse(const std::vector<std::string>& argv, std::string& why
       a.help = true;
       return a;
     }
-    static const char* const known[] = {"--script", "--data-dir", "--assets", "--settings",
-                                        "--ads",    "--net",      "--seed"};
+    static const char* const known[] = {"--script",   "--data-dir", "--assets",
+                                        "--settings", "--ads",      "--net"};
     bool isKnown = false;
     for (const char* k : known) isKnown = isKnown || opt == k;
     if (!isKnown) return bad("unknown argument " + opt);
@@ -82,13 +80,6 @@ std::optional<Args> parse(const std::vector<std::string>& argv, std::string& why
     } else if (opt == "--net") {
       if (v != "up" && v != "down") return bad("--net takes up or down, not " + v);
       a.netUp = v == "up";
-    } else if (opt == "--seed") {
-      char* end = nullptr;
-      errno = 0;
-      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-      if (v.empty() || v[0] == '-' || *end != '\0' || errno != 0)
-        return bad("--seed takes a number, not " + v);
-      a.seed = n;
     }
   }
   // An empty directory would quietly put the stores in the default place.
@@ -170,7 +161,6 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
   if (args->dataDir) options.dataDir = *args->dataDir;
   options.ads = args->ads;
   options.netUp = args->netUp;
-  options.seed = args->seed;
   platform::Runtime runtime(*library, options);
 
   DriverOptions driverOptions;

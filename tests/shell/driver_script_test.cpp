@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/driver/driver.h"
@@ -210,16 +211,15 @@ TEST_F(DriverTest, ServiceCommandsAndTheirMistakes) {
       {"wait -1", "ignored: usage: wait MS (a whole number, 0 or more)\n"},
       {"wait 1.5", "ignored: usage: wait MS (a whole number, 0 or more)\n"},
       {"step x", "ignored: usage: step N (a whole number, 0 or more)\n"},
-      // Numbers that would run the clock towards overflow (or for ages) are refused.
+      // One wait or step covers at most a day of virtual time.
+      {"wait 86400000", ""},
+      {"wait 86400001", "ignored: wait 86400001 is more than a day (86400000 ms)\n"},
       {"wait 9223372036854775807",
-       "ignored: wait 9223372036854775807 would carry the clock past 1000000000000 ms (about 31 "
-       "years)\n"},
-      {"wait 1000000000001",
-       "ignored: wait 1000000000001 would carry the clock past 1000000000000 ms (about 31 "
-       "years)\n"},
-      {"step 10000001", "ignored: step 10000001 is more than 10000000 frame steps\n"},
+       "ignored: wait 9223372036854775807 is more than a day (86400000 ms)\n"},
+      {"step 864000", ""},  // at 10 frames a second
+      {"step 864001", "ignored: step 864001 is more than a day of frame steps (864000)\n"},
       {"step 9223372036854775807",
-       "ignored: step 9223372036854775807 is more than 10000000 frame steps\n"},
+       "ignored: step 9223372036854775807 is more than a day of frame steps (864000)\n"},
       {"dump now", "ignored: usage: dump\n"},
       {"tree a b", "ignored: usage: tree [PATH]\n"},
       {"tree nothing", "ignored: no clip nothing on the main timeline (nothing)\n"},
@@ -286,6 +286,35 @@ TEST_F(DriverTest, ScreenNumbersStayWithTheirClipsWithinAScreen) {
   onTap("level.slot", [] {});
   s = drv_->screen();
   EXPECT_NE(s.find("  1) btn\n  2) panel.slot\n  3) level.slot\n"), std::string::npos) << s;
+}
+
+// The README's list of the script language names each command of the table
+// in each of its forms, and nothing else; `help` lists the same.
+TEST(DriverCommands, TheReadmeAndHelpListTheCommandTable) {
+  std::ifstream file(std::filesystem::path(TL_ASSETS_DIR).parent_path() / "README.md");
+  ASSERT_TRUE(file.is_open());
+  std::set<std::string> listed;
+  bool inSection = false;
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("#", 0) == 0) inSection = line == "### Script language";
+    if (!inSection || line.rfind("- `", 0) != 0) continue;
+    // The head of an entry: its code spans up to the colon ("- `tap PATH`, `tap X Y`: ...").
+    const std::string head = line.substr(2, line.find("`:") - 1);
+    for (std::size_t open = head.find('`'); open != std::string::npos;) {
+      const std::size_t close = head.find('`', open + 1);
+      listed.insert(head.substr(open + 1, close - open - 1));
+      open = head.find('`', close + 1);
+    }
+  }
+  std::set<std::string> table;
+  const std::string help = Driver::commandHelp();
+  for (const auto& c : Driver::commands()) {
+    for (const auto& form : c.forms) table.insert(c.name + (form.empty() ? "" : " " + form));
+    EXPECT_NE(help.find("  " + usageOf({c.name, c.forms, "", ""}) + "  "), std::string::npos)
+        << c.name << " in\n"
+        << help;
+  }
+  EXPECT_EQ(listed, table);
 }
 
 // One script through the shell with level doubles: the app starts before the
@@ -361,7 +390,7 @@ TEST_F(ProgramTest, UnusableArgumentsExitWithStatus2AndSayWhy) {
       {{"--script"}, "--script needs a value"},
       {{"--ads", "maybe"}, "--ads takes none, fill or nofill, not maybe"},
       {{"--net=sideways"}, "--net takes up or down, not sideways"},
-      {{"--seed", "-1"}, "--seed takes a number, not -1"},
+      {{"--seed", "1"}, "unknown argument --seed"},
       {{"--data-dir", ""}, "--data-dir needs a directory"},
       {{"--data-dir", file}, "--data-dir " + file + " is not a directory"},
       {{"--script", (dir_ / "none.script").string()}, "cannot read script"},

@@ -10,6 +10,10 @@ TEST_F(ShellTest, StartUpWaitsOnTheLoaderThenPlaysIt) {
   start();
   EXPECT_EQ(screen(), "a1");
   EXPECT_EQ(MainClass::from(rt().mainTimeline()), &m());
+  // The art stretched over the whole screen from the top left; touches as gestures.
+  EXPECT_TRUE(rt().stageSettings().exactFit);
+  EXPECT_TRUE(rt().stageSettings().alignTopLeft);
+  EXPECT_TRUE(rt().stageSettings().gestureInput);
   rt().stepFrame();  // the main timeline's "a1" wires the loader
   EXPECT_EQ(count("createInterstitial"), 0);
   rt().stepFrame();  // the loader's "a1" runs at its next frame step
