@@ -1,13 +1,9 @@
 // The script interpreter, the dump, the tree and the terminal mode.
 #include "app/driver/driver.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <istream>
@@ -27,14 +23,14 @@ std::optional<platform::AdsMode> parseAdsMode(const std::string& word) {
 using platform::ClipPtr;
 using platform::Point;
 
-namespace {
-
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> out;
   for (std::string w; in >> w;) out.push_back(w);
   return out;
 }
+
+namespace {
 
 std::optional<std::int64_t> parseCount(const std::string& s) {
   std::int64_t v = 0;
@@ -404,7 +400,7 @@ void Driver::run(std::istream& in, std::ostream& out) {
   if (quit() && !quitPrinted_) out << command("");
 }
 
-// ---------------------------------------------------------------- terminal mode
+// ---------------------------------------------------------------- paths shown
 
 std::string Driver::shownPath(const ClipPtr& clip) const {
   const ClipPtr level = hooks_.levelClip ? hooks_.levelClip() : nullptr;
@@ -415,161 +411,6 @@ std::string Driver::shownPath(const ClipPtr& clip) const {
     return "level." + rest;
   }
   return pathOf(clip);
-}
-
-std::string Driver::signature() const {
-  const ClipPtr main = runtime_.mainTimeline();
-  std::string s = (main ? main->currentLabel() : "") + (inputEnabled() ? "+" : "-");
-  if (hooks_.status)
-    for (const auto& l : hooks_.status()) s += "\n" + l;
-  for (const auto& t : tappables()) {
-    s += "|" + t.path;
-    if (hooks_.describe) s += "=" + hooks_.describe(t.clip);
-  }
-  return s;
-}
-
-std::string Driver::screen() {
-  const ClipPtr main = runtime_.mainTimeline();
-  const std::string label = main ? main->currentLabel() : "-";
-  const std::string name = hooks_.screenName ? hooks_.screenName(label) : "";
-  std::string out = "---- t=" + num(static_cast<double>(runtime_.now()) / 1000.0) + "s  screen " +
-                    label + (name.empty() ? "" : " (" + name + ")") +
-                    (inputEnabled() ? "" : "  (input locked)") + "\n";
-  if (hooks_.status)
-    for (const auto& l : hooks_.status()) out += "  " + l + "\n";
-  if (hooks_.counters)
-    for (const auto& l : hooks_.counters()) out += "  " + l + "\n";
-  const std::string place = hooks_.place ? hooks_.place() : label;
-  if (place != numbersPlace_) {
-    numbersPlace_ = place;
-    numbers_.clear();
-    nextNumber_ = 1;
-  }
-  listed_.clear();
-  for (auto& t : tappables()) {
-    auto [it, fresh] = numbers_.try_emplace(t.path, nextNumber_);
-    if (fresh) ++nextNumber_;
-    listed_.emplace(it->second, std::move(t));
-  }
-  // Each line: the number, what the tap does, and the path a script would use.
-  std::map<int, std::string> names;
-  std::size_t width = 0;
-  for (const auto& [n, t] : listed_) {
-    std::string what = hooks_.describe ? hooks_.describe(t.clip) : "";
-    if (!what.empty() && t.pressOnly) what += " (press)";
-    width = std::max(width, what.size());
-    names[n] = std::move(what);
-  }
-  const std::size_t digits = listed_.empty() ? 1 : std::to_string(listed_.rbegin()->first).size();
-  for (const auto& [n, t] : listed_) {
-    const std::string number = std::to_string(n);
-    std::string line = "  " + number + ") " + std::string(digits - number.size(), ' ');
-    const std::string& what = names[n];
-    if (what.empty())
-      line += shownPath(t.clip) + (t.pressOnly ? "  (press)" : "");
-    else
-      line += what + std::string(width - what.size() + 2, ' ') + shownPath(t.clip);
-    out += line + "\n";
-  }
-  if (listed_.empty()) out += "  nothing to tap now\n";
-  out += "type a number to tap it, a command (help), or quit\n";
-  return out;
-}
-
-void Driver::interactive(int fd, std::ostream& out) {
-  using Clock = std::chrono::steady_clock;
-  std::size_t traceShown = runtime_.trace().lines().size();
-  const auto showNew = [&] {
-    const auto& lines = runtime_.trace().lines();
-    for (; traceShown < lines.size(); ++traceShown) out << "trace: " << lines[traceShown] << "\n";
-    out << takeOpened();
-  };
-
-  out << screen() << std::flush;
-  std::string shown = signature();  // what the screen on the terminal shows
-  std::string seen = shown;         // the state last looked at, and since when
-  auto seenSince = Clock::now();
-  bool redraw = false;  // the player asked for the screen or acted
-  std::string pending;
-  auto last = Clock::now();
-  const int frameMs = std::max(1, static_cast<int>(runtime_.frameMs()));
-  bool eof = false;
-  while (!quit() && !eof) {
-    pollfd p{fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, frameMs);
-    const auto now = Clock::now();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
-    if (elapsed > 0) {
-      runtime_.advance(elapsed);
-      last += std::chrono::milliseconds(elapsed);
-    }
-    if (ready > 0) {
-      char buf[512];
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n <= 0)
-        eof = n == 0 || errno != EINTR;
-      else
-        pending.append(buf, static_cast<std::size_t>(n));
-    }
-    for (std::size_t nl; !quit() && (nl = pending.find('\n')) != std::string::npos;) {
-      std::string line = pending.substr(0, nl);
-      pending.erase(0, nl + 1);
-      const auto w = words(line);
-      redraw = true;
-      if (w.empty()) {
-        // An empty line only asks for the screen.
-      } else if (w[0] == "quit" || w[0] == "exit" || w[0] == "q") {
-        eof = true;
-        break;
-      } else if (w[0] == "help") {
-        out << "N (a number of the list): tap that clip (or press it, when marked press)\n"
-               "an empty line: show the screen again; quit: leave (the level is saved)\n"
-               "commands (PATH: names from the main timeline, or level.NAME...):\n"
-            << commandHelp();
-      } else if (const auto k = parseCount(w[0]); k && w.size() == 1) {
-        const auto it = *k <= std::numeric_limits<int>::max() ? listed_.find(static_cast<int>(*k))
-                                                              : listed_.end();
-        if (it == listed_.end()) {
-          out << "no clip numbered " << w[0] << "\n";
-        } else {
-          const Tappable& t = it->second;
-          const auto centre = runtime_.centreOf(t.clip);
-          if (!centre || !t.clip->onStage())
-            out << "that clip is gone\n";
-          else
-            out << tapAt(*centre, t.pressOnly, shownPath(t.clip));
-        }
-      } else {
-        out << command(line);
-      }
-    }
-    showNew();
-    // Redraw once the state has held still for a moment, so that the numbers
-    // on the screen are the ones a typed number taps.
-    if (!quit() && !eof) {
-      const std::string sig = signature();
-      if (sig != seen) {
-        seen = sig;
-        seenSince = Clock::now();
-      }
-      const auto still =
-          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - seenSince).count();
-      const std::int64_t settle = inputEnabled() ? kSettleMs : kLockedSettleMs;
-      if ((redraw || sig != shown) && still >= settle) {
-        out << screen();
-        shown = sig;
-        redraw = false;
-      }
-    }
-    out << std::flush;
-  }
-  // Leaving the terminal sends the app away first, as a device does with an
-  // app it closes, so that the game keeps the progress of a level.
-  if (!quit()) runtime_.appAway();
-  showNew();
-  if (quit()) out << command("");
-  out << std::flush;
 }
 
 }  // namespace driver

@@ -20,6 +20,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,59 @@
 
 namespace driver {
 
+// The words of a line, split at white space.
+std::vector<std::string> words(const std::string& line);
+
 // The ad stand-in's mode named by "none", "fill" or "nofill" (as in --ads and
 // the ads command); none for any other word.
 std::optional<platform::AdsMode> parseAdsMode(const std::string& word);
+
+// Where the terminal's scene line names a clip a finger can reach.
+enum class Group {
+  Here,   // "Here: ..." the things of the place
+  Exit,   // "Exits: ..." the arrows, back, close
+  Held,   // "You carry: ..." the inventory's slots
+  Popup,  // a dialog or pop-up: its heading, then its buttons
+  Menu,   // "Also: ..." home, sound menu, hint, the inventory scroll
+};
+
+// A reachable clip as the player sees it.
+struct Shown {
+  Group group = Group::Here;
+  std::string text;     // in the player's words ("a wooden chest", "go right")
+  std::string key;      // a fixed key ("r", "i23"); empty: a number of the place
+  std::string heading;  // for Group::Popup, the pop-up's title or question
+};
+
+// A held item that no finger can reach now, and how to reach it.
+struct OutOfReach {
+  std::string key;   // the key its slot has when reachable ("i23")
+  std::string text;  // its name
+  std::string how;   // "scroll the inventory up"
+  std::string howKey;
+};
+
+// Where the player is, as the terminal shows it.
+struct PlaceView {
+  std::string key;       // a new key gives the numbers afresh
+  std::string where;     // the scene line's first sentence
+  bool carries = false;  // the scene line says what is carried
+  std::vector<OutOfReach> outOfReach;
+  std::vector<std::string> details;  // lines under the scene line (what a view reads)
+  std::string counters;              // what changes with time alone (score, countdown)
+  std::vector<std::string> debug;    // lines shown with --debug only
+};
+
+// Something the player can tell of the game; the line after an input says
+// which came and which went.
+struct Fact {
+  // Looks: the text of a listed thing (the terminal adds these itself).
+  enum Kind { Held, Picked, At, View, Popup, Progress, Looks };
+  Kind kind;
+  std::string id;    // which one: the same id from one look to the next
+  std::string text;  // in the player's words
+  bool operator==(const Fact&) const = default;
+};
 
 struct DocumentHooks {
   // The "main" part of a dump; unset or a null value leaves the key out.
@@ -39,26 +90,21 @@ struct DocumentHooks {
   std::function<nlohmann::ordered_json()> level;
   // The live level clip, or null.
   std::function<platform::ClipPtr()> levelClip;
-  // Lines the interactive screen shows under the screen line (level, scene,
-  // inventory, open views, pop-ups and dialogs). A change redraws the screen.
-  std::function<std::vector<std::string>()> status;
-  // Lines that change with time alone (score, countdown): shown with the
-  // status lines, but a change of them alone redraws nothing.
-  std::function<std::vector<std::string>()> counters;
-  // Where the player is (screen, scene, open view, pop-up), as a key: the
-  // numbers of the list are given afresh when it changes. Unset: the screen.
-  std::function<std::string()> place;
-  // A name for a main-timeline label ("level choice"); empty for none.
-  std::function<std::string(const std::string& label)> screenName;
-  // What a tap on a listed clip does, in a few words ("arrow right"); empty
-  // for none (the list then shows its path alone).
-  std::function<std::string(const platform::ClipPtr& clip)> describe;
+  // The terminal: where the player is, how a reachable clip shows (unset: its
+  // caption), and what the player can tell of the game.
+  std::function<PlaceView()> place;
+  std::function<Shown(const platform::ClipPtr& clip)> show;
+  std::function<std::vector<Fact>()> facts;
 };
 
 struct DriverOptions {
   // Print "opened: <address>" lines as the game opens addresses (the script
   // mode, and the terminal when no opener program exists).
   bool printOpened = true;
+  // The terminal: show debug-trace lines as they come, and the paths of the
+  // listed clips and the game's own state lines.
+  bool trace = false;
+  bool debug = false;
 };
 
 // A clip that a finger can reach now, for the interactive screen.
@@ -100,10 +146,23 @@ class Driver {
   std::string command(const std::string& line);
   // Runs a script to its end or until the app quits (printing "quit").
   void run(std::istream& in, std::ostream& out);
-  // The terminal mode: shows the screen, reads a number or a command from
-  // `fd`, and feeds real time into the runtime between inputs. Returns at the
-  // end of input, on "quit" typed by the player, or when the app quits.
+  // The terminal mode: shows the screen, reads keys and commands from `fd`,
+  // and feeds real time into the runtime between inputs. Returns at the end
+  // of input, on "quit" typed by the player, or when the app quits.
   void interactive(int fd, std::ostream& out);
+  // The terminal fed one line by the player on virtual time: what the
+  // player sees until the game has settled (at most `limitMs` later), ending
+  // in the prompt. For tests and the terminal's line interface.
+  std::string type(const std::string& line, std::int64_t limitMs = 10'000);
+  // One line typed at the terminal: what it prints at once.
+  std::string enter(const std::string& line);
+  // What the terminal prints now (a redraw once the game has settled, the
+  // line saying what an input did, trace lines), ending in the prompt when
+  // it prints anything; "" when nothing is due.
+  std::string poll();
+  bool leaving() const { return leaving_; }
+  // The keys the terminal takes, for `help`.
+  static std::string keyHelp();
 
   bool quit() const { return runtime_.quitRequested(); }
 
@@ -125,7 +184,8 @@ class Driver {
   // The path the terminal shows for `clip`: "level.<...>" below the live
   // level clip (the form the tap command takes), else its path.
   std::string shownPath(const platform::ClipPtr& clip) const;
-  // The interactive screen in words.
+  // The terminal screen now, in words (the numbers it shows are the ones a
+  // typed number taps from now on).
   std::string screen();
 
  private:
@@ -142,22 +202,48 @@ class Driver {
   static const std::vector<Command>& table();
   std::optional<std::string> tapCommand(const Args& args, bool press);
   bool inputEnabled() const;
-  // What the screen shows, less the time and the counters: a change of it
-  // calls for a redraw.
-  std::string signature() const;
+
+  // One look at the terminal screen.
+  struct Listed {
+    Tappable tappable;
+    Shown shown;
+    int order = 0;  // in display order
+  };
+  struct View {
+    std::string signature;  // what the screen shows, less the time and the counters
+    std::string text;
+    std::map<std::string, Listed> keys;  // by key
+    std::map<std::string, int> numbers;  // by path, in the place
+    std::string place;
+    int nextNumber = 1;
+    std::vector<Fact> facts;
+    PlaceView where;
+  };
+  View look() const;
+  void adopt(View& v);
+  std::string feedback(const View& now);
+  std::string takeTrace();
+  std::string withPrompt(std::string out);
 
   platform::Runtime& runtime_;
   DocumentHooks hooks_;
   DriverOptions options_;
   std::size_t openedPrinted_ = 0;
   bool quitPrinted_ = false;
-  // The numbers shown on the interactive screen. A clip keeps its number for
-  // as long as the place (DocumentHooks::place) stays the same, so that one
-  // appearing or going does not move the others.
-  std::map<int, Tappable> listed_;
-  std::map<std::string, int> numbers_;  // by path, in the place below
-  std::string numbersPlace_;
-  int nextNumber_ = 1;
+  // The terminal. A clip keeps its number in its place (PlaceView::key), so
+  // that one appearing or going does not move the others, and a return to
+  // the place finds the numbers as they were.
+  View shown_;  // what the terminal shows
+  // The numbers given in each place the player has been, kept for a return.
+  std::map<std::string, std::pair<std::map<std::string, int>, int>> numberings_;
+  std::string seen_;  // the signature last looked at, and since when
+  std::int64_t seenSince_ = 0;
+  bool redraw_ = false;    // the player asked for the screen
+  bool acted_ = false;     // the player tapped: say what it did
+  std::string actedKind_;  // the kind of the clip tapped
+  bool promptShown_ = false;
+  bool leaving_ = false;
+  std::size_t traceShown_ = 0;
 };
 
 }  // namespace driver

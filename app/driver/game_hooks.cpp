@@ -145,75 +145,93 @@ std::string textsOf(const platform::ClipPtr& clip) {
 // The lines under a view's line: its swap pieces and its texts.
 void viewLines(const platform::ClipPtr& content, std::vector<std::string>& lines) {
   if (const std::string pieces = piecesOf(content); !pieces.empty())
-    lines.push_back("  pieces, row by row (* picked): " + pieces);
+    lines.push_back("The pieces, row by row (* picked): " + pieces + ".");
   if (const std::string texts = textsOf(content); !texts.empty())
-    lines.push_back("  it reads " + texts);
+    lines.push_back("It reads " + texts + ".");
 }
 
-// The level's lines: where the player is, the inventory, open views, pop-ups.
-void levelLines(const game::LevelRuntime& lv, std::vector<std::string>& lines) {
-  const std::string where = lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : "";
-  const std::string head = "level " + std::to_string(lv.levelNumber());
-  if (where == "StartPage") {
-    lines.push_back(head + ": start page");
-    return;
-  }
-  if (where == "FinalPage") {
-    const auto total = lv.levelChild("total_txt");
-    lines.push_back(head + ": final page, score " +
-                    (total && total->isText() ? total->text() : std::to_string(lv.Score)));
-    return;
-  }
-  lines.push_back(head + ": scene " + std::to_string(lv.CFRAME) + " of 5");
+// The caption of `c` (its current label's), or "".
+std::string captionOf(const platform::ClipPtr& c) {
+  return c ? c->caption() : "";
+}
 
-  std::string inv;
-  for (const int n : lv.GAME_Arr) {
-    inv += (inv.empty() ? " item " : ", item ") + std::to_string(n);
-    if (lv.selected(n)) inv += " (selected)";
-    const auto slot = lv.slot(n);
-    const auto centre = slot ? lv.runtime().centreOf(slot) : std::nullopt;
-    const auto hit = centre ? lv.runtime().hitTest(*centre) : nullptr;
-    bool reach = false;
-    for (auto c = hit; c && !reach; c = c->parent()) reach = c == slot;
-    if (!reach) inv += " (out of reach)";
-  }
-  lines.push_back(inv.empty() ? "inventory: empty" : "inventory, newest first:" + inv);
+bool zoomOpen(const game::LevelRuntime& lv) {
+  return lv.GME_CLIP && lv.GME_CLIP->onStage() && lv.GME_TOPCOUNT > 0;
+}
 
-  if (lv.GME_CLIP && lv.GME_CLIP->onStage() && lv.GME_TOPCOUNT > 0) {
-    const auto content = lv.GME_CLIP->child(lv.GME_CLIP->name() + "_1");
-    std::string view = "zoom view open: hotspot " + std::to_string(lv.GME_TOPCOUNT) + " of scene " +
-                       std::to_string(lv.CFRAME);
-    if (content) {
-      view += ", step " + content->currentLabel();
-      const std::string faces = facesOf(content);
-      if (!faces.empty()) view += ", " + faces;
-    }
-    if (lv.DOWN_CLIP && lv.DOWN_CLIP->onStage()) view += ", detail view open";
-    lines.push_back(view);
-    viewLines(content, lines);
-  }
+platform::ClipPtr zoomContent(const game::LevelRuntime& lv) {
+  return zoomOpen(lv) ? lv.GME_CLIP->child(lv.GME_CLIP->name() + "_1") : nullptr;
+}
+
+bool windowOpen(const game::LevelRuntime& lv) {
   const auto& win = lv.Z_IN_WIN_CLIP;
-  if (win && win->onStage() && win->currentLabel() != "empty") {
-    const int j = win->currentFrame();
-    std::string view = "in-window view " + std::to_string(j) + " open";
-    if (j > 0 && j < static_cast<int>(lv.GME_IN_WIN_ARR.size()))
-      view += " (item " + std::to_string(lv.GME_IN_WIN_ARR[static_cast<std::size_t>(j)]) + ")";
-    const auto content = win->child("in_" + std::to_string(j));
-    if (content) {
-      view += ", step " + content->currentLabel();
-      const std::string faces = facesOf(content);
-      if (!faces.empty()) view += ", " + faces;
-    }
-    lines.push_back(view);
-    viewLines(content, lines);
-  }
-  const std::pair<const char*, const char*> popups[] = {
-      {"popUp", "no connection pop-up open"},
-      {"HomeMc", "home pop-up open: leave the level?"},
-      {"MuteMc", "sound pop-up open"}};
-  for (const auto& [name, what] : popups)
-    if (shown(lv.levelChild(name))) lines.push_back(what);
+  return win && win->onStage() && win->currentLabel() != "empty";
 }
+
+platform::ClipPtr windowContent(const game::LevelRuntime& lv) {
+  return windowOpen(lv)
+             ? lv.Z_IN_WIN_CLIP->child("in_" + std::to_string(lv.Z_IN_WIN_CLIP->currentFrame()))
+             : nullptr;
+}
+
+// The item an open in-window view belongs to, or 0.
+int windowItem(const game::LevelRuntime& lv) {
+  if (!windowOpen(lv)) return 0;
+  const int j = lv.Z_IN_WIN_CLIP->currentFrame();
+  return j > 0 && j < static_cast<int>(lv.GME_IN_WIN_ARR.size())
+             ? lv.GME_IN_WIN_ARR[static_cast<std::size_t>(j)]
+             : 0;
+}
+
+// An item's name: its slot's caption.
+std::string itemName(const game::LevelRuntime& lv, int n) {
+  std::string name = captionOf(lv.slot(n));
+  return name.empty() ? "item " + std::to_string(n) : name;
+}
+
+std::string sceneName(const game::LevelRuntime& lv) {
+  std::string name = captionOf(lv.levelChild("Clip" + std::to_string(lv.CFRAME)));
+  return name.empty() ? "scene " + std::to_string(lv.CFRAME) : name;
+}
+
+// Where in a level the player is: the page or the scene, for the scene line
+// and for "you go to ...".
+std::string levelWhere(const game::LevelRuntime& lv) {
+  const std::string page = lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : "";
+  const std::string level = "level " + std::to_string(lv.levelNumber());
+  if (page == "StartPage") return level + ", start page";
+  if (page == "FinalPage") {
+    const auto total = lv.levelChild("total_txt");
+    return level + " escaped! Your score: " +
+           (total && total->isText() && !total->text().empty() ? total->text()
+                                                               : std::to_string(lv.Score));
+  }
+  return sceneName(lv) + " (" + level + ", scene " + std::to_string(lv.CFRAME) + " of 5)";
+}
+
+// A held item whose slot no finger can reach now (outside the panel's
+// window), with the scroll that brings it in.
+std::optional<OutOfReach> outOfReach(const game::LevelRuntime& lv, int n) {
+  const auto slot = lv.slot(n);
+  if (!slot || !slot->onStage() || !slot->visible()) return std::nullopt;
+  const auto centre = lv.runtime().centreOf(slot);
+  const auto hit = centre ? lv.runtime().hitTest(*centre) : nullptr;
+  for (auto c = hit; c; c = c->parent())
+    if (c == slot) return std::nullopt;
+  // The window lies between the two scroll arrows: a slot below it comes up
+  // with Up, one above it comes down with Down.
+  const auto up = lv.levelChild("PAN_MC.Up_Arr"), down = lv.levelChild("PAN_MC.Down_Arr");
+  const auto strip = slot->parent();
+  const double y = (strip ? strip->y() : 0) + slot->y();
+  const double middle = up && down ? (up->y() + down->y()) / 2 : y;
+  const bool below = y >= middle;
+  return OutOfReach{"i" + std::to_string(n), itemName(lv, n),
+                    below ? "scroll the inventory up" : "scroll the inventory down",
+                    below ? "iu" : "id"};
+}
+
+const std::pair<const char*, const char*> kLevelPopups[] = {
+    {"popUp", "no connection"}, {"HomeMc", "leave the level"}, {"MuteMc", "sound settings"}};
 
 // Where in the level the player is: page or scene, the open views and pop-ups.
 std::string placeInLevel(const game::LevelRuntime& lv) {
@@ -223,77 +241,160 @@ std::string placeInLevel(const game::LevelRuntime& lv) {
   if (lv.DOWN_CLIP && lv.DOWN_CLIP->onStage()) key += "|detail";
   if (lv.Z_IN_WIN_CLIP && lv.Z_IN_WIN_CLIP->onStage())
     key += "|window " + lv.Z_IN_WIN_CLIP->currentLabel();
-  for (const char* popup : {"popUp", "HomeMc", "MuteMc"})
+  for (const auto& [popup, what] : kLevelPopups)
     if (shown(lv.levelChild(popup))) key += std::string("|") + popup;
   return key;
 }
 
-// What a tap on `c` does, from its instance name and where it sits.
-std::string describeClip(const game::MainClass& m, const game::LevelRuntime* lv,
-                         const platform::ClipPtr& c) {
-  static const std::map<std::string, std::string> fixed = {
-      {"play_btn", "play"},
-      {"rateBtn", "rate the game"},
-      {"next_btns", "next"},
-      {"PrivacyClip", "privacy policy"},
-      {"levelYes", "yes, watch a video to open the level"},
-      {"levelNo", "no"},
-      {"exYes", "yes, exit the game"},
-      {"exNo", "no, stay"},
-      {"loadbtn", "continue the saved game"},
-      {"LeftBtn", "arrow left"},
-      {"RightBtn", "arrow right"},
-      {"UpBtn", "arrow up"},
-      {"Up_Arr", "scroll the inventory up"},
-      {"Down_Arr", "scroll the inventory down"},
-      {"MUTE_BTN", "sound menu"},
-      {"HOME_BTN", "home"},
-      {"HINT_BTN", "hint (opens the walkthrough)"},
-      {"bg_snd", "music on/off"},
-      {"e_snd", "sound effects on/off"},
-      {"cls", "close the sound menu"},
-      {"hmeYesBtn", "yes, leave the level"},
-      {"hmeNoBtn", "no, stay"},
-      {"okBtn", "OK (quits the game)"},
-      {"CloseBtn", "close the in-window view"},
-      {"again_btn", "play the level again"},
-      {"NextLevel", "next (level choice)"},
+// The level's part of the terminal screen.
+void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
+  const std::string page = lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : "";
+  p.where = levelWhere(lv);
+  if (page == "StartPage" || page == "FinalPage") return;
+  p.carries = true;
+  for (const int n : lv.GAME_Arr)
+    if (auto o = outOfReach(lv, n)) p.outOfReach.push_back(std::move(*o));
+  if (const auto content = zoomContent(lv)) {
+    std::string what = captionOf(content);
+    if (what.empty()) what = captionOf(lv.GME_CLIP);
+    p.where += ". You look closer at " + what;
+    viewLines(content, p.details);
+    std::string debug = "zoom view: hotspot " + std::to_string(lv.GME_TOPCOUNT) + " of scene " +
+                        std::to_string(lv.CFRAME) + ", step " + content->currentLabel();
+    if (const std::string faces = facesOf(content); !faces.empty()) debug += ", " + faces;
+    p.debug.push_back(debug);
+  }
+  if (const auto content = windowContent(lv)) {
+    const int item = windowItem(lv);
+    std::string what = captionOf(content);
+    if (what.empty() && item) what = itemName(lv, item);
+    p.where += ". You read " + (what.empty() ? std::string("a note") : what);
+    viewLines(content, p.details);
+    p.debug.push_back("in-window view " + std::to_string(lv.Z_IN_WIN_CLIP->currentFrame()) +
+                      " (item " + std::to_string(item) + "), step " + content->currentLabel());
+  }
+  p.counters =
+      "Score " + std::to_string(lv.Score) + ", countdown " + std::to_string(lv.TIMECNT) + " s.";
+}
+
+// The level's facts: where, what is carried and picked, the open views and
+// pop-ups, and the flags set (progress).
+void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
+  const std::string page = lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : "";
+  facts.push_back(
+      {Fact::At, page == "StartPage" || page == "FinalPage" ? page : "scene", levelWhere(lv)});
+  if (page == "StartPage" || page == "FinalPage") return;
+  for (const int n : lv.GAME_Arr) {
+    const std::string id = "item " + std::to_string(n);
+    facts.push_back({Fact::Held, id, itemName(lv, n)});
+    if (lv.selected(n)) facts.push_back({Fact::Picked, id, itemName(lv, n)});
+  }
+  if (const auto content = zoomContent(lv)) {
+    std::string what = captionOf(content);
+    if (what.empty()) what = captionOf(lv.GME_CLIP);
+    facts.push_back({Fact::View,
+                     "zoom " + std::to_string(lv.CFRAME) + "." + std::to_string(lv.GME_TOPCOUNT),
+                     "you look closer at " + what});
+  }
+  if (lv.DOWN_CLIP && lv.DOWN_CLIP->onStage())
+    facts.push_back({Fact::View, "detail", "you look closer still"});
+  if (const auto content = windowContent(lv)) {
+    const int item = windowItem(lv);
+    facts.push_back({Fact::View, "window " + std::to_string(item),
+                     "you read " + (item ? itemName(lv, item) : captionOf(content))});
+  }
+  for (const auto& [popup, what] : kLevelPopups) {
+    const auto c = lv.levelChild(popup);
+    if (shown(c)) facts.push_back({Fact::Popup, popup, captionOf(c).empty() ? what : captionOf(c)});
+  }
+  for (std::size_t i = 1; i < lv.HIT_ARR.size(); ++i)
+    if (lv.HIT_ARR[i] == 1) facts.push_back({Fact::Progress, "flag " + std::to_string(i), ""});
+}
+
+// The dialogs of the main timeline that are up.
+std::vector<platform::ClipPtr> mainDialogs(const game::MainClass& m) {
+  std::vector<platform::ClipPtr> out;
+  for (const char* name : {"level_ad", "ext_level"}) {
+    auto d = m.GAME_MC ? m.GAME_MC->child(name) : nullptr;
+    if (d && d->y() == 0) out.push_back(d);
+  }
+  return out;
+}
+
+// The pop-up or dialog `c` belongs to, or null.
+platform::ClipPtr popupOf(const platform::ClipPtr& c) {
+  for (auto p = c ? c->parent() : nullptr; p; p = p->parent()) {
+    if (p->kind() == "dialog" || p->kind() == "popup") return p;
+    if (p->name() == "MuteMc") return p;
+  }
+  return nullptr;
+}
+
+// How a reachable clip shows on the terminal, from its name, its caption and
+// where it sits.
+Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const platform::ClipPtr& c) {
+  static const std::map<std::string, std::pair<std::string, std::string>> fixed = {
+      {"LeftBtn", {"l", "go left"}},
+      {"RightBtn", {"r", "go right"}},
+      {"UpBtn", {"u", "go up"}},
+      {"CloseBtn", {"c", "close"}},
+      {"HOME_BTN", {"h", "home"}},
+      {"MUTE_BTN", {"m", "sound menu"}},
+      {"HINT_BTN", {"w", "hint (opens the walkthrough)"}},
+      {"Up_Arr", {"iu", "scroll the inventory up"}},
+      {"Down_Arr", {"id", "scroll the inventory down"}},
   };
   const std::string& n = c->name();
-  if (const int k = numberIn(n, "L"); k && c->parent() == m.GAME_MC) {
-    const bool* ended = m.levelEndFlag(k);
-    return "level " + std::to_string(k) + (m.levelUnlocked(k) ? "" : " (locked)") +
-           (ended && *ended ? " (finished)" : "");
+  Shown s;
+  s.text = captionOf(c);
+  if (const auto it = fixed.find(n); it != fixed.end()) {
+    s.key = it->second.first;
+    s.text = it->second.second;
+    s.group =
+        n == "HOME_BTN" || n == "MUTE_BTN" || n == "HINT_BTN" || n == "Up_Arr" || n == "Down_Arr"
+            ? Group::Menu
+            : Group::Exit;
+    return s;
   }
   if (n == "DownBtn") {
-    if (lv && lv->DOWN_CLIP && lv->DOWN_CLIP->onStage()) return "back (close the detail view)";
-    if (lv && lv->GME_CLIP && lv->GME_CLIP->onStage()) return "back (close the zoom view)";
-    return "arrow down";
+    const bool back = lv && ((lv->DOWN_CLIP && lv->DOWN_CLIP->onStage()) || zoomOpen(*lv));
+    return {Group::Exit, back ? "back" : "go down", back ? "b" : "d", ""};
   }
-  if (lv && (n == "bg_snd" || n == "e_snd"))
-    return std::string(n == "bg_snd" ? "music" : "sound effects") + " on/off (now " +
-           ((n == "bg_snd" ? lv->bg_mut : lv->ef_mut) ? "off" : "on") + ")";
-  if (const auto it = fixed.find(n); it != fixed.end()) return it->second;
-  if (const int k = numberIn(n, "md")) return "item " + std::to_string(k);
-  if (const int k = numberIn(n, "obj", "_0")) return "take item " + std::to_string(k);
-  if (const int k = numberIn(n, "m"); k && numberIn(parentName(c), "Clip"))
-    return "hotspot " + std::to_string(k);
-  if (n == "hitMc") {
-    bool any = false;
-    if (lv)
-      for (const int i : lv->GAME_Arr) any = any || lv->selected(i);
-    return any ? "use the selected item here" : "use an item here (select one first)";
+  if (const int k = numberIn(n, "md"); k && lv) {
+    s.group = Group::Held;
+    s.key = "i" + std::to_string(k);
+    s.text = itemName(*lv, k) + (lv->selected(k) ? " (picked)" : "");
+    return s;
   }
-  if (isPiece(c))
-    return "piece " + std::to_string(numberIn(n, "m")) + " (shows " + pieceFace(c) +
-           (c->filters().empty() ? "" : ", picked") + ")";
-  if (n == "clickmc") return numberIn(parentName(c), "in_") ? "tap the close-up" : "tap here";
-  if (const int k = numberIn(n, "c")) {
-    std::string what = "button " + std::to_string(k);
-    if (c->totalFrames() > 1) what += " (shows " + std::to_string(c->currentFrame()) + ")";
-    return what;
+  if (const auto popup = popupOf(c)) {
+    s.group = Group::Popup;
+    s.heading = captionOf(popup);
   }
-  return n;
+  if (const int k = numberIn(n, "L"); k && c->parent() == m.GAME_MC) {
+    const bool ended[] = {false, m.GAME_LEVEL1_END, m.GAME_LEVEL2_END, m.GAME_LEVEL3_END,
+                          m.GAME_LEVEL4_END};
+    s.text = "level " + std::to_string(k) + (m.levelUnlocked(k) ? "" : " (locked)") +
+             (k <= 4 && ended[k] ? " (escaped)" : "");
+    return s;
+  }
+  if (lv && (n == "bg_snd" || n == "e_snd")) {
+    s.text = std::string(n == "bg_snd" ? "music" : "sound effects") + ", now " +
+             ((n == "bg_snd" ? lv->bg_mut : lv->ef_mut) ? "off" : "on");
+    return s;
+  }
+  if (isPiece(c)) {
+    s.text = "piece " + std::to_string(numberIn(n, "m")) + " showing " + pieceFace(c) +
+             (c->filters().empty() ? "" : " (picked)");
+    return s;
+  }
+  if (s.text.empty() && n == "hitMc") s.text = "the place to use an item";
+  if (c->kind() == "wheel" || (numberIn(n, "c") && c->totalFrames() > 1)) {
+    const std::string face = firstText(c);
+    s.text = (s.text.empty() ? "a button" : s.text) + " showing " +
+             (face.empty() ? std::to_string(c->currentFrame()) : face);
+  }
+  if (s.text.empty()) s.text = "something";
+  return s;
 }
 
 }  // namespace
@@ -314,46 +415,46 @@ DocumentHooks gameHooks(std::weak_ptr<game::MainClass> weak) {
     const auto* lv = m ? liveRuntime(*m) : nullptr;
     return lv ? lv->GAME_LEVEL : nullptr;
   };
-  h.status = [weak] {
-    std::vector<std::string> lines;
-    const auto m = weak.lock();
-    if (!m) return lines;
-    if (const auto* lv = liveRuntime(*m); lv && m->showsScreen("a5")) levelLines(*lv, lines);
-    for (auto& l : game::mainStatusLines(*m)) lines.push_back(std::move(l));
-    return lines;
-  };
-  h.counters = [weak] {
-    std::vector<std::string> lines;
-    const auto m = weak.lock();
-    const auto* lv = m ? liveRuntime(*m) : nullptr;
-    if (!lv || !m->showsScreen("a5") || !lv->GAME_LEVEL) return lines;
-    const std::string where = lv->GAME_LEVEL->currentLabel();
-    if (where != "StartPage" && where != "FinalPage")
-      lines.push_back("score " + std::to_string(lv->Score) + "  countdown " +
-                      std::to_string(lv->TIMECNT) + " s");
-    return lines;
-  };
   h.place = [weak] {
+    PlaceView p;
     const auto m = weak.lock();
-    if (!m || !m->GAME_MC) return std::string();
-    std::string key = m->GAME_MC->currentLabel();
-    if (const auto* lv = liveRuntime(*m); lv && m->showsScreen("a5")) key += placeInLevel(*lv);
-    for (const auto& l : game::mainStatusLines(*m)) key += "|" + l;
-    return key;
+    if (!m || !m->GAME_MC) return p;
+    p.key = m->GAME_MC->currentLabel();
+    p.where = captionOf(m->GAME_MC);
+    const auto* lv = liveRuntime(*m);
+    if (lv && m->showsScreen("a5")) {
+      levelPlace(*lv, p);
+      p.key += placeInLevel(*lv);
+    } else if (m->showsScreen("a3") || m->showsScreen("a2")) {
+      for (const auto& child : m->GAME_MC->children())
+        if (child->kind() == "text" && shown(child))
+          if (const std::string t = firstText(child); !t.empty()) p.details.push_back(t);
+    }
+    for (const auto& d : mainDialogs(*m)) {
+      p.key += "|" + d->name();
+      if (const std::string t = textsOf(d); !t.empty()) p.details.push_back(t);
+    }
+    if (m->breakRuns()) p.details.push_back("(an advertisement break)");
+    for (auto& l : game::mainStatusLines(*m)) p.debug.push_back(std::move(l));
+    p.debug.push_back("screen " + m->GAME_MC->currentLabel() + ", place " + p.key);
+    return p;
   };
-  h.screenName = [](const std::string& label) -> std::string {
-    static const std::map<std::string, std::string> names = {{"a1", "loader"},
-                                                             {"a2", "play page"},
-                                                             {"a3", "instructions"},
-                                                             {"a4", "level choice"},
-                                                             {"a5", "game screen"}};
-    const auto it = names.find(label);
-    return it == names.end() ? "" : it->second;
-  };
-  h.describe = [weak](const platform::ClipPtr& clip) -> std::string {
+  h.show = [weak](const platform::ClipPtr& clip) -> Shown {
     const auto m = weak.lock();
-    if (!m || !clip) return "";
-    return describeClip(*m, liveRuntime(*m), clip);
+    if (!m || !clip) return {};
+    return showClip(*m, liveRuntime(*m), clip);
+  };
+  h.facts = [weak] {
+    std::vector<Fact> facts;
+    const auto m = weak.lock();
+    if (!m || !m->GAME_MC) return facts;
+    const auto* lv = liveRuntime(*m);
+    if (lv && m->showsScreen("a5"))
+      levelFacts(*lv, facts);
+    else
+      facts.push_back({Fact::At, "screen " + m->GAME_MC->currentLabel(), captionOf(m->GAME_MC)});
+    for (const auto& d : mainDialogs(*m)) facts.push_back({Fact::Popup, d->name(), captionOf(d)});
+    return facts;
   };
   return h;
 }

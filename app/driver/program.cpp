@@ -21,7 +21,7 @@ namespace driver {
 
 const char* const kUsage =
     "usage: tobrin-lodge [--script FILE] [--data-dir DIR] [--assets DIR] [--settings FILE]\n"
-    "                    [--ads none|fill|nofill] [--net up|down]\n"
+    "                    [--ads none|fill|nofill] [--net up|down] [--trace] [--debug]\n"
     "Plays in the terminal; with --script FILE, or with a script on standard input\n"
     "that is not a terminal, runs the driver's commands on virtual time.\n";
 
@@ -35,6 +35,8 @@ struct Args {
   platform::AdsMode ads = platform::AdsMode::Fill;
   bool netUp = true;
   bool help = false;
+  bool trace = false;  // the terminal shows debug-trace lines
+  bool debug = false;  // the terminal shows paths and the game's state lines
 };
 
 // The arguments, or the reason they are unusable in `why`.
@@ -54,6 +56,10 @@ std::optional<Args> parse(const std::vector<std::string>& argv, std::string& why
     if (opt == "--help" || opt == "-h") {
       a.help = true;
       return a;
+    }
+    if ((opt == "--trace" || opt == "--debug") && !value) {
+      (opt == "--trace" ? a.trace : a.debug) = true;
+      continue;
     }
     static const char* const known[] = {"--script",   "--data-dir", "--assets",
                                         "--settings", "--ads",      "--net"};
@@ -164,6 +170,8 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
   platform::Runtime runtime(*library, options);
 
   DriverOptions driverOptions;
+  driverOptions.trace = args->trace;
+  driverOptions.debug = args->debug;
   if (interactive) {
     if (const auto opener = findOpener()) {
       runtime.browser().setOpener(*opener);

@@ -264,9 +264,13 @@ TEST_F(DriverTest, TappablesListWhatAFingerCanReach) {
   EXPECT_EQ(list[0].path, "btn");
   EXPECT_EQ(list[1].path, "panel.slot");
   EXPECT_TRUE(list[1].pressOnly);
-  const std::string s = drv_->screen();
-  EXPECT_NE(s.find("1) btn"), std::string::npos) << s;
-  EXPECT_NE(s.find("2) panel.slot  (press)"), std::string::npos) << s;
+  // The terminal lists them under their numbers; --debug adds their paths.
+  Driver debug(rt_, {}, DriverOptions{.debug = true});
+  const std::string s = debug.screen();
+  EXPECT_NE(s.find("Here: something [1] and something [2].\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("  [debug] 1 = btn\n  [debug] 2 = panel.slot (press)\n"), std::string::npos)
+      << s;
+  EXPECT_EQ(drv_->screen().find("panel.slot"), std::string::npos) << "paths only with --debug";
 }
 
 // A typed number taps the clip shown with it: numbers stay with their clips
@@ -274,18 +278,23 @@ TEST_F(DriverTest, TappablesListWhatAFingerCanReach) {
 TEST_F(DriverTest, ScreenNumbersStayWithTheirClipsWithinAScreen) {
   onTap("btn", [] {});
   onTap("panel.slot", [] {});
-  EXPECT_NE(drv_->screen().find("  1) btn\n  2) panel.slot\n"), std::string::npos);
+  DocumentHooks hooks;
+  hooks.levelClip = [this] { return main_->child("Game"); };
+  Driver drv(rt_, std::move(hooks), DriverOptions{.debug = true});
+  EXPECT_NE(drv.screen().find("  [debug] 1 = btn\n  [debug] 2 = panel.slot\n"), std::string::npos);
   main_->child("btn")->setVisible(false);
-  std::string s = drv_->screen();
-  EXPECT_EQ(s.find("1)"), std::string::npos) << s;
-  EXPECT_NE(s.find("  2) panel.slot\n"), std::string::npos) << s;
+  std::string s = drv.screen();
+  EXPECT_EQ(s.find("1 = "), std::string::npos) << s;
+  EXPECT_NE(s.find("  [debug] 2 = panel.slot\n"), std::string::npos) << s;
   main_->child("btn")->setVisible(true);
-  EXPECT_NE(drv_->screen().find("  1) btn\n  2) panel.slot\n"), std::string::npos);
+  EXPECT_NE(drv.screen().find("  [debug] 1 = btn\n  [debug] 2 = panel.slot\n"), std::string::npos);
 
   main_->gotoAndStop("a2");
   onTap("level.slot", [] {});
-  s = drv_->screen();
-  EXPECT_NE(s.find("  1) btn\n  2) panel.slot\n  3) level.slot\n"), std::string::npos) << s;
+  s = drv.screen();
+  EXPECT_NE(s.find("  [debug] 1 = btn\n  [debug] 2 = panel.slot\n  [debug] 3 = level.slot\n"),
+            std::string::npos)
+      << s;
 }
 
 // The README's list of the script language names each command of the table
