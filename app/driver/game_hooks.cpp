@@ -214,17 +214,15 @@ std::string levelWhere(const game::LevelRuntime& lv) {
 std::optional<OutOfReach> outOfReach(const game::LevelRuntime& lv, int n) {
   const auto slot = lv.slot(n);
   if (!slot || !slot->onStage() || !slot->visible()) return std::nullopt;
-  const auto centre = lv.runtime().centreOf(slot);
-  const auto hit = centre ? lv.runtime().hitTest(*centre) : nullptr;
-  for (auto c = hit; c; c = c->parent())
-    if (c == slot) return std::nullopt;
-  // The window lies between the two scroll arrows: a slot below it comes up
-  // with Up, one above it comes down with Down.
-  const auto up = lv.levelChild("PAN_MC.Up_Arr"), down = lv.levelChild("PAN_MC.Down_Arr");
+  // Seen (even if something covers it): not a matter of scrolling.
+  if (platform::visibleStageBounds(*slot)) return std::nullopt;
+  // A slot below the panel's window comes up with Up, one above it comes
+  // down with Down.
+  const auto panel = lv.levelChild("PAN_MC");
   const auto strip = slot->parent();
   const double y = (strip ? strip->y() : 0) + slot->y();
-  const double middle = up && down ? (up->y() + down->y()) / 2 : y;
-  const bool below = y >= middle;
+  const auto window = panel ? panel->clipArea() : std::nullopt;
+  const bool below = !window || y >= window->y + window->h / 2;
   return OutOfReach{"i" + std::to_string(n), itemName(lv, n),
                     below ? "scroll the inventory up" : "scroll the inventory down",
                     below ? "iu" : "id"};
