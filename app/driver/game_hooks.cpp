@@ -292,14 +292,13 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
     if (what.empty()) what = captionOf(lv.GME_CLIP);
     facts.push_back({Fact::View,
                      "zoom " + std::to_string(lv.CFRAME) + "." + std::to_string(lv.GME_TOPCOUNT),
-                     "you look closer at " + what});
+                     what});
   }
-  if (lv.DOWN_CLIP && lv.DOWN_CLIP->onStage())
-    facts.push_back({Fact::View, "detail", "you look closer still"});
+  if (lv.DOWN_CLIP && lv.DOWN_CLIP->onStage()) facts.push_back({Fact::View, "detail", ""});
   if (const auto content = windowContent(lv)) {
     const int item = windowItem(lv);
     facts.push_back({Fact::View, "window " + std::to_string(item),
-                     "you read " + (item ? itemName(lv, item) : captionOf(content))});
+                     item ? itemName(lv, item) : captionOf(content)});
   }
   for (const auto& [popup, what] : kLevelPopups) {
     const auto c = lv.levelChild(popup);

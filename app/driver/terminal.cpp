@@ -204,7 +204,10 @@ std::string Driver::feedback(const View& now) {
         break;
       case Fact::View:
         if (!was) {
-          parts.push_back(f.text);
+          // A view is looked at, a note (an in-window view) read.
+          parts.push_back(f.text.empty()                 ? "you look closer"
+                          : f.id.rfind("window", 0) == 0 ? "you read " + f.text
+                                                         : "you look closer at " + f.text);
           bigChange = true;
         } else if (was->text != f.text) {
           parts.push_back((progress ? "solved: " : "now: ") + f.text);
