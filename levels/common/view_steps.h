@@ -54,7 +54,7 @@ void openView(L& level, const platform::ClipPtr& hotspotClip, int k,
 }
 
 // Hotspot label "a1": rests the hotspot clip on "a1" and shows `look` on its
-// state clip "m<k>_2"; the display copy of item `copy` there (0: none) is
+// state clip "m<k>_2"; the display copy of item `copy` there (Item{}: none) is
 // hidden once the item is taken.
 void showStateLook(const LevelRuntime& level, const platform::ClipPtr& hotspotClip, int k,
                    const std::string& look, Item copy = Item{});
@@ -68,7 +68,7 @@ bool restUnlessDone(const LevelRuntime& level, const platform::ClipPtr& content,
                     const std::string& label, Flag doneFlag, const std::string& skipTo);
 
 // An end label: rests on `label`, releases input and offers item `yields`
-// (0: none) as a pick-up inside the content clip.
+// (Item{}: none) as a pick-up inside the content clip.
 void restAndOffer(LevelRuntime& level, const platform::ClipPtr& content, const std::string& label,
                   Item yields = Item{});
 // The same for a view that offers several items with one pick-up.
@@ -103,10 +103,10 @@ void restAndArmOpener(LevelRuntime& level, const platform::ClipPtr& content, Fla
 void playSuccessAfter(LevelRuntime& level, const platform::ClipPtr& content, std::int64_t ms,
                       const std::string& label);
 
-// A play label: locks input, then sets flag `flagN` (0: none).
+// A play label: locks input, then sets flag `flagN` (Flag{}: none).
 void playLocked(LevelRuntime& level, Flag flagN);
 
-// A detail view's success label: sets flag `flagN` (0: none), forgets the
+// A detail view's success label: sets flag `flagN` (Flag{}: none), forgets the
 // detail view and locks input.
 void detailSolved(LevelRuntime& level, Flag flagN);
 
