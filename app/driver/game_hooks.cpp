@@ -4,12 +4,14 @@
 #include <map>
 #include <optional>
 
+#include "platform/instance_names.h"
 #include "runtime/level_runtime.h"
 #include "shell/main_flags.h"
 
 namespace driver {
 
 using nlohmann::ordered_json;
+using platform::numberIn;
 
 namespace {
 
@@ -49,22 +51,6 @@ ordered_json levelJson(const game::LevelApi& api) {
 }
 
 namespace {
-
-// The number after `prefix` at the start of `name` up to `end` (or the end of
-// the name): "md12" -> 12 for prefix "md"; 0 when the name has another form.
-int numberIn(const std::string& name, const std::string& prefix, const std::string& end = "") {
-  if (name.size() <= prefix.size() + end.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-      name.compare(name.size() - end.size(), end.size(), end) != 0)
-    return 0;
-  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - end.size());
-  if (digits.empty() || digits.size() > 4) return 0;
-  int n = 0;
-  for (const char ch : digits) {
-    if (ch < '0' || ch > '9') return 0;
-    n = n * 10 + (ch - '0');
-  }
-  return n;
-}
 
 std::string parentName(const platform::ClipPtr& c) {
   const auto p = c ? c->parent() : nullptr;
