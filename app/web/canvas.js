@@ -1,47 +1,60 @@
 // The canvas backend: paints the renderer's draw commands (platform/render.h,
 // whose JSON form is parsed into `commands`) on a 2D canvas context.
 //
-//   TLCanvas.draw(ctx, commands)
+//   TLCanvas.draw(ctx, commands[, stage])
 //
 // `ctx` must already map stage units to the canvas (the caller sets the
-// transform for the stage's exact fit and the device pixel ratio). The
-// commands are painted in order, each over the ones before; draw() paints
-// over what the canvas holds, so the caller clears it first. A list the
-// same as the one before is copied from the picture kept of it. The context
-// leaves draw() as it came in (one save() and restore() around it all, and
-// one pair for each "clip", also for a list with an unmatched "clip").
+// transform for the stage's exact fit and the device pixel ratio); `stage`
+// ({width, height} in stage units) defaults to the canvas under that
+// transform, rounded to whole units. Everything is laid out in stage units
+// (sizes, wrapping, the cached pictures), never in device pixels, so the
+// picture is the same at every pixel density. The commands are painted in
+// order, each over the ones before; draw() paints over what the canvas holds,
+// so the caller clears it first. A list the same as the one before is copied
+// from the picture kept of it. The context leaves draw() as it came in (one
+// save() and restore() around it all, and one pair for each "clip", also for
+// a list with an unmatched "clip").
 //
-// Each stand-in picture is a rounded shape filled by its kind, with its
-// caption wrapped and sized to fit, its state mark (a wheel's face, on/off,
-// lit/dark, open/shut, a view's step) and its number in a corner badge; a
-// group's caption ("label") stands on a plate over the group. Only the
-// browser's own sans-serif font is used.
+// A thing with an icon is drawn as its picture (from icons.json beside the
+// page, an Iconify set; each picture decoded once and kept), its caption as a
+// short label under or beside it and its state as a mark over it. Without one
+// (no icons.json, an icon the set lacks, a picture still decoding) it is a
+// rounded shape filled by its kind with its caption wrapped and sized to fit.
+// A "room" command is a room: wall, floor, skirting, a window or a lamp.
+// Only the browser's own sans-serif font is used.
 (function (global) {
   "use strict";
 
   var FONT = "system-ui, -apple-system, 'Segoe UI', Roboto, Arial, sans-serif";
+  // The smallest text drawn, and the smallest name of an item or clue code,
+  // in stage units: about 10 and 12.5 CSS px on a phone of 844x390 CSS px.
+  var MIN_TEXT = 18;
+  var MIN_NAME = 23;
+  var LINE = 1.15;  // line height over font size
+  var ICON_PX = 192;  // the side of a decoded icon, in its own pixels
 
-  // fill, its alpha, the border (null for none), the caption colour, the corner radius.
+  // fill, its alpha, the border (null for none), the caption colour, the
+  // corner radius; `bare`: drawn as its picture alone when it has one.
   var LOOKS = {
     button: { fill: "#2f6db5", alpha: 1, line: "#cfe0f5", ink: "#ffffff", r: 14 },
     arrow: { fill: "#1f7a72", alpha: 0.95, line: "#bfeee8", ink: "#ffffff", r: 40 },
-    hotspot: { fill: "#e0a83a", alpha: 0.5, line: "#ffe2a3", ink: "#1d1405", r: 12 },
+    hotspot: { fill: "#e0a83a", alpha: 0.5, line: "#ffe2a3", ink: "#1d1405", r: 12, bare: true },
     view: { fill: "#efe6d2", alpha: 1, line: "#8a7650", ink: "#2b2112", r: 10 },
     item: { fill: "#fbf7ee", alpha: 1, line: "#b8912e", ink: "#2b2112", r: 10 },
     note: { fill: "#fffbe3", alpha: 1, line: "#5b7fb0", ink: "#1f2f4a", r: 4 },
-    target: { fill: "#b8483f", alpha: 0.8, line: "#ffd0c8", ink: "#ffffff", r: 10 },
+    target: { fill: "#b8483f", alpha: 0.8, line: "#ffd0c8", ink: "#ffffff", r: 10, bare: true },
     lock: { fill: "#6e7b88", alpha: 1, line: "#d7dde3", ink: "#ffffff", r: 10 },
     wheel: { fill: "#26292e", alpha: 1, line: "#9aa3ad", ink: "#ffffff", r: 8 },
     switch: { fill: "#4a4f55", alpha: 1, line: "#c5cbd1", ink: "#ffffff", r: 8 },
     lamp: { fill: "#3b3d42", alpha: 1, line: "#8d9096", ink: "#ffffff", r: 40 },
-    door: { fill: "#7a5230", alpha: 1, line: "#e0c39a", ink: "#ffffff", r: 6 },
+    door: { fill: "#7a5230", alpha: 1, line: "#e0c39a", ink: "#ffffff", r: 6, bare: true },
     panel: { fill: "#1d2a35", alpha: 0.88, line: "#6f8496", ink: "#e8eef3", r: 10 },
     dialog: { fill: "#0b1118", alpha: 0.72, line: null, ink: "#ffffff", r: 0 },
     popup: { fill: "#142030", alpha: 0.8, line: null, ink: "#ffffff", r: 0 },
     ad: { fill: "#5a3d8c", alpha: 0.95, line: "#e3d4ff", ink: "#ffffff", r: 6 },
     backdrop: { fill: "#34444f", alpha: 1, line: null, ink: "#dfe7ec", r: 0 },
-    text: { fill: "#fdfbf3", alpha: 0.92, line: "#6b6252", ink: "#1a1a1a", r: 6 },
-    "": { fill: "#8d9aa6", alpha: 0.3, line: "#c3ccd4", ink: "#f2f5f7", r: 8 },
+    text: { fill: "#fdfbf3", alpha: 0.92, line: "#6b6252", ink: "#1a1a1a", r: 6, head: "#7a2e12" },
+    "": { fill: "#8d9aa6", alpha: 0.3, line: "#c3ccd4", ink: "#f2f5f7", r: 8, bare: true },
   };
   var ON = {
     switch: { fill: "#3f9b4a", line: "#c9f2cd" },
@@ -50,9 +63,38 @@
     item: { line: "#ffb300", glow: "#ffc940" },
     note: { line: "#ffb300", glow: "#ffc940" },
   };
+  // a label's plate, over a room or a picture
+  var PLATE = { fill: "#fdfbf3", alpha: 0.9, ink: "#1a1a1a" };
+
+  // Everything the backend keeps from one frame to the next.
+  var state = {
+    stageW: 0, // the stage in stage units, set for each picture painted
+    stageH: 0,
+    font: null, // the context's font as last set; null after a restore()
+    layouts: new Map(), // laid-out texts by text, box and sizes
+    // the last list painted, and the picture kept of it once drawn twice
+    kept: { list: null, drawn: null, canvas: null, matrix: "", icons: -1 },
+    icons: { set: null, pictures: new Map(), ready: 0, failed: false },
+    patterns: new Map(), // a room's wall and floor patterns by colour
+    traced: new Set(), // trace lines given once
+    // for the picture being painted: where each thing lies, the labels placed
+    // beside things (drawn on top, before the next screen over them)
+    spots: [],
+    placed: [],
+    pending: [],
+    // for the browser tests (TLCanvas.record(true)): what the last picture
+    // painted laid out
+    recording: false,
+    record: null,
+  };
+
+  function trace(line) {
+    if (state.traced.has(line)) return;
+    state.traced.add(line);
+    if (global.console) global.console.log("trace: " + line);
+  }
 
   // A picture of no kind that covers the stage is the screen's backdrop.
-  var stageW = 0, stageH = 0;
   function kindOf(cmd) {
     var kind = cmd.kind || "";
     if (fillsStage(cmd)) {
@@ -96,12 +138,14 @@
     ctx.closePath();
   }
 
-  // ctx.font is parsed on every set: set it only when it changes. Forgotten
-  // after every restore(), which brings the old font back.
-  var lastFont = null;
+  // ctx.font is parsed on every set: set it only when it changes.
   function font(ctx, f) {
-    if (f !== lastFont) ctx.font = f;
-    lastFont = f;
+    if (f !== state.font) ctx.font = f;
+    state.font = f;
+  }
+  function restore(ctx) {
+    ctx.restore();
+    state.font = null;  // restore() brings the old font back
   }
 
   function rgba(hex, alpha) {
@@ -109,12 +153,26 @@
     return "rgba(" + (n >> 16) + "," + ((n >> 8) & 255) + "," + (n & 255) + "," + alpha + ")";
   }
 
+  function shade(hex, f) {
+    var n = parseInt(hex.slice(1), 16), out = "#";
+    for (var s = 16; s >= 0; s -= 8) {
+      var v = (n >> s) & 255;
+      v = f < 0 ? v * (1 + f) : v + (255 - v) * f;
+      out += ("0" + Math.round(v).toString(16)).slice(-2);
+    }
+    return out;
+  }
+
+  function rect(x, y, w, h) {
+    return { x: x, y: y, w: w, h: h };
+  }
+
   // ---------------------------------------------------------------- text layout
 
   // Lines of `text` that fit `width` at `size`, words kept whole (a word too
   // long stands alone on its line), or with `breakWords` cut by characters.
-  function wrap(ctx, text, width, size, breakWords) {
-    font(ctx, size + "px " + FONT);
+  function wrap(ctx, text, width, size, weight, breakWords) {
+    font(ctx, weight + size + "px " + FONT);
     var words = text.split(/\s+/).filter(Boolean), lines = [], line = "";
     for (var i = 0; i < words.length; i++) {
       var tryLine = line ? line + " " + words[i] : words[i];
@@ -135,54 +193,139 @@
     return lines;
   }
 
-  function fits(ctx, lines, width, height, size) {
-    if (lines.length * size * 1.15 > height) return false;
-    for (var i = 0; i < lines.length; i++) if (ctx.measureText(lines[i]).width > width) return false;
-    return true;
+  function widest(ctx, lines) {
+    var w = 0;
+    for (var i = 0; i < lines.length; i++) w = Math.max(w, ctx.measureText(lines[i]).width);
+    return w;
   }
 
   // The largest size from `maxSize` down to `minSize` at which `text` wraps
   // into `width` x `height` with its words whole; failing that, the smallest
   // size with words cut, and the lines that still do not fit left out, the
   // last one shown ending in an ellipsis. Layouts are cached: the same
-  // captions are laid out again every frame.
-  var layouts = new Map();
-  function layout(ctx, text, width, height, maxSize, minSize) {
-    var key = text + "\u0001" + width + "\u0001" + height + "\u0001" + maxSize;
-    var hit = layouts.get(key);
+  // captions are laid out again every frame. {size, lines, width, weight}
+  function layout(ctx, text, width, height, maxSize, minSize, weight) {
+    weight = weight ? weight + " " : "";
+    var key = text + "\u0001" + width + "\u0001" + height + "\u0001" + maxSize + "\u0001" + minSize + weight;
+    var hit = state.layouts.get(key);
     if (hit) return hit;
-    var size = Math.max(minSize, Math.floor(maxSize)), lines;
+    var size = Math.max(minSize, Math.floor(maxSize)), lines, cut = false;
     for (;;) {
-      lines = wrap(ctx, text, width, size, false);
-      if (fits(ctx, lines, width, height, size)) break;
+      lines = wrap(ctx, text, width, size, weight, false);
+      if (lines.length * size * LINE <= height && widest(ctx, lines) <= width) break;
       if (size <= minSize) {
-        lines = wrap(ctx, text, width, size, true);
+        lines = wrap(ctx, text, width, size, weight, true);
+        cut = true;
         break;
       }
-      size = Math.max(minSize, Math.floor(size * 0.9));
+      size = Math.max(minSize, Math.floor(size * 0.92));
     }
-    var room = Math.max(1, Math.floor(height / (size * 1.15)));
+    var room = Math.max(1, Math.floor(height / (size * LINE)));
     if (lines.length > room) {
       lines = lines.slice(0, room);
       var last = lines[room - 1];
-      font(ctx, size + "px " + FONT);
       while (last.length > 1 && ctx.measureText(last + "\u2026").width > width) last = last.slice(0, -1);
       lines[room - 1] = last + "\u2026";
     }
-    hit = { size: size, lines: lines };
-    if (layouts.size > 4000) layouts.clear();
-    layouts.set(key, hit);
+    hit = { size: size, lines: lines, width: widest(ctx, lines), weight: weight, cut: cut };
+    if (state.layouts.size > 4000) state.layouts.clear();
+    state.layouts.set(key, hit);
     return hit;
   }
 
-  // Paints laid-out lines centred on (cx, cy).
-  function paintLines(ctx, laid, cx, cy, ink, weight) {
-    font(ctx, (weight ? weight + " " : "") + laid.size + "px " + FONT);
+  // Paints laid-out lines centred on (cx, cy); `box` is the box they must
+  // keep to (for the record), `role` what they are ("name" for an item's or a
+  // note's name, "code" for a clue's text).
+  function paintLines(ctx, laid, cx, cy, ink, box, role) {
+    font(ctx, laid.weight + laid.size + "px " + FONT);
     ctx.fillStyle = ink;
     ctx.textAlign = "center";
     ctx.textBaseline = "middle";
-    var step = laid.size * 1.15, top = cy - ((laid.lines.length - 1) * step) / 2;
+    var step = laid.size * LINE, top = cy - ((laid.lines.length - 1) * step) / 2;
     for (var i = 0; i < laid.lines.length; i++) ctx.fillText(laid.lines[i], cx, top + i * step);
+    if (state.record) {
+      var h = laid.lines.length * step;
+      state.record.texts.push({
+        i: state.record.at, text: laid.lines.join(" "), size: laid.size, role: role || "",
+        x: cx - laid.width / 2, y: cy - h / 2, w: laid.width, h: h,
+        box: box, clip: state.record.clip,
+      });
+    }
+  }
+
+  // Lays out `text` in `box` (inset by `pad`) and paints it there.
+  function textIn(ctx, text, box, pad, maxSize, minSize, ink, weight, role) {
+    var w = box.w - 2 * pad, h = box.h - 2 * pad;
+    if (!(w > 4 && h > 4)) return null;
+    var laid = layout(ctx, text, w, h, Math.min(maxSize, h / LINE), minSize, weight);
+    paintLines(ctx, laid, box.x + box.w / 2, box.y + box.h / 2, ink, box, role);
+    return laid;
+  }
+
+  // ---------------------------------------------------------------- icons
+
+  // Loads the icon set once; a page without one draws every thing as its
+  // stand-in shape.
+  function loadIcons(url) {
+    if (!global.fetch || state.icons.set || state.icons.loading) return;
+    state.icons.loading = true;
+    global.fetch(url).then(function (r) {
+      if (!r.ok) throw new Error("HTTP " + r.status);
+      return r.json();
+    }).then(function (set) {
+      if (!set || typeof set.icons !== "object") throw new Error("no icons in it");
+      state.icons.set = set;
+    }).catch(function (e) {
+      state.icons.failed = true;
+      trace(url + " cannot be loaded (" + e.message + "): things are drawn without their pictures");
+    });
+  }
+
+  // The decoded picture of icon `name` (a canvas of ICON_PX on its longer
+  // side), or null while there is none: not loaded yet, decoding, or not in
+  // the set. Each icon is turned into an SVG image and decoded once.
+  function iconPicture(name) {
+    var icons = state.icons, hit = icons.pictures.get(name);
+    if (hit) return hit.canvas;
+    var set = icons.set, doc = global.document;
+    if (!set || !doc || !global.Image) return null;
+    var def = set.icons[name];
+    if (!def && set.aliases && set.aliases[name]) def = set.icons[set.aliases[name].parent];
+    hit = { canvas: null };
+    icons.pictures.set(name, hit);
+    if (!def || typeof def.body !== "string") {
+      trace("icon " + name + " is not in icons.json: drawn without its picture");
+      return null;
+    }
+    var w = def.width || set.width || 16, h = def.height || set.height || 16;
+    var scale = ICON_PX / Math.max(w, h);
+    var svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + Math.round(w * scale) + '" height="' +
+      Math.round(h * scale) + '" viewBox="0 0 ' + w + " " + h + '">' + def.body + "</svg>";
+    var img = new global.Image();
+    img.onload = function () {
+      var c = doc.createElement("canvas");
+      c.width = Math.round(w * scale);
+      c.height = Math.round(h * scale);
+      c.getContext("2d").drawImage(img, 0, 0, c.width, c.height);
+      hit.canvas = c;
+      icons.ready++;
+    };
+    img.onerror = function () {
+      trace("icon " + name + " cannot be decoded: drawn without its picture");
+    };
+    img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
+    return null;
+  }
+
+  // Paints picture `pic` as large as fits `box`, centred, its aspect kept.
+  function paintPicture(ctx, pic, box, alpha) {
+    var s = Math.min(box.w / pic.width, box.h / pic.height);
+    var w = pic.width * s, h = pic.height * s;
+    if (alpha !== undefined) ctx.globalAlpha = alpha;
+    ctx.drawImage(pic, box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h);
+    ctx.globalAlpha = 1;
+    if (state.record) state.record.pictures.push({ i: state.record.at, x: box.x + (box.w - w) / 2,
+                                                   y: box.y + (box.h - h) / 2, w: w, h: h });
   }
 
   // ---------------------------------------------------------------- commands
@@ -206,34 +349,187 @@
     halo(ctx, c.x, c.y, c.w, c.h, c.color || "#ffffff", alpha, Math.max(4, (c.blur || 6) * 1.5));
   }
 
-  // The caption's share of a shape, by kind: a picture that fills the stage
-  // (a scene, a zoom view, a dialog) has it in a title band below the row of
-  // buttons and counters at the top; other views at their top; a big button
-  // at its foot (what lies on it, a padlock, keeps the middle); wheels,
-  // switches, lamps and doors leave room for their state, numbered things for
-  // their badge.
+  // The title of a picture that fills the stage (a scene, a zoom view, a
+  // dialog): under the row of buttons and counters at the top, clear of the
+  // inventory on the left and the arrows at the sides, or at the very top
+  // when that is free; a view's step ("step 1 of 3") under it.
+  var TITLE = { x: 150, y: 80, w: 980, h: 80 };
+
+  function plate(ctx, box, look) {
+    ctx.globalAlpha = look.alpha;
+    ctx.fillStyle = look.fill;
+    roundRect(ctx, box.x, box.y, box.w, box.h, 8);
+    ctx.fill();
+    ctx.globalAlpha = 1;
+    if (state.record) state.record.shapes.push({ i: state.record.at, plate: true, x: box.x, y: box.y,
+                                                 w: box.w, h: box.h, opaque: true });
+  }
+
+  function title(ctx, text, ink, onPlate, below) {
+    var laid = layout(ctx, text, TITLE.w - 24, TITLE.h - 8, 26, MIN_TEXT, "");
+    var w = laid.width + 24, h = laid.lines.length * laid.size * LINE + 8, x = TITLE.x + (TITLE.w - w) / 2;
+    var tops = below ? [below.y + below.h + 2] : [TITLE.y, 16, 24 + (TITLE.y - 24) / 2];
+    var box = rect(x, tops[0], w, h);
+    for (var k = 0; k < tops.length; k++) {
+      var cand = rect(x, tops[k], w, h);
+      if (free(cand)) {
+        box = cand;
+        break;
+      }
+    }
+    state.placed.push(box);
+    if (onPlate) plate(ctx, box, PLATE);
+    paintLines(ctx, laid, box.x + box.w / 2, box.y + box.h / 2, onPlate ? PLATE.ink : ink, box, "");
+    return box;
+  }
+
+  // ---------------------------------------------------------------- labels beside things
+
+  function overlaps(a, b) {
+    return a.x + a.w > b.x + 0.5 && b.x + b.w > a.x + 0.5 && a.y + a.h > b.y + 0.5 && b.y + b.h > a.y + 0.5;
+  }
+  function within(a, b) {
+    return a.x >= b.x - 0.5 && a.y >= b.y - 0.5 && a.x + a.w <= b.x + b.w + 0.5 && a.y + a.h <= b.y + b.h + 0.5;
+  }
+
+  // Where each thing of the list that is seen lies.
+  function spotsOf(commands, first) {
+    var out = [];
+    for (var i = first; i < commands.length; i++) {
+      var c = commands[i];
+      if ((c.op === "shape" || c.op === "text" || c.op === "label" || c.op === "room") && c.w > 0 && c.h > 0 &&
+          !fillsStage(c))
+        out.push({ i: i, x: c.x, y: c.y, w: c.w, h: c.h,
+                   opaque: c.op !== "shape" || LOOKS[kindOf(c)].alpha === 1 });
+    }
+    return out;
+  }
+
+  // Whether `r` lies on the stage over nothing drawn but what holds it whole.
+  // (What lies under an opaque thing that holds `r` whole is not seen there.)
+  function free(r) {
+    if (!within(r, rect(2, 2, state.stageW - 4, state.stageH - 4))) return false;
+    var holder = -1, k, s;
+    for (k = 0; k < state.spots.length; k++) {
+      s = state.spots[k];
+      if (s.opaque && within(r, s)) holder = Math.max(holder, s.i);
+    }
+    for (k = 0; k < state.spots.length; k++) {
+      s = state.spots[k];
+      if (s.i > holder && overlaps(r, s) && !within(r, s)) return false;
+    }
+    for (var j = 0; j < state.placed.length; j++) if (overlaps(r, state.placed[j])) return false;
+    return true;
+  }
+
+  // Whether `r`, inside the shape of command `i`, meets a thing drawn over
+  // that shape (a wheel's face, a button on a panel).
+  function meetsChild(r, c, i) {
+    for (var k = 0; k < state.spots.length; k++) {
+      var s = state.spots[k];
+      if (s.i > i && within(s, c) && overlaps(r, s)) return true;
+    }
+    return false;
+  }
+
+  // A caption too long for its thing, on a plate of its own beside it: under
+  // it, right of it, over it or left of it (right of the clip it lies in, an
+  // inventory's slot), wherever nothing else is drawn. False when there is
+  // no such place.
+  function besides(ctx, c, text, min, clip) {
+    if (beside(ctx, c, text, min, clip)) return true;
+    var short = shortLabel(text);
+    return short !== text && beside(ctx, c, short, min, clip);
+  }
+
+  // A caption as a short label: without its article, up to its first
+  // comma, colon or dash ("a small notebook - read it": "small notebook").
+  function shortLabel(text) {
+    var t = text.replace(/^(a|an|the) /i, ""), cut = t.search(/ - |, |: /);
+    return cut >= 3 ? t.slice(0, cut) : t;
+  }
+
+  function beside(ctx, c, text, min, clip) {
+    var widths = [Math.max(170, Math.min(300, c.w * 1.8)), 230, 160, 120];
+    for (var n = 0; n < widths.length; n++) {
+      var laid = layout(ctx, text, widths[n] - 12, min * LINE * 3 + 1, 24, min, "");
+      if (laid.cut) continue;
+      var w = laid.width + 14, h = laid.lines.length * laid.size * LINE + 6;
+      var cx = c.x + c.w / 2 - w / 2, cy = c.y + c.h / 2 - h / 2;
+      var cands = [rect(cx, c.y + c.h + 3, w, h), rect(c.x + c.w + 4, cy, w, h), rect(cx, c.y - h - 3, w, h),
+                   rect(c.x - w - 4, cy, w, h)];
+      if (clip) cands.push(rect(clip.x + clip.w + 4, c.y, w, h), rect(clip.x, clip.y + clip.h + 4, w, h));
+      for (var k = 0; k < cands.length; k++) {
+        var r = cands[k];
+        r.x = Math.max(2, Math.min(r.x, state.stageW - 2 - r.w));
+        if (!free(r)) continue;
+        state.placed.push(r);
+        state.pending.push({ laid: laid, box: r, i: state.record ? state.record.at : 0 });
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The labels placed beside things, drawn over them.
+  function flushLabels(ctx) {
+    var pending = state.pending, at = state.record ? state.record.at : 0;
+    state.pending = [];
+    for (var k = 0; k < pending.length; k++) {
+      var p = pending[k];
+      if (state.record) state.record.at = p.i;
+      plate(ctx, p.box, PLATE);
+      paintLines(ctx, p.laid, p.box.x + p.box.w / 2, p.box.y + p.box.h / 2, PLATE.ink, p.box, p.role);
+    }
+    if (state.record) state.record.at = at;
+  }
+
+  // A caption in `box` of shape `c` (command `i`): there when it fits at a
+  // size that reads and clear of what lies on the shape, else beside it, else
+  // there all the same.
+  function caption(ctx, c, box, maxSize, min, ink, role, clip) {
+    var w = box.w, h = box.h;
+    if (w > 4 && h > 4) {
+      var laid = layout(ctx, c.caption, w, h, Math.min(maxSize, h / LINE), min, "");
+      var lh = laid.lines.length * laid.size * LINE;
+      var inkBox = rect(box.x + (w - laid.width) / 2, box.y + (h - lh) / 2, laid.width, lh);
+      var at = state.record ? state.record.at : 0;
+      if (!laid.cut && lh <= h + 0.5 && !meetsChild(inkBox, c, at)) {
+        state.placed.push(inkBox);
+        paintLines(ctx, laid, box.x + w / 2, box.y + h / 2, ink, box, role);
+        return;
+      }
+    }
+    if (besides(ctx, c, c.caption, min, clip)) {
+      if (state.pending.length) state.pending[state.pending.length - 1].role = role;
+      return;
+    }
+    if (w > 4 && h > 4) textIn(ctx, c.caption, box, 0, maxSize, min, ink, "", role);
+  }
+
+  // A caption's place in a stand-in shape, by kind: big views at their top;
+  // a big button at its foot (what lies on it, a padlock, keeps the middle);
+  // wheels, switches, lamps and doors leave room for their state, numbered
+  // things for their badge.
   function captionBox(c, kind) {
     var pad = Math.min(8, c.w / 8, c.h / 8);
-    if (fillsStage(c)) {
-      return { x: c.x + c.w * 0.12, y: c.y + 74, w: c.w * 0.76, h: 44, max: 24 };
-    }
     if ((kind === "view" || kind === "dialog" || kind === "popup") && c.h > 160) {
-      return { x: c.x + 16, y: c.y + 8, w: c.w - 32, h: Math.min(56, c.h / 5), max: 22 };
+      return { x: c.x + 16, y: c.y + 8, w: c.w - 32, h: Math.min(56, c.h / 5), max: 26 };
     }
-    if (c.mark && kind === "wheel") {
-      return { x: c.x + pad, y: c.y + pad, w: c.w - 2 * pad, h: c.h * 0.3, max: 13 };
+    if (kind === "wheel") {
+      return { x: c.x + pad, y: c.y + pad, w: c.w - 2 * pad, h: c.h * 0.3, max: 22 };
     }
     if (c.mark) {
-      // on/off, lit/dark, open/shut, a view's step: a line at the bottom
-      var top = c.number ? Math.min(24, c.h / 4) : pad;
-      return { x: c.x + pad, y: c.y + top, w: c.w - 2 * pad, h: c.h * 0.7 - top, max: 18 };
+      // on/off, lit/dark, open/shut: a line at the bottom
+      var top = c.number ? badgeRadius(c) * 2 + 2 : pad;
+      return { x: c.x + pad, y: c.y + top, w: c.w - 2 * pad, h: c.h * 0.7 - top, max: 24 };
     }
     if (kind === "button" && c.h >= 120) {
-      return { x: c.x + pad, y: c.y + c.h * 0.7, w: c.w - 2 * pad, h: c.h * 0.3 - pad, max: 20 };
+      return { x: c.x + pad, y: c.y + c.h * 0.7, w: c.w - 2 * pad, h: c.h * 0.3 - pad, max: 26 };
     }
-    // under the number badge when there is one
-    var under = c.number ? Math.min(2 * badgeRadius(c) + 4, c.h / 3) : pad;
-    return { x: c.x + pad, y: c.y + under, w: c.w - 2 * pad, h: c.h - under - pad, max: 20 };
+    // beside the number badge when there is one
+    var under = c.number ? Math.min(2 * badgeRadius(c) + 2, c.h / 3) : pad;
+    return { x: c.x + pad, y: c.y + under, w: c.w - 2 * pad, h: c.h - under - pad, max: 26 };
   }
 
   // A caption along a shape much taller than wide (a scroll strip's arrow),
@@ -242,28 +538,54 @@
     ctx.save();
     ctx.translate(c.x + c.w / 2, c.y + c.h / 2);
     ctx.rotate(-Math.PI / 2);
-    var laid = layout(ctx, c.caption, c.h - 16, c.w - 8, Math.min(18, c.w - 8), 9);
+    var laid = layout(ctx, c.caption, c.h - 16, c.w - 8, Math.min(22, c.w - 8), MIN_TEXT, "");
+    if (laid.cut) {
+      // too long to read along it: an arrow head the way it scrolls
+      restore(ctx);
+      chevron(ctx, c, /down|next|right/.test(c.caption) ? 1 : -1, look.ink);
+      return;
+    }
+    var saved = state.record;
+    state.record = null;  // a turned text is recorded in stage coordinates below
     paintLines(ctx, laid, 0, 0, look.ink);
-    ctx.restore();
-    lastFont = null;
+    state.record = saved;
+    restore(ctx);
+    if (state.record) {
+      var h = laid.lines.length * laid.size * LINE;
+      state.record.texts.push({ i: state.record.at, text: laid.lines.join(" "), size: laid.size, role: "",
+                                x: c.x + (c.w - h) / 2, y: c.y + (c.h - laid.width) / 2, w: h, h: laid.width,
+                                box: rect(c.x, c.y, c.w, c.h), clip: state.record.clip });
+    }
+  }
+
+  // An arrow head in the middle of `c`, pointing up (dir -1) or down (1).
+  function chevron(ctx, c, dir, ink) {
+    var s = Math.min(c.w, c.h) * 0.3, cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+    ctx.beginPath();
+    ctx.moveTo(cx - s, cy - dir * s * 0.5);
+    ctx.lineTo(cx, cy + dir * s * 0.5);
+    ctx.lineTo(cx + s, cy - dir * s * 0.5);
+    ctx.lineWidth = Math.max(3, s * 0.35);
+    ctx.lineCap = "round";
+    ctx.lineJoin = "round";
+    ctx.strokeStyle = ink;
+    ctx.stroke();
   }
 
   // A panel's caption on a tab over its top edge (its contents fill it).
   function tab(ctx, c, look) {
-    var laid = layout(ctx, c.caption, c.w, 18, 14, 9);
-    paintLines(ctx, laid, c.x + c.w / 2, c.y - 10, look.line || look.ink);
+    var box = rect(c.x, c.y - 24, Math.max(c.w, 10), 22);
+    textIn(ctx, c.caption, box, 0, 20, MIN_TEXT, look.line || look.ink, "");
   }
 
-  function shape(ctx, c) {
-    if (!(c.w > 0 && c.h > 0)) return;
-    var kind = kindOf(c), look = lookOf(c, kind), whole = fillsStage(c);
-    var r = whole ? 0 : look.r;
-    if (look.glow) halo(ctx, c.x, c.y, c.w, c.h, look.glow, 1, 10);
+  function nameRole(kind) {
+    return kind === "item" || kind === "note" ? "name" : "";
+  }
+
+  // The plate of a stand-in shape: its fill, its border.
+  function body(ctx, c, look, r) {
     ctx.globalAlpha = look.alpha;
-    if (whole) {
-      ctx.fillStyle = look.fill;
-      ctx.fillRect(c.x, c.y, c.w, c.h);
-    } else if (look.line && look.alpha === 1) {
+    if (look.line && look.alpha === 1) {
       // the border as a plate under the fill (two fills draw faster than a
       // fill and a stroke)
       var line = c.on ? 4 : 2;
@@ -286,6 +608,30 @@
       }
     }
     ctx.globalAlpha = 1;
+  }
+
+  function shape(ctx, c, clip) {
+    if (!(c.w > 0 && c.h > 0)) return;
+    var kind = kindOf(c), look = lookOf(c, kind), whole = fillsStage(c);
+    var pic = c.icon && !whole ? iconPicture(c.icon) : null;
+    if (state.record) state.record.shapes.push({ i: state.record.at, kind: kind, x: c.x, y: c.y, w: c.w, h: c.h,
+                                                 icon: c.icon || "", drawnIcon: !!pic,
+                                                 opaque: look.alpha === 1 && !(pic && look.bare) });
+    if (look.glow) halo(ctx, c.x, c.y, c.w, c.h, look.glow, 1, 10);
+    if (whole) {
+      ctx.globalAlpha = look.alpha;
+      ctx.fillStyle = look.fill;
+      ctx.fillRect(c.x, c.y, c.w, c.h);
+      ctx.globalAlpha = 1;
+      var band = c.caption ? title(ctx, c.caption, look.ink, false) : null;
+      if (c.mark) title(ctx, c.mark, look.ink, false, band || rect(0, TITLE.y, 0, 0));
+      return;
+    }
+    if (!(pic && look.bare)) body(ctx, c, look, look.r);
+    if (pic) {
+      pictured(ctx, c, kind, look, pic, clip);
+      return;
+    }
     if (kind === "target") {
       // a sign that something is to be put here: a dashed inner frame
       ctx.setLineDash([6, 5]);
@@ -295,19 +641,90 @@
       ctx.stroke();
       ctx.setLineDash([]);
     }
-    if (c.caption && kind === "panel" && c.h < stageH * 0.9) {
+    if (c.caption && kind === "panel" && c.h < state.stageH * 0.9) {
       tab(ctx, c, look);
     } else if (c.caption && c.h > 2.5 * c.w && c.w < 70) {
       sideways(ctx, c, look);
     } else if (c.caption) {
       var box = captionBox(c, kind);
-      if (box.w > 4 && box.h > 4) {
-        var laid = layout(ctx, c.caption, box.w, box.h, Math.min(box.max, box.h), 9);
-        paintLines(ctx, laid, box.x + box.w / 2, box.y + box.h / 2, look.ink);
-      }
+      caption(ctx, c, box, box.max, nameRole(kind) ? MIN_NAME : MIN_TEXT, look.ink, nameRole(kind), clip);
     }
     if (c.mark) mark(ctx, c, kind, look);
     if (c.number) badge(ctx, c);
+  }
+
+  // A thing drawn as its picture: the icon in the shape's rectangle, the
+  // caption as a label under it (beside it in a wide shape), the state over
+  // it where the look has no picture of its own.
+  function pictured(ctx, c, kind, look, pic, clip) {
+    var pad = Math.min(6, c.w / 10, c.h / 10);
+    var inner = rect(c.x + pad, c.y + pad, c.w - 2 * pad, c.h - 2 * pad);
+    var iconBox = inner, labelBox = null, min = nameRole(kind) ? MIN_NAME : MIN_TEXT;
+    var onPlate = look.bare;
+    if (c.caption) {
+      if (inner.w >= inner.h * 1.6) {
+        iconBox = rect(inner.x, inner.y, inner.h, inner.h);
+        labelBox = rect(inner.x + inner.h + 4, inner.y, inner.w - inner.h - 4, inner.h);
+      } else {
+        var lh = Math.min(Math.max(min * LINE * 2 + 6, inner.h * 0.3), inner.h * 0.5);
+        labelBox = rect(inner.x, inner.y + inner.h - lh, inner.w, lh);
+        iconBox = rect(inner.x, inner.y, inner.w, inner.h - lh - 2);
+      }
+    }
+    var dark = (kind === "lamp" || kind === "switch") && !c.on;
+    paintPicture(ctx, pic, iconBox, dark && kind === "lamp" ? 0.45 : 1);
+    if (c.mark && kind === "wheel") {
+      // a wheel's face over the middle of its picture
+      var face = Math.min(iconBox.w, iconBox.h) * 0.6;
+      var fb = rect(iconBox.x + (iconBox.w - face) / 2, iconBox.y + (iconBox.h - face) / 2, face, face);
+      ctx.fillStyle = "rgba(0,0,0,0.7)";
+      roundRect(ctx, fb.x, fb.y, fb.w, fb.h, 6);
+      ctx.fill();
+      textIn(ctx, c.mark, fb, 2, face, MIN_TEXT, "#ffffff", "bold", "code");
+    } else if (kind === "switch") {
+      stateBadge(ctx, iconBox, c.on ? "#3f9b4a" : "#5a5f66", c.on ? "up" : "down");
+    } else if (kind === "door" && c.on) {
+      stateBadge(ctx, iconBox, "#3f9b4a", "open");
+    }
+    if (labelBox) {
+      var fit = layout(ctx, c.caption, labelBox.w - 10, labelBox.h - 4, 24, min, "");
+      if (fit.cut) {
+        // too long for the label under the picture: beside it, or only the picture
+        besides(ctx, c, c.caption, min, clip);
+        if (state.pending.length) state.pending[state.pending.length - 1].role = nameRole(kind);
+      } else if (onPlate) {
+        var laid = fit;
+        var w = Math.min(labelBox.w, laid.width + 12), h = Math.min(labelBox.h, laid.lines.length * laid.size * LINE + 4);
+        var box = rect(labelBox.x + (labelBox.w - w) / 2, labelBox.y + (labelBox.h - h) / 2, w, h);
+        plate(ctx, box, PLATE);
+        paintLines(ctx, laid, box.x + w / 2, box.y + h / 2, PLATE.ink, box, nameRole(kind));
+      } else {
+        textIn(ctx, c.caption, labelBox, 2, 24, min, look.ink, "", nameRole(kind));
+      }
+    }
+    if (c.number) badge(ctx, c);
+  }
+
+  // A round badge in the picture's lower right corner: an arrow up or down
+  // (a switch), a doorway (open).
+  function stateBadge(ctx, box, fill, what) {
+    var r = Math.max(8, Math.min(16, Math.min(box.w, box.h) / 5));
+    var cx = box.x + box.w - r, cy = box.y + box.h - r;
+    ctx.beginPath();
+    ctx.arc(cx, cy, r, 0, Math.PI * 2);
+    ctx.fillStyle = fill;
+    ctx.fill();
+    ctx.fillStyle = "#ffffff";
+    ctx.beginPath();
+    if (what === "up" || what === "down") {
+      var d = what === "up" ? -1 : 1;
+      ctx.moveTo(cx - r * 0.55, cy - d * r * 0.3);
+      ctx.lineTo(cx + r * 0.55, cy - d * r * 0.3);
+      ctx.lineTo(cx, cy + d * r * 0.5);
+    } else {
+      ctx.rect(cx - r * 0.35, cy - r * 0.55, r * 0.7, r * 1.1);
+    }
+    ctx.fill();
   }
 
   // The number a thing goes by (an item's, a switch's), in a corner badge.
@@ -332,20 +749,16 @@
   }
 
   function mark(ctx, c, kind, look) {
-    ctx.textAlign = "center";
-    ctx.textBaseline = "middle";
     if (kind === "wheel") {
-      var size = Math.min(c.h * 0.5, c.w * 0.7);
-      font(ctx, "bold " + Math.floor(size) + "px " + FONT);
-      ctx.fillStyle = look.ink;
-      ctx.fillText(c.mark, c.x + c.w / 2, c.y + c.h * (c.caption ? 0.64 : 0.5));
+      // the face under the caption, as large as the rest of the wheel allows
+      var top = c.caption ? c.h * 0.36 : 0;
+      var box = rect(c.x + 4, c.y + top, c.w - 8, c.h - top - 4);
+      textIn(ctx, c.mark, box, 0, Math.min(box.h, box.w) * 0.9, MIN_TEXT, look.ink, "bold", "code");
       return;
     }
-    var h = Math.max(10, Math.min(22, c.h * 0.24));
-    font(ctx, "bold " + Math.floor(h) + "px " + FONT);
-    ctx.fillStyle = look.ink;
-    var laid = layout(ctx, c.mark, c.w - 6, h * 1.2, h, 8);
-    paintLines(ctx, laid, c.x + c.w / 2, c.y + c.h - h * 0.85, look.ink, "bold");
+    var h = Math.max(MIN_TEXT, Math.min(24, c.h * 0.26));
+    var b = rect(c.x + 3, c.y + c.h * 0.7, c.w - 6, c.h * 0.3 - 2);
+    textIn(ctx, c.mark, b, 0, h, MIN_TEXT, look.ink, "bold");
   }
 
   // The caption of a group (a keypad, a row of tiles) on a plate over its
@@ -354,19 +767,48 @@
     if (!c.caption || !(c.w > 0)) return;
     var w = Math.max(c.w, 360), h = 40, x = c.x + c.w / 2 - w / 2;
     var y = c.y >= h + 6 ? c.y - h - 6 : c.y + 4;
-    x = Math.max(0, Math.min(x, stageW - w));
-    var laid = layout(ctx, c.caption, w - 16, h - 4, 18, 10);
+    x = Math.max(0, Math.min(x, state.stageW - w));
+    var box = rect(x, y, w, h);
+    if (state.record) state.record.shapes.push({ i: state.record.at, kind: "label", x: x, y: y, w: w, h: h });
     ctx.globalAlpha = 0.9;
     ctx.fillStyle = LOOKS.text.fill;
     roundRect(ctx, x, y, w, h, 8);
     ctx.fill();
     ctx.globalAlpha = 1;
-    paintLines(ctx, laid, x + w / 2, y + h / 2, LOOKS.text.ink);
+    textIn(ctx, c.caption, box, 4, 24, MIN_TEXT, LOOKS.text.ink, "");
+  }
+
+  // A text's box, or when its text does not fit there at a size that reads,
+  // a larger box of its own around it (a note's code), over nothing else.
+  function textBox(ctx, c) {
+    var pad = Math.min(6, c.h / 6);
+    if (c.caption) return c;
+    var laid = layout(ctx, c.text, c.w - 2 * pad, c.h - 2 * pad, Math.min(34, (c.h - 2 * pad) / LINE), MIN_NAME, "bold");
+    if (!laid.cut) return c;
+    var at = state.record ? state.record.at : -1;
+    for (var w = Math.min(640, state.stageW - 40); w >= c.w; w -= 80) {
+      var big = layout(ctx, c.text, w - 16, MIN_NAME * LINE * 3 + 1, 30, MIN_NAME, "bold");
+      if (big.cut) continue;
+      var h = Math.max(c.h, big.lines.length * big.size * LINE + 14), bw = Math.max(c.w, big.width + 20);
+      var r = rect(c.x + c.w / 2 - bw / 2, c.y + c.h / 2 - h / 2, bw, h);
+      r.x = Math.max(2, Math.min(r.x, state.stageW - 2 - r.w));
+      r.y = Math.max(2, Math.min(r.y, state.stageH - 2 - r.h));
+      var spots = state.spots;
+      state.spots = spots.filter(function (s) { return s.i !== at; });
+      var ok = free(r);
+      state.spots = spots;
+      if (ok) return r;
+    }
+    return c;
   }
 
   function text(ctx, c) {
     var look = LOOKS.text;
     if (c.w > 0 && c.h > 0) {
+      var own = textBox(ctx, c);
+      if (own !== c) c = { x: own.x, y: own.y, w: own.w, h: own.h, text: c.text, caption: c.caption };
+      if (state.record) state.record.shapes.push({ i: state.record.at, kind: "text", x: c.x, y: c.y, w: c.w, h: c.h,
+                                                 opaque: true });
       roundRect(ctx, c.x, c.y, c.w, c.h, look.r);
       ctx.globalAlpha = look.alpha;
       ctx.fillStyle = look.fill;
@@ -375,36 +817,175 @@
       ctx.lineWidth = 1.5;
       ctx.strokeStyle = look.line;
       ctx.stroke();
-      var pad = Math.min(6, c.h / 6), top = c.y + pad, h = c.h - 2 * pad;
+      var pad = Math.min(6, c.h / 6), box = rect(c.x + pad, c.y + pad, c.w - 2 * pad, c.h - 2 * pad);
       if (c.caption) {
-        // what the text is, small, over the text itself
-        var capH = Math.min(h * 0.35, 16);
-        var cap = layout(ctx, c.caption, c.w - 2 * pad, capH, capH, 8);
-        paintLines(ctx, cap, c.x + c.w / 2, top + capH / 2, "#6b6252");
-        top += capH;
-        h -= capH;
+        // what the text is, as a heading over the text itself, or beside
+        // the box when the text needs all of it (a counter)
+        var capH = Math.min(Math.max(MIN_TEXT * LINE + 2, box.h * 0.3), 28);
+        if (box.h - capH >= MIN_NAME * LINE) {
+          textIn(ctx, c.caption, rect(box.x, box.y, box.w, capH), 0, 22, MIN_TEXT, look.head, "bold");
+          box = rect(box.x, box.y + capH, box.w, box.h - capH);
+        } else {
+          besides(ctx, c, c.caption, MIN_TEXT, null);
+        }
       }
-      var laid = layout(ctx, c.text, c.w - 2 * pad, h, Math.min(h * 0.9, 30), 9);
-      paintLines(ctx, laid, c.x + c.w / 2, top + h / 2, look.ink, "bold");
+      textIn(ctx, c.text, box, 0, 34, MIN_NAME, look.ink, "bold", "code");
     } else {
       // no box: one line from its corner, on a plate as wide as the text
       var line = (c.caption ? c.caption + ": " : "") + c.text, size = 28;
       font(ctx, "bold " + size + "px " + FONT);
-      var w = ctx.measureText(line).width;
-      roundRect(ctx, c.x - 8, c.y - 6, w + 16, size * 1.2 + 12, look.r);
+      var w = ctx.measureText(line).width, h = size * LINE;
+      var plateBox = rect(c.x - 8, c.y - 6, w + 16, h + 12);
+      if (state.record) state.record.shapes.push({ i: state.record.at, kind: "text", x: plateBox.x, y: plateBox.y,
+                                                   w: plateBox.w, h: plateBox.h });
+      roundRect(ctx, plateBox.x, plateBox.y, plateBox.w, plateBox.h, look.r);
       ctx.globalAlpha = look.alpha;
       ctx.fillStyle = look.fill;
       ctx.fill();
       ctx.globalAlpha = 1;
-      ctx.fillStyle = look.ink;
-      ctx.textAlign = "left";
-      ctx.textBaseline = "top";
-      ctx.fillText(line, c.x, c.y + size * 0.1);
+      paintLines(ctx, { size: size, lines: [line], width: w, weight: "bold " }, c.x + w / 2, c.y + h / 2,
+                 look.ink, plateBox, "code");
     }
   }
 
+  // ---------------------------------------------------------------- rooms
+
+  // A small tile of a wall's pattern in its colour, repeated over the wall.
+  function pattern(ctx, kind, color) {
+    var key = kind + color, hit = state.patterns.get(key);
+    if (hit !== undefined) return hit;
+    var doc = global.document, size = 48;
+    hit = null;
+    if (doc && doc.createElement && kind !== "plain") {
+      var t = doc.createElement("canvas");
+      t.width = t.height = size;
+      var p = t.getContext("2d"), ink = shade(color, -0.12), light = shade(color, 0.1);
+      p.fillStyle = color;
+      p.fillRect(0, 0, size, size);
+      p.fillStyle = ink;
+      switch (kind) {
+        case "stripes":
+          p.fillRect(0, 0, 14, size);
+          p.fillStyle = light;
+          p.fillRect(24, 0, 4, size);
+          break;
+        case "dots":
+          for (var d = 0; d < 2; d++) {
+            p.beginPath();
+            p.arc(12 + d * 24, 12 + d * 24, 4, 0, Math.PI * 2);
+            p.fill();
+          }
+          break;
+        case "planks":
+        case "table":
+          p.fillRect(0, 0, size, 2);
+          p.fillRect(0, 24, size, 2);
+          p.fillRect(30, 2, 2, 22);
+          p.fillRect(8, 26, 2, 22);
+          p.fillStyle = light;
+          p.fillRect(0, 12, size, 1);
+          p.fillRect(0, 37, size, 1);
+          break;
+        case "tiles":
+          p.fillRect(0, 0, size, 2);
+          p.fillRect(0, 0, 2, size);
+          p.fillRect(0, 24, size, 2);
+          p.fillRect(24, 0, 2, size);
+          break;
+        case "bricks":
+          p.fillRect(0, 0, size, 3);
+          p.fillRect(0, 24, size, 3);
+          p.fillRect(22, 3, 3, 21);
+          p.fillRect(46, 27, 3, 21);
+          break;
+        case "wallpaper":
+          p.beginPath();
+          p.moveTo(24, 6);
+          p.lineTo(34, 24);
+          p.lineTo(24, 42);
+          p.lineTo(14, 24);
+          p.closePath();
+          p.fill();
+          p.fillStyle = light;
+          p.fillRect(0, 0, 3, 3);
+          break;
+        case "drawer":
+          p.fillStyle = shade(color, -0.05);
+          p.fillRect(0, 0, size, size);
+          p.fillStyle = ink;
+          p.fillRect(0, 46, size, 2);
+          break;
+        default:
+          t = null;
+      }
+      hit = t ? ctx.createPattern(t, "repeat") : null;
+    }
+    state.patterns.set(key, hit);
+    return hit;
+  }
+
+  function room(ctx, c) {
+    if (!(c.w > 0 && c.h > 0)) return;
+    if (state.record) state.record.shapes.push({ i: state.record.at, kind: "room", x: c.x, y: c.y, w: c.w, h: c.h,
+                                                 opaque: true });
+    var wall = c.wall || LOOKS.backdrop.fill, floor = c.floor || shade(wall, -0.35);
+    var trim = c.trim || shade(wall, -0.5);
+    var floorY = c.floor_y > c.y && c.floor_y < c.y + c.h ? c.floor_y : c.y + c.h;
+    var wallPattern = pattern(ctx, c.pattern || "plain", wall);
+    ctx.fillStyle = wallPattern || wall;
+    ctx.fillRect(c.x, c.y, c.w, floorY - c.y);
+    if (floorY < c.y + c.h) {
+      ctx.fillStyle = pattern(ctx, "planks", floor) || floor;
+      ctx.fillRect(c.x, floorY, c.w, c.y + c.h - floorY);
+      // the skirting board, with its top edge in light
+      var skirt = Math.min(18, (floorY - c.y) / 8);
+      ctx.fillStyle = trim;
+      ctx.fillRect(c.x, floorY - skirt, c.w, skirt);
+      ctx.fillStyle = shade(trim, 0.3);
+      ctx.fillRect(c.x, floorY - skirt, c.w, 2);
+    }
+    if (c.light === "window") {
+      var ww = Math.min(200, c.w * 0.16), wh = Math.min(170, (floorY - c.y) * 0.4);
+      var wx = c.x + c.w * 0.72, wy = c.y + (floorY - c.y) * 0.28;
+      ctx.fillStyle = trim;
+      ctx.fillRect(wx - 8, wy - 8, ww + 16, wh + 16);
+      var sky = ctx.createLinearGradient(0, wy, 0, wy + wh);
+      sky.addColorStop(0, "#9fc9ea");
+      sky.addColorStop(1, "#e4f1f8");
+      ctx.fillStyle = sky;
+      ctx.fillRect(wx, wy, ww, wh);
+      ctx.fillStyle = trim;
+      ctx.fillRect(wx + ww / 2 - 3, wy, 6, wh);
+      ctx.fillRect(wx, wy + wh / 2 - 3, ww, 6);
+    } else if (c.light === "lamp") {
+      var lx = c.x + c.w * 0.5, ly = c.y + (floorY - c.y) * 0.3;
+      var light = ctx.createRadialGradient(lx, ly, 4, lx, ly, 160);
+      light.addColorStop(0, "rgba(255,236,170,0.55)");
+      light.addColorStop(1, "rgba(255,236,170,0)");
+      ctx.fillStyle = light;
+      ctx.fillRect(lx - 160, ly - 160, 320, 320);
+      ctx.fillStyle = shade(trim, -0.2);
+      ctx.fillRect(lx - 1.5, c.y, 3, ly - c.y - 16);
+      ctx.beginPath();
+      ctx.moveTo(lx - 34, ly);
+      ctx.lineTo(lx + 34, ly);
+      ctx.lineTo(lx + 16, ly - 22);
+      ctx.lineTo(lx - 16, ly - 22);
+      ctx.closePath();
+      ctx.fillStyle = trim;
+      ctx.fill();
+      ctx.beginPath();
+      ctx.arc(lx, ly + 4, 8, 0, Math.PI * 2);
+      ctx.fillStyle = "#fff2b8";
+      ctx.fill();
+    }
+    if (c.caption) title(ctx, c.caption, PLATE.ink, true);
+  }
+
+  // ---------------------------------------------------------------- the list
+
   function fillsStage(c) {
-    return c.x <= 0 && c.y <= 0 && c.x + c.w >= stageW && c.y + c.h >= stageH;
+    return c.x <= 0 && c.y <= 0 && c.x + c.w >= state.stageW && c.y + c.h >= state.stageH;
   }
 
   // The last opaque picture that fills the whole stage outside any clip hides
@@ -416,34 +997,56 @@
       var c = commands[i];
       if (c.op === "clip") depth++;
       else if (c.op === "unclip") depth = Math.max(0, depth - 1);
-      else if (depth === 0 && c.op === "shape" && fillsStage(c)) {
-        if (LOOKS[kindOf(c)].alpha === 1) first = i;
+      else if (depth === 0 && fillsStage(c)) {
+        if (c.op === "room" || (c.op === "shape" && LOOKS[kindOf(c)].alpha === 1)) first = i;
       }
     }
     return first;
   }
 
+  // Whether two lists of commands (flat objects of numbers and strings) are
+  // the same, field by field.
+  function sameList(a, b) {
+    if (!a || !b || a.length !== b.length) return false;
+    for (var i = 0; i < a.length; i++) {
+      var x = a[i], y = b[i], n = 0;
+      for (var k in x) {
+        if (x[k] !== y[k]) return false;
+        n++;
+      }
+      for (var j in y) n--;
+      if (n !== 0) return false;
+    }
+    return true;
+  }
+
   // A list drawn the same two frames running (most frames: nothing moves) is
   // kept as a picture on a canvas of its own, which is then copied instead.
-  var kept = { key: null, seen: null, canvas: null, matrix: "" };
-
-  function draw(ctx, commands) {
-    var m = ctx.getTransform ? ctx.getTransform() : null;
-    var canvas = ctx.canvas, doc = global.document;
+  function draw(ctx, commands, stage) {
+    var m = ctx.getTransform ? ctx.getTransform() : null, canvas = ctx.canvas;
+    if (stage) {
+      state.stageW = stage.width;
+      state.stageH = stage.height;
+    } else {
+      state.stageW = canvas && m && m.a ? Math.round(canvas.width / Math.abs(m.a)) : Infinity;
+      state.stageH = canvas && m && m.d ? Math.round(canvas.height / Math.abs(m.d)) : Infinity;
+    }
+    var doc = global.document, kept = state.kept;
     if (!m || !canvas || !doc || !doc.createElement) {
       paint(ctx, commands);
       return;
     }
-    var key = JSON.stringify(commands);
-    var matrix = [m.a, m.b, m.c, m.d, m.e, m.f, canvas.width, canvas.height].join(",");
-    if (kept.key === key && kept.matrix === matrix) {
+    var matrix = [m.a, m.b, m.c, m.d, m.e, m.f, canvas.width, canvas.height, state.stageW, state.stageH].join(",");
+    var same = kept.matrix === matrix && kept.icons === state.icons.ready && sameList(kept.list, commands);
+    if (same && kept.drawn) {
       copyKept(ctx);
       return;
     }
-    if (kept.seen !== key || kept.matrix !== matrix) {
-      kept.seen = key;
-      kept.matrix = matrix;
-      kept.key = null;
+    kept.list = commands;
+    kept.matrix = matrix;
+    kept.icons = state.icons.ready;
+    kept.drawn = false;
+    if (!same) {
       paint(ctx, commands);
       return;
     }
@@ -454,31 +1057,41 @@
     var k = kept.canvas.getContext("2d");
     k.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
     paint(k, commands);
-    kept.key = key;
+    kept.drawn = true;
     copyKept(ctx);
   }
 
   function copyKept(ctx) {
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.drawImage(kept.canvas, 0, 0);
+    ctx.drawImage(state.kept.canvas, 0, 0);
     ctx.restore();
   }
 
   function paint(ctx, commands) {
-    var depth = 0, m = ctx.getTransform ? ctx.getTransform() : null;
-    // the stage's size in stage units, as the caller's transform fits it to the canvas
-    stageW = ctx.canvas && m && m.a ? ctx.canvas.width / Math.abs(m.a) : Infinity;
-    stageH = ctx.canvas && m && m.d ? ctx.canvas.height / Math.abs(m.d) : Infinity;
+    var depth = 0, clips = [];
+    state.record = state.recording ? { texts: [], shapes: [], pictures: [], stage: rect(0, 0, state.stageW, state.stageH),
+                                       at: 0, clip: null, commands: commands } : null;
     ctx.save();
     ctx.globalAlpha = 1;
     if (ctx.setLineDash) ctx.setLineDash([]);
-    lastFont = null;
-    for (var i = firstSeen(commands); i < commands.length; i++) {
+    state.font = null;
+    var first = firstSeen(commands);
+    state.spots = spotsOf(commands, first);
+    state.placed = [];
+    state.pending = [];
+    for (var i = first; i < commands.length; i++) {
       var c = commands[i];
+      if (state.record) state.record.at = i;
+      // the labels beside things lie under the next screen over them
+      if (depth === 0 && state.pending.length && (c.op === "shape" || c.op === "room") && fillsStage(c))
+        flushLabels(ctx);
       switch (c.op) {
         case "shape":
-          shape(ctx, c);
+          shape(ctx, c, clips.length ? clips[clips.length - 1] : null);
+          break;
+        case "room":
+          room(ctx, c);
           break;
         case "text":
           text(ctx, c);
@@ -495,19 +1108,42 @@
           ctx.rect(c.x, c.y, c.w, c.h);
           ctx.clip();
           depth++;
+          clips.push(rect(c.x, c.y, c.w, c.h));
+          if (state.record) state.record.clip = clips[clips.length - 1];
           break;
         case "unclip":
           if (depth > 0) {
-            ctx.restore();
-            lastFont = null;
+            restore(ctx);
             depth--;
+            clips.pop();
+            if (state.record) state.record.clip = clips.length ? clips[clips.length - 1] : null;
           }
           break;
       }
     }
     while (depth-- > 0) ctx.restore();
-    ctx.restore();
+    flushLabels(ctx);
+    restore(ctx);
+    if (state.record) state.kept.record = state.record;
   }
 
-  global.TLCanvas = { draw: draw };
+  if (global.document && global.location && /^https?:/.test(global.location.protocol)) loadIcons("icons.json");
+
+  global.TLCanvas = {
+    draw: draw,
+    // For the browser tests: record(true) keeps from then on what each
+    // picture painted laid out; laidOut() gives that of the last one painted
+    // ({texts: [{text, size, role, x, y, w, h, box, clip, i}], shapes,
+    // pictures, stage}, stage units); iconsReady() how many icons are decoded.
+    record: function (on) {
+      state.recording = !!on;
+      state.kept.list = null;
+    },
+    laidOut: function () {
+      return state.kept.record || null;
+    },
+    iconsReady: function () {
+      return state.icons.ready;
+    },
+  };
 })(typeof window !== "undefined" ? window : globalThis);

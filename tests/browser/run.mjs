@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { ROOT, browserArgs, findChromium, startServer } from './common.mjs';
+import { drawingTests, serveIconsIfMissing } from './drawing.mjs';
 const argv = process.argv.slice(2);
 const option = (name) => {
   const i = argv.indexOf(name);
@@ -355,6 +356,8 @@ const tests = {
   },
 };
 
+Object.assign(tests, drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS }));
+
 // ------------------------------------------------------------ run
 
 const { server, url } = await startServer();
@@ -367,6 +370,7 @@ try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 },
                                                hasTouch: true, isMobile: false });
     await context.addInitScript(recordDrawnText);
+    await serveIconsIfMissing(context, url);
     const t0 = Date.now();
     try {
       await test(context, url);
