@@ -343,7 +343,7 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
     // The README's pictures: a scene and a close-up at phone size (844x390,
     // density 3), saved at CSS size to keep them small.
     async 'README pictures'(context, base) {
-      const { ctx, game } = await openAt(context, base, PHONE, 3, 'hotspot-1.2-unlocked');
+      const { ctx, game } = await openAt(context, base, PHONE, 3, 'playing');
       await game.wait(400);
       await game.page.screenshot({ path: path.join(SHOTS, 'readme-scene.png'), scale: 'css' });
       await game.tap('level.Clip1.m1');
@@ -360,7 +360,7 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
       const screens = [
         { name: 'level-choice', until: 'level-choice' },
         { name: 'scene', until: 'playing' },
-        { name: 'close-up', until: 'hotspot-1.2-unlocked', then: 'level.Clip1.m1' },
+        { name: 'close-up', until: 'playing', then: 'level.Clip1.m1' },
       ];
       const faults = [];
       for (const screen of screens) {
