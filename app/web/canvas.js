@@ -49,8 +49,8 @@
     lamp: { fill: "#3b3d42", alpha: 1, line: "#8d9096", ink: "#ffffff", r: 40 },
     door: { fill: "#7a5230", alpha: 1, line: "#e0c39a", ink: "#ffffff", r: 6, bare: true },
     panel: { fill: "#1d2a35", alpha: 0.88, line: "#6f8496", ink: "#e8eef3", r: 10 },
-    dialog: { fill: "#0b1118", alpha: 0.72, line: null, ink: "#ffffff", r: 0 },
-    popup: { fill: "#142030", alpha: 0.8, line: null, ink: "#ffffff", r: 0 },
+    dialog: { fill: "#0b1118", alpha: 0.93, line: null, ink: "#ffffff", r: 0 },
+    popup: { fill: "#142030", alpha: 0.93, line: null, ink: "#ffffff", r: 0 },
     ad: { fill: "#5a3d8c", alpha: 0.95, line: "#e3d4ff", ink: "#ffffff", r: 6 },
     backdrop: { fill: "#34444f", alpha: 1, line: null, ink: "#dfe7ec", r: 0 },
     text: { fill: "#fdfbf3", alpha: 0.92, line: "#6b6252", ink: "#1a1a1a", r: 6, head: "#7a2e12" },
@@ -80,6 +80,8 @@
     // for the picture being painted: where each thing lies, the labels placed
     // beside things (drawn on top, before the next screen over them)
     spots: [],
+    floor: 0, // the screen painted last (things before it lie under it)
+    at: 0, // the command being painted
     placed: [],
     pending: [],
     // for the browser tests (TLCanvas.record(true)): what the last picture
@@ -365,19 +367,25 @@
                                                  w: box.w, h: box.h, opaque: true });
   }
 
-  function title(ctx, text, ink, onPlate, below) {
-    var laid = layout(ctx, text, TITLE.w - 24, TITLE.h - 8, 26, MIN_TEXT, "");
-    var w = laid.width + 24, h = laid.lines.length * laid.size * LINE + 8, x = TITLE.x + (TITLE.w - w) / 2;
-    var tops = below ? [below.y + below.h + 2] : [TITLE.y, 16, 24 + (TITLE.y - 24) / 2];
-    var box = rect(x, tops[0], w, h);
-    for (var k = 0; k < tops.length; k++) {
-      var cand = rect(x, tops[k], w, h);
-      if (free(cand)) {
-        box = cand;
-        break;
+  function title(ctx, text, ink, onPlate, below, band) {
+    band = band || TITLE;
+    var tops = below ? [below.y + below.h + 2] : band === TITLE ? [TITLE.y, 16, 24 + (TITLE.y - 24) / 2] : [band.y];
+    var first = null;
+    // the largest size at which some place is free, else the first place
+    for (var size = 26; size >= MIN_TEXT + 2; size -= 3) {
+      var laid = layout(ctx, text, band.w - 24, band.h - 8, size, MIN_TEXT, "");
+      var w = laid.width + 24, h = laid.lines.length * laid.size * LINE + 6, x = band.x + (band.w - w) / 2;
+      for (var k = 0; k < tops.length; k++) {
+        var cand = rect(x, tops[k], w, h);
+        if (!first) first = { laid: laid, box: cand };
+        if (free(cand)) return paintTitle(ctx, laid, cand, ink, onPlate);
       }
     }
-    state.placed.push(box);
+    return paintTitle(ctx, first.laid, first.box, ink, onPlate);
+  }
+
+  function paintTitle(ctx, laid, box, ink, onPlate) {
+    place(box);
     if (onPlate) plate(ctx, box, PLATE);
     paintLines(ctx, laid, box.x + box.w / 2, box.y + box.h / 2, onPlate ? PLATE.ink : ink, box, "");
     return box;
@@ -400,9 +408,15 @@
       if ((c.op === "shape" || c.op === "text" || c.op === "label" || c.op === "room") && c.w > 0 && c.h > 0 &&
           !fillsStage(c))
         out.push({ i: i, x: c.x, y: c.y, w: c.w, h: c.h,
-                   opaque: c.op !== "shape" || LOOKS[kindOf(c)].alpha === 1 });
+                   opaque: c.op !== "shape" || LOOKS[kindOf(c)].alpha === 1,
+                   says: !!c.caption || c.op === "text" });
     }
     return out;
+  }
+
+  // A place taken by a text, with the command it belongs to.
+  function place(r) {
+    state.placed.push({ x: r.x, y: r.y, w: r.w, h: r.h, i: state.at });
   }
 
   // Whether `r` lies on the stage over nothing drawn but what holds it whole.
@@ -414,20 +428,23 @@
       s = state.spots[k];
       if (s.opaque && within(r, s)) holder = Math.max(holder, s.i);
     }
+    holder = Math.max(holder, state.floor);
     for (k = 0; k < state.spots.length; k++) {
       s = state.spots[k];
       if (s.i > holder && overlaps(r, s) && !within(r, s)) return false;
     }
-    for (var j = 0; j < state.placed.length; j++) if (overlaps(r, state.placed[j])) return false;
+    for (var j = 0; j < state.placed.length; j++) {
+      if (state.placed[j].i >= holder && overlaps(r, state.placed[j])) return false;
+    }
     return true;
   }
 
   // Whether `r`, inside the shape of command `i`, meets a thing drawn over
-  // that shape (a wheel's face, a button on a panel).
+  // it (a wheel's face, a button on a panel, an item lying on a hotspot).
   function meetsChild(r, c, i) {
     for (var k = 0; k < state.spots.length; k++) {
       var s = state.spots[k];
-      if (s.i > i && within(s, c) && overlaps(r, s)) return true;
+      if (s.i > i && overlaps(r, s) && !within(r, s)) return true;
     }
     return false;
   }
@@ -436,10 +453,10 @@
   // it, right of it, over it or left of it (right of the clip it lies in, an
   // inventory's slot), wherever nothing else is drawn. False when there is
   // no such place.
-  function besides(ctx, c, text, min, clip) {
-    if (beside(ctx, c, text, min, clip)) return true;
+  function besides(ctx, c, text, min, clip, widths) {
+    if (beside(ctx, c, text, min, clip, widths)) return true;
     var short = shortLabel(text);
-    return short !== text && beside(ctx, c, short, min, clip);
+    return short !== text && beside(ctx, c, short, min, clip, widths);
   }
 
   // A caption as a short label: without its article, up to its first
@@ -449,8 +466,8 @@
     return cut >= 3 ? t.slice(0, cut) : t;
   }
 
-  function beside(ctx, c, text, min, clip) {
-    var widths = [Math.max(170, Math.min(300, c.w * 1.8)), 230, 160, 120];
+  function beside(ctx, c, text, min, clip, widths) {
+    widths = widths || [Math.max(170, Math.min(300, c.w * 1.8)), 230, 160, 120];
     for (var n = 0; n < widths.length; n++) {
       var laid = layout(ctx, text, widths[n] - 12, min * LINE * 3 + 1, 24, min, "");
       if (laid.cut) continue;
@@ -458,13 +475,18 @@
       var cx = c.x + c.w / 2 - w / 2, cy = c.y + c.h / 2 - h / 2;
       var cands = [rect(cx, c.y + c.h + 3, w, h), rect(c.x + c.w + 4, cy, w, h), rect(cx, c.y - h - 3, w, h),
                    rect(c.x - w - 4, cy, w, h)];
-      if (clip) cands.push(rect(clip.x + clip.w + 4, c.y, w, h), rect(clip.x, clip.y + clip.h + 4, w, h));
+      if (clip) {
+        // right of the clip it lies in (an inventory's slot), or in a row
+        // of labels under it
+        cands.push(rect(clip.x + clip.w + 4, c.y, w, h));
+        for (var row = 0; row < 4; row++) cands.push(rect(clip.x, clip.y + clip.h + 4 + row * (h + 3), w, h));
+      }
       for (var k = 0; k < cands.length; k++) {
         var r = cands[k];
         r.x = Math.max(2, Math.min(r.x, state.stageW - 2 - r.w));
         if (!free(r)) continue;
-        state.placed.push(r);
-        state.pending.push({ laid: laid, box: r, i: state.record ? state.record.at : 0 });
+        place(r);
+        state.pending.push({ laid: laid, box: r, i: state.at });
         return true;
       }
     }
@@ -484,18 +506,28 @@
     if (state.record) state.record.at = at;
   }
 
-  // A caption in `box` of shape `c` (command `i`): there when it fits at a
-  // size that reads and clear of what lies on the shape, else beside it, else
-  // there all the same.
+  // Whether a thing drawn over shape `c` (its look in a picture of its own)
+  // covers it with a caption of its own, which then says what it is.
+  function toldOver(c) {
+    for (var k = 0; k < state.spots.length; k++) {
+      var s = state.spots[k];
+      if (s.i > state.at && s.says && within(s, c) && s.w * s.h >= c.w * c.h * 0.6) return true;
+    }
+    return false;
+  }
+
+  // A caption in `box` of shape `c`: there when it fits at a size that reads
+  // and clear of what lies on the shape, else beside it, else its short
+  // label there; none when a picture over the shape says what it is.
   function caption(ctx, c, box, maxSize, min, ink, role, clip) {
+    if (toldOver(c)) return;
     var w = box.w, h = box.h;
     if (w > 4 && h > 4) {
       var laid = layout(ctx, c.caption, w, h, Math.min(maxSize, h / LINE), min, "");
       var lh = laid.lines.length * laid.size * LINE;
       var inkBox = rect(box.x + (w - laid.width) / 2, box.y + (h - lh) / 2, laid.width, lh);
-      var at = state.record ? state.record.at : 0;
-      if (!laid.cut && lh <= h + 0.5 && !meetsChild(inkBox, c, at)) {
-        state.placed.push(inkBox);
+      if (!laid.cut && lh <= h + 0.5 && !meetsChild(inkBox, c, state.at)) {
+        place(inkBox);
         paintLines(ctx, laid, box.x + w / 2, box.y + h / 2, ink, box, role);
         return;
       }
@@ -504,7 +536,16 @@
       if (state.pending.length) state.pending[state.pending.length - 1].role = role;
       return;
     }
-    if (w > 4 && h > 4) textIn(ctx, c.caption, box, 0, maxSize, min, ink, "", role);
+    if (!(w > 4 && h > 4)) return;
+    // no room beside it either: its short label, unless that does not fit
+    // either or what lies on it (a tile's number, a wheel's face) leaves no
+    // room for one; then its picture and state tell it alone
+    var short = layout(ctx, shortLabel(c.caption), w, h, Math.min(maxSize, h / LINE), min, "");
+    var sh = short.lines.length * short.size * LINE;
+    var shortBox = rect(box.x + (w - short.width) / 2, box.y + (h - sh) / 2, short.width, sh);
+    if (short.cut || meetsChild(shortBox, c, state.at)) return;
+    place(shortBox);
+    paintLines(ctx, short, box.x + w / 2, box.y + h / 2, ink, box, role);
   }
 
   // A caption's place in a stand-in shape, by kind: big views at their top;
@@ -616,7 +657,8 @@
     var pic = c.icon && !whole ? iconPicture(c.icon) : null;
     if (state.record) state.record.shapes.push({ i: state.record.at, kind: kind, x: c.x, y: c.y, w: c.w, h: c.h,
                                                  icon: c.icon || "", drawnIcon: !!pic,
-                                                 opaque: look.alpha === 1 && !(pic && look.bare) });
+                                                 opaque: look.alpha === 1 && !(pic && look.bare),
+                                                 clip: state.record.clip });
     if (look.glow) halo(ctx, c.x, c.y, c.w, c.h, look.glow, 1, 10);
     if (whole) {
       ctx.globalAlpha = look.alpha;
@@ -758,24 +800,28 @@
     }
     var h = Math.max(MIN_TEXT, Math.min(24, c.h * 0.26));
     var b = rect(c.x + 3, c.y + c.h * 0.7, c.w - 6, c.h * 0.3 - 2);
+    var laid = layout(ctx, c.mark, b.w, b.h, h, MIN_TEXT, "bold");
+    if (laid.cut || laid.lines.length * laid.size * LINE > b.h + 0.5) {
+      // no room for the word: the state as a badge (the fill tells it too)
+      if (kind === "switch") stateBadge(ctx, c, c.on ? "#3f9b4a" : "#5a5f66", c.on ? "up" : "down");
+      else if (kind === "door" && c.on) stateBadge(ctx, c, "#3f9b4a", "open");
+      return;
+    }
     textIn(ctx, c.mark, b, 0, h, MIN_TEXT, look.ink, "bold");
   }
 
-  // The caption of a group (a keypad, a row of tiles) on a plate over its
-  // top edge, or along its top inside when there is no room above.
+  // The caption of a group (a keypad, a row of tiles) on a plate beside it
+  // (under, right, over, left: where nothing else is drawn), or along its
+  // top inside when there is no such place.
   function label(ctx, c) {
     if (!c.caption || !(c.w > 0)) return;
-    var w = Math.max(c.w, 360), h = 40, x = c.x + c.w / 2 - w / 2;
-    var y = c.y >= h + 6 ? c.y - h - 6 : c.y + 4;
-    x = Math.max(0, Math.min(x, state.stageW - w));
-    var box = rect(x, y, w, h);
-    if (state.record) state.record.shapes.push({ i: state.record.at, kind: "label", x: x, y: y, w: w, h: h });
-    ctx.globalAlpha = 0.9;
-    ctx.fillStyle = LOOKS.text.fill;
-    roundRect(ctx, x, y, w, h, 8);
-    ctx.fill();
-    ctx.globalAlpha = 1;
-    textIn(ctx, c.caption, box, 4, 24, MIN_TEXT, LOOKS.text.ink, "");
+    if (state.record) state.record.shapes.push({ i: state.record.at, kind: "label", x: c.x, y: c.y, w: c.w, h: c.h });
+    var wide = Math.min(state.stageW - 40, Math.max(c.w, 360));
+    if (besides(ctx, c, c.caption, MIN_TEXT, null, [wide, Math.max(c.w, 300), 240])) return;
+    var w = Math.max(c.w, 360), h = 40, x = Math.max(0, Math.min(c.x + c.w / 2 - w / 2, state.stageW - w));
+    var box = rect(x, c.y >= h + 6 ? c.y - h - 6 : c.y + 4, w, h);
+    plate(ctx, box, PLATE);
+    textIn(ctx, c.caption, box, 4, 24, MIN_TEXT, PLATE.ink, "");
   }
 
   // A text's box, or when its text does not fit there at a size that reads,
@@ -786,7 +832,11 @@
     var laid = layout(ctx, c.text, c.w - 2 * pad, c.h - 2 * pad, Math.min(34, (c.h - 2 * pad) / LINE), MIN_NAME, "bold");
     if (!laid.cut) return c;
     var at = state.record ? state.record.at : -1;
-    for (var w = Math.min(640, state.stageW - 40); w >= c.w; w -= 80) {
+    var widths = [];
+    for (var ww = Math.min(640, state.stageW - 40); ww > c.w; ww -= 80) widths.push(ww);
+    widths.push(c.w);
+    for (var n = 0; n < widths.length; n++) {
+      var w = widths[n];
       var big = layout(ctx, c.text, w - 16, MIN_NAME * LINE * 3 + 1, 30, MIN_NAME, "bold");
       if (big.cut) continue;
       var h = Math.max(c.h, big.lines.length * big.size * LINE + 14), bw = Math.max(c.w, big.width + 20);
@@ -979,7 +1029,9 @@
       ctx.fillStyle = "#fff2b8";
       ctx.fill();
     }
-    if (c.caption) title(ctx, c.caption, PLATE.ink, true);
+    var band = fillsStage(c) ? TITLE : rect(c.x + 8, c.y + 8, c.w - 16, Math.min(80, c.h / 4));
+    var head = c.caption ? title(ctx, c.caption, PLATE.ink, true, null, band) : null;
+    if (c.mark) title(ctx, c.mark, PLATE.ink, true, head || rect(0, band.y, 0, 0), band);
   }
 
   // ---------------------------------------------------------------- the list
@@ -1080,12 +1132,17 @@
     state.spots = spotsOf(commands, first);
     state.placed = [];
     state.pending = [];
+    state.floor = first;
     for (var i = first; i < commands.length; i++) {
       var c = commands[i];
+      state.at = i;
       if (state.record) state.record.at = i;
       // the labels beside things lie under the next screen over them
-      if (depth === 0 && state.pending.length && (c.op === "shape" || c.op === "room") && fillsStage(c))
+      if (depth === 0 && (c.op === "shape" || c.op === "room") && fillsStage(c)) {
         flushLabels(ctx);
+        state.placed = [];
+        state.floor = i;
+      }
       switch (c.op) {
         case "shape":
           shape(ctx, c, clips.length ? clips[clips.length - 1] : null);

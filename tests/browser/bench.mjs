@@ -3,8 +3,12 @@
 // figure comes with a baseline measured in the same run:
 //   - load to the first drawn frame, against a page of the same server that
 //     draws one canvas frame and nothing else (median of 7 loads each);
-//   - one frame (the frame step plus drawing) of a busy screen, against
-//     drawing as many plain rectangles on the same canvas;
+//   - one frame (the frame step plus drawing) of a busy screen at phone size
+//     (844x390 CSS px, density 3), against drawing as many plain rectangles
+//     on the same canvas; and one frame painted afresh (no kept picture to
+//     copy: the list changes every frame);
+//   - the same with every thing drawn as a picture of the icon set (icons
+//     given to the screen's commands, as the asset library names them);
 //   - the page's download (every file it loads), gzip-compressed, against the
 //     same files uncompressed.
 //
@@ -14,7 +18,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { SITE, browserArgs, findChromium, startServer } from './common.mjs';
+import { ROOT, SITE, browserArgs, findChromium, startServer } from './common.mjs';
 
 const LOADS = 7;
 const FRAMES = 400;
@@ -67,7 +71,19 @@ try {
 
   // The level in play (level 1's first scene with the inventory, the score,
   // the countdown and the buttons): the screen with the most clips drawn.
-  const page = await context.newPage();
+  const phone = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 });
+  // a few icons of the set, for the commands given icons below
+  const ICONS = ['old-key', 'candle', 'hammer', 'light-bulb', 'door', 'package', 'framed-picture', 'locked'];
+  const set = JSON.parse(fs.readFileSync(path.join(ROOT,
+    'app/web/icons/node_modules/@iconify-json/fluent-emoji-flat/icons.json'), 'utf8'));
+  const subset = { prefix: set.prefix, width: set.width, height: set.height, icons: {} };
+  for (const n of ICONS) subset.icons[n] = set.icons[n];
+  const realIcons = fs.existsSync(path.join(SITE, 'icons.json')) ?
+    JSON.parse(fs.readFileSync(path.join(SITE, 'icons.json'), 'utf8')) : { icons: {} };
+  Object.assign(subset.icons, realIcons.icons);
+  await phone.route(url + 'icons.json', (route) => route.fulfill({ body: JSON.stringify(subset),
+                                                                   contentType: 'application/json' }));
+  const page = await phone.newPage();
   await page.goto(url + '?testhook');
   await page.waitForFunction(() => window.tobrinTest && window.tobrinTest.ready());
   const tapAt = async (p) => {
@@ -79,7 +95,7 @@ try {
   await page.waitForFunction(() => window.tobrinTest.dump().t > 3100);
   for (const p of ['play_btn', 'next_btns', 'L1', 'level.play_btn']) await tapAt(p);
   await page.waitForTimeout(300);
-  const frame = await page.evaluate((n) => {
+  const frame = await page.evaluate(async ([n, icons]) => {
     const step = window.Module.cwrap('tl_frame', 'string', ['number']);
     const canvas = document.getElementById('stage');
     const ctx = canvas.getContext('2d');
@@ -92,6 +108,16 @@ try {
       window.TLCanvas.draw(ctx, f.draw);
       ctx.getImageData(0, 0, 1, 1);  // the drawing done, not only queued
     };
+    let flip = false;
+    const fresh = () => {
+      const f = JSON.parse(step(1000 / 60));
+      // an unmatched "unclip" draws nothing but makes the list new
+      flip = !flip;
+      if (flip) f.draw.push({ op: 'unclip' });
+      scale();
+      window.TLCanvas.draw(ctx, f.draw);
+      ctx.getImageData(0, 0, 1, 1);
+    };
     const plain = () => {
       scale();
       ctx.fillStyle = '#567';
@@ -102,13 +128,35 @@ try {
     let t0 = performance.now();
     for (let i = 0; i < n; ++i) game();
     const gameMs = (performance.now() - t0) / n;
+    for (let i = 0; i < 30; ++i) fresh();
+    t0 = performance.now();
+    for (let i = 0; i < n; ++i) fresh();
+    const freshMs = (performance.now() - t0) / n;
+    let k = 0;
+    const pictured = () => {
+      const f = JSON.parse(step(1000 / 60));
+      for (const c of f.draw) if (c.op === 'shape' && !c.icon) c.icon = icons[k++ % icons.length];
+      flip = !flip;
+      if (flip) f.draw.push({ op: 'unclip' });
+      scale();
+      window.TLCanvas.draw(ctx, f.draw);
+      ctx.getImageData(0, 0, 1, 1);
+    };
+    for (let i = 0; i < 60 && window.TLCanvas.iconsReady() < icons.length; ++i) {
+      pictured();
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    t0 = performance.now();
+    for (let i = 0; i < n; ++i) pictured();
+    const picturedMs = (performance.now() - t0) / n;
+    const iconsReady = window.TLCanvas.iconsReady();
     for (let i = 0; i < 30; ++i) plain();
     t0 = performance.now();
     for (let i = 0; i < n; ++i) plain();
     const plainMs = (performance.now() - t0) / n;
-    return { gameMs, plainMs, commands: commands.length,
+    return { gameMs, freshMs, picturedMs, iconsReady, plainMs, size: canvas.width + 'x' + canvas.height, commands: commands.length,
              screen: window.tobrinTest.dump().screen, label: window.tobrinTest.dump().level.label };
-  }, FRAMES);
+  }, [FRAMES, ICONS]);
 
   let gzip = 0;
   let raw = 0;
@@ -121,14 +169,16 @@ try {
   const ms = (x) => x.toFixed(2) + ' ms';
   console.log('load to first drawn frame: ' + ms(median(load)) + ' (baseline page ' +
               ms(median(loadBase)) + ', ratio ' + (median(load) / median(loadBase)).toFixed(1) +
-              ', target < 1000 ms)');
+              ', target < 400 ms)');
   console.log('one frame of ' + frame.screen + '/' + frame.label + ' (' + frame.commands +
-              ' draw commands): ' + ms(frame.gameMs) + ' (baseline: as many plain rectangles ' +
-              ms(frame.plainMs) + ', ratio ' + (frame.gameMs / frame.plainMs).toFixed(1) +
-              ', target <= 2 ms)');
+              ' draw commands, canvas ' + frame.size + '): ' + ms(frame.gameMs) +
+              ' (baseline: as many plain rectangles ' + ms(frame.plainMs) + ', ratio ' +
+              (frame.gameMs / frame.plainMs).toFixed(1) + ', target <= 1 ms); painted afresh every frame: ' +
+              ms(frame.freshMs) + '; painted afresh with every thing as its picture (' + frame.iconsReady +
+              ' icons decoded): ' + ms(frame.picturedMs));
   console.log('download, gzip: ' + (gzip / 1048576).toFixed(2) + ' MiB (baseline: uncompressed ' +
               (raw / 1048576).toFixed(2) + ' MiB, ratio ' + (gzip / raw).toFixed(2) +
-              ', target <= 1.5 MB)');
+              ', target <= 1 MB)');
 } finally {
   await browser.close();
   server.kill();

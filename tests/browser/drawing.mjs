@@ -6,6 +6,8 @@
 //
 //   drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
 //
+// TL_WALK=2 (or 1,3) walks only those levels' scripts in the text test.
+//
 // The texts are checked from what the backend laid out (TLCanvas.laidOut(),
 // stage units: every text's lines, size, the box it must keep to, and every
 // shape and plate drawn), not from pixels.
@@ -42,6 +44,15 @@ export function textFaults(laid) {
   const hidden = (t) => laid.shapes.some((s) => s.i > t.i && overlap(s, t) &&
     (fillsStage(s) || (s.opaque && (screens.includes(s.kind) || s.w * s.h >= stage.w * stage.h / 8))));
   const seen = laid.texts.filter((t) => !hidden(t));
+  // a shape is seen only inside its clip
+  laid = { ...laid, shapes: laid.shapes.map((s) => {
+    if (!s.clip) return s;
+    const x = Math.max(s.x, s.clip.x);
+    const y = Math.max(s.y, s.clip.y);
+    const w = Math.min(s.x + s.w, s.clip.x + s.clip.w) - x;
+    const h = Math.min(s.y + s.h, s.clip.y + s.clip.h) - y;
+    return { ...s, x, y, w: Math.max(0, w), h: Math.max(0, h) };
+  }).filter((s) => s.w > 0 && s.h > 0) };
   for (const t of seen) {
     const what = '"' + t.text + '" (' + round(t) + ')';
     if (!inside(t, t.box)) faults.push(what + ' leaves its box ' + round(t.box));
@@ -52,7 +63,8 @@ export function textFaults(laid) {
     if (t.size * cssPerUnit < min - 0.01)
       faults.push(what + ' is ' + (t.size * cssPerUnit).toFixed(1) + ' CSS px high at 844x390, under ' + min);
     let holder = -1;
-    for (const s of laid.shapes) if (s.i <= t.i && s.opaque && inside(t, s)) holder = Math.max(holder, s.i);
+    for (const s of laid.shapes)
+      if (s.i <= t.i && ((s.opaque && inside(t, s)) || fillsStage(s))) holder = Math.max(holder, s.i);
     for (const s of laid.shapes) {
       if (s.i === t.i || !overlap(s, t) || fillsStage(s) || inside(t, s)) continue;
       if (s.i > t.i) faults.push(what + ' is partly under ' + (s.kind || 'a plate') + ' ' + round(s) + ' drawn after it');
@@ -189,13 +201,13 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
     return { ctx, game };
   }
 
-  // Plays level n's winning script by touch at 844x390, density 3, and
-  // checks the texts of every picture painted on the way; the faults, each
-  // with where it was first seen.
+  // Plays level n's winning script by touch at 844x390, density 3 (no ads:
+  // the scripts' waits are the native driver's), and checks the texts of
+  // every screen on the way; the faults, each with where it was first seen.
   async function walkFaults(context, base, n) {
     const ctx = await newContext(context, PHONE, 3);
     await serveIconsIfMissing(ctx, base);
-    const game = await new GamePage(ctx, base).open();
+    const game = await new GamePage(ctx, base).open("ads=none");
     await record(game);
     const faults = new Map();
     let where = 'start';
@@ -216,7 +228,8 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
       for (const command of part.commands) {
         await playTo(game, [{ name: 'one', commands: [command] }, { name: 'end', commands: [] }], 'end', FPS);
         where = part.name + ' after "' + command.join(' ') + '"';
-        await look();
+        // screens at rest: after the script's waits (a tap's things still move)
+        if (command[0] === 'wait' || command[0] === 'step') await look();
       }
     }
     game.noErrors();
@@ -230,7 +243,7 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
     // test above): each text inside its box, over no other, large enough.
     async 'texts fit on every screen of the win scripts'(context, base) {
       const faults = [];
-      for (const n of [1, 2, 3, 4]) faults.push(...await walkFaults(context, base, n));
+      for (const n of (process.env.TL_WALK || "1,2,3,4").split(",").map(Number)) faults.push(...await walkFaults(context, base, n));
       check(faults.length === 0, faults.length + ' text faults:\n      ' + faults.join('\n      '));
     },
 
