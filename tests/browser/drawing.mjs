@@ -242,8 +242,8 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
     // layout is in stage units, the same at every size and density: see the
     // test above): each text inside its box, over no other, large enough.
     async 'texts fit on every screen of the win scripts'(context, base) {
-      const faults = [];
-      for (const n of (process.env.TL_WALK || "1,2,3,4").split(",").map(Number)) faults.push(...await walkFaults(context, base, n));
+      const levels = (process.env.TL_WALK || '1,2,3,4').split(',').map(Number);
+      const faults = (await Promise.all(levels.map((n) => walkFaults(context, base, n)))).flat();
       check(faults.length === 0, faults.length + ' text faults:\n      ' + faults.join('\n      '));
     },
 
