@@ -32,7 +32,7 @@ void checkLink(const std::string& link, const std::string& key, const std::strin
 
 Settings Settings::load(const std::string& file) {
   std::string why;
-  const auto text = readWholeFile(file, kAnySize, why);
+  const auto text = readWholeFile(file, kMaxFileBytes, why);
   if (!text) fail(file, why);
   nlohmann::json j;
   try {

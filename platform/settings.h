@@ -6,11 +6,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace platform {
 
 struct Settings {
+  // The largest settings file read: the keys above take well under 1 KB.
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
   std::string adUnitId = "ca-app-pub-0000000000000000/1000000001";
   std::string interstitialUnitId = "ca-app-pub-0000000000000000/1000000002";
   std::string rewardedVideoUnitId = "ca-app-pub-0000000000000000/1000000003";
@@ -20,7 +24,8 @@ struct Settings {
       "https://tobrin-lodge.example/walkthrough/3", "https://tobrin-lodge.example/walkthrough/4"};
 
   // Reads `file`; throws std::runtime_error naming the file and the key when
-  // the file cannot be read, a key has the wrong type or a link is not a web
+  // the file cannot be read (or is not a regular file, or is larger than
+  // kMaxFileBytes), a key has the wrong type or a link is not a web
   // link (http: or https:, no control characters).
   static Settings load(const std::string& file);
 };

@@ -126,6 +126,10 @@ inline constexpr std::int64_t kLockedSettleMs = 1000;
 // one such command a line, cannot come near where its sums would overflow).
 inline constexpr std::int64_t kMaxWaitMs = 86'400'000;
 
+// The longest line a script may hold, far above any command's (a path of
+// instance names, a few numbers), and few enough bytes to hold at once.
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+
 // One command of the script language.
 struct CommandInfo {
   std::string name;
@@ -145,7 +149,10 @@ class Driver {
   // "" and does nothing.
   std::string command(const std::string& line);
   // Runs a script to its end or until the app quits (printing "quit").
-  void run(std::istream& in, std::ostream& out);
+  // A byte-order mark before the first line is skipped. A line longer than
+  // kMaxScriptLineBytes ends the run unread: the return value says which
+  // line; nothing when the script ran to its end or the app quit.
+  std::optional<std::string> run(std::istream& in, std::ostream& out);
   // The terminal mode: shows the screen, reads keys and commands from `fd`,
   // and feeds real time into the runtime between inputs. Returns at the end
   // of input, on "quit" typed by the player, or when the app quits.
