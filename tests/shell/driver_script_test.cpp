@@ -13,6 +13,7 @@
 #include "app/driver/program.h"
 #include "platform/settings.h"
 #include "shell_fixture.h"
+#include "tests/support/special_files.h"
 
 namespace driver {
 namespace {
@@ -411,6 +412,8 @@ TEST_F(ProgramTest, UnusableArgumentsExitWithStatus2AndSayWhy) {
   const std::string badSettings = write("settings.json", R"({"adUnitId": 3})");
   const std::string dupLabel = write("dup/main.json", R"({"document": "Doc", "symbols": {
       "Doc": {"frames": 2, "labels": [["a1", 1], ["a1", 2]]}}})");
+  const std::string pipe = (dir_ / "pipe").string();
+  ASSERT_TRUE(game::testing::makeSpecial(game::testing::Special::NamedPipe, pipe));
   const std::string loop = (dir_ / "loop").string();
   std::filesystem::create_symlink(loop, loop);
   // Spaces are white space to JSON: the file would read as {} but for its size.
@@ -434,6 +437,7 @@ TEST_F(ProgramTest, UnusableArgumentsExitWithStatus2AndSayWhy) {
       {{"--script", dir_.string()}, "cannot read script " + dir_.string()},
       {{"--settings", (dir_ / "none.json").string()}, "cannot be read"},
       {{"--settings", badSettings}, "\"adUnitId\" must be a string"},
+      {{"--data-dir", pipe}, "--data-dir " + pipe + " is not a directory"},
       {{"--data-dir", loop}, "--data-dir " + loop + " cannot be used: Too many levels of symbolic"},
       {{"--data-dir", file + "/data"},
        "the data folder " + file + "/data cannot be made: Not a directory"},
