@@ -128,21 +128,27 @@ TEST(SessionAgainstDriver, HiddenWhileTheExitDialogIsDueEndsAsAwayWaitBack) {
   EXPECT_FALSE(web.rt->sound().playing().empty());
 }
 
-// Hidden for 2 s just after the end-of-level ad started: on the return the
-// final page shows as after the script's away, wait and back.
-TEST(SessionAgainstDriver, HiddenAsTheEndOfLevelAdStartsEndsAsAwayWaitBack) {
+// Hidden for 2 s just after the end-of-level ad (the interstitial at the
+// end of the level's break) appeared: the break ends while the app is away,
+// and on the return the final page shows with the score of the hide, as
+// after the script's away, wait and back.
+TEST(SessionAgainstDriver, HiddenAsTheEndOfLevelAdShowsEndsAsAwayWaitBack) {
   App web("tl_session_web"), native("tl_session_native");
   web.playTo("door-used");
   native.playTo("door-used");
   const std::int64_t start = web.rt->now();
   Page page(web);
-  page.framesUntil([&] { return web.main->ADSCLIP && web.main->ADSCLIP->currentLabel() == "a2"; });
+  page.framesUntil([&] { return web.rt->ads().fullScreenOnShow() != nullptr; });
   page.framesTo(page.t + 50);
   page.s.hide(page.t + 3);
   const std::int64_t away = web.rt->now();
+  const auto level = driver::gameHooks(web.main).level;  // takes none of the dump's news
+  const auto score = level()["Score"];
   page.s.show(page.t + 3 + 2000);
   page.t += 3 + 2000;
+  EXPECT_EQ(level()["label"], "FinalPage");
   page.framesTo(page.t + 3000);
+  EXPECT_EQ(level()["Score"], score);
 
   native.wait(away - start);
   native.cmd("app away");
@@ -150,7 +156,6 @@ TEST(SessionAgainstDriver, HiddenAsTheEndOfLevelAdStartsEndsAsAwayWaitBack) {
   native.cmd("app back");
   native.wait(web.rt->now() - native.rt->now());
   expectSame(web, native);
-  EXPECT_EQ(web.drv->dump()["level"]["label"], "FinalPage");
 }
 
 }  // namespace
