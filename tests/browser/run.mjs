@@ -134,7 +134,8 @@ class GamePage {
   }
 
   // Raw touch events, for more than one finger and for a finger held down:
-  // `points` are the fingers on the screen after the event ({x, y, id}).
+  // `points` ({x, y, id}) are the fingers on the screen after a touchStart,
+  // and the fingers lifted by a touchEnd.
   async touch(type, points) {
     if (!this.cdp) this.cdp = await this.context.newCDPSession(this.page);
     await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
@@ -466,12 +467,12 @@ const tests = {
     const two = { x: p.x + 4, y: p.y + 4, id: 2 };
     await game.touch('touchStart', [one]);
     await game.touch('touchStart', [one, two]);
-    await game.touch('touchMove', [one]);  // finger 2 lifts on the button
+    await game.touch('touchEnd', [two]);  // on the button
     await game.wait(300);
     const held = await game.dump();
     check(held.screen === before.screen, 'the second finger\'s lift tapped: ' + before.screen +
           ' -> ' + held.screen);
-    await game.touch('touchEnd', []);
+    await game.touch('touchEnd', [one]);
     await game.wait(300);
     const after = await game.dump();
     check(after.screen !== before.screen, 'the first finger\'s lift did not tap');
@@ -479,19 +480,27 @@ const tests = {
   },
 
   // A finger put down on the game before a full-screen ad appears (the back
-  // key shows the interstitial) and lifted over the ad taps nothing under it.
+  // key shows the interstitial) and lifted over the ad taps nothing under it;
+  // nor does a tap on the ad (before the exit dialog comes up behind it).
   async 'a press under an ad'(context, base) {
     const game = await new GamePage(context, base).open();
     await playTo(game, winScript(1), 'playing', FPS);
     await game.wait(1500);
     const p = await game.centre('level.RightBtn');
-    await game.touch('touchStart', [{ x: p.x, y: p.y, id: 1 }]);
+    const finger = { x: p.x, y: p.y, id: 1 };
+    await game.touch('touchStart', [finger]);
+    const key = (await game.dump()).t;
     await game.page.keyboard.press('Escape');
     await game.waitForDrawn(INTERSTITIAL);
-    await game.touch('touchEnd', []);
-    await game.wait(300);
+    await game.touch('touchEnd', [finger]);
+    await game.wait(100);
+    check((await game.dump()).level.CFRAME === 1, 'the lift under the ad reached the game');
+    await game.page.touchscreen.tap(p.x, p.y);
+    const tapped = await game.dump();
+    check(tapped.t - key < 700, 'the exit dialog was due before the tap on the ad');
+    await game.wait(100);
     const d = await game.dump();
-    check(d.level.CFRAME === 1, 'the tap under the ad reached the game: scene ' + d.level.CFRAME);
+    check(d.level.CFRAME === 1, 'the tap on the ad reached the game: scene ' + d.level.CFRAME);
     game.noErrors();
   },
 

@@ -46,6 +46,12 @@ struct App {
     ASSERT_EQ(out.find("ignored"), std::string::npos) << line << " -> " << out;
   }
   void wait(std::int64_t ms) { cmd("wait " + std::to_string(ms)); }
+  // The script's away, a wait, and back.
+  void awayFor(std::int64_t ms) {
+    cmd("app away");
+    wait(ms);
+    cmd("app back");
+  }
   // Level 1's winning script up to its marker "#@ until".
   void playTo(const std::string& until) {
     for (const std::string& line : game::testing::winScript(1)) {
@@ -74,14 +80,24 @@ struct Page {
     while (!reached() && t < limit) s.frame(t += kFrameMs);
     ASSERT_TRUE(reached());
   }
+  // Hidden a few milliseconds after the last frame and shown `ms` later;
+  // returns the clock as the app went away.
+  std::int64_t hideFor(double ms) {
+    s.hide(t += 3);
+    const std::int64_t away = app.rt->now();
+    s.show(t += ms);
+    return away;
+  }
   App& app;
   Session s;
   double t = 0;
 };
 
-// Both apps stand the same: the dump (the game's state, the time, the
-// sounds started), the display tree and every sound started or stopped.
+// Once the native app has caught up with the page's clock, both stand the
+// same: the dump (the game's state, the time, the sounds started), the
+// display tree and every sound started or stopped.
 void expectSame(App& page, App& native) {
+  native.wait(page.rt->now() - native.rt->now());
   EXPECT_EQ(page.drv->dump().dump(1), native.drv->dump().dump(1));
   EXPECT_EQ(page.drv->tree(), native.drv->tree());
   const auto& a = page.rt->sound().log();
@@ -106,20 +122,14 @@ TEST(SessionAgainstDriver, HiddenWhileTheExitDialogIsDueEndsAsAwayWaitBack) {
   const std::int64_t key = web.rt->now();
   web.rt->keyDown(platform::Key::Back);
   page.framesTo(1600);
-  page.s.hide(page.t + 5);
-  const std::int64_t away = web.rt->now();
+  const std::int64_t away = page.hideFor(2000);
   ASSERT_LT(away - key, 700) << "hidden before the dialog's step";
-  page.s.show(page.t + 5 + 2000);
-  page.t += 5 + 2000;
   page.framesTo(page.t + 3000);
 
   native.wait(key - start);
   native.cmd("key back");
   native.wait(away - key);
-  native.cmd("app away");
-  native.wait(2000);
-  native.cmd("app back");
-  native.wait(web.rt->now() - native.rt->now());
+  native.awayFor(2000);
   expectSame(web, native);
   // As the exit flow has it: the dialog up, the level's timers and music
   // going on behind it.
@@ -140,21 +150,15 @@ TEST(SessionAgainstDriver, HiddenAsTheEndOfLevelAdShowsEndsAsAwayWaitBack) {
   Page page(web);
   page.framesUntil([&] { return web.rt->ads().fullScreenOnShow() != nullptr; });
   page.framesTo(page.t + 50);
-  page.s.hide(page.t + 3);
-  const std::int64_t away = web.rt->now();
   const auto level = driver::gameHooks(web.main).level;  // takes none of the dump's news
   const auto score = level()["Score"];
-  page.s.show(page.t + 3 + 2000);
-  page.t += 3 + 2000;
+  const std::int64_t away = page.hideFor(2000);
   EXPECT_EQ(level()["label"], "FinalPage");
   page.framesTo(page.t + 3000);
   EXPECT_EQ(level()["Score"], score);
 
   native.wait(away - start);
-  native.cmd("app away");
-  native.wait(2000);
-  native.cmd("app back");
-  native.wait(web.rt->now() - native.rt->now());
+  native.awayFor(2000);
   expectSame(web, native);
 }
 
