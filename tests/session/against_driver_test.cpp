@@ -109,14 +109,23 @@ void expectSame(App& page, App& native) {
   }
 }
 
+// The page's app and the script's, both at the same marker of level 1's
+// winning script.
+struct SessionAgainstDriver : ::testing::Test {
+  // Plays both to the marker; returns the clock there.
+  std::int64_t bothTo(const std::string& marker) {
+    web.playTo(marker);
+    native.playTo(marker);
+    return web.rt->now();
+  }
+  App web{"tl_session_web"}, native{"tl_session_native"};
+};
+
 // The back key in level 1, the page hidden 600 ms later (before the exit
 // dialog's 700 ms step) and shown again 2 s after that: the dialog is up and
 // the level runs behind it, as after the script's away, wait and back.
-TEST(SessionAgainstDriver, HiddenWhileTheExitDialogIsDueEndsAsAwayWaitBack) {
-  App web("tl_session_web"), native("tl_session_native");
-  web.playTo("playing");
-  native.playTo("playing");
-  const std::int64_t start = web.rt->now();
+TEST_F(SessionAgainstDriver, HiddenWhileTheExitDialogIsDueEndsAsAwayWaitBack) {
+  const std::int64_t start = bothTo("playing");
   Page page(web);
   page.framesTo(1000);
   const std::int64_t key = web.rt->now();
@@ -142,11 +151,8 @@ TEST(SessionAgainstDriver, HiddenWhileTheExitDialogIsDueEndsAsAwayWaitBack) {
 // end of the level's break) appeared: the break ends while the app is away,
 // and on the return the final page shows with the score of the hide, as
 // after the script's away, wait and back.
-TEST(SessionAgainstDriver, HiddenAsTheEndOfLevelAdShowsEndsAsAwayWaitBack) {
-  App web("tl_session_web"), native("tl_session_native");
-  web.playTo("door-used");
-  native.playTo("door-used");
-  const std::int64_t start = web.rt->now();
+TEST_F(SessionAgainstDriver, HiddenAsTheEndOfLevelAdShowsEndsAsAwayWaitBack) {
+  const std::int64_t start = bothTo("door-used");
   Page page(web);
   page.framesUntil([&] { return web.rt->ads().fullScreenOnShow() != nullptr; });
   page.framesTo(page.t + 50);
