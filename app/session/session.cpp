@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace session {
 
@@ -37,17 +38,18 @@ void Session::frame(double nowMs) {
 }
 
 void Session::hide(double nowMs) {
-  if (hidden() || !std::isfinite(nowMs)) return;
+  if (hidden()) return;
   frame(nowMs);
-  hiddenSince_ = last_ ? std::max(*last_, nowMs) : nowMs;
+  hiddenSince_ = std::isfinite(nowMs) ? std::max(last_.value_or(nowMs), nowMs)
+                                      : last_.value_or(std::numeric_limits<double>::quiet_NaN());
   if (!runtime_.quitRequested()) runtime_.appAway();
 }
 
 void Session::show(double nowMs) {
-  if (!hidden() || !std::isfinite(nowMs)) return;
+  if (!hidden()) return;
   const double since = *hiddenSince_;
   hiddenSince_.reset();
-  if (nowMs > since) {
+  if (nowMs > since) {  // false for a time that is no number
     feed(std::min(nowMs - since, static_cast<double>(kMaxCatchUpMs)));
     last_ = nowMs;
   }

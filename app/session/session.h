@@ -46,7 +46,8 @@ class Session {
   // --- real time ---
   // The times below are milliseconds of one steady clock of the front end's
   // own (the page's performance.now(), the terminal's steady clock). A time
-  // earlier than one already seen, or not finite, feeds nothing.
+  // earlier than one already seen, or not finite, feeds nothing (a hide or a
+  // show at such a time still sends the app away or brings it back).
   //
   // A frame at real time `nowMs`: the clock moves on by the real time since
   // the previous frame (at most kMaxFrameGapMs; none at the first frame or

@@ -144,6 +144,21 @@ TEST_F(SessionTest, HiddenTimeIsFedUpToADay) {
   EXPECT_EQ(w.rt.now(), 2000);
 }
 
+TEST_F(SessionTest, AHideOrShowAtATimeThatIsNoNumberStillSendsTheAppAwayAndBack) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  s.frame(0);
+  s.frame(100);
+  s.hide(nan);
+  s.show(3000);
+  s.hide(3100);
+  s.show(nan);
+  s.frame(3200);
+  // A hide at no time counts the time hidden from the last frame; a show at
+  // no time feeds none of it.
+  EXPECT_EQ(take(), (Log{"away@100", "back@3000", "away@3100", "back@3100"}));
+  EXPECT_EQ(rt.now(), 3200);
+}
+
 TEST_F(SessionTest, AfterTheAppQuitTimeAndTheAppEventsStop) {
   s.frame(0);
   rt.quit();
