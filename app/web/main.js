@@ -22,8 +22,6 @@
   let stageW = 0;
   let stageH = 0;
   let stopped = false;
-  let lastTime = null;   // of the previous frame; null after a pause
-  let lastFrame = null;  // the parsed frame drawn last
   let firstDrawn = false;
   let dpr = 0;
 
@@ -59,15 +57,6 @@
   // ------------------------------------------------------------ ad stand-in
 
   const BANNER = { w: 468, h: 44 };
-  const CLOSE = { size: 72, margin: 24 };
-
-  function closeBox() {
-    return { x: stageW - CLOSE.margin - CLOSE.size, y: CLOSE.margin, w: CLOSE.size, h: CLOSE.size };
-  }
-
-  function inside(p, r) {
-    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h;
-  }
 
   function centredText(text, x, y, size, colour) {
     ctx.fillStyle = colour;
@@ -81,7 +70,7 @@
   // a picture only: taps go through it to the game, as the stand-in has no ad
   // to open.
   // A full-screen ad covers the whole stage, with its countdown and a close
-  // button, and takes every tap while it is on show.
+  // button (where the program says), and takes every tap while it is on show.
   function drawAds(ads) {
     if (!ads) return;
     ctx.save();
@@ -103,7 +92,7 @@
       const seconds = Math.ceil(ads.full.leftMs / 1000);
       centredText(seconds > 0 ? 'ends in ' + seconds + ' s' : 'ending', stageW / 2, stageH / 2 + 30,
                   28, '#cfd6e6');
-      const c = closeBox();
+      const c = ads.full.close;
       ctx.fillStyle = '#e8e8e8';
       ctx.fillRect(c.x, c.y, c.w, c.h);
       ctx.strokeStyle = '#222';
@@ -151,12 +140,11 @@
 
   // ------------------------------------------------------------ the clock
 
+  // The program feeds the real time between frames to the game's clock (a
+  // stalled frame moves it on by a quarter of a second at most).
   function tick(now) {
     if (stopped) return;
-    const elapsed = lastTime === null ? 0 : now - lastTime;
-    lastTime = now;
-    const frame = JSON.parse(api.frame(elapsed));
-    lastFrame = frame;
+    const frame = JSON.parse(api.frame(now));
     handle(frame.events);
     draw(frame);
     if (!firstDrawn) {
@@ -174,36 +162,25 @@
 
   // ------------------------------------------------------------ input
 
-  let activePointer = null;  // one finger at a time
-  let downOnAd = false;
-
+  // Every finger goes to the program by its pointer id; it keeps to one
+  // finger at a time and gives the full-screen ad its taps.
   canvas.addEventListener('pointerdown', (e) => {
-    if (!api || stopped || activePointer !== null) return;
+    if (!api || stopped) return;
     if (e.pointerType === 'mouse' && e.button !== 0) return;
     e.preventDefault();
-    activePointer = e.pointerId;
     if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
     TLSound.unlock();
     const p = toStage(e);
-    downOnAd = !!(lastFrame && lastFrame.ads && lastFrame.ads.full);
-    if (downOnAd) return;
-    handle(api.down(p.x, p.y));
+    handle(api.down(e.pointerId, p.x, p.y));
   });
-
-  function lift(e, cancelled) {
-    if (e.pointerId !== activePointer) return;
-    activePointer = null;
+  canvas.addEventListener('pointerup', (e) => {
     if (!api || stopped) return;
-    const p = cancelled ? { x: -1, y: -1 } : toStage(e);
-    if (downOnAd) {
-      downOnAd = false;
-      if (!cancelled && lastFrame && lastFrame.ads.full && inside(p, closeBox())) handle(api.adClose());
-      return;
-    }
-    handle(api.up(p.x, p.y));
-  }
-  canvas.addEventListener('pointerup', (e) => lift(e, false));
-  canvas.addEventListener('pointercancel', (e) => lift(e, true));
+    const p = toStage(e);
+    handle(api.up(e.pointerId, p.x, p.y));
+  });
+  canvas.addEventListener('pointercancel', (e) => {
+    if (api && !stopped) handle(api.cancel(e.pointerId));
+  });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
   window.addEventListener('keydown', (e) => {
@@ -214,17 +191,18 @@
   });
 
   // Hidden is the app sent away, shown again is the app back; leaving the
-  // page saves as being sent away does. The time spent away is not replayed.
+  // page saves as being sent away does. A hidden page draws no frames: on the
+  // return the program feeds the time spent hidden to the game (a day at
+  // most) before the app comes back, as if it had run on while away. A
+  // second hide or show (pagehide after a hide) changes nothing.
   document.addEventListener('visibilitychange', () => {
-    lastTime = null;
-    if (api && !stopped) handle(api.active(document.hidden ? 0 : 1));
+    if (api && !stopped) handle(api.active(document.hidden ? 0 : 1, performance.now()));
   });
   window.addEventListener('pagehide', () => {
-    if (api && !stopped) handle(api.active(0));
+    if (api && !stopped) handle(api.active(0, performance.now()));
   });
   window.addEventListener('pageshow', (e) => {
-    lastTime = null;
-    if (e.persisted && api && !stopped && !document.hidden) handle(api.active(1));
+    if (e.persisted && api && !stopped && !document.hidden) handle(api.active(1, performance.now()));
   });
   window.addEventListener('online', () => { if (api && !stopped) handle(api.net(1)); });
   window.addEventListener('offline', () => { if (api && !stopped) handle(api.net(0)); });
@@ -283,12 +261,12 @@
     }
     api = {
       frame: call('tl_frame', 'string', ['number']),
-      down: call('tl_pointer_down', 'string', ['number', 'number']),
-      up: call('tl_pointer_up', 'string', ['number', 'number']),
+      down: call('tl_pointer_down', 'string', ['number', 'number', 'number']),
+      up: call('tl_pointer_up', 'string', ['number', 'number', 'number']),
+      cancel: call('tl_pointer_cancel', 'string', ['number']),
       back: call('tl_key_back', 'string', []),
-      active: call('tl_app_active', 'string', ['number']),
+      active: call('tl_app_active', 'string', ['number', 'number']),
       net: call('tl_net', 'string', ['number']),
-      adClose: call('tl_ad_close', 'string', []),
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
     };
@@ -296,7 +274,7 @@
     stageH = Module._tl_stage_height();
     if (params.has('testhook')) installTestHook();
     resize();
-    if (document.hidden) handle(api.active(0));
+    if (document.hidden) handle(api.active(0, performance.now()));
     requestAnimationFrame(tick);
   }
 

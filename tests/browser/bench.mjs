@@ -85,8 +85,9 @@ try {
     const ctx = canvas.getContext('2d');
     const scale = () => ctx.setTransform(canvas.width / 1280, 0, 0, canvas.height / 720, 0, 0);
     let commands = [];
+    let now = performance.now();  // the frames' times, 60 a second from now on
     const game = () => {
-      const f = JSON.parse(step(1000 / 60));
+      const f = JSON.parse(step(now += 1000 / 60));
       commands = f.draw;
       scale();
       window.TLCanvas.draw(ctx, f.draw);

@@ -21,6 +21,7 @@ const SHOTS = path.resolve(option('--shots') || path.join(ROOT, 'build/web/brows
 const ONLY = option('--only');
 const WALKTHROUGH_1 = 'https://tobrin-lodge.example/walkthrough/1';
 const STORE_1 = 'tobrin-lodge/Tobrin_Lodge_01.json';
+const INTERSTITIAL = 'Advertisement (stand-in interstitial)';
 
 // Records the texts of the last picture the canvas backend painted: a frame
 // it copies from the picture it kept (nothing moved) leaves them as they are.
@@ -30,6 +31,7 @@ function recordDrawnText() {
   const fillText = CanvasRenderingContext2D.prototype.fillText;
   CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
     pass.push(String(text));
+    if (window.__texts) window.__texts.push(String(text));
     return fillText.call(this, text, ...rest);
   };
   let backend;
@@ -89,6 +91,55 @@ class GamePage {
   }
 
   dump() { return this.page.evaluate(() => window.tobrinTest.dump()); }
+
+  // The page hidden or shown as the browser does it (document.hidden and a
+  // visibilitychange event; frames go on, the page must not feed them while
+  // hidden). Returns the page's time of the change.
+  setHidden(hidden) {
+    return this.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                           get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+      return performance.now();
+    }, hidden);
+  }
+
+  // From now on window.__sounds lists what the page asks of its sound
+  // player: { play: name } and { stop: true }.
+  recordSounds() {
+    return this.page.evaluate(() => {
+      window.__sounds = [];
+      const { play, stopAll } = TLSound;
+      TLSound.play = (name, loops) => {
+        window.__sounds.push({ play: name });
+        return play(name, loops);
+      };
+      TLSound.stopAll = () => {
+        window.__sounds.push({ stop: true });
+        return stopAll();
+      };
+    });
+  }
+
+  sounds() { return this.page.evaluate(() => window.__sounds); }
+
+  // Waits until the page draws `text` (on the canvas or over it, as the ad
+  // stand-in is).
+  async waitForDrawn(text) {
+    await this.page.evaluate(() => { window.__texts = []; });
+    await this.page.waitForFunction((t) => window.__texts.includes(t), text,
+                                    { timeout: 15000, polling: 'raf' });
+    await this.page.evaluate(() => { window.__texts = null; });
+  }
+
+  // Raw touch events, for more than one finger and for a finger held down:
+  // `points` ({x, y, id}) are the fingers on the screen after a touchStart,
+  // and the fingers lifted by a touchEnd.
+  async touch(type, points) {
+    if (!this.cdp) this.cdp = await this.context.newCDPSession(this.page);
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  }
 
   async centre(clipPath) {
     const c = await this.page.evaluate((p) => window.tobrinTest.centre(p), clipPath);
@@ -210,13 +261,16 @@ const FPS = JSON.parse(fs.readFileSync(path.join(ROOT, 'assets/shell/main.json')
 const tests = {
   // Loads with no console error; the loader, the level choice, a scene with a
   // zoom view open and the final page are drawn with their captions; level 1
-  // is won by touch.
-  async 'level 1 won by touch, screens drawn'(context, base) {
+  // is won by touch. The page is hidden for 2 s just after the end-of-level
+  // interstitial appeared: as after the driver's away, wait and back, the
+  // break ends while away and the final page shows on the return, with the
+  // score of the hide and no music.
+  async 'level 1 won by touch, hidden as its last ad shows, screens drawn'(context, base) {
     const game = await new GamePage(context, base).open();
     await game.shot('1-loader', ['Loading']);
     const parts = winScript(1);
     let zoomShot = false;
-    const dump = await playTo(game, parts, 'final-page', FPS, async (command) => {
+    await playTo(game, parts, 'door-used', FPS, async (command) => {
       // The first item put to use: its zoom view (the wall cabinet) is open.
       if (!zoomShot && command.join(' ') === 'press level.PAN_MC.CONT_MC.md23') {
         zoomShot = true;
@@ -224,6 +278,21 @@ const tests = {
       }
     });
     check(zoomShot, 'the zoom view of the wall cabinet was not reached');
+    await game.waitForDrawn(INTERSTITIAL);
+    await game.recordSounds();
+    await game.setHidden(true);
+    const away = await game.dump();
+    await game.page.waitForTimeout(2000);
+    await game.setHidden(false);
+    const back = await game.dump();
+    check(back.level && back.level.label === 'FinalPage',
+          'not on the final page at the return: ' + JSON.stringify(back.level && back.level.label));
+    await game.wait(1500);
+    const dump = await game.dump();
+    check(dump.level.Score === away.level.Score,
+          'the score moved after the hide: ' + away.level.Score + ' -> ' + dump.level.Score);
+    const music = (await game.sounds()).filter((e) => e.play === 'bgSound');
+    check(music.length === 0, 'the music started again on the final page');
     check(dump.main.GAME_LEVEL1_END === true, 'GAME_LEVEL1_END is not set: ' + JSON.stringify(dump.main));
     await game.shot('4-final-page', ['Next level', 'Play again', 'total score']);
     game.noErrors();
@@ -260,34 +329,42 @@ const tests = {
     game.noErrors();
   },
 
-  // The page hidden and shown: the level's timers stop and go on; the hint
-  // opens the walkthrough in a new tab.
-  async 'hidden page pauses, hint opens a tab'(context, base) {
+  // The page hidden and shown: the app is away while hidden (the level's
+  // timers stand still, no frame moves the game on) and the time spent hidden
+  // reaches the game on the return; a pagehide after the hide sends the app
+  // away no second time (one stop of the sounds) and the hidden time counts
+  // from the first hide. The hint then opens the walkthrough in a new tab.
+  async 'hidden time reaches the game, a double hide, hint opens a tab'(context, base) {
     await context.route('https://tobrin-lodge.example/**',
                         (route) => route.fulfill({ body: 'walkthrough', contentType: 'text/plain' }));
     const game = await new GamePage(context, base).open();
     await playTo(game, winScript(1), 'playing', FPS);
-    const setHidden = (hidden) => game.page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-      Object.defineProperty(document, 'visibilityState', { configurable: true,
-                                                             get: () => (h ? 'hidden' : 'visible') });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
     await game.wait(1500);
-    const running = await game.dump();
-    await setHidden(true);
+    await game.recordSounds();
+    const hiddenAt = await game.setHidden(true);
     const away = await game.dump();
     check(away.main.GAME_DEACTIVE === true, 'GAME_DEACTIVE not set when hidden');
-    await game.wait(2500);
+    await game.page.waitForTimeout(1000);
+    await game.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide',
+                                                                               { persisted: true })));
+    await game.page.waitForTimeout(1500);
     const stillAway = await game.dump();
+    const stops = (await game.sounds()).filter((e) => e.stop).length;
+    check(stops === 1, 'the app was sent away ' + stops + ' times (stops of the sounds)');
+    check(stillAway.t === away.t, 'the game ran on while hidden: ' + away.t + ' -> ' + stillAway.t);
     check(stillAway.level.TIMECNT === away.level.TIMECNT,
           'the countdown ran while hidden: ' + away.level.TIMECNT + ' -> ' + stillAway.level.TIMECNT);
-    await setHidden(false);
-    await game.wait(2500);
+    const shownAt = await game.setHidden(false);
     const back = await game.dump();
+    const fed = back.t - away.t;
+    const hidden = shownAt - hiddenAt;
+    check(fed >= hidden - 20 && fed <= hidden + 40,
+          'the return fed ' + fed + ' ms of the ' + Math.round(hidden) + ' ms hidden');
     check(back.main.GAME_DEACTIVE === false, 'GAME_DEACTIVE still set when shown');
-    check(back.level.TIMECNT !== stillAway.level.TIMECNT,
-          'the countdown did not go on (' + running.level.TIMECNT + ', ' + back.level.TIMECNT + ')');
+    await game.wait(2500);
+    const later = await game.dump();
+    check(later.level.TIMECNT < back.level.TIMECNT,
+          'the countdown did not go on (' + back.level.TIMECNT + ', ' + later.level.TIMECNT + ')');
 
     const popup = context.waitForEvent('page', { timeout: 10000 });
     await game.tap('level.HINT_BTN');
@@ -296,6 +373,134 @@ const tests = {
     check(tab.url() === WALKTHROUGH_1, 'the hint opened ' + tab.url());
     check(await tab.evaluate(() => window.opener === null), 'the new tab has an opener');
     await tab.close();
+    game.noErrors();
+  },
+
+  // The back key in level 1, the page hidden before the exit dialog's 700 ms
+  // step and shown 2 s later: as after the driver's away, wait and back, the
+  // dialog is up and the level runs behind it (the countdown goes on, the
+  // music plays, the app is not left deactivated).
+  async 'hidden while the exit dialog is due'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await playTo(game, winScript(1), 'playing', FPS);
+    await game.wait(1500);
+    await game.recordSounds();
+    await game.page.keyboard.press('Escape');
+    await game.wait(300);
+    await game.setHidden(true);
+    await game.page.waitForTimeout(2000);
+    await game.setHidden(false);
+    const back = await game.dump();
+    check(back.main.GAME_DEACTIVE === false, 'GAME_DEACTIVE set after the return');
+    await game.wait(2500);
+    const later = await game.dump();
+    const dialog = await game.page.evaluate(() => window.tobrinTest.centre('ext_level.exNo'));
+    check(!dialog.error, 'the exit dialog is not up: ' + dialog.error);
+    check(later.main.GAME_DEACTIVE === false, 'GAME_DEACTIVE set again after the return');
+    check(later.level.TIMECNT < back.level.TIMECNT,
+          'the countdown stood still behind the dialog (' + back.level.TIMECNT + ', ' +
+          later.level.TIMECNT + ')');
+    const sounds = await game.sounds();
+    const last = sounds[sounds.length - 1];
+    check(last && last.play === 'bgSound', 'the music is not on: ' + JSON.stringify(sounds));
+    game.noErrors();
+  },
+
+  // A window that is not 16:9, at three device pixels to the CSS pixel (see
+  // CONTEXTS): the stage is stretched to it, and each tap lands on what it
+  // aims at (x scaled by the width ratio, y by the height ratio), the
+  // inventory at the bottom edge included.
+  async 'taps land at another shape and density 3'(context, base) {
+    const game = await new GamePage(context, base).open();
+    const shape = await game.page.evaluate(() => {
+      const c = document.getElementById('stage');
+      return { w: c.width, h: c.height, dpr: window.devicePixelRatio };
+    });
+    check(shape.dpr === 3 && shape.w === 2700 && shape.h === 2100,
+          'not the window asked for: ' + JSON.stringify(shape));
+    const d = await playTo(game, winScript(1), 'hotspot-1.2-unlocked', FPS);
+    check(d.level.OBJECTTAKE_ARR[23][1] === 1 && d.level.COMPLETE_ARR1[1] === 1 &&
+          d.level.HIT_ARR[9] === 1 && d.level.GAME_Arr.length === 0,
+          'the taps did not play hotspot 1.1: ' + JSON.stringify(d.level));
+    await game.shot('5-another-shape', []);
+    game.noErrors();
+  },
+
+  // Game time keeps to wall time over several seconds (the clock neither
+  // runs fast nor slow), and a frame stalled for 2 s moves the game on by a
+  // quarter of a second.
+  async 'game time against wall time, a stalled frame'(context, base) {
+    const game = await new GamePage(context, base).open();
+    const run = await game.page.evaluate(async () => {
+      const t0 = window.tobrinTest.dump().t;
+      const w0 = performance.now();
+      await new Promise((r) => setTimeout(r, 5000));
+      return { game: window.tobrinTest.dump().t - t0, wall: performance.now() - w0 };
+    });
+    // The frames' own time stamps, which the page feeds, may drift from the
+    // page's clock by a little.
+    check(run.game <= run.wall * 1.02 + 50 && run.game >= run.wall * 0.8,
+          'game time ' + run.game + ' ms in ' + Math.round(run.wall) + ' ms of wall time');
+    const stall = await game.page.evaluate(async () => {
+      const frame = () => new Promise((r) => requestAnimationFrame(r));
+      await frame();
+      const t0 = window.tobrinTest.dump().t;
+      const until = performance.now() + 2000;
+      while (performance.now() < until) { /* the page stalls */ }
+      await frame();
+      const t1 = window.tobrinTest.dump().t;
+      return { game: t1 - t0, after: performance.now() - until };
+    });
+    check(stall.game >= 250 && stall.game <= 250 + stall.after + 40,
+          'a 2 s stall moved the game on by ' + stall.game + ' ms');
+    game.noErrors();
+  },
+
+  // Two fingers on the play page's button: the second finger's press is
+  // ignored and its lift taps nothing; the first finger's lift taps.
+  async 'two fingers'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.wait(3000);
+    const before = await game.dump();
+    const p = await game.centre('play_btn');
+    const one = { x: p.x, y: p.y, id: 1 };
+    const two = { x: p.x + 4, y: p.y + 4, id: 2 };
+    await game.touch('touchStart', [one]);
+    await game.touch('touchStart', [one, two]);
+    await game.touch('touchEnd', [two]);  // on the button
+    await game.wait(300);
+    const held = await game.dump();
+    check(held.screen === before.screen, 'the second finger\'s lift tapped: ' + before.screen +
+          ' -> ' + held.screen);
+    await game.touch('touchEnd', [one]);
+    await game.wait(300);
+    const after = await game.dump();
+    check(after.screen !== before.screen, 'the first finger\'s lift did not tap');
+    game.noErrors();
+  },
+
+  // A finger put down on the game before a full-screen ad appears (the back
+  // key shows the interstitial) and lifted over the ad taps nothing under it;
+  // nor does a tap on the ad (before the exit dialog comes up behind it).
+  async 'a press under an ad'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await playTo(game, winScript(1), 'playing', FPS);
+    await game.wait(1500);
+    const p = await game.centre('level.RightBtn');
+    const finger = { x: p.x, y: p.y, id: 1 };
+    await game.touch('touchStart', [finger]);
+    const key = (await game.dump()).t;
+    await game.page.keyboard.press('Escape');
+    await game.waitForDrawn(INTERSTITIAL);
+    await game.touch('touchEnd', [finger]);
+    await game.wait(100);
+    check((await game.dump()).level.CFRAME === 1, 'the lift under the ad reached the game');
+    await game.page.touchscreen.tap(p.x, p.y);
+    const tapped = await game.dump();
+    check(tapped.t - key < 700, 'the exit dialog was due before the tap on the ad');
+    await game.wait(100);
+    const d = await game.dump();
+    check(d.level.CFRAME === 1, 'the tap on the ad reached the game: scene ' + d.level.CFRAME);
     game.noErrors();
   },
 
@@ -355,6 +560,12 @@ const tests = {
   },
 };
 
+// Tests that need a browser window of their own.
+const CONTEXTS = {
+  'taps land at another shape and density 3': { viewport: { width: 900, height: 700 },
+                                                deviceScaleFactor: 3 },
+};
+
 // ------------------------------------------------------------ run
 
 const { server, url } = await startServer();
@@ -365,7 +576,8 @@ try {
   for (const [name, test] of Object.entries(tests)) {
     if (ONLY && !name.includes(ONLY)) continue;
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 },
-                                               hasTouch: true, isMobile: false });
+                                               hasTouch: true, isMobile: false,
+                                               ...CONTEXTS[name] });
     await context.addInitScript(recordDrawnText);
     const t0 = Date.now();
     try {
