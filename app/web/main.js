@@ -167,6 +167,7 @@
       stopped = true;
       TLSound.stopAll();
       showMessage('The game has closed. Reload the page to play again.');
+      dropBackEntry();
       return;
     }
     requestAnimationFrame(tick);
@@ -206,10 +207,31 @@
   canvas.addEventListener('pointercancel', (e) => lift(e, true));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
+  // Escape is the back key (Backspace is not: a stray one would end the game
+  // before the loader has started).
   window.addEventListener('keydown', (e) => {
-    if (e.key !== 'Escape' && e.key !== 'Backspace') return;
+    if (e.key !== 'Escape') return;
     e.preventDefault();
     if (!api || stopped || e.repeat) return;
+    handle(api.back());
+  });
+
+  // The phone's back button or gesture is the back key too. While the game
+  // runs the page keeps a history entry of its own on top of the one it was
+  // opened at; going back from it reaches the game as the back key, and the
+  // entry is put back. Once the game has closed, its entry is dropped and the
+  // back button leaves the page as usual.
+  const BACK_ENTRY = 'tobrin-lodge-back';
+  const onBackEntry = () => !!history.state && history.state[BACK_ENTRY] === true;
+  function keepBackEntry() {
+    if (!onBackEntry()) history.pushState({ [BACK_ENTRY]: true }, '');
+  }
+  function dropBackEntry() {
+    if (onBackEntry()) history.back();
+  }
+  window.addEventListener('popstate', () => {
+    if (!api || stopped || onBackEntry()) return;
+    keepBackEntry();
     handle(api.back());
   });
 
@@ -297,6 +319,7 @@
     if (params.has('testhook')) installTestHook();
     resize();
     if (document.hidden) handle(api.active(0));
+    keepBackEntry();
     requestAnimationFrame(tick);
   }
 

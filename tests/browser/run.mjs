@@ -299,6 +299,34 @@ const tests = {
     game.noErrors();
   },
 
+  // The browser's back button is the back key while the game runs: the exit
+  // dialog opens, the page stays, and the next back opens it again; once the
+  // game has closed, back leaves the page. Backspace is no back key (before
+  // the loader has started the back key quits).
+  async 'back button is the back key'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.page.keyboard.press('Backspace');
+    await game.page.waitForTimeout(300);
+    check(!(await game.dump()).quit, 'Backspace quit the game');
+    await game.wait(3000);
+    const gameUrl = game.page.url();
+    for (let round = 1; round <= 2; ++round) {
+      await game.page.goBack();
+      await game.wait(400);
+      const d = await game.dump();
+      check(game.page.url() === gameUrl, 'back ' + round + ' left the page for ' + game.page.url());
+      check(d.main.BackPressed === true, 'back ' + round + ' opened no exit dialog');
+      await game.tap(round === 1 ? 'ext_level.exNo' : 'ext_level.exYes');
+      await game.page.waitForTimeout(300);
+      if (round === 1) check((await game.dump()).main.BackPressed === false, 'no left the dialog up');
+    }
+    await game.page.waitForFunction(() => document.getElementById('message').textContent
+      .includes('The game has closed'), null, { timeout: 5000 });
+    await game.page.goBack();
+    check(game.page.url() !== gameUrl, 'back after the game closed stayed on the page');
+    game.noErrors();
+  },
+
   // A missing or damaged asset file: a message on the page that names it
   // (and the symbol), not a blank canvas.
   async 'broken asset files named on the page'(context, base) {
