@@ -8,6 +8,8 @@
 'use strict';
 
 (function () {
+  // index.html names the page's scripts that could not be loaded or run.
+  if (window.TLPage && window.TLPage.broken.length > 0) return;
   const params = new URLSearchParams(location.search);
   const ADS_MODES = ['fill', 'nofill', 'none'];
   const adsMode = ADS_MODES.includes(params.get('ads')) ? params.get('ads') : 'fill';
@@ -17,6 +19,7 @@
   const canvas = document.getElementById('stage');
   const ctx = canvas.getContext('2d');
   const messageBox = document.getElementById('message');
+  const noticeLine = document.getElementById('notice');
 
   let api = null;
   let stageW = 0;
@@ -32,9 +35,23 @@
     messageBox.hidden = false;
   }
 
-  function fail(text) {
+  // The game stops here for good: no more frames, input or sound, and the
+  // back button leaves the page again.
+  function halt(text) {
     stopped = true;
-    showMessage('Tobrin Lodge cannot run.\n\n' + text);
+    if (window.TLSound) TLSound.stopAll();
+    showMessage(text);
+    dropBackEntry();
+  }
+
+  function fail(text) {
+    halt('Tobrin Lodge cannot run.\n\n' + text);
+  }
+
+  // A line over the stage that does not take taps: null hides it.
+  function notice(text) {
+    noticeLine.textContent = text || '';
+    noticeLine.hidden = !text;
   }
 
   // ------------------------------------------------------------ canvas size
@@ -164,10 +181,7 @@
       performance.mark('tl-first-frame');
     }
     if (frame.quit) {
-      stopped = true;
-      TLSound.stopAll();
-      showMessage('The game has closed. Reload the page to play again.');
-      dropBackEntry();
+      halt('The game has closed. Reload the page to play again.');
       return;
     }
     requestAnimationFrame(tick);
@@ -254,26 +268,39 @@
 
   // ------------------------------------------------------------ start
 
-  // The asset library's files, fetched while the program loads.
+  // The asset library's files, fetched while the program loads. The list
+  // names each file by its path below assets/.
+  const LIST = 'asset-files.json';
+  function fileName(name) {
+    return typeof name === 'string' && !name.includes('\\') && !name.includes('\0') &&
+           name.split('/').every((part) => part !== '' && part !== '.' && part !== '..');
+  }
+
   async function fetchAssets() {
     let list;
     try {
-      const r = await fetch('asset-files.json', { cache: 'no-cache' });
+      const r = await fetch(LIST, { cache: 'no-cache' });
       if (!r.ok) throw new Error('HTTP ' + r.status);
       list = await r.json();
     } catch (e) {
-      throw new Error('asset-files.json (the list of the asset library\'s files) cannot be ' +
-                      'loaded: ' + e.message);
+      throw new Error(LIST + ' (the list of the asset library\'s files) cannot be loaded: ' +
+                      e.message);
     }
+    if (!Array.isArray(list))
+      throw new Error(LIST + ' is not a list of the asset library\'s files (a JSON array of ' +
+                      'file names)');
+    const bad = list.findIndex((name) => !fileName(name));
+    if (bad >= 0)
+      throw new Error(LIST + ': entry ' + (bad + 1) + ', ' + JSON.stringify(list[bad]) +
+                      ', is not a file name below assets/');
     const texts = await Promise.all(list.map(async (name) => {
-      let r;
       try {
-        r = await fetch('assets/' + name, { cache: 'no-cache' });
+        const r = await fetch('assets/' + name, { cache: 'no-cache' });
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return await r.text();
       } catch (e) {
-        throw new Error('assets/' + name + ': cannot be loaded: ' + e.message);
+        throw new Error('assets/' + name + ': cannot be loaded (' + e.message + ')');
       }
-      if (!r.ok) throw new Error('assets/' + name + ': cannot be loaded (HTTP ' + r.status + ')');
-      return r.text();
     }));
     return list.map((name, i) => ({ name: name, text: texts[i] }));
   }
@@ -283,8 +310,14 @@
   async function loadAssets(FS) {
     for (const file of await assetsFetched) {
       const path = ASSETS + '/' + file.name;
-      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      FS.writeFile(path, file.text);
+      try {
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, file.text);
+      } catch (e) {
+        throw new Error('assets/' + file.name + ': cannot be put in the page\'s file system (' +
+                        (e.message || e.name) + (e.errno !== undefined ? ', errno ' + e.errno : '') +
+                        ')');
+      }
     }
   }
 
@@ -295,7 +328,13 @@
       fail(e.message);
       return;
     }
-    TLStore.install(Module.FS, DATA, Module._tl_enospc());
+    TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
+      trace: (line) => console.log('trace: ' + line),
+      notice: notice,
+      elsewhere: () => halt('Tobrin Lodge is now open in another tab or window of this browser, ' +
+                            'and plays there; this page has stopped, so as not to undo the ' +
+                            'progress made there. Reload this page to play here instead.'),
+    });
     const call = (name, ret, args) => Module.cwrap(name, ret, args);
     const startGame = call('tl_start', 'string', ['string', 'string', 'string', 'number']);
     const why = startGame(ASSETS, DATA, adsMode, navigator.onLine ? 1 : 0);

@@ -16,7 +16,7 @@ import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { browserArgs, findChromium, startServer } from './common.mjs';
+import { browserArgs, findChromium, startLevel1, startServer } from './common.mjs';
 
 const argv = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -87,20 +87,7 @@ const browser = await chromium.launch({ executablePath: findChromium(), headless
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   await context.addInitScript(scaleFrameTimes, SPEED);
-  const page = await context.newPage();
-  await page.goto(url + '?testhook');
-  await page.waitForFunction(() => window.tobrinTest && window.tobrinTest.ready());
-  const tapAt = async (p) => {
-    await page.waitForTimeout(300);
-    const c = await page.evaluate((q) => window.tobrinTest.centre(q), p);
-    if (c.error) throw new Error(p + ': ' + c.error);
-    await page.mouse.click(c.x, c.y);
-  };
-  await page.waitForFunction(() => window.tobrinTest.dump().t > 3100);
-  for (const p of ['play_btn', 'next_btns', 'L1', 'level.play_btn']) await tapAt(p);
-  await page.waitForTimeout(1000);
-  const playing = await page.evaluate(() => window.tobrinTest.dump().level);
-  if (!playing || playing.label === 'StartPage') throw new Error('level 1 did not start');
+  const page = await startLevel1(context, url);
 
   const cdp = await context.newCDPSession(page);
   await cdp.send('HeapProfiler.enable');

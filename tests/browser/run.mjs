@@ -203,6 +203,34 @@ async function playTo(game, parts, until, fps, before) {
   throw new Failure('no milestone ' + until);
 }
 
+// The progress fields of a level in two dumps that must agree.
+const PROGRESS = ['OBJECTTAKE_ARR', 'HIT_ARR', 'GAME_Arr', 'COMPLETE_ARR1', 'COMPLETE_ARR5'];
+function sameProgress(before, after, what) {
+  for (const field of PROGRESS)
+    check(JSON.stringify(after.level[field]) === JSON.stringify(before.level[field]),
+          what + ': ' + field + ' not restored: ' + JSON.stringify(before.level[field]) + ' -> ' +
+          JSON.stringify(after.level[field]));
+}
+
+// Every key of the page's origin with its value.
+const allStored = (page) => page.evaluate(() => {
+  const out = {};
+  for (let i = 0; i < localStorage.length; ++i) {
+    const k = localStorage.key(i);
+    out[k] = localStorage.getItem(k);
+  }
+  return out;
+});
+
+// The page hidden (true) or shown (false), as another tab or the phone's
+// home button does it.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                         get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 const FPS = JSON.parse(fs.readFileSync(path.join(ROOT, 'assets/shell/main.json'), 'utf8')).stage.fps;
 
 // ------------------------------------------------------------ the tests
@@ -250,11 +278,7 @@ const tests = {
     check(text.includes('Continue'), 'no Continue after the reload; drawn: ' + text.slice(0, 300));
     await game.tap('level.loadbtn');
     await game.wait(200);
-    const after = await game.dump();
-    for (const field of ['OBJECTTAKE_ARR', 'HIT_ARR', 'GAME_Arr', 'COMPLETE_ARR1', 'COMPLETE_ARR5'])
-      check(JSON.stringify(after.level[field]) === JSON.stringify(before.level[field]),
-            field + ' not restored: ' + JSON.stringify(before.level[field]) + ' -> ' +
-            JSON.stringify(after.level[field]));
+    sameProgress(before, await game.dump(), 'after the reload');
     const stored = await game.page.evaluate((k) => localStorage.getItem(k), STORE_1);
     check(stored && stored.startsWith('{'), 'no record under ' + STORE_1);
     game.noErrors();
@@ -267,22 +291,16 @@ const tests = {
                         (route) => route.fulfill({ body: 'walkthrough', contentType: 'text/plain' }));
     const game = await new GamePage(context, base).open();
     await playTo(game, winScript(1), 'playing', FPS);
-    const setHidden = (hidden) => game.page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-      Object.defineProperty(document, 'visibilityState', { configurable: true,
-                                                             get: () => (h ? 'hidden' : 'visible') });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
     await game.wait(1500);
     const running = await game.dump();
-    await setHidden(true);
+    await setHidden(game.page, true);
     const away = await game.dump();
     check(away.main.GAME_DEACTIVE === true, 'GAME_DEACTIVE not set when hidden');
     await game.wait(2500);
     const stillAway = await game.dump();
     check(stillAway.level.TIMECNT === away.level.TIMECNT,
           'the countdown ran while hidden: ' + away.level.TIMECNT + ' -> ' + stillAway.level.TIMECNT);
-    await setHidden(false);
+    await setHidden(game.page, false);
     await game.wait(2500);
     const back = await game.dump();
     check(back.main.GAME_DEACTIVE === false, 'GAME_DEACTIVE still set when shown');
@@ -380,6 +398,182 @@ const tests = {
     const playing = await game.dump();
     check(playing.level && playing.level.label !== 'StartPage', 'the level did not start');
     game.noErrors();
+  },
+
+  // Two tabs of one browser: tab B waits on level 1's start page while tab A
+  // is opened, plays to the 5.3 lock and is closed; then B is closed. B must
+  // not write its old record back: Continue in a new tab brings A's
+  // progress. B says the game is open elsewhere and takes no tap.
+  async 'a tab left open does not undo another'(context, base) {
+    const b = await new GamePage(context, base).open();
+    await b.toLevelStart(1);
+    const a = await new GamePage(context, base).open();
+    const played = await playTo(a, winScript(1), 'lock-5.3-open', FPS);
+    await a.page.close({ runBeforeUnload: true });
+    // What a tab writes reaches the others a moment later.
+    await b.page.waitForFunction((k) => localStorage.getItem(k) !== null, STORE_1);
+    const saved = JSON.parse(await b.page.evaluate((k) => localStorage.getItem(k), STORE_1));
+    check(saved.Score >= played.level.Score, 'tab A did not save: ' + JSON.stringify(saved));
+    const said = await b.page.locator('#message').textContent();
+    check(said.includes('open in another tab'), 'tab B does not say the game is open elsewhere: ' +
+          JSON.stringify(said));
+    const t = (await b.dump()).t;
+    await b.tap('level.play_btn');
+    await b.page.waitForTimeout(300);
+    const stillB = await b.dump();
+    check(stillB.t === t && stillB.level.label === 'StartPage', 'tab B still plays');
+    await b.page.close({ runBeforeUnload: true });
+    await new Promise((r) => setTimeout(r, 500));  // anything B wrote has landed
+
+    const c = await new GamePage(context, base).open();
+    await c.toLevelStart(1);
+    await c.tap('level.loadbtn');
+    await c.wait(200);
+    const after = await c.dump();
+    sameProgress(played, after, 'Continue after both tabs closed');
+    check(after.level.Score >= played.level.Score, 'the score went back: ' + after.level.Score);
+    for (const g of [a, b, c]) g.noErrors();
+  },
+
+  // Storage that throws (a damaged profile, a blocking setting, a full
+  // quota) costs the save, not the game: the page starts, says on the page
+  // that progress will not be kept, and a level is played and saved without
+  // an error. Each case on its own browser profile.
+  async 'failing storage never stops the game'(context, base) {
+    const fail = (what) => {
+      const boom = () => { throw new DOMException('refused', what.name); };
+      const proto = Storage.prototype;
+      for (const m of what.methods) proto[m] = boom;
+      if (what.length) Object.defineProperty(proto, 'length', { configurable: true, get: boom });
+      if (what.storage) Object.defineProperty(window, 'localStorage', { configurable: true, get: boom });
+    };
+    const cases = [
+      { name: 'SecurityError', storage: true, methods: [], notice: true },
+      { name: 'SecurityError', methods: ['getItem', 'setItem', 'removeItem', 'key'], length: true,
+        notice: true, trace: 'cannot be read' },
+      { name: 'SecurityError', methods: ['key'], length: true, notice: true, trace: 'cannot be read' },
+      { name: 'SecurityError', methods: ['getItem'], record: true, notice: true,
+        trace: 'cannot be read' },
+      { name: 'QuotaExceededError', methods: ['setItem'], notice: true, trace: 'refuses writes' },
+      // A record saved before; Play clears it.
+      { name: 'SecurityError', methods: ['removeItem'], record: true, notice: false,
+        trace: 'cannot remove ' + STORE_1 },
+    ];
+    for (const c of cases) {
+      const what = c.name + ' from ' + [c.storage ? 'localStorage' : '', ...c.methods,
+                                        c.length ? 'length' : ''].filter(Boolean).join(', ');
+      const profile = await context.browser().newContext({ viewport: { width: 1280, height: 720 },
+                                                           hasTouch: true });
+      try {
+        await profile.addInitScript(recordDrawnText);
+        if (c.record) {
+          const first = await new GamePage(profile, base).open();
+          await first.toLevelStart(1);
+          await first.tap('level.play_btn');
+          await first.wait(200);
+          await setHidden(first.page, true);
+          check(await first.page.evaluate((k) => localStorage.getItem(k) !== null, STORE_1),
+                what + ': no record saved to start with');
+          await first.page.close();
+        }
+        await profile.addInitScript(fail, c);
+        const game = await new GamePage(profile, base).open();
+        await game.toLevelStart(1);
+        await game.tap('level.play_btn');
+        await game.wait(1500);
+        const playing = await game.dump();
+        check(playing.level.label !== 'StartPage' && playing.level.Score > 0,
+              what + ': the level does not play: ' + JSON.stringify(playing.level.label));
+        await setHidden(game.page, true);  // saves
+        await setHidden(game.page, false);
+        await game.wait(1100);
+        const notice = await game.page.locator('#notice');
+        check(await notice.isVisible() === c.notice, what + ': the notice is ' +
+              (c.notice ? 'not shown' : 'shown: ' + await notice.textContent()));
+        if (c.notice)
+          check((await notice.textContent()).includes('will not be saved'),
+                what + ': the notice says ' + await notice.textContent());
+        if (c.trace)
+          check(game.logs.some((l) => l.startsWith('trace: store: ') && l.includes(c.trace)),
+                what + ': no trace line with "' + c.trace + '": ' + game.logs.join(' | '));
+        game.noErrors();
+      } finally {
+        await profile.close();
+      }
+    }
+  },
+
+  // Damaged records kept aside: the copy is the stored value exactly (a NUL
+  // and a lone surrogate included), the record's own key is gone, and a
+  // store keeps its three newest copies only. A record cleared by Play
+  // leaves no key behind.
+  async 'kept-aside copies: exact, few, and the keys right'(context, base) {
+    const damaged = '{"CFRAME": [1, \u0000 \ud800 "\udfff';
+    const game = await new GamePage(context, base).open();
+    await game.page.evaluate(([k, v]) => {
+      for (let n = 1; n <= 5; ++n) localStorage.setItem(k + '.bad-' + n, 'copy ' + n);
+      localStorage.setItem(k, v);
+    }, [STORE_1, damaged]);
+    await game.reload();
+    await game.toLevelStart(1);
+    const kept = await allStored(game.page);
+    const copies = Object.keys(kept).filter((k) => k.startsWith(STORE_1 + '.bad-')).sort();
+    check(JSON.stringify(copies) === JSON.stringify([1, 2, 3].map((n) => STORE_1 + '.bad-' + n)),
+          'the copies kept: ' + JSON.stringify(copies));
+    check(kept[STORE_1 + '.bad-1'] === 'copy 4' && kept[STORE_1 + '.bad-2'] === 'copy 5',
+          'the older copies kept are not the newest: ' + JSON.stringify(kept));
+    check(kept[STORE_1 + '.bad-3'] === damaged,
+          'the copy is not the damaged value: ' + JSON.stringify(kept[STORE_1 + '.bad-3']));
+    check(!(STORE_1 in kept), 'the damaged record is still under its own key');
+    check(game.logs.some((l) => l.includes('kept as Tobrin_Lodge_01.json.bad-3')),
+          'the trace does not name the copy: ' + game.logs.join(' | '));
+
+    await game.tap('level.play_btn');
+    await game.wait(200);
+    await setHidden(game.page, true);
+    check((await allStored(game.page))[STORE_1], 'no record saved');
+    await game.reload();
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(200);
+    const cleared = await allStored(game.page);
+    check(!(STORE_1 in cleared), 'Play left the record\'s key: ' + JSON.stringify(cleared[STORE_1]));
+    game.noErrors();
+  },
+
+  // A page that cannot start says why, naming the file: each of the page's
+  // own scripts missing or broken, the asset list malformed or unusable.
+  async 'a page that cannot start names the file'(context, base) {
+    const js = { status: 200, contentType: 'text/javascript' };
+    const list = (body) => ({ status: 200, contentType: 'application/json', body });
+    const cases = [
+      ...['canvas.js', 'store.js', 'sound.js', 'main.js'].map((file) => ({
+        routes: { [file]: { status: 404, body: 'not here' } }, expect: [file + ' cannot be loaded'] })),
+      { routes: { 'sound.js': { ...js, body: 'var TLSound = (function () {' } },
+        expect: ['sound.js stopped with an error'] },
+      { routes: { 'asset-files.json': list('{"shell/main.json": 1}') },
+        expect: ['asset-files.json is not a list'] },
+      { routes: { 'asset-files.json': list('["shell/main.json", 7]') },
+        expect: ['asset-files.json: entry 2, 7, is not a file name'] },
+      { routes: { 'asset-files.json': list('["shell/../../etc"]') },
+        expect: ['asset-files.json: entry 1'] },
+      { routes: { 'asset-files.json': list('["x.json", "x.json/y.json"]'),
+                  'assets/x.json': list('{}'), 'assets/x.json/y.json': list('{}') },
+        expect: ['assets/x.json/y.json: cannot be put in the page\'s file system'] },
+    ];
+    for (const c of cases) {
+      for (const [file, answer] of Object.entries(c.routes))
+        await context.route(base + file, (route) => route.fulfill(answer));
+      const page = await context.newPage();
+      await page.goto(base);
+      const box = page.locator('#message');
+      await box.waitFor({ state: 'visible', timeout: 15000 });
+      const text = await box.textContent();
+      for (const e of c.expect)
+        check(text.includes(e), Object.keys(c.routes)[0] + ': the message lacks "' + e + '": ' + text);
+      await page.close();
+      for (const file of Object.keys(c.routes)) await context.unroute(base + file);
+    }
   },
 };
 
