@@ -143,20 +143,38 @@ var TLStore = (function () {
       trace('the browser refuses the page its storage: no saved progress is read or kept');
       hooks.notice('Progress will not be saved: this browser does not let the page keep it.');
     } else {
-      try {
-        ls.setItem(OWNER, me);
-        writable = true;
-      } catch (e) {
-        trace('the browser\'s storage refuses writes (' + why(e) + '): no progress is kept');
-      }
-      try {
-        entries = readAll(ls);
-        if (writable && pruneAside(ls, entries)) entries = readAll(ls);
-      } catch (e) {
-        entries = new Map();
-        writable = false;
+      const unreadable = (e) => {
         trace('the browser\'s storage cannot be read (' + why(e) + '): the game starts with ' +
               'no saved progress and keeps none');
+        return null;
+      };
+      let found = null;
+      try {
+        found = readAll(ls);
+      } catch (e) {
+        unreadable(e);
+      }
+      // Before the first write: dropping old copies may be what makes room.
+      if (found) {
+        try {
+          if (pruneAside(ls, found)) found = readAll(ls);
+        } catch (e) {
+          trace('the kept-aside copies cannot be tidied (' + why(e) + ')');
+          try {
+            found = readAll(ls);
+          } catch (e2) {
+            found = unreadable(e2);
+          }
+        }
+      }
+      if (found) {
+        entries = found;
+        try {
+          ls.setItem(OWNER, me);
+          writable = true;
+        } catch (e) {
+          trace('the browser\'s storage refuses writes (' + why(e) + '): no progress is kept');
+        }
       }
       if (!writable)
         hooks.notice('Progress will not be saved: the browser\'s storage cannot be used.');

@@ -541,6 +541,46 @@ const tests = {
     game.noErrors();
   },
 
+  // A storage filled to its quota by kept-aside copies: the page drops the
+  // older ones before it writes, and the next save fits again.
+  async 'storage full of kept-aside copies makes room'(context, base) {
+    const first = await new GamePage(context, base).open();
+    const limit = await first.page.evaluate((k) => {
+      for (let n = 1; n <= 6; ++n) localStorage.setItem(k + '.bad-' + n, n + 'x'.repeat(2000));
+      let total = 0;
+      for (let i = 0; i < localStorage.length; ++i) {
+        const key = localStorage.key(i);
+        total += key.length + localStorage.getItem(key).length;
+      }
+      return total;
+    }, STORE_1);
+    await first.page.close();
+    await context.addInitScript((quota) => {
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        let total = 0;
+        for (let i = 0; i < this.length; ++i) {
+          const k = this.key(i);
+          if (k !== key) total += k.length + this.getItem(k).length;
+        }
+        if (total + key.length + String(value).length > quota)
+          throw new DOMException('the quota is used up', 'QuotaExceededError');
+        return set.call(this, key, value);
+      };
+    }, limit);
+    const game = await new GamePage(context, base).open();
+    check(!(await game.page.locator('#notice').isVisible()), 'the page says progress is not saved');
+    const copies = Object.entries(await allStored(game.page))
+      .filter(([k]) => k.startsWith(STORE_1 + '.bad-')).map(([k, v]) => k.slice(-5) + ':' + v[0]);
+    check(JSON.stringify(copies.sort()) === '["bad-1:5","bad-2:6"]', 'the copies kept: ' + copies);
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(200);
+    await setHidden(game.page, true);
+    check((await allStored(game.page))[STORE_1], 'the save did not fit: ' + game.logs.join(' | '));
+    game.noErrors();
+  },
+
   // A page that cannot start says why, naming the file: each of the page's
   // own scripts missing or broken, the asset list malformed or unusable.
   async 'a page that cannot start names the file'(context, base) {
