@@ -379,14 +379,36 @@
     };
   }
 
+  // The game's program: its script and its WebAssembly module beside it.
+  const PROGRAM = 'tobrin-lodge-web';
+  let initialised = false;
+
+  // Why the program stopped before it ran: its module missing names it.
+  async function whyNotStarted(what) {
+    try {
+      const r = await fetch(PROGRAM + '.wasm', { method: 'HEAD', cache: 'no-cache' });
+      if (!r.ok) return PROGRAM + '.wasm cannot be loaded (HTTP ' + r.status + ')';
+    } catch (e) {
+      return PROGRAM + '.wasm cannot be loaded (' + e.message + ')';
+    }
+    return PROGRAM + '.wasm cannot be started: ' + what;
+  }
+
   window.Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => fail('the game stopped: ' + what),
-    onRuntimeInitialized: () => { start(window.Module); },
+    onAbort: (what) => {
+      if (initialised) fail('the game stopped: ' + what);
+      else whyNotStarted(what).then(fail);
+    },
+    onRuntimeInitialized: () => {
+      initialised = true;
+      start(window.Module).catch((e) => fail('main.js stopped while starting the game: ' +
+                                             (e && e.message ? e.message : e)));
+    },
   };
   const program = document.createElement('script');
-  program.src = 'tobrin-lodge-web.js';
-  program.onerror = () => fail('tobrin-lodge-web.js cannot be loaded');
+  program.src = PROGRAM + '.js';
+  program.onerror = () => fail(PROGRAM + '.js cannot be loaded');
   document.body.appendChild(program);
 })();

@@ -182,7 +182,11 @@ var TLStore = (function () {
     for (const [key, value] of entries) {
       const name = key.slice(PREFIX.length);
       if (!name || name.includes('/') || name === '.' || name === '..') continue;
-      FS.writeFile(folder + '/' + name, value);
+      try {
+        FS.writeFile(folder + '/' + name, value);
+      } catch (e) {
+        trace('not read: ' + key + ' (' + (e.message || why(e)) + ')');
+      }
     }
 
     if (ls && writable) {

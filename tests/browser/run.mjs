@@ -587,10 +587,12 @@ const tests = {
     const js = { status: 200, contentType: 'text/javascript' };
     const list = (body) => ({ status: 200, contentType: 'application/json', body });
     const cases = [
-      ...['canvas.js', 'store.js', 'sound.js', 'main.js'].map((file) => ({
+      ...['canvas.js', 'store.js', 'sound.js', 'main.js', 'tobrin-lodge-web.js'].map((file) => ({
         routes: { [file]: { status: 404, body: 'not here' } }, expect: [file + ' cannot be loaded'] })),
       { routes: { 'sound.js': { ...js, body: 'var TLSound = (function () {' } },
         expect: ['sound.js stopped with an error'] },
+      { routes: { 'tobrin-lodge-web.wasm': { status: 404, body: 'not here' } },
+        expect: ['tobrin-lodge-web.wasm cannot be loaded (HTTP 404)'] },
       { routes: { 'asset-files.json': list('{"shell/main.json": 1}') },
         expect: ['asset-files.json is not a list'] },
       { routes: { 'asset-files.json': list('["shell/main.json", 7]') },
