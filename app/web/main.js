@@ -8,6 +8,8 @@
 'use strict';
 
 (function () {
+  // index.html names the page's scripts that could not be loaded or run.
+  if (window.TLPage && window.TLPage.broken.length > 0) return;
   const params = new URLSearchParams(location.search);
   const ADS_MODES = ['fill', 'nofill', 'none'];
   const adsMode = ADS_MODES.includes(params.get('ads')) ? params.get('ads') : 'fill';
@@ -17,6 +19,7 @@
   const canvas = document.getElementById('stage');
   const ctx = canvas.getContext('2d');
   const messageBox = document.getElementById('message');
+  const noticeLine = document.getElementById('notice');
 
   let api = null;
   let stageW = 0;
@@ -30,9 +33,23 @@
     messageBox.hidden = false;
   }
 
-  function fail(text) {
+  // The game stops here for good: no more frames, input or sound, and the
+  // back button leaves the page again.
+  function halt(text) {
     stopped = true;
-    showMessage('Tobrin Lodge cannot run.\n\n' + text);
+    if (window.TLSound) TLSound.stopAll();
+    showMessage(text);
+    dropBackEntry();
+  }
+
+  function fail(text) {
+    halt('Tobrin Lodge cannot run.\n\n' + text);
+  }
+
+  // A line over the stage that does not take taps: null hides it.
+  function notice(text) {
+    noticeLine.textContent = text || '';
+    noticeLine.hidden = !text;
   }
 
   // ------------------------------------------------------------ canvas size
@@ -152,9 +169,7 @@
       performance.mark('tl-first-frame');
     }
     if (frame.quit) {
-      stopped = true;
-      TLSound.stopAll();
-      showMessage('The game has closed. Reload the page to play again.');
+      halt('The game has closed. Reload the page to play again.');
       return;
     }
     requestAnimationFrame(tick);
@@ -183,10 +198,31 @@
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
+  // Escape is the back key (Backspace is not: a stray one would end the game
+  // before the loader has started).
   window.addEventListener('keydown', (e) => {
-    if (e.key !== 'Escape' && e.key !== 'Backspace') return;
+    if (e.key !== 'Escape') return;
     e.preventDefault();
     if (!api || stopped || e.repeat) return;
+    handle(api.back());
+  });
+
+  // The phone's back button or gesture is the back key too. While the game
+  // runs the page keeps a history entry of its own on top of the one it was
+  // opened at; going back from it reaches the game as the back key, and the
+  // entry is put back. Once the game has closed, its entry is dropped and the
+  // back button leaves the page as usual.
+  const BACK_ENTRY = 'tobrin-lodge-back';
+  const onBackEntry = () => !!history.state && history.state[BACK_ENTRY] === true;
+  function keepBackEntry() {
+    if (!onBackEntry()) history.pushState({ [BACK_ENTRY]: true }, '');
+  }
+  function dropBackEntry() {
+    if (onBackEntry()) history.back();
+  }
+  window.addEventListener('popstate', () => {
+    if (!api || stopped || onBackEntry()) return;
+    keepBackEntry();
     handle(api.back());
   });
 
@@ -210,26 +246,39 @@
 
   // ------------------------------------------------------------ start
 
-  // The asset library's files, fetched while the program loads.
+  // The asset library's files, fetched while the program loads. The list
+  // names each file by its path below assets/.
+  const LIST = 'asset-files.json';
+  function fileName(name) {
+    return typeof name === 'string' && !name.includes('\\') && !name.includes('\0') &&
+           name.split('/').every((part) => part !== '' && part !== '.' && part !== '..');
+  }
+
   async function fetchAssets() {
     let list;
     try {
-      const r = await fetch('asset-files.json', { cache: 'no-cache' });
+      const r = await fetch(LIST, { cache: 'no-cache' });
       if (!r.ok) throw new Error('HTTP ' + r.status);
       list = await r.json();
     } catch (e) {
-      throw new Error('asset-files.json (the list of the asset library\'s files) cannot be ' +
-                      'loaded: ' + e.message);
+      throw new Error(LIST + ' (the list of the asset library\'s files) cannot be loaded: ' +
+                      e.message);
     }
+    if (!Array.isArray(list))
+      throw new Error(LIST + ' is not a list of the asset library\'s files (a JSON array of ' +
+                      'file names)');
+    const bad = list.findIndex((name) => !fileName(name));
+    if (bad >= 0)
+      throw new Error(LIST + ': entry ' + (bad + 1) + ', ' + JSON.stringify(list[bad]) +
+                      ', is not a file name below assets/');
     const texts = await Promise.all(list.map(async (name) => {
-      let r;
       try {
-        r = await fetch('assets/' + name, { cache: 'no-cache' });
+        const r = await fetch('assets/' + name, { cache: 'no-cache' });
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return await r.text();
       } catch (e) {
-        throw new Error('assets/' + name + ': cannot be loaded: ' + e.message);
+        throw new Error('assets/' + name + ': cannot be loaded (' + e.message + ')');
       }
-      if (!r.ok) throw new Error('assets/' + name + ': cannot be loaded (HTTP ' + r.status + ')');
-      return r.text();
     }));
     return list.map((name, i) => ({ name: name, text: texts[i] }));
   }
@@ -239,8 +288,14 @@
   async function loadAssets(FS) {
     for (const file of await assetsFetched) {
       const path = ASSETS + '/' + file.name;
-      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      FS.writeFile(path, file.text);
+      try {
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, file.text);
+      } catch (e) {
+        throw new Error('assets/' + file.name + ': cannot be put in the page\'s file system (' +
+                        (e.message || e.name) + (e.errno !== undefined ? ', errno ' + e.errno : '') +
+                        ')');
+      }
     }
   }
 
@@ -251,7 +306,13 @@
       fail(e.message);
       return;
     }
-    TLStore.install(Module.FS, DATA, Module._tl_enospc());
+    TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
+      trace: (line) => console.log('trace: ' + line),
+      notice: notice,
+      elsewhere: () => halt('Tobrin Lodge is now open in another tab or window of this browser, ' +
+                            'and plays there; this page has stopped, so as not to undo the ' +
+                            'progress made there. Reload this page to play here instead.'),
+    });
     const call = (name, ret, args) => Module.cwrap(name, ret, args);
     const startGame = call('tl_start', 'string', ['string', 'string', 'string', 'number']);
     const why = startGame(ASSETS, DATA, adsMode, navigator.onLine ? 1 : 0);
@@ -275,6 +336,7 @@
     if (params.has('testhook')) installTestHook();
     resize();
     if (document.hidden) handle(api.active(0, performance.now()));
+    keepBackEntry();
     requestAnimationFrame(tick);
   }
 
@@ -295,14 +357,36 @@
     };
   }
 
+  // The game's program: its script and its WebAssembly module beside it.
+  const PROGRAM = 'tobrin-lodge-web';
+  let initialised = false;
+
+  // Why the program stopped before it ran: its module missing names it.
+  async function whyNotStarted(what) {
+    try {
+      const r = await fetch(PROGRAM + '.wasm', { method: 'HEAD', cache: 'no-cache' });
+      if (!r.ok) return PROGRAM + '.wasm cannot be loaded (HTTP ' + r.status + ')';
+    } catch (e) {
+      return PROGRAM + '.wasm cannot be loaded (' + e.message + ')';
+    }
+    return PROGRAM + '.wasm cannot be started: ' + what;
+  }
+
   window.Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => fail('the game stopped: ' + what),
-    onRuntimeInitialized: () => { start(window.Module); },
+    onAbort: (what) => {
+      if (initialised) fail('the game stopped: ' + what);
+      else whyNotStarted(what).then(fail);
+    },
+    onRuntimeInitialized: () => {
+      initialised = true;
+      start(window.Module).catch((e) => fail('main.js stopped while starting the game: ' +
+                                             (e && e.message ? e.message : e)));
+    },
   };
   const program = document.createElement('script');
-  program.src = 'tobrin-lodge-web.js';
-  program.onerror = () => fail('tobrin-lodge-web.js cannot be loaded');
+  program.src = PROGRAM + '.js';
+  program.onerror = () => fail(PROGRAM + '.js cannot be loaded');
   document.body.appendChild(program);
 })();

@@ -254,6 +254,25 @@ async function playTo(game, parts, until, fps, before) {
   throw new Failure('no milestone ' + until);
 }
 
+// The progress fields of a level in two dumps that must agree.
+const PROGRESS = ['OBJECTTAKE_ARR', 'HIT_ARR', 'GAME_Arr', 'COMPLETE_ARR1', 'COMPLETE_ARR5'];
+function sameProgress(before, after, what) {
+  for (const field of PROGRESS)
+    check(JSON.stringify(after.level[field]) === JSON.stringify(before.level[field]),
+          what + ': ' + field + ' not restored: ' + JSON.stringify(before.level[field]) + ' -> ' +
+          JSON.stringify(after.level[field]));
+}
+
+// Every key of the page's origin with its value.
+const allStored = (page) => page.evaluate(() => {
+  const out = {};
+  for (let i = 0; i < localStorage.length; ++i) {
+    const k = localStorage.key(i);
+    out[k] = localStorage.getItem(k);
+  }
+  return out;
+});
+
 const FPS = JSON.parse(fs.readFileSync(path.join(ROOT, 'assets/shell/main.json'), 'utf8')).stage.fps;
 
 // ------------------------------------------------------------ the tests
@@ -319,11 +338,7 @@ const tests = {
     check(text.includes('Continue'), 'no Continue after the reload; drawn: ' + text.slice(0, 300));
     await game.tap('level.loadbtn');
     await game.wait(200);
-    const after = await game.dump();
-    for (const field of ['OBJECTTAKE_ARR', 'HIT_ARR', 'GAME_Arr', 'COMPLETE_ARR1', 'COMPLETE_ARR5'])
-      check(JSON.stringify(after.level[field]) === JSON.stringify(before.level[field]),
-            field + ' not restored: ' + JSON.stringify(before.level[field]) + ' -> ' +
-            JSON.stringify(after.level[field]));
+    sameProgress(before, await game.dump(), 'after the reload');
     const stored = await game.page.evaluate((k) => localStorage.getItem(k), STORE_1);
     check(stored && stored.startsWith('{'), 'no record under ' + STORE_1);
     game.noErrors();
@@ -504,6 +519,34 @@ const tests = {
     game.noErrors();
   },
 
+  // The browser's back button is the back key while the game runs: the exit
+  // dialog opens, the page stays, and the next back opens it again; once the
+  // game has closed, back leaves the page. Backspace is no back key (before
+  // the loader has started the back key quits).
+  async 'back button is the back key'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.page.keyboard.press('Backspace');
+    await game.page.waitForTimeout(300);
+    check(!(await game.dump()).quit, 'Backspace quit the game');
+    await game.wait(3000);
+    const gameUrl = game.page.url();
+    for (let round = 1; round <= 2; ++round) {
+      await game.page.goBack();
+      await game.wait(400);
+      const d = await game.dump();
+      check(game.page.url() === gameUrl, 'back ' + round + ' left the page for ' + game.page.url());
+      check(d.main.BackPressed === true, 'back ' + round + ' opened no exit dialog');
+      await game.tap(round === 1 ? 'ext_level.exNo' : 'ext_level.exYes');
+      await game.page.waitForTimeout(300);
+      if (round === 1) check((await game.dump()).main.BackPressed === false, 'no left the dialog up');
+    }
+    await game.page.waitForFunction(() => document.getElementById('message').textContent
+      .includes('The game has closed'), null, { timeout: 5000 });
+    await game.page.goBack();
+    check(game.page.url() !== gameUrl, 'back after the game closed stayed on the page');
+    game.noErrors();
+  },
+
   // A missing or damaged asset file: a message on the page that names it
   // (and the symbol), not a blank canvas.
   async 'broken asset files named on the page'(context, base) {
@@ -557,6 +600,224 @@ const tests = {
     const playing = await game.dump();
     check(playing.level && playing.level.label !== 'StartPage', 'the level did not start');
     game.noErrors();
+  },
+
+  // Two tabs of one browser: tab B waits on level 1's start page while tab A
+  // is opened, plays to the 5.3 lock and is closed; then B is closed. B must
+  // not write its old record back: Continue in a new tab brings A's
+  // progress. B says the game is open elsewhere and takes no tap.
+  async 'a tab left open does not undo another'(context, base) {
+    const b = await new GamePage(context, base).open();
+    await b.toLevelStart(1);
+    const a = await new GamePage(context, base).open();
+    const played = await playTo(a, winScript(1), 'lock-5.3-open', FPS);
+    await a.page.close({ runBeforeUnload: true });
+    // What a tab writes reaches the others a moment later.
+    await b.page.waitForFunction((k) => localStorage.getItem(k) !== null, STORE_1);
+    const saved = JSON.parse(await b.page.evaluate((k) => localStorage.getItem(k), STORE_1));
+    check(saved.Score >= played.level.Score, 'tab A did not save: ' + JSON.stringify(saved));
+    const said = await b.page.locator('#message').textContent();
+    check(said.includes('open in another tab'), 'tab B does not say the game is open elsewhere: ' +
+          JSON.stringify(said));
+    const t = (await b.dump()).t;
+    await b.tap('level.play_btn');
+    await b.page.waitForTimeout(300);
+    const stillB = await b.dump();
+    check(stillB.t === t && stillB.level.label === 'StartPage', 'tab B still plays');
+    await b.page.close({ runBeforeUnload: true });
+    await new Promise((r) => setTimeout(r, 500));  // anything B wrote has landed
+
+    const c = await new GamePage(context, base).open();
+    await c.toLevelStart(1);
+    await c.tap('level.loadbtn');
+    await c.wait(200);
+    const after = await c.dump();
+    sameProgress(played, after, 'Continue after both tabs closed');
+    check(after.level.Score >= played.level.Score, 'the score went back: ' + after.level.Score);
+    for (const g of [a, b, c]) g.noErrors();
+  },
+
+  // Storage that throws (a damaged profile, a blocking setting, a full
+  // quota) costs the save, not the game: the page starts, says on the page
+  // that progress will not be kept, and a level is played and saved without
+  // an error. Each case on its own browser profile.
+  async 'failing storage never stops the game'(context, base) {
+    const fail = (what) => {
+      const boom = () => { throw new DOMException('refused', what.name); };
+      const proto = Storage.prototype;
+      for (const m of what.methods) proto[m] = boom;
+      if (what.length) Object.defineProperty(proto, 'length', { configurable: true, get: boom });
+      if (what.storage) Object.defineProperty(window, 'localStorage', { configurable: true, get: boom });
+    };
+    const cases = [
+      { name: 'SecurityError', storage: true, methods: [], notice: true },
+      { name: 'SecurityError', methods: ['getItem', 'setItem', 'removeItem', 'key'], length: true,
+        notice: true, trace: 'cannot be read' },
+      { name: 'SecurityError', methods: ['key'], length: true, notice: true, trace: 'cannot be read' },
+      { name: 'SecurityError', methods: ['getItem'], record: true, notice: true,
+        trace: 'cannot be read' },
+      { name: 'QuotaExceededError', methods: ['setItem'], notice: true, trace: 'refuses writes' },
+      // A record saved before; Play clears it.
+      { name: 'SecurityError', methods: ['removeItem'], record: true, notice: false,
+        trace: 'cannot remove ' + STORE_1 },
+    ];
+    for (const c of cases) {
+      const what = c.name + ' from ' + [c.storage ? 'localStorage' : '', ...c.methods,
+                                        c.length ? 'length' : ''].filter(Boolean).join(', ');
+      const profile = await context.browser().newContext({ viewport: { width: 1280, height: 720 },
+                                                           hasTouch: true });
+      try {
+        await profile.addInitScript(recordDrawnText);
+        if (c.record) {
+          const first = await new GamePage(profile, base).open();
+          await first.toLevelStart(1);
+          await first.tap('level.play_btn');
+          await first.wait(200);
+          await first.setHidden(true);
+          check(await first.page.evaluate((k) => localStorage.getItem(k) !== null, STORE_1),
+                what + ': no record saved to start with');
+          await first.page.close();
+        }
+        await profile.addInitScript(fail, c);
+        const game = await new GamePage(profile, base).open();
+        await game.toLevelStart(1);
+        await game.tap('level.play_btn');
+        await game.wait(1500);
+        const playing = await game.dump();
+        check(playing.level.label !== 'StartPage' && playing.level.Score > 0,
+              what + ': the level does not play: ' + JSON.stringify(playing.level.label));
+        await game.setHidden(true);  // saves
+        await game.setHidden(false);
+        await game.wait(1100);
+        const notice = await game.page.locator('#notice');
+        check(await notice.isVisible() === c.notice, what + ': the notice is ' +
+              (c.notice ? 'not shown' : 'shown: ' + await notice.textContent()));
+        if (c.notice)
+          check((await notice.textContent()).includes('will not be saved'),
+                what + ': the notice says ' + await notice.textContent());
+        if (c.trace)
+          check(game.logs.some((l) => l.startsWith('trace: store: ') && l.includes(c.trace)),
+                what + ': no trace line with "' + c.trace + '": ' + game.logs.join(' | '));
+        game.noErrors();
+      } finally {
+        await profile.close();
+      }
+    }
+  },
+
+  // Damaged records kept aside: the copy is the stored value exactly (a NUL
+  // and a lone surrogate included), the record's own key is gone, and a
+  // store keeps its three newest copies only. A record cleared by Play
+  // leaves no key behind.
+  async 'kept-aside copies: exact, few, and the keys right'(context, base) {
+    const damaged = '{"CFRAME": [1, \u0000 \ud800 "\udfff';
+    const game = await new GamePage(context, base).open();
+    await game.page.evaluate(([k, v]) => {
+      for (let n = 1; n <= 5; ++n) localStorage.setItem(k + '.bad-' + n, 'copy ' + n);
+      localStorage.setItem(k, v);
+    }, [STORE_1, damaged]);
+    await game.reload();
+    await game.toLevelStart(1);
+    const kept = await allStored(game.page);
+    const copies = Object.keys(kept).filter((k) => k.startsWith(STORE_1 + '.bad-')).sort();
+    check(JSON.stringify(copies) === JSON.stringify([1, 2, 3].map((n) => STORE_1 + '.bad-' + n)),
+          'the copies kept: ' + JSON.stringify(copies));
+    check(kept[STORE_1 + '.bad-1'] === 'copy 4' && kept[STORE_1 + '.bad-2'] === 'copy 5',
+          'the older copies kept are not the newest: ' + JSON.stringify(kept));
+    check(kept[STORE_1 + '.bad-3'] === damaged,
+          'the copy is not the damaged value: ' + JSON.stringify(kept[STORE_1 + '.bad-3']));
+    check(!(STORE_1 in kept), 'the damaged record is still under its own key');
+    check(game.logs.some((l) => l.includes('kept as Tobrin_Lodge_01.json.bad-3')),
+          'the trace does not name the copy: ' + game.logs.join(' | '));
+
+    await game.tap('level.play_btn');
+    await game.wait(200);
+    await game.setHidden(true);
+    check((await allStored(game.page))[STORE_1], 'no record saved');
+    await game.reload();
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(200);
+    const cleared = await allStored(game.page);
+    check(!(STORE_1 in cleared), 'Play left the record\'s key: ' + JSON.stringify(cleared[STORE_1]));
+    game.noErrors();
+  },
+
+  // A storage filled to its quota by kept-aside copies: the page drops the
+  // older ones before it writes, and the next save fits again.
+  async 'storage full of kept-aside copies makes room'(context, base) {
+    const first = await new GamePage(context, base).open();
+    const limit = await first.page.evaluate((k) => {
+      for (let n = 1; n <= 6; ++n) localStorage.setItem(k + '.bad-' + n, n + 'x'.repeat(2000));
+      let total = 0;
+      for (let i = 0; i < localStorage.length; ++i) {
+        const key = localStorage.key(i);
+        total += key.length + localStorage.getItem(key).length;
+      }
+      return total;
+    }, STORE_1);
+    await first.page.close();
+    await context.addInitScript((quota) => {
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        let total = 0;
+        for (let i = 0; i < this.length; ++i) {
+          const k = this.key(i);
+          if (k !== key) total += k.length + this.getItem(k).length;
+        }
+        if (total + key.length + String(value).length > quota)
+          throw new DOMException('the quota is used up', 'QuotaExceededError');
+        return set.call(this, key, value);
+      };
+    }, limit);
+    const game = await new GamePage(context, base).open();
+    check(!(await game.page.locator('#notice').isVisible()), 'the page says progress is not saved');
+    const copies = Object.entries(await allStored(game.page))
+      .filter(([k]) => k.startsWith(STORE_1 + '.bad-')).map(([k, v]) => k.slice(-5) + ':' + v[0]);
+    check(JSON.stringify(copies.sort()) === '["bad-1:5","bad-2:6"]', 'the copies kept: ' + copies);
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(200);
+    await game.setHidden(true);
+    check((await allStored(game.page))[STORE_1], 'the save did not fit: ' + game.logs.join(' | '));
+    game.noErrors();
+  },
+
+  // A page that cannot start says why, naming the file: each of the page's
+  // own scripts missing or broken, the asset list malformed or unusable.
+  async 'a page that cannot start names the file'(context, base) {
+    const js = { status: 200, contentType: 'text/javascript' };
+    const list = (body) => ({ status: 200, contentType: 'application/json', body });
+    const cases = [
+      ...['canvas.js', 'store.js', 'sound.js', 'main.js', 'tobrin-lodge-web.js'].map((file) => ({
+        routes: { [file]: { status: 404, body: 'not here' } }, expect: [file + ' cannot be loaded'] })),
+      { routes: { 'sound.js': { ...js, body: 'var TLSound = (function () {' } },
+        expect: ['sound.js stopped with an error'] },
+      { routes: { 'tobrin-lodge-web.wasm': { status: 404, body: 'not here' } },
+        expect: ['tobrin-lodge-web.wasm cannot be loaded (HTTP 404)'] },
+      { routes: { 'asset-files.json': list('{"shell/main.json": 1}') },
+        expect: ['asset-files.json is not a list'] },
+      { routes: { 'asset-files.json': list('["shell/main.json", 7]') },
+        expect: ['asset-files.json: entry 2, 7, is not a file name'] },
+      { routes: { 'asset-files.json': list('["shell/../../etc"]') },
+        expect: ['asset-files.json: entry 1'] },
+      { routes: { 'asset-files.json': list('["x.json", "x.json/y.json"]'),
+                  'assets/x.json': list('{}'), 'assets/x.json/y.json': list('{}') },
+        expect: ['assets/x.json/y.json: cannot be put in the page\'s file system'] },
+    ];
+    for (const c of cases) {
+      for (const [file, answer] of Object.entries(c.routes))
+        await context.route(base + file, (route) => route.fulfill(answer));
+      const page = await context.newPage();
+      await page.goto(base);
+      const box = page.locator('#message');
+      await box.waitFor({ state: 'visible', timeout: 15000 });
+      const text = await box.textContent();
+      for (const e of c.expect)
+        check(text.includes(e), Object.keys(c.routes)[0] + ': the message lacks "' + e + '": ' + text);
+      await page.close();
+      for (const file of Object.keys(c.routes)) await context.unroute(base + file);
+    }
   },
 };
 
