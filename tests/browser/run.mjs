@@ -307,6 +307,8 @@ const tests = {
     await game.wait(3000);
     await game.tap('play_btn');
     await game.wait(100);
+    await game.shot('how-to-play', ['How to play', 'grows by 7', 'starts again from 480',
+                                    'Fluent Emoji (flat style) by Microsoft, MIT licence']);
     const popup = context.waitForEvent('page', { timeout: 10000 });
     await game.tap('PrivacyClip');
     const tab = await popup;
