@@ -46,6 +46,8 @@ struct Game {
 };
 
 Game* gGame = nullptr;
+// The page's own address (tl_site), on which the default links are placed.
+std::string gSite;
 std::string gOut;
 
 const char* out(std::string s) {
@@ -105,6 +107,13 @@ EMSCRIPTEN_KEEPALIVE int tl_enospc() {
   return ENOSPC;
 }
 
+// The address of the page (its folder): the walkthrough and privacy links
+// that the settings leave at their defaults open the site's own pages there.
+// Called before tl_start.
+EMSCRIPTEN_KEEPALIVE void tl_site(const char* address) {
+  gSite = address ? address : "";
+}
+
 // Loads the asset library and starts the app. Returns "" or, when the library
 // cannot be used, the message to show (naming the file and the symbol).
 EMSCRIPTEN_KEEPALIVE const char* tl_start(const char* assetsDir, const char* dataDir,
@@ -124,7 +133,9 @@ EMSCRIPTEN_KEEPALIVE const char* tl_start(const char* assetsDir, const char* dat
   options.netUp = netUp != 0;
   g->runtime = std::make_unique<platform::Runtime>(*g->library, options);
   g->session = std::make_unique<session::Session>(*g->runtime);
-  g->main = game::MainClass::create(*g->runtime, game::levelFactory());
+  platform::Settings settings;
+  settings.placeOnSite(gSite);
+  g->main = game::MainClass::create(*g->runtime, game::levelFactory(), std::move(settings));
   g->driver = std::make_unique<driver::Driver>(*g->runtime, driver::gameHooks(g->main));
   gGame = g.release();
   return out("");

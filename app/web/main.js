@@ -314,6 +314,8 @@
                             'progress made there. Reload this page to play here instead.'),
     });
     const call = (name, ret, args) => Module.cwrap(name, ret, args);
+    // The hint and the privacy link open the site's own pages, beside this one.
+    call('tl_site', null, ['string'])(new URL('.', location.href).href);
     const startGame = call('tl_start', 'string', ['string', 'string', 'string', 'number']);
     const why = startGame(ASSETS, DATA, adsMode, navigator.onLine ? 1 : 0);
     if (why) {

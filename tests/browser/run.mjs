@@ -19,7 +19,6 @@ const option = (name) => {
 };
 const SHOTS = path.resolve(option('--shots') || path.join(ROOT, 'build/web/browser-shots'));
 const ONLY = option('--only');
-const WALKTHROUGH_1 = 'https://tobrin-lodge.example/walkthrough/1';
 const STORE_1 = 'tobrin-lodge/Tobrin_Lodge_01.json';
 const INTERSTITIAL = 'Advertisement (stand-in interstitial)';
 
@@ -350,8 +349,6 @@ const tests = {
   // away no second time (one stop of the sounds) and the hidden time counts
   // from the first hide. The hint then opens the walkthrough in a new tab.
   async 'hidden time reaches the game, a double hide, hint opens a tab'(context, base) {
-    await context.route('https://tobrin-lodge.example/**',
-                        (route) => route.fulfill({ body: 'walkthrough', contentType: 'text/plain' }));
     const game = await new GamePage(context, base).open();
     await playTo(game, winScript(1), 'playing', FPS);
     await game.wait(1500);
@@ -385,7 +382,8 @@ const tests = {
     await game.tap('level.HINT_BTN');
     const tab = await popup;
     await tab.waitForLoadState();
-    check(tab.url() === WALKTHROUGH_1, 'the hint opened ' + tab.url());
+    const walkthrough1 = new URL('walkthrough/level1.html', base).href;
+    check(tab.url() === walkthrough1, 'the hint opened ' + tab.url());
     check(await tab.evaluate(() => window.opener === null), 'the new tab has an opener');
     await tab.close();
     game.noErrors();
@@ -549,6 +547,58 @@ const tests = {
 
   // A missing or damaged asset file: a message on the page that names it
   // (and the symbol), not a blank canvas.
+  // The site's own pages: the privacy link of How to play opens the privacy
+  // page; each level's walkthrough page is there, readable on a phone (one
+  // column, no sideways scrolling) and names its level and its five scenes.
+  async 'privacy and walkthrough pages on the site'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.wait(3000);
+    await game.tap('play_btn');
+    await game.wait(100);
+    await game.shot('how-to-play', ['How to play', 'grows by 7', 'starts again from 480',
+                                    'Fluent Emoji (flat style) by Microsoft, MIT licence']);
+    const popup = context.waitForEvent('page', { timeout: 10000 });
+    await game.tap('PrivacyClip');
+    const tab = await popup;
+    await tab.waitForLoadState();
+    check(tab.url() === new URL('privacy.html', base).href, 'the privacy link opened ' + tab.url());
+    const privacy = await tab.evaluate(() => document.body.innerText);
+    check(/local storage/.test(privacy) && /sends nothing/.test(privacy),
+          'the privacy page does not say what is stored: ' + privacy.slice(0, 200));
+    await tab.close();
+    game.noErrors();
+
+    const phone = await context.browser().newContext({ viewport: { width: 360, height: 640 },
+                                                       isMobile: true, hasTouch: true });
+    try {
+      const page = await phone.newPage();
+      for (let level = 1; level <= 4; ++level) {
+        const address = new URL('walkthrough/level' + level + '.html', base).href;
+        const response = await page.goto(address);
+        check(response.ok(), address + ': ' + response.status());
+        const seen = await page.evaluate(() => ({
+          heading: document.querySelector('h1').textContent,
+          scenes: [...document.querySelectorAll('h2')].map((h) => h.textContent),
+          steps: document.querySelectorAll('ol li').length,
+          wide: document.documentElement.scrollWidth > window.innerWidth,
+          font: parseFloat(getComputedStyle(document.querySelector('li')).fontSize),
+        }));
+        check(seen.heading.startsWith('Level ' + level + ':'), address + ': heading ' + seen.heading);
+        check(seen.scenes.length === 5 && seen.scenes.every((s, i) => s.startsWith('Scene ' + (i + 1))),
+              address + ': scenes ' + JSON.stringify(seen.scenes));
+        check(seen.steps >= 5, address + ': ' + seen.steps + ' steps');
+        check(!seen.wide, address + ': wider than a phone');
+        check(seen.font >= 16, address + ': text of ' + seen.font + ' px');
+        if (level === 1) {
+          fs.mkdirSync(SHOTS, { recursive: true });
+          await page.screenshot({ path: path.join(SHOTS, 'walkthrough-1-phone.png') });
+        }
+      }
+    } finally {
+      await phone.close();
+    }
+  },
+
   async 'broken asset files named on the page'(context, base) {
     const cases = [
       { file: 'assets/level1/scene2.json', answer: { status: 404, body: 'not here' },
