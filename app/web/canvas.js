@@ -205,7 +205,12 @@
   // into `width` x `height` with its words whole; failing that, the smallest
   // size with words cut, and the lines that still do not fit left out, the
   // last one shown ending in an ellipsis. Layouts are cached: the same
-  // captions are laid out again every frame. {size, lines, width, weight}
+  // captions are laid out again every frame. The cache keeps the newest
+  // LAYOUTS_KEPT: texts that change every second (the score) would otherwise
+  // fill it for an hour (a screen lays out a few hundred: its captions, the
+  // sizes and places tried for labels beside things). {size, lines, width,
+  // weight, cut}
+  var LAYOUTS_KEPT = 1024;
   function layout(ctx, text, width, height, maxSize, minSize, weight) {
     weight = weight ? weight + " " : "";
     var key = text + "\u0001" + width + "\u0001" + height + "\u0001" + maxSize + "\u0001" + minSize + weight;
@@ -230,7 +235,7 @@
       lines[room - 1] = last + "\u2026";
     }
     hit = { size: size, lines: lines, width: widest(ctx, lines), weight: weight, cut: cut };
-    if (state.layouts.size > 4000) state.layouts.clear();
+    if (state.layouts.size >= LAYOUTS_KEPT) state.layouts.delete(state.layouts.keys().next().value);
     state.layouts.set(key, hit);
     return hit;
   }

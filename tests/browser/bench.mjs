@@ -18,7 +18,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { ROOT, SITE, browserArgs, findChromium, startServer } from './common.mjs';
+import { ROOT, SITE, browserArgs, findChromium, startLevel1, startServer } from './common.mjs';
 
 const LOADS = 7;
 const FRAMES = 400;
@@ -83,35 +83,29 @@ try {
   Object.assign(subset.icons, realIcons.icons);
   await phone.route(url + 'icons.json', (route) => route.fulfill({ body: JSON.stringify(subset),
                                                                    contentType: 'application/json' }));
-  const page = await phone.newPage();
-  await page.goto(url + '?testhook');
-  await page.waitForFunction(() => window.tobrinTest && window.tobrinTest.ready());
-  const tapAt = async (p) => {
-    await page.waitForTimeout(150);
-    const c = await page.evaluate((q) => window.tobrinTest.centre(q), p);
-    if (c.error) throw new Error(c.error);
-    await page.mouse.click(c.x, c.y);
-  };
-  await page.waitForFunction(() => window.tobrinTest.dump().t > 3100);
-  for (const p of ['play_btn', 'next_btns', 'L1', 'level.play_btn']) await tapAt(p);
-  await page.waitForTimeout(300);
+  const page = await startLevel1(phone, url);
   const frame = await page.evaluate(async ([n, icons]) => {
     const step = window.Module.cwrap('tl_frame', 'string', ['number']);
     const canvas = document.getElementById('stage');
     const ctx = canvas.getContext('2d');
     const scale = () => ctx.setTransform(canvas.width / 1280, 0, 0, canvas.height / 720, 0, 0);
     let commands = [];
+    let now = performance.now();  // the frames' times, 60 a second from now on
     const game = () => {
-      const f = JSON.parse(step(1000 / 60));
+      const f = JSON.parse(step(now += 1000 / 60));
       commands = f.draw;
       scale();
       window.TLCanvas.draw(ctx, f.draw);
       ctx.getImageData(0, 0, 1, 1);  // the drawing done, not only queued
     };
+    // an unmatched "unclip" draws nothing but makes the list new
     let flip = false;
-    const fresh = () => {
-      const f = JSON.parse(step(1000 / 60));
-      // an unmatched "unclip" draws nothing but makes the list new
+    const fresh = (withIcons) => {
+      const f = JSON.parse(step(now += 1000 / 60));
+      if (withIcons) {
+        let k = 0;
+        for (const c of f.draw) if (c.op === 'shape' && !c.icon) c.icon = icons[k++ % icons.length];
+      }
       flip = !flip;
       if (flip) f.draw.push({ op: 'unclip' });
       scale();
@@ -128,26 +122,16 @@ try {
     let t0 = performance.now();
     for (let i = 0; i < n; ++i) game();
     const gameMs = (performance.now() - t0) / n;
-    for (let i = 0; i < 30; ++i) fresh();
+    for (let i = 0; i < 30; ++i) fresh(false);
     t0 = performance.now();
-    for (let i = 0; i < n; ++i) fresh();
+    for (let i = 0; i < n; ++i) fresh(false);
     const freshMs = (performance.now() - t0) / n;
-    let k = 0;
-    const pictured = () => {
-      const f = JSON.parse(step(1000 / 60));
-      for (const c of f.draw) if (c.op === 'shape' && !c.icon) c.icon = icons[k++ % icons.length];
-      flip = !flip;
-      if (flip) f.draw.push({ op: 'unclip' });
-      scale();
-      window.TLCanvas.draw(ctx, f.draw);
-      ctx.getImageData(0, 0, 1, 1);
-    };
     for (let i = 0; i < 60 && window.TLCanvas.iconsReady() < icons.length; ++i) {
-      pictured();
+      fresh(true);
       await new Promise((r) => setTimeout(r, 20));
     }
     t0 = performance.now();
-    for (let i = 0; i < n; ++i) pictured();
+    for (let i = 0; i < n; ++i) fresh(true);
     const picturedMs = (performance.now() - t0) / n;
     const iconsReady = window.TLCanvas.iconsReady();
     for (let i = 0; i < 30; ++i) plain();
