@@ -964,6 +964,28 @@
           p.fillStyle = light;
           p.fillRect(0, 0, 3, 3);
           break;
+        case "stone":
+          p.fillRect(0, 0, size, 2);
+          p.fillRect(0, 20, size, 2);
+          p.fillRect(16, 2, 2, 18);
+          p.fillRect(38, 22, 2, 26);
+          p.fillStyle = light;
+          p.fillRect(4, 6, 8, 4);
+          p.fillRect(24, 30, 10, 4);
+          break;
+        case "metal":
+          p.fillStyle = light;
+          p.fillRect(0, 0, size, 1);
+          p.fillStyle = ink;
+          for (var m = 0; m < 2; m++) {
+            p.beginPath();
+            p.arc(6 + m * 36, 6, 2, 0, Math.PI * 2);
+            p.fill();
+          }
+          break;
+        case "paper":
+          p.fillRect(0, 36, size, 1);
+          break;
         case "drawer":
           p.fillStyle = shade(color, -0.05);
           p.fillRect(0, 0, size, size);
