@@ -6,8 +6,8 @@
 #   site/             the page: index.html, its scripts, tobrin-lodge-web.js and
 #                     .wasm, the asset library and the icons it names
 #                     (icons.json); the privacy page and the walkthrough pages
-#                     (walkthrough/level<N>.html, made from walkthrough/level<N>.txt);
-#                     every file is static.
+#                     (walkthrough/level<N>.html, made from
+#                     walkthrough/level<N>.txt); every file is static.
 # Emscripten's JS optimiser (-O2 and above) needs node to find Debian's acorn:
 # NODE_PATH must name the folder of node modules (scripts/setup.sh sets it).
 
@@ -62,11 +62,12 @@ function(tl_web_targets)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_files} ${site}/
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/assets -DDST=${site}/assets -DINDEX=${site}/asset-files.json
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/copy_assets.cmake
+    COMMAND ${TL_NODE} ${icons_dir}/subset.mjs ${CMAKE_CURRENT_SOURCE_DIR}/assets ${icon_set} ${site}/icons.json
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/walkthrough -DDST=${site}/walkthrough
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake
-    COMMAND ${TL_NODE} ${icons_dir}/subset.mjs ${CMAKE_CURRENT_SOURCE_DIR}/assets ${icon_set} ${site}/icons.json
     DEPENDS ${web_files} ${asset_files} ${walkthrough_texts}
-      ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake ${icons_dir}/subset.mjs ${icons_dir}/package-lock.json
+      ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake
+      ${icons_dir}/subset.mjs ${icons_dir}/package-lock.json
     COMMENT "web page files, assets and icons in ${site}")
   add_dependencies(tobrin-lodge-web web_site)
 endfunction()

@@ -101,7 +101,7 @@ enum class Op {
 struct DrawCommand {
   Op op = Op::Shape;
   Rect rect;            // stage coordinates (PopClip: that of its PushClip)
-  std::string kind;     // Shape, Text, Label: the symbol's kind ("" when it has none)
+  std::string kind;     // Shape, Text, Label, Room: the symbol's kind ("" when it has none)
   std::string caption;  // Shape, Label, Room: what it is; Text: what the text is (may be "")
   std::string icon;     // Shape, Label, Room: its icon's name in the icon set (may be "")
   std::string text;     // Text: the text shown
@@ -127,7 +127,7 @@ struct DrawCommand {
 std::vector<DrawCommand> drawStage(const Runtime& runtime);
 
 // A compact JSON array, one object per command in list order, fields left out
-// when empty or zero:
+// when empty or zero (but a room's colours and floor_y, always given):
 //   {"op":"shape","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
 //    "mark":"..","number":"12","on":1}
 //   {"op":"room","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
