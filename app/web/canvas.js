@@ -458,10 +458,10 @@
   // it, right of it, over it or left of it (right of the clip it lies in, an
   // inventory's slot), wherever nothing else is drawn. False when there is
   // no such place.
-  function besides(ctx, c, text, min, clip, widths) {
-    if (beside(ctx, c, text, min, clip, widths)) return true;
+  function besides(ctx, c, text, min, clip, widths, role) {
+    if (beside(ctx, c, text, min, clip, widths, role)) return true;
     var short = shortLabel(text);
-    return short !== text && beside(ctx, c, short, min, clip, widths);
+    return short !== text && beside(ctx, c, short, min, clip, widths, role);
   }
 
   // A caption as a short label: without its article, up to its first
@@ -471,7 +471,7 @@
     return cut >= 3 ? t.slice(0, cut) : t;
   }
 
-  function beside(ctx, c, text, min, clip, widths) {
+  function beside(ctx, c, text, min, clip, widths, role) {
     widths = widths || [Math.max(170, Math.min(300, c.w * 1.8)), 230, 160, 120];
     for (var n = 0; n < widths.length; n++) {
       var laid = layout(ctx, text, widths[n] - 12, min * LINE * 3 + 1, 24, min, "");
@@ -491,7 +491,7 @@
         r.x = Math.max(2, Math.min(r.x, state.stageW - 2 - r.w));
         if (!free(r)) continue;
         place(r);
-        state.pending.push({ laid: laid, box: r, i: state.at });
+        state.pending.push({ laid: laid, box: r, i: state.at, role: role || "" });
         return true;
       }
     }
@@ -537,10 +537,7 @@
         return;
       }
     }
-    if (besides(ctx, c, c.caption, min, clip)) {
-      if (state.pending.length) state.pending[state.pending.length - 1].role = role;
-      return;
-    }
+    if (besides(ctx, c, c.caption, min, clip, null, role)) return;
     if (!(w > 4 && h > 4)) return;
     // no room beside it either: its short label, unless that does not fit
     // either or what lies on it (a tile's number, a wheel's face) leaves no
@@ -713,7 +710,10 @@
         iconBox = rect(inner.x, inner.y, inner.h, inner.h);
         labelBox = rect(inner.x + inner.h + 4, inner.y, inner.w - inner.h - 4, inner.h);
       } else {
-        var lh = Math.min(Math.max(min * LINE * 2 + 6, inner.h * 0.3), inner.h * 0.5);
+        // as few lines under the picture as the caption takes, at most half of it
+        var one = layout(ctx, c.caption, inner.w - 10, min * LINE + 1, 24, min, "");
+        var lh = one.cut ? Math.min(Math.max(min * LINE * 2 + 6, inner.h * 0.3), inner.h * 0.5)
+                         : one.size * LINE + 6;
         labelBox = rect(inner.x, inner.y + inner.h - lh, inner.w, lh);
         iconBox = rect(inner.x, inner.y, inner.w, inner.h - lh - 2);
       }
@@ -722,34 +722,45 @@
     paintPicture(ctx, pic, iconBox, dark && kind === "lamp" ? 0.45 : 1);
     if (c.mark && kind === "wheel") {
       // a wheel's face over the middle of its picture
-      var face = Math.min(iconBox.w, iconBox.h) * 0.6;
+      var face = Math.min(Math.max(Math.min(iconBox.w, iconBox.h) * 0.6, MIN_NAME * LINE + 6), iconBox.w, iconBox.h);
       var fb = rect(iconBox.x + (iconBox.w - face) / 2, iconBox.y + (iconBox.h - face) / 2, face, face);
       ctx.fillStyle = "rgba(0,0,0,0.7)";
       roundRect(ctx, fb.x, fb.y, fb.w, fb.h, 6);
       ctx.fill();
-      textIn(ctx, c.mark, fb, 2, face, MIN_TEXT, "#ffffff", "bold", "code");
+      textIn(ctx, c.mark, fb, 2, face, MIN_NAME, "#ffffff", "bold", "code");
     } else if (kind === "switch") {
       stateBadge(ctx, iconBox, c.on ? "#3f9b4a" : "#5a5f66", c.on ? "up" : "down");
     } else if (kind === "door" && c.on) {
       stateBadge(ctx, iconBox, "#3f9b4a", "open");
     }
+    if (labelBox && toldOver(c)) labelBox = null;  // a picture over it says what it is
     if (labelBox) {
       var fit = layout(ctx, c.caption, labelBox.w - 10, labelBox.h - 4, 24, min, "");
-      if (fit.cut) {
-        // too long for the label under the picture: beside it, or only the picture
-        besides(ctx, c, c.caption, min, clip);
-        if (state.pending.length) state.pending[state.pending.length - 1].role = nameRole(kind);
+      if (fit.cut && kind === "arrow") {
+        // an arrow's picture shows the way it leads
+      } else if (fit.cut || meetsChild(labelInk(fit, labelBox), c, state.at)) {
+        // too long for the label under the picture, or under a thing lying
+        // on it: beside it, or only the picture
+        besides(ctx, c, c.caption, min, clip, null, nameRole(kind));
       } else if (onPlate) {
         var laid = fit;
         var w = Math.min(labelBox.w, laid.width + 12), h = Math.min(labelBox.h, laid.lines.length * laid.size * LINE + 4);
         var box = rect(labelBox.x + (labelBox.w - w) / 2, labelBox.y + (labelBox.h - h) / 2, w, h);
+        place(box);
         plate(ctx, box, PLATE);
         paintLines(ctx, laid, box.x + w / 2, box.y + h / 2, PLATE.ink, box, nameRole(kind));
       } else {
+        place(labelInk(fit, labelBox));
         textIn(ctx, c.caption, labelBox, 2, 24, min, look.ink, "", nameRole(kind));
       }
     }
     if (c.number) badge(ctx, c);
+  }
+
+  // Where laid-out lines centred in `box` lie.
+  function labelInk(laid, box) {
+    var h = laid.lines.length * laid.size * LINE;
+    return rect(box.x + (box.w - laid.width) / 2, box.y + (box.h - h) / 2, laid.width, h);
   }
 
   // A round badge in the picture's lower right corner: an arrow up or down
@@ -800,7 +811,7 @@
       // the face under the caption, as large as the rest of the wheel allows
       var top = c.caption ? c.h * 0.36 : 0;
       var box = rect(c.x + 4, c.y + top, c.w - 8, c.h - top - 4);
-      textIn(ctx, c.mark, box, 0, Math.min(box.h, box.w) * 0.9, MIN_TEXT, look.ink, "bold", "code");
+      textIn(ctx, c.mark, box, 0, Math.min(box.h, box.w) * 0.9, MIN_NAME, look.ink, "bold", "code");
       return;
     }
     var h = Math.max(MIN_TEXT, Math.min(24, c.h * 0.26));
@@ -862,6 +873,7 @@
     if (c.w > 0 && c.h > 0) {
       var own = textBox(ctx, c);
       if (own !== c) c = { x: own.x, y: own.y, w: own.w, h: own.h, text: c.text, caption: c.caption };
+      place(c);
       if (state.record) state.record.shapes.push({ i: state.record.at, kind: "text", x: c.x, y: c.y, w: c.w, h: c.h,
                                                  opaque: true });
       roundRect(ctx, c.x, c.y, c.w, c.h, look.r);
