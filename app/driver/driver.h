@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session/session.h"
 #include "platform/clip.h"
 #include "platform/runtime.h"
 
@@ -124,7 +125,8 @@ inline constexpr std::int64_t kLockedSettleMs = 1000;
 // than any timer of the game needs, and little enough that the longest
 // accepted command runs for a fraction of a second (and that the clock, at
 // one such command a line, cannot come near where its sums would overflow).
-inline constexpr std::int64_t kMaxWaitMs = 86'400'000;
+// The page's return from hidden feeds at most as much.
+inline constexpr std::int64_t kMaxWaitMs = session::kMaxCatchUpMs;
 
 // The longest line a script may hold, far above any command's (a path of
 // instance names, a few numbers), and few enough bytes to hold at once.
