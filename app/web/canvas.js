@@ -615,10 +615,12 @@
     ctx.stroke();
   }
 
-  // A panel's caption on a tab over its top edge (its contents fill it).
+  // A panel's caption on a plate over its top edge (its contents fill it).
   function tab(ctx, c, look) {
-    var box = rect(c.x, c.y - 24, Math.max(c.w, 10), 22);
-    textIn(ctx, c.caption, box, 0, 20, MIN_TEXT, look.line || look.ink, "");
+    var laid = layout(ctx, c.caption, Math.max(c.w, 10) - 8, 22, 20, MIN_TEXT, "");
+    var w = Math.min(Math.max(c.w, 10), laid.width + 8), box = rect(c.x + (c.w - w) / 2, c.y - 24, w, 22);
+    plate(ctx, box, PLATE);
+    paintLines(ctx, laid, box.x + w / 2, box.y + 11, PLATE.ink, box, "");
   }
 
   function nameRole(kind) {
@@ -917,6 +919,19 @@
 
   // ---------------------------------------------------------------- rooms
 
+  // The patterns of a 48-unit tile drawn with bars alone: [shade, x, y, w, h],
+  // shade -1 a darker and 1 a lighter tone of the wall's colour.
+  var BARS = {
+    stripes: [[-1, 0, 0, 14, 48], [1, 24, 0, 4, 48]],
+    planks: [[-1, 0, 0, 48, 2], [-1, 0, 24, 48, 2], [-1, 30, 2, 2, 22], [-1, 8, 26, 2, 22], [1, 0, 12, 48, 1],
+             [1, 0, 37, 48, 1]],
+    tiles: [[-1, 0, 0, 48, 2], [-1, 0, 0, 2, 48], [-1, 0, 24, 48, 2], [-1, 24, 0, 2, 48]],
+    bricks: [[-1, 0, 0, 48, 3], [-1, 0, 24, 48, 3], [-1, 22, 3, 3, 21], [-1, 46, 27, 3, 21]],
+    stone: [[-1, 0, 0, 48, 2], [-1, 0, 20, 48, 2], [-1, 16, 2, 2, 18], [-1, 38, 22, 2, 26], [1, 4, 6, 8, 4],
+            [1, 24, 30, 10, 4]],
+    paper: [[-1, 0, 36, 48, 1]],
+  };
+
   // A small tile of a wall's pattern in its colour, repeated over the wall.
   function pattern(ctx, kind, color) {
     var key = kind + color, hit = state.patterns.get(key);
@@ -930,11 +945,16 @@
       p.fillStyle = color;
       p.fillRect(0, 0, size, size);
       p.fillStyle = ink;
-      switch (kind) {
-        case "stripes":
-          p.fillRect(0, 0, 14, size);
-          p.fillStyle = light;
-          p.fillRect(24, 0, 4, size);
+      var bars = BARS[kind === "table" ? "planks" : kind];
+      if (bars) {
+        // [shade, x, y, w, h]: -1 the darker ink, 1 the lighter
+        for (var b = 0; b < bars.length; b++) {
+          p.fillStyle = bars[b][0] < 0 ? ink : light;
+          p.fillRect(bars[b][1], bars[b][2], bars[b][3], bars[b][4]);
+        }
+      }
+      switch (bars ? "" : kind) {
+        case "":
           break;
         case "dots":
           for (var d = 0; d < 2; d++) {
@@ -942,28 +962,6 @@
             p.arc(12 + d * 24, 12 + d * 24, 4, 0, Math.PI * 2);
             p.fill();
           }
-          break;
-        case "planks":
-        case "table":
-          p.fillRect(0, 0, size, 2);
-          p.fillRect(0, 24, size, 2);
-          p.fillRect(30, 2, 2, 22);
-          p.fillRect(8, 26, 2, 22);
-          p.fillStyle = light;
-          p.fillRect(0, 12, size, 1);
-          p.fillRect(0, 37, size, 1);
-          break;
-        case "tiles":
-          p.fillRect(0, 0, size, 2);
-          p.fillRect(0, 0, 2, size);
-          p.fillRect(0, 24, size, 2);
-          p.fillRect(24, 0, 2, size);
-          break;
-        case "bricks":
-          p.fillRect(0, 0, size, 3);
-          p.fillRect(0, 24, size, 3);
-          p.fillRect(22, 3, 3, 21);
-          p.fillRect(46, 27, 3, 21);
           break;
         case "wallpaper":
           p.beginPath();
@@ -976,15 +974,6 @@
           p.fillStyle = light;
           p.fillRect(0, 0, 3, 3);
           break;
-        case "stone":
-          p.fillRect(0, 0, size, 2);
-          p.fillRect(0, 20, size, 2);
-          p.fillRect(16, 2, 2, 18);
-          p.fillRect(38, 22, 2, 26);
-          p.fillStyle = light;
-          p.fillRect(4, 6, 8, 4);
-          p.fillRect(24, 30, 10, 4);
-          break;
         case "metal":
           p.fillStyle = light;
           p.fillRect(0, 0, size, 1);
@@ -994,9 +983,6 @@
             p.arc(6 + m * 36, 6, 2, 0, Math.PI * 2);
             p.fill();
           }
-          break;
-        case "paper":
-          p.fillRect(0, 36, size, 1);
           break;
         case "drawer":
           p.fillStyle = shade(color, -0.05);
