@@ -1099,7 +1099,10 @@
 
   // A list drawn the same two frames running (most frames: nothing moves) is
   // kept as a picture on a canvas of its own, which is then copied instead.
-  function draw(ctx, commands, stage) {
+  // The stage's size for `ctx` (from `stage`, or from its transform) into
+  // the state, and the key of the transform and sizes a kept picture was
+  // painted with ("" when the context has no transform to read).
+  function placing(ctx, stage) {
     var m = ctx.getTransform ? ctx.getTransform() : null, canvas = ctx.canvas;
     if (stage) {
       state.stageW = stage.width;
@@ -1108,13 +1111,31 @@
       state.stageW = canvas && m && m.a ? Math.round(canvas.width / Math.abs(m.a)) : Infinity;
       state.stageH = canvas && m && m.d ? Math.round(canvas.height / Math.abs(m.d)) : Infinity;
     }
+    if (!m || !canvas) return "";
+    return [m.a, m.b, m.c, m.d, m.e, m.f, canvas.width, canvas.height, state.stageW, state.stageH].join(",");
+  }
+
+  function sameAsKept(matrix, commands) {
+    var kept = state.kept;
+    return matrix !== "" && kept.matrix === matrix && kept.icons === state.icons.ready &&
+           sameList(kept.list, commands);
+  }
+
+  // Whether `commands` drawn now would give the picture kept from the last
+  // frames: a page whose canvas still shows it may then leave it as it is.
+  function isKept(ctx, commands, stage) {
+    return state.kept.drawn && sameAsKept(placing(ctx, stage), commands);
+  }
+
+  function draw(ctx, commands, stage) {
+    var matrix = placing(ctx, stage);
     var doc = global.document, kept = state.kept;
-    if (!m || !canvas || !doc || !doc.createElement) {
+    if (matrix === "" || !doc || !doc.createElement) {
       paint(ctx, commands);
       return;
     }
-    var matrix = [m.a, m.b, m.c, m.d, m.e, m.f, canvas.width, canvas.height, state.stageW, state.stageH].join(",");
-    var same = kept.matrix === matrix && kept.icons === state.icons.ready && sameList(kept.list, commands);
+    var m = ctx.getTransform(), canvas = ctx.canvas;
+    var same = sameAsKept(matrix, commands);
     if (same && kept.drawn) {
       copyKept(ctx);
       return;
@@ -1213,6 +1234,7 @@
 
   global.TLCanvas = {
     draw: draw,
+    isKept: isKept,
     // For the browser tests: record(true) keeps from then on what each
     // picture painted laid out; laidOut() gives that of the last one painted
     // ({texts: [{text, size, role, x, y, w, h, box, clip, i}], shapes,

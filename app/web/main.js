@@ -27,6 +27,7 @@
   let stopped = false;
   let firstDrawn = false;
   let dpr = 0;
+  let shownAds = null;  // the ad stand-in's state over the kept picture the canvas shows
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -57,6 +58,7 @@
   // The canvas fills the window at the device's own pixel density; the stage
   // is scaled to it exactly (exact fit), from the top-left corner.
   function resize() {
+    shownAds = null;  // a canvas given a size is cleared
     dpr = window.devicePixelRatio || 1;
     const w = window.innerWidth;
     const h = window.innerHeight;
@@ -126,8 +128,14 @@
 
   // ------------------------------------------------------------ drawing
 
+  // Most frames change nothing on the screen: when the game's picture is the
+  // one kept from the frames before and the ad stand-in's is the same too,
+  // the canvas already shows the frame and is left as it is.
   function draw(frame) {
     if ((window.devicePixelRatio || 1) !== dpr) resize();
+    const ads = JSON.stringify(frame.ads === undefined ? null : frame.ads);
+    ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
+    if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.draw)) return;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, canvas.width, canvas.height);
@@ -136,6 +144,7 @@
     window.TLCanvas.draw(ctx, frame.draw);
     ctx.restore();
     drawAds(frame.ads);
+    shownAds = window.TLCanvas.isKept(ctx, frame.draw) ? ads : null;
   }
 
   // ------------------------------------------------------------ services

@@ -95,7 +95,8 @@ try {
       const f = JSON.parse(step(now += 1000 / 60));
       commands = f.draw;
       scale();
-      window.TLCanvas.draw(ctx, f.draw);
+      // as the page does: a canvas that still shows the kept picture is left
+      if (!window.TLCanvas.isKept(ctx, f.draw)) window.TLCanvas.draw(ctx, f.draw);
       ctx.getImageData(0, 0, 1, 1);  // the drawing done, not only queued
     };
     // an unmatched "unclip" draws nothing but makes the list new
