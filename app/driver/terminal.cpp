@@ -7,8 +7,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <ostream>
+#include <sstream>
+#include <utility>
 
 #include "app/driver/driver.h"
 
@@ -53,22 +57,49 @@ const Fact* findFact(const std::vector<Fact>& facts, Fact::Kind kind, const std:
   return nullptr;
 }
 
+// The first fact of `kind` whose id starts with `prefix`, or null.
+const Fact* firstFact(const std::vector<Fact>& facts, Fact::Kind kind,
+                      const std::string& prefix = "") {
+  for (const auto& f : facts)
+    if (f.kind == kind && f.id.rfind(prefix, 0) == 0) return &f;
+  return nullptr;
+}
+
+std::string lowered(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  return s;
+}
+
+// The words a player may type beside the keys.
+const std::map<std::string, std::string>& wordKeys() {
+  static const std::map<std::string, std::string> words = {
+      {"back", "b"}, {"go left", "l"}, {"go right", "r"},   {"go up", "u"}, {"go down", "d"},
+      {"left", "l"}, {"right", "r"},   {"up", "u"},         {"down", "d"},  {"close", "c"},
+      {"home", "h"}, {"hint", "w"},    {"walkthrough", "w"}};
+  return words;
+}
+
 }  // namespace
 
 std::string Driver::keyHelp() {
-  return "Keys (type one and Enter):\n"
-         "  1, 2, ...   the things listed with that number (each keeps its number while you\n"
-         "              stay in one place)\n"
-         "  l r u d     go left, right, up, down;  b  back (out of a close-up)\n"
-         "  c           close what you are reading\n"
-         "  i<N>        the item listed as [i<N>] in your inventory: tap it to pick it, then\n"
-         "              tap where it should go; a note opens to be read\n"
-         "  iu id       scroll the inventory up / down\n"
-         "  h m w       home, the sound menu, the hint (opens the walkthrough)\n"
-         "  Enter       show the screen again;  help  this list;  quit  leave (a level is saved)\n";
+  return "Type a key or a word and Enter:\n"
+         "  1, 2, ...     the thing listed with that number (a thing keeps its number in\n"
+         "                its place)\n"
+         "  l r u d       go left, right, up, down (or: go left, ...)\n"
+         "  b             back: out of a close-up, or close the sound menu (or: back)\n"
+         "  c             close the note you are reading\n"
+         "  i1, i2, ...   an item you carry: tap it to pick it, then tap where it should\n"
+         "                go; a note opens to be read (an item keeps its key)\n"
+         "  iu id         scroll the inventory up, down\n"
+         "  h m w         home, the sound menu, the hint (shows the walkthrough)\n"
+         "  look          the screen again (or just Enter);  inventory  what you carry\n"
+         "  help          this list;  quit  leave (the level in play is saved: Continue\n"
+         "                on its start page goes on from there)\n";
 }
 
-Driver::View Driver::look() const {
+Driver::View Driver::look() {
+  loadKeys();
   View v;
   const ClipPtr main = runtime_.mainTimeline();
   if (hooks_.place) {
@@ -85,20 +116,38 @@ Driver::View Driver::look() const {
     v.numbers = it->second.first;
     v.nextNumber = it->second.second;
   }
+  if (v.place != pressesPlace_) {
+    presses_.clear();
+    pressesPlace_ = v.place;
+  }
+  if (v.where.carries) {  // an item used or dropped gives its key free
+    for (auto it = itemKeys_.begin(); it != itemKeys_.end();)
+      it = std::any_of(v.where.carried.begin(), v.where.carried.end(),
+                       [&](const auto& c) { return c.first == it->first; })
+               ? std::next(it)
+               : itemKeys_.erase(it);
+    for (const auto& c : v.where.carried) itemKey(c.first);
+  }
+  for (auto& o : v.where.outOfReach) o.key = itemKey(o.key);
   for (auto& t : tappables()) {
     Shown s = hooks_.show ? hooks_.show(t.clip) : Shown{Group::Here, t.clip->caption(), "", ""};
     if (s.text.empty()) s.text = "something";
+    if (s.group == Group::Held && !s.key.empty()) s.key = itemKey(s.key);
+    const std::string name = s.text;
+    if (s.countsPresses)
+      if (const int n = presses_[t.path]; n > 0)
+        s.text += n == 1 ? ", pressed once" : ", pressed " + std::to_string(n) + " times";
     std::string key = s.key;
     if (key.empty()) {
       const auto [it, fresh] = v.numbers.try_emplace(t.path, v.nextNumber);
       if (fresh) ++v.nextNumber;
       key = std::to_string(it->second);
     }
-    v.keys.emplace(key, Listed{std::move(t), std::move(s), static_cast<int>(v.keys.size())});
+    v.keys.emplace(key, Listed{std::move(t), std::move(s), static_cast<int>(v.keys.size()), name});
   }
   if (hooks_.facts) v.facts = hooks_.facts();
   for (const auto& [key, l] : v.keys)
-    if (l.shown.group == Group::Here)
+    if (l.shown.group == Group::Here && !l.shown.control)
       v.facts.push_back({Fact::Looks, l.tappable.path, l.shown.text});
 
   // The scene line: where, what is here, the exits, what is carried.
@@ -139,10 +188,15 @@ Driver::View Driver::look() const {
   auto held = entries(Group::Held);
   for (const auto& o : v.where.outOfReach)
     held.push_back(o.text + " (" + o.how + " [" + o.howKey + "] to reach it)");
-  if (!held.empty())
+  if (!held.empty()) {
     body += "  You carry: " + listing(held) + ".\n";
-  else if (v.where.carries)
+  } else if (v.where.carries && !v.where.carried.empty()) {
+    std::vector<std::string> names;
+    for (const auto& c : v.where.carried) names.push_back(c.second);
+    body += "  You carry: " + listing(names) + " (out of reach behind what is open).\n";
+  } else if (v.where.carries) {
     body += "  You carry nothing.\n";
+  }
   if (const auto menu = entries(Group::Menu); !menu.empty())
     body += "  Also: " + listing(menu) + ".\n";
   for (const auto& d : v.where.details) body += "  " + d + "\n";
@@ -160,8 +214,98 @@ Driver::View Driver::look() const {
 }
 
 void Driver::adopt(View& v) {
-  numberings_[v.place] = {v.numbers, v.nextNumber};
+  auto& kept = numberings_[v.place];
+  const bool fresh =
+      kept.first != v.numbers || kept.second != v.nextNumber || savedItemKeys_ != itemKeys_;
+  kept = {v.numbers, v.nextNumber};
   shown_ = std::move(v);
+  if (fresh) saveKeys();
+}
+
+// The short key of the item the game keys `gameKey` ("i23" -> "i1"): the
+// lowest not taken by another item carried; it stays while carried.
+std::string Driver::itemKey(const std::string& gameKey) {
+  if (const auto it = itemKeys_.find(gameKey); it != itemKeys_.end()) return it->second;
+  for (int n = 1;; ++n) {
+    const std::string key = "i" + std::to_string(n);
+    if (std::none_of(itemKeys_.begin(), itemKeys_.end(),
+                     [&](const auto& e) { return e.second == key; }))
+      return itemKeys_[gameKey] = key;
+  }
+}
+
+// The keys file: {"places": {PLACE: {"next": N, "numbers": {PATH: N}}},
+// "items": {GAME_KEY: KEY}}. An unreadable one is set aside, said once.
+void Driver::loadKeys() {
+  if (keysLoaded_) return;
+  keysLoaded_ = true;
+  if (options_.keysFile.empty() || !std::filesystem::exists(options_.keysFile)) return;
+  try {
+    std::ifstream in(options_.keysFile);
+    const auto j = nlohmann::json::parse(in);
+    decltype(numberings_) places;
+    for (const auto& [place, p] : j.at("places").items()) {
+      auto& n = places[place];
+      n.second = p.at("next").get<int>();
+      for (const auto& [path, k] : p.at("numbers").items()) n.first[path] = k.get<int>();
+    }
+    std::map<std::string, std::string> items;
+    for (const auto& [game, key] : j.at("items").items()) items[game] = key.get<std::string>();
+    numberings_ = std::move(places);
+    itemKeys_ = std::move(items);
+    savedItemKeys_ = itemKeys_;
+  } catch (const std::exception& e) {
+    keysNote_ = "(The keys kept in " + options_.keysFile +
+                " could not be read, so the numbers start afresh: " + e.what() + ")\n";
+  }
+}
+
+void Driver::saveKeys() {
+  savedItemKeys_ = itemKeys_;
+  if (options_.keysFile.empty()) return;
+  nlohmann::json j;
+  j["places"] = nlohmann::json::object();
+  for (const auto& [place, n] : numberings_) {
+    if (n.first.empty()) continue;
+    j["places"][place] = {{"next", n.second}, {"numbers", n.first}};
+  }
+  j["items"] = itemKeys_;
+  const std::string temp = options_.keysFile + ".new";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << j.dump() << "\n";
+    if (!out) return;  // a full disk or a read-only folder: kept for this run only
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, options_.keysFile, ec);
+}
+
+// The walkthrough text of the level in play, for the hint key.
+std::string Driver::walkthrough() const {
+  const int level = shown_.where.level;
+  if (level <= 0 || options_.walkthroughDir.empty()) return "";
+  const auto file =
+      std::filesystem::path(options_.walkthroughDir) / ("level" + std::to_string(level) + ".txt");
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || text.str().empty()) return "(No walkthrough text at " + file.string() + ".)\n";
+  std::string out = text.str();
+  if (out.back() != '\n') out += '\n';
+  return out;
+}
+
+// What the player carries, for the word "inventory".
+std::string Driver::carriedLine() const {
+  std::vector<std::string> names;
+  for (const auto& [key, l] : shown_.keys)
+    if (l.shown.group == Group::Held) names.push_back(l.shown.text + " [" + key + "]");
+  for (const auto& o : shown_.where.outOfReach)
+    names.push_back(o.text + " (" + o.how + " [" + o.howKey + "] to reach it)");
+  if (names.empty())
+    for (const auto& c : shown_.where.carried) names.push_back(c.second);
+  if (!shown_.where.carries) return "You are not in a level: there is no inventory here.\n";
+  return names.empty() ? "You carry nothing.\n" : "You carry: " + listing(names) + ".\n";
 }
 
 std::string Driver::screen() {
@@ -171,81 +315,106 @@ std::string Driver::screen() {
   return text;
 }
 
-// What changed between the screen shown and `now`, as one line; after a tap
-// that changed nothing, "Nothing happens." (or that the picked item does not
-// fit); "" when nothing the player can tell changed by itself.
+// What the input did, as one line, from what changed between the screen
+// shown and `now`: the place, the views and pop-ups, and (while the player
+// stays in one level's play, so that a screen rebuilt gives no take or use)
+// the inventory, the settings and the looks of the things listed; then the
+// addresses the game opened. After a tap that changed none of these,
+// "Nothing happens." (or that the picked item does not fit); "" when nothing
+// the player can tell changed by itself.
 std::string Driver::feedback(const View& now) {
   const auto& before = shown_.facts;
   const auto& after = now.facts;
-  bool progress = false;
-  for (const auto& f : after)
-    progress = progress || (f.kind == Fact::Progress && !findFact(before, Fact::Progress, f.id));
   std::vector<std::string> parts;
   bool bigChange = false;  // a new place, view or pop-up: the things listed all change
-  const Fact* wasAt = nullptr;
-  for (const auto& f : before)
-    if (f.kind == Fact::At) wasAt = &f;
-  // Within a level the player goes from scene to scene; any other change
-  // of place (a screen, a page) speaks for itself.
-  for (const auto& f : after) {
-    if (f.kind != Fact::At || (wasAt && *wasAt == f)) continue;
-    if (wasAt && wasAt->id == f.id) parts.push_back("you go to " + f.text);
+  const Fact* wasAt = firstFact(before, Fact::At);
+  const Fact* isAt = firstFact(after, Fact::At);
+  // The same level in play (or the same screen) before and after.
+  const bool samePlay = wasAt && isAt && wasAt->id == isAt->id;
+  if (wasAt && isAt && !(*wasAt == *isAt)) {
+    // Within a level the player goes from scene to scene; any other change
+    // of place (a screen, a page) speaks for itself.
+    if (samePlay) parts.push_back("you go to " + isAt->text);
     bigChange = true;
   }
-  std::string putBack;
-  for (const auto& f : after) {
-    const Fact* was = findFact(before, f.kind, f.id);
-    switch (f.kind) {
-      case Fact::Held:
-        if (!was) parts.push_back("taken: " + f.text);
-        break;
-      case Fact::Picked:
-        if (!was) parts.push_back("picked: " + f.text + " (now tap where it should go)");
-        break;
-      case Fact::View:
-        if (!was) {
-          // A view is looked at, a note (an in-window view) read.
-          parts.push_back(f.text.empty()                 ? "you look closer"
-                          : f.id.rfind("window", 0) == 0 ? "you read " + f.text
-                                                         : "you look closer at " + f.text);
-          bigChange = true;
-        } else if (was->text != f.text) {
-          parts.push_back((progress ? "solved: " : "now: ") + f.text);
-        }
-        break;
-      case Fact::Popup:
-        if (!was) {
-          parts.push_back("opened: " + f.text);
-          bigChange = true;
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  for (const auto& f : before) {
-    const bool gone = !findFact(after, f.kind, f.id);
-    if (!gone) continue;
-    if (f.kind == Fact::Held) parts.push_back("used: " + f.text);
-    if (f.kind == Fact::Picked && !findFact(before, Fact::Held, f.id)) continue;
-    if (f.kind == Fact::Picked && findFact(after, Fact::Held, f.id)) putBack = f.text;
-    if (f.kind == Fact::View) {
+  const bool acted = acted_;
+  acted_ = false;
+  const std::string actedText = std::exchange(actedText_, "");
+
+  // The views: a close-up (and its detail), a note.
+  if (samePlay) {
+    const Fact* zb = firstFact(before, Fact::View, "zoom");
+    const Fact* za = firstFact(after, Fact::View, "zoom");
+    const bool db = findFact(before, Fact::View, "detail") != nullptr;
+    const bool da = findFact(after, Fact::View, "detail") != nullptr;
+    if (za && (!zb || zb->id != za->id)) {
+      parts.push_back(!actedText.empty() ? "you look closer at " + actedText
+                                         : "a close-up opens: " + za->text);
+      bigChange = true;
+    } else if (za) {
+      if (da && !db) {
+        parts.push_back("you look closer: " + za->text);
+        bigChange = true;
+      } else if (db && !da) {
+        parts.push_back("back to " + za->text);
+        bigChange = true;
+      } else if (za->text != zb->text) {
+        parts.push_back("now: " + za->text);
+      }
+    } else if (zb || db) {
       parts.push_back("you step back");
       bigChange = true;
     }
-    if (f.kind == Fact::Popup) {
-      parts.push_back("closed: " + f.text);
+    const Fact* wb = firstFact(before, Fact::View, "window");
+    const Fact* wa = firstFact(after, Fact::View, "window");
+    if (wa && (!wb || !(*wa == *wb))) {
+      parts.push_back(wa->text);
+      bigChange = true;
+    } else if (wb && !wa) {
+      parts.push_back("you put the note away");
       bigChange = true;
     }
   }
-  if (!bigChange) {
+  // The pop-ups and dialogs on one screen.
+  if (!bigChange || samePlay) {
+    for (const auto& f : after)
+      if (f.kind == Fact::Popup && !findFact(before, Fact::Popup, f.id)) {
+        parts.push_back(!f.text.empty() && f.text.back() == '?' ? f.text : "opened: " + f.text);
+        bigChange = true;
+      }
+    for (const auto& f : before)
+      if (f.kind == Fact::Popup && !findFact(after, Fact::Popup, f.id) && (!wasAt || samePlay)) {
+        const bool question = !f.text.empty() && f.text.back() == '?';
+        if (!(question && !acted)) {
+          parts.push_back(question ? "you answer " + actedText : "closed: " + f.text);
+        }
+        bigChange = true;
+      }
+  }
+  // The inventory, by the player's own take or use.
+  std::string putBack;
+  if (samePlay) {
+    for (const auto& f : after) {
+      const Fact* was = findFact(before, f.kind, f.id);
+      if (f.kind == Fact::Held && !was) parts.insert(parts.begin(), "taken: " + f.text);
+      if (f.kind == Fact::Picked && !was)
+        parts.push_back("picked: " + f.text + " (now tap where it should go)");
+      if (f.kind == Fact::Setting && was && was->text != f.text) parts.push_back(f.text);
+    }
+    for (const auto& f : before) {
+      if (findFact(after, f.kind, f.id)) continue;
+      if (f.kind == Fact::Held) parts.insert(parts.begin(), "used: " + f.text);
+      if (f.kind == Fact::Picked && findFact(after, Fact::Held, f.id)) putBack = f.text;
+    }
+  }
+  if (!bigChange && samePlay) {
     for (const auto& f : after) {
       if (f.kind != Fact::Looks) continue;
       const Fact* was = findFact(before, Fact::Looks, f.id);
       if (!was)
         parts.push_back("now here: " + f.text);
       else if (was->text != f.text)
-        parts.push_back((progress ? "solved: " : "now: ") + f.text);
+        parts.push_back("now: " + f.text);
     }
     for (const auto& f : before)
       if (f.kind == Fact::Looks && !findFact(after, Fact::Looks, f.id)) {
@@ -257,23 +426,54 @@ std::string Driver::feedback(const View& now) {
         if (!taken) parts.push_back("gone: " + f.text);
       }
   }
-  const bool acted = acted_;
-  acted_ = false;
+  // A control whose presses count: how many so far.
+  if (const int n = std::exchange(actedPresses_, 0); n > 0 && !bigChange) {
+    const std::string times = n == 1 ? "1 press so far" : std::to_string(n) + " presses so far";
+    if (parts.empty())
+      parts.push_back("you press " + actedName_ + " (" + times + ")");
+    else
+      parts.back() += " (" + times + ")";
+  }
+  // The addresses the game opened, last: an address ends the line as it is.
+  std::string opened;
+  const auto& addresses = runtime_.browser().opened();
+  for (; openedPrinted_ < addresses.size(); ++openedPrinted_)
+    opened += (opened.empty() ? "" : ", ") + addresses[openedPrinted_];
   std::string line;
   if (!parts.empty()) {
     for (const auto& p : parts) line += (line.empty() ? "" : "; ") + p;
-  } else if (acted && !bigChange) {
+  } else if (acted && !bigChange && opened.empty()) {
     std::string picked = putBack;
     for (const auto& f : before)
       if (f.kind == Fact::Picked) picked = f.text;
-    line = actedKind_ == "target" && !picked.empty()
-               ? "the " + withoutArticle(picked) + " does not fit here"
-               : "nothing happens";
-    if (!putBack.empty() && actedKind_ != "target") line = "put back: " + putBack;
+    if (!putBack.empty() && actedKind_ != "target")
+      line = "put back: " + putBack;
+    else if (actedKind_ == "target" && !picked.empty())
+      line = "the " + withoutArticle(picked) + " does not fit here";
+    else if (actedKind_ == "target")
+      line = "nothing happens: pick an item you carry first, then tap here";
+    else if (soundHeard())
+      line = "a click, and nothing else happens";
+    else
+      line = "nothing happens";
   } else if (!putBack.empty()) {
     line = "put back: " + putBack;
   }
+  if (!opened.empty()) {
+    const std::string how =
+        options_.printOpened ? "the game opens " : "opened in your web browser: ";
+    return "* " + (line.empty() ? capitalised(how) : sentence(line) + " " + capitalised(how)) +
+           opened + "\n";
+  }
   return line.empty() ? "" : "* " + sentence(line) + "\n";
+}
+
+// Whether a sound started since the player's tap.
+bool Driver::soundHeard() const {
+  const auto& log = runtime_.sound().log();
+  for (std::size_t i = soundsBefore_; i < log.size(); ++i)
+    if (!log[i].name.empty()) return true;
+  return false;
 }
 
 std::string Driver::takeTrace() {
@@ -293,24 +493,28 @@ std::string Driver::withPrompt(std::string out) {
 
 std::string Driver::enter(const std::string& line) {
   promptShown_ = false;  // the player's Enter ended the prompt's line
-  const auto w = words(line);
-  if (w.empty()) {
+  auto w = words(line);
+  if (w.empty() || (w.size() == 1 && lowered(w[0]) == "look")) {
     redraw_ = true;
     return "";
   }
   if (w[0] == "quit" || w[0] == "exit" || w[0] == "q") {
     leaving_ = true;
-    return "";
+    return shown_.where.carries
+               ? "The level is saved: choose it again and tap Continue to go on from here.\n"
+               : "";
   }
   if (w[0] == "help")
     return withPrompt(keyHelp() +
-                      "Commands of the script language (PATH: names from the main timeline, "
-                      "or level.NAME...):\n" +
+                      "\nFor those who want them, the commands of the script language (PATH: "
+                      "names from the main timeline, or level.NAME...):\n" +
                       commandHelp());
+  if (w.size() == 1 && lowered(w[0]) == "inventory") return withPrompt(carriedLine());
+  if (const auto word = wordKeys().find(lowered(w[0] + (w.size() == 2 ? " " + w[1] : "")));
+      word != wordKeys().end() && w.size() <= 2)
+    w = {word->second};
   if (w.size() == 1) {
-    std::string key = w[0];
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    const std::string key = lowered(w[0]);
     auto it = shown_.keys.find(key);
     // Down and back are one button: either letter presses it.
     if (it == shown_.keys.end() && (key == "b" || key == "d"))
@@ -325,8 +529,20 @@ std::string Driver::enter(const std::string& line) {
       }
       acted_ = true;
       actedKind_ = t.clip->kind();
+      const Shown& shown = it->second.shown;
+      actedText_ = shown.group == Group::Here || shown.group == Group::Popup ? shown.text : "";
+      actedPresses_ = shown.countsPresses ? ++presses_[t.path] : 0;
+      soundsBefore_ = runtime_.sound().log().size();
+      // The control without its state ("button 2, pressed in" -> "button 2").
+      actedName_ = it->second.name;
+      if (const auto comma = actedName_.rfind(", ");
+          comma != std::string::npos &&
+          (actedName_.find(')') == std::string::npos || comma > actedName_.rfind(')')))
+        actedName_.resize(comma);
+      // The hint shows the level's walkthrough here as well.
+      const std::string guide = key == "w" ? walkthrough() : "";
       const std::string said = tapAt(*centre, t.pressOnly, shownPath(t.clip));
-      return options_.debug ? said : "";
+      return guide + (options_.debug ? said : "");
     }
     for (const auto& o : shown_.where.outOfReach)
       if (o.key == key)
@@ -353,7 +569,7 @@ std::string Driver::enter(const std::string& line) {
 }
 
 std::string Driver::poll() {
-  std::string out = takeTrace() + takeOpened();
+  std::string out = takeTrace() + std::exchange(keysNote_, "");
   if (!quit() && !leaving_) {
     View v = look();
     if (v.signature != seen_) {
