@@ -1,5 +1,7 @@
 // The terminal screen of level 1 as a player sees it: the scene line, keys
 // that stay put, the line after every input, and a whole win by keys alone.
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -116,6 +118,78 @@ TEST_F(Level1Terminal, NumbersStayWithTheirThingsInAPlace) {
   EXPECT_NE(after.find("a small iron key [i1]"), std::string::npos) << after;
   type(desk);
   EXPECT_EQ(keyOf(type("b"), "a desk with a silver keyhole"), desk);
+}
+
+// Numbers and item keys stay across quit and Continue in a new run (kept in
+// the keys file), and the player's words work beside the keys.
+TEST_F(Level1Terminal, KeysStayAcrossQuitAndContinue) {
+  const auto keysDir = uniqueTestDir("tl_terminal_keys");
+  std::filesystem::create_directories(keysDir);
+  const driver::DriverOptions options{.keysFile = (keysDir / "keys.json").string()};
+  const auto run = [&] {
+    return std::make_unique<Driver>(rt(), driver::gameHooks(m().shared_from_this()), options);
+  };
+  const auto go = [](Driver& d, std::string& s, const std::string& what) {
+    const std::string key = keyOf(s, what);
+    ASSERT_FALSE(key.empty()) << what << " in\n" << s;
+    d.type(key);
+    s = d.type("");
+  };
+  term_ = run();
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  std::string s = screen();
+  go(*term_, s, "Play");
+  go(*term_, s, "a small iron key");
+  const std::string scene = s.substr(s.find("  Here: "), s.find('\n', s.find("  Here: ")));
+  EXPECT_NE(s.find("a small iron key [i1]"), std::string::npos) << s;
+  EXPECT_EQ(said(term_->type("go right")).rfind("You go to the kitchen", 0), 0u);
+  EXPECT_EQ(said(term_->type("go left")).rfind("You go to the entrance hall", 0), 0u);
+  s = term_->type("look");
+  go(*term_, s, "home");
+  go(*term_, s, "Yes");
+  go(*term_, s, "level 1");
+  const std::string page = s.substr(0, s.find('\n', s.find("  Here: ")));
+  EXPECT_NE(page.find("Continue [3]"), std::string::npos) << page;  // it came last
+  go(*term_, s, "Continue");
+  EXPECT_EQ(term_->type("inventory"), "You carry: a small iron key [i1].\n> ");
+  EXPECT_EQ(term_->enter("quit"),
+            "The level is saved: choose it again and tap Continue to go on from here.\n");
+  term_.reset();
+  saveAndQuit();
+
+  start();
+  term_ = run();
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  s = screen();
+  EXPECT_EQ(s.substr(0, s.find('\n', s.find("  Here: "))), page);
+  go(*term_, s, "Continue");
+  EXPECT_EQ(s.substr(s.find("  Here: "), s.find('\n', s.find("  Here: "))), scene);
+  EXPECT_NE(s.find("a small iron key [i1]"), std::string::npos) << s;
+  term_.reset();
+  std::filesystem::remove_all(keysDir);
+}
+
+// An unreadable keys file is said once and the numbers start afresh.
+TEST_F(Level1Terminal, AnUnreadableKeysFileIsSaidAndSetAside) {
+  const auto keysDir = uniqueTestDir("tl_terminal_keys");
+  std::filesystem::create_directories(keysDir);
+  const auto file = keysDir / "keys.json";
+  std::ofstream(file) << "{\"places\": 7}";
+  term_ = std::make_unique<Driver>(rt(), driver::gameHooks(m().shared_from_this()),
+                                   driver::DriverOptions{.keysFile = file.string()});
+  const std::string s = screen();
+  EXPECT_NE(s.find("could not be read, so the numbers start afresh"), std::string::npos) << s;
+  EXPECT_EQ(screen().find("could not be read"), std::string::npos);
+  term_.reset();
+  std::filesystem::remove_all(keysDir);
+}
+
+// help speaks the player's words first, the script language after.
+TEST_F(Level1Terminal, HelpSpeaksThePlayersWordsFirst) {
+  const std::string h = type("help");
+  EXPECT_EQ(h.rfind("Type a key or a word and Enter:", 0), 0u) << h;
+  EXPECT_LT(h.find("go left"), h.find("script language")) << h;
+  EXPECT_LT(h.find("quit"), h.find("script language")) << h;
 }
 
 // The line after an input says what it did, and only that: a table of
