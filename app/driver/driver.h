@@ -179,6 +179,18 @@ class Driver {
   // it prints anything; "" when nothing is due.
   std::string poll();
   bool leaving() const { return leaving_; }
+
+  // The page's words. notePageTap(p): a finger comes down at stage point p
+  // (called before the press reaches the game); pageNote() then, once the
+  // game has settled, gives the line that says what the tap did (as the
+  // terminal's, without its "* ") when the tap changed nothing the player
+  // sees or was refused, else "". `busy`: the game holds input now.
+  struct PageNote {
+    std::string line;
+    bool busy = false;
+  };
+  void notePageTap(platform::Point p);
+  PageNote pageNote();
   // The keys the terminal takes, for `help`.
   static std::string keyHelp();
 
@@ -226,7 +238,7 @@ class Driver {
     Tappable tappable;
     Shown shown;
     int order = 0;     // in display order
-    std::string name;  // its text without the presses counted
+    std::string name;  // a control's name without its state and presses
   };
   struct View {
     std::string signature;  // what the screen shows, less the time and the counters
@@ -270,6 +282,8 @@ class Driver {
   int actedPresses_ = 0;
   std::size_t soundsBefore_ = 0;  // the sound log's length at the tap
   bool soundHeard() const;
+  bool unseen_ = false;  // the last line said what changed nothing in sight
+  std::int64_t tappedAt_ = 0;
   // The short keys of the items ("i1") by the game's keys ("i23"): an item
   // keeps its key while carried.
   std::map<std::string, std::string> itemKeys_;

@@ -133,7 +133,12 @@ Driver::View Driver::look() {
     Shown s = hooks_.show ? hooks_.show(t.clip) : Shown{Group::Here, t.clip->caption(), "", ""};
     if (s.text.empty()) s.text = "something";
     if (s.group == Group::Held && !s.key.empty()) s.key = itemKey(s.key);
-    const std::string name = s.text;
+    // A control without its state ("button 2, pressed in" -> "button 2").
+    std::string name = s.text;
+    if (const auto comma = name.rfind(", ");
+        s.control && comma != std::string::npos &&
+        (name.find(')') == std::string::npos || comma > name.rfind(')')))
+      name.resize(comma);
     if (s.countsPresses)
       if (const int n = presses_[t.path]; n > 0)
         s.text += n == 1 ? ", pressed once" : ", pressed " + std::to_string(n) + " times";
@@ -427,8 +432,10 @@ std::string Driver::feedback(const View& now) {
       }
   }
   // A control whose presses count: how many so far.
+  bool pressOnly = false;
   if (const int n = std::exchange(actedPresses_, 0); n > 0 && !bigChange) {
     const std::string times = n == 1 ? "1 press so far" : std::to_string(n) + " presses so far";
+    pressOnly = parts.empty();
     if (parts.empty())
       parts.push_back("you press " + actedName_ + " (" + times + ")");
     else
@@ -440,9 +447,11 @@ std::string Driver::feedback(const View& now) {
   for (; openedPrinted_ < addresses.size(); ++openedPrinted_)
     opened += (opened.empty() ? "" : ", ") + addresses[openedPrinted_];
   std::string line;
+  unseen_ = false;
   if (!parts.empty()) {
     for (const auto& p : parts) line += (line.empty() ? "" : "; ") + p;
   } else if (acted && !bigChange && opened.empty()) {
+    unseen_ = true;
     std::string picked = putBack;
     for (const auto& f : before)
       if (f.kind == Fact::Picked) picked = f.text;
@@ -459,7 +468,9 @@ std::string Driver::feedback(const View& now) {
   } else if (!putBack.empty()) {
     line = "put back: " + putBack;
   }
+  unseen_ = unseen_ || (pressOnly && parts.size() == 1);
   if (!opened.empty()) {
+    unseen_ = false;
     const std::string how =
         options_.printOpened ? "the game opens " : "opened in your web browser: ";
     return "* " + (line.empty() ? capitalised(how) : sentence(line) + " " + capitalised(how)) +
@@ -474,6 +485,46 @@ bool Driver::soundHeard() const {
   for (std::size_t i = soundsBefore_; i < log.size(); ++i)
     if (!log[i].name.empty()) return true;
   return false;
+}
+
+void Driver::notePageTap(platform::Point p) {
+  // What the screen shows now is what the tap's line is measured against.
+  View v = look();
+  acted_ = false;
+  feedback(v);
+  adopt(v);
+  const ClipPtr hit = runtime_.hitTest(p);
+  if (!hit || !inputEnabled()) return;
+  for (const auto& [key, l] : shown_.keys) {
+    bool under = false;
+    for (ClipPtr c = hit; c && !under; c = c->parent()) under = c == l.tappable.clip;
+    if (!under) continue;
+    acted_ = true;
+    tappedAt_ = runtime_.now();
+    actedKind_ = l.tappable.clip->kind();
+    actedText_ = l.shown.group == Group::Here || l.shown.group == Group::Popup ? l.shown.text : "";
+    actedPresses_ = l.shown.countsPresses ? ++presses_[l.tappable.path] : 0;
+    actedName_ = l.name;
+    soundsBefore_ = runtime_.sound().log().size();
+    return;
+  }
+}
+
+Driver::PageNote Driver::pageNote() {
+  PageNote note{"", !inputEnabled()};
+  if (!acted_) return note;
+  View v = look();
+  if (v.signature != seen_) {
+    seen_ = v.signature;
+    seenSince_ = runtime_.now();
+  }
+  const std::int64_t settle = inputEnabled() ? kSettleMs : kLockedSettleMs;
+  if (runtime_.now() - std::max(seenSince_, tappedAt_) < settle) return note;
+  std::string line = feedback(v);
+  adopt(v);
+  if (!unseen_ || line.size() < 3) return note;
+  note.line = line.substr(2, line.size() - 3);  // "* X\n" -> "X"
+  return note;
 }
 
 std::string Driver::takeTrace() {
@@ -533,12 +584,7 @@ std::string Driver::enter(const std::string& line) {
       actedText_ = shown.group == Group::Here || shown.group == Group::Popup ? shown.text : "";
       actedPresses_ = shown.countsPresses ? ++presses_[t.path] : 0;
       soundsBefore_ = runtime_.sound().log().size();
-      // The control without its state ("button 2, pressed in" -> "button 2").
       actedName_ = it->second.name;
-      if (const auto comma = actedName_.rfind(", ");
-          comma != std::string::npos &&
-          (actedName_.find(')') == std::string::npos || comma > actedName_.rfind(')')))
-        actedName_.resize(comma);
       // The hint shows the level's walkthrough here as well.
       const std::string guide = key == "w" ? walkthrough() : "";
       const std::string said = tapAt(*centre, t.pressOnly, shownPath(t.clip));
