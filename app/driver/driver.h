@@ -184,10 +184,13 @@ class Driver {
   // (called before the press reaches the game); pageNote() then, once the
   // game has settled, gives the line that says what the tap did (as the
   // terminal's, without its "* ") when the tap changed nothing the player
-  // sees or was refused, else "". `busy`: the game holds input now.
+  // sees or was refused, else "". `busy`: the game holds input now; `band`:
+  // a strip of the stage where the line covers none of the things a finger
+  // can reach.
   struct PageNote {
     std::string line;
     bool busy = false;
+    platform::Rect band;
   };
   void notePageTap(platform::Point p);
   PageNote pageNote();
