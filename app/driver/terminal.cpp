@@ -399,18 +399,27 @@ std::string Driver::feedback(const View& now) {
   // The inventory, by the player's own take or use.
   std::string putBack;
   if (samePlay) {
+    std::vector<std::string> inventory;  // said first: what was taken, then what was used
+    for (const auto& f : after)
+      if (f.kind == Fact::Held && !findFact(before, f.kind, f.id))
+        inventory.push_back("taken: " + f.text);
+    for (const auto& f : before)
+      if (f.kind == Fact::Held && !findFact(after, f.kind, f.id))
+        inventory.push_back("used: " + f.text);
     for (const auto& f : after) {
       const Fact* was = findFact(before, f.kind, f.id);
-      if (f.kind == Fact::Held && !was) parts.insert(parts.begin(), "taken: " + f.text);
       if (f.kind == Fact::Picked && !was)
         parts.push_back("picked: " + f.text + " (now tap where it should go)");
-      if (f.kind == Fact::Setting && was && was->text != f.text) parts.push_back(f.text);
+      // A take or a use rearranges the inventory: no setting of the
+      // player's then.
+      if (f.kind == Fact::Setting && was && was->text != f.text && inventory.empty())
+        parts.push_back(f.text);
     }
-    for (const auto& f : before) {
-      if (findFact(after, f.kind, f.id)) continue;
-      if (f.kind == Fact::Held) parts.insert(parts.begin(), "used: " + f.text);
-      if (f.kind == Fact::Picked && findFact(after, Fact::Held, f.id)) putBack = f.text;
-    }
+    for (const auto& f : before)
+      if (f.kind == Fact::Picked && !findFact(after, f.kind, f.id) &&
+          findFact(after, Fact::Held, f.id))
+        putBack = f.text;
+    parts.insert(parts.begin(), inventory.begin(), inventory.end());
   }
   if (!bigChange && samePlay) {
     for (const auto& f : after) {
