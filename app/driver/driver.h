@@ -51,8 +51,8 @@ struct Shown {
   std::string text;     // in the player's words ("a wooden chest", "go right")
   std::string key;      // a fixed key ("r", "i23"); empty: a number of the place
   std::string heading;  // for Group::Popup, the pop-up's title or question
-  // A control of a puzzle: the game's facts say how it looks (the terminal
-  // adds no Looks fact for it); `countsPresses`: the terminal says how many
+  // A control of a puzzle: the game's Control facts say how it looks (the
+  // terminal adds no Looks fact for it); `countsPresses`: the terminal says how many
   // times the player pressed it while in this place.
   bool control = false;
   bool countsPresses = false;
@@ -86,9 +86,10 @@ struct Fact {
   // Held, Picked: the inventory; At: the screen or scene; View: a close-up
   // or a note open; Popup: a pop-up or dialog up; Progress: a flag of the
   // level set; Setting: a setting as the player set it ("music off");
-  // Looks: the text of a listed thing (the terminal adds these itself) or of
-  // a puzzle's control (the game's facts give those).
-  enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks };
+  // Looks: the text of a listed thing (the terminal adds these itself);
+  // Control: the look of a part of a puzzle (its change is said, not its
+  // coming or going, which is the view's).
+  enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks, Control };
   Kind kind;
   std::string id;    // which one: the same id from one look to the next
   std::string text;  // in the player's words

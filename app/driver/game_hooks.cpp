@@ -431,7 +431,7 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
   const auto controls = [&](const platform::ClipPtr& content, const std::string& view) {
     for (const auto& row : controlRows(content))
       for (const auto& c : row)
-        facts.push_back({Fact::Looks, view + " " + c->name(), controlText(c)});
+        facts.push_back({Fact::Control, view + " " + c->name(), controlText(c)});
   };
   if (const auto content = zoomContent(lv)) {
     const std::string id =

@@ -347,6 +347,7 @@ std::string Driver::feedback(const View& now) {
   const std::string actedText = std::exchange(actedText_, "");
 
   // The views: a close-up (and its detail), a note.
+  bool viewChanged = false;  // the open view shows a new step
   if (samePlay) {
     const Fact* zb = firstFact(before, Fact::View, "zoom");
     const Fact* za = firstFact(after, Fact::View, "zoom");
@@ -365,6 +366,7 @@ std::string Driver::feedback(const View& now) {
         bigChange = true;
       } else if (za->text != zb->text) {
         parts.push_back("now: " + za->text);
+        viewChanged = true;
       }
     } else if (zb || db) {
       parts.push_back("you step back");
@@ -422,14 +424,22 @@ std::string Driver::feedback(const View& now) {
     parts.insert(parts.begin(), inventory.begin(), inventory.end());
   }
   if (!bigChange && samePlay) {
+    std::vector<std::string> arrived;
+    for (const auto& f : after)
+      if (const Fact* was = findFact(before, Fact::Control, f.id);
+          f.kind == Fact::Control && was && was->text != f.text && !viewChanged)
+        parts.push_back("now: " + f.text);
     for (const auto& f : after) {
       if (f.kind != Fact::Looks) continue;
       const Fact* was = findFact(before, Fact::Looks, f.id);
       if (!was)
-        parts.push_back("now here: " + f.text);
+        arrived.push_back("now here: " + f.text);
       else if (was->text != f.text)
         parts.push_back("now: " + f.text);
     }
+    // A view's new step with a whole new set of things: its screen shows them.
+    if (!viewChanged || arrived.size() <= 2)
+      parts.insert(parts.end(), arrived.begin(), arrived.end());
     for (const auto& f : before)
       if (f.kind == Fact::Looks && !findFact(after, Fact::Looks, f.id)) {
         // A thing taken is said as taken.
@@ -442,13 +452,10 @@ std::string Driver::feedback(const View& now) {
   }
   // A control whose presses count: how many so far.
   bool pressOnly = false;
-  if (const int n = std::exchange(actedPresses_, 0); n > 0 && !bigChange) {
+  if (const int n = std::exchange(actedPresses_, 0); n > 0 && !bigChange && !viewChanged) {
     const std::string times = n == 1 ? "1 press so far" : std::to_string(n) + " presses so far";
     pressOnly = parts.empty();
-    if (parts.empty())
-      parts.push_back("you press " + actedName_ + " (" + times + ")");
-    else
-      parts.back() += " (" + times + ")";
+    parts.push_back(parts.empty() ? "you press " + actedName_ + ": " + times : times);
   }
   // The addresses the game opened, last: an address ends the line as it is.
   std::string opened;
