@@ -330,6 +330,10 @@ TEST_F(Level1Terminal, WinsLevel1ByKeysAlone) {
   EXPECT_TRUE(m().GAME_LEVEL1_END);
   EXPECT_NE(play.last.find("level 1 (escaped) [1]"), std::string::npos) << play.last;
   EXPECT_GT(play.keys, 100);
+  // The switch row says each switch's state, and each flip says the switch flipped.
+  for (const char* line : {"The switches, left to right: up, up, down, down, down, down.\n",
+                           "* Now: switch 2, up.\n", "Here: switch 3, down ["})
+    EXPECT_NE(play.transcript.find(line), std::string::npos) << line;
 }
 
 }  // namespace
