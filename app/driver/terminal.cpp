@@ -141,7 +141,7 @@ Driver::View Driver::look() {
       name.resize(comma);
     if (s.countsPresses)
       if (const int n = presses_[t.path]; n > 0)
-        s.text += n == 1 ? ", pressed once" : ", pressed " + std::to_string(n) + " times";
+        s.text += n == 1 ? ", 1 press so far" : ", " + std::to_string(n) + " presses so far";
     std::string key = s.key;
     if (key.empty()) {
       const auto [it, fresh] = v.numbers.try_emplace(t.path, v.nextNumber);
@@ -594,8 +594,18 @@ std::string Driver::enter(const std::string& line) {
                       commandHelp());
   if (w.size() == 1 && lowered(w[0]) == "inventory") return withPrompt(carriedLine());
   if (const auto word = wordKeys().find(lowered(w[0] + (w.size() == 2 ? " " + w[1] : "")));
-      word != wordKeys().end() && w.size() <= 2)
-    w = {word->second};
+      word != wordKeys().end() && w.size() <= 2) {
+    const std::string key = word->second;
+    const bool here = shown_.keys.count(key) ||
+                      ((key == "b" || key == "d") && shown_.keys.count(key == "b" ? "d" : "b"));
+    if (!here) {
+      const std::string& what = word->first;
+      const bool way = key == "l" || key == "r" || key == "u" || key == "d";
+      return withPrompt(way ? "You cannot go " + what.substr(what.rfind(' ') + 1) + " from here.\n"
+                            : "There is no " + what + " here.\n");
+    }
+    w = {key};
+  }
   if (w.size() == 1) {
     const std::string key = lowered(w[0]);
     auto it = shown_.keys.find(key);
