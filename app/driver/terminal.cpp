@@ -542,12 +542,13 @@ Driver::PageNote Driver::pageNote() {
   if (!unseen_ || line.size() < 3) return note;
   note.line = line.substr(2, line.size() - 3);  // "* X\n" -> "X"
   // Strips of the stage that the game's layout leaves empty (the bottom
-  // corners beside Back and above the banner, the top left corner), the
+  // corners beside Back and above the banner, the top between the score and
+  // the menu buttons), the
   // first that no reachable thing overlaps; the first when all are taken.
   const double w = runtime_.library().stage().width, h = runtime_.library().stage().height;
   const platform::Rect bands[] = {{w * 0.12, h * 0.81, w * 0.33, h * 0.115},
                                   {w * 0.55, h * 0.81, w * 0.33, h * 0.115},
-                                  {w * 0.11, h * 0.01, w * 0.2, h * 0.08}};
+                                  {w * 0.59, h * 0.01, w * 0.18, h * 0.08}};
   note.band = bands[0];
   std::vector<platform::Rect> taken;
   for (const auto& t : tappables())

@@ -88,7 +88,7 @@
       if (note.busy) {
         if (busySince === null) busySince = now;
         if (busy.hidden && now - busySince >= BUSY_AFTER_MS) {
-          place(busy, [api.width * 0.11, api.height * 0.015, api.width * 0.18, api.height * 0.065]);
+          place(busy, [api.width * 0.6, api.height * 0.015, api.width * 0.17, api.height * 0.065]);
           busy.hidden = false;
         }
       } else {

@@ -266,7 +266,7 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
        "You carry: a small iron key (picked) (out of reach behind what is open)."},
       {"music off", "=music, now on", "Music off."},
       {"the menu closed by back", "b", "Closed: Sound settings."},
-      {"the hint shows the walkthrough and opens an address", "w", "The game opens https://...",
+      {"the hint shows the walkthrough and opens an address", "w", "The game opens http...",
        "## Scene 1: The entrance hall\n1. Take the small iron key"},
       {"home asks", "h", "Leave this level for the level choice?"},
       {"leaving the level uses nothing", "=Yes", ""},
