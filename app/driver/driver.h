@@ -266,6 +266,7 @@ class Driver {
   View look();
   void adopt(View& v);
   std::string feedback(const View& now);
+  void markTapped(const Listed& l);
   std::string itemKey(const std::string& gameKey);
   void loadKeys();
   void saveKeys();

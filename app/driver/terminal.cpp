@@ -504,6 +504,17 @@ bool Driver::soundHeard() const {
   return false;
 }
 
+// The player taps the listed thing `l`: what the line after it needs.
+void Driver::markTapped(const Listed& l) {
+  acted_ = true;
+  tappedAt_ = runtime_.now();
+  actedKind_ = l.tappable.clip->kind();
+  actedText_ = l.shown.group == Group::Here || l.shown.group == Group::Popup ? l.shown.text : "";
+  actedPresses_ = l.shown.countsPresses ? ++presses_[l.tappable.path] : 0;
+  actedName_ = l.name;
+  soundsBefore_ = runtime_.sound().log().size();
+}
+
 void Driver::notePageTap(platform::Point p) {
   // What the screen shows now is what the tap's line is measured against.
   View v = look();
@@ -516,13 +527,7 @@ void Driver::notePageTap(platform::Point p) {
     bool under = false;
     for (ClipPtr c = hit; c && !under; c = c->parent()) under = c == l.tappable.clip;
     if (!under) continue;
-    acted_ = true;
-    tappedAt_ = runtime_.now();
-    actedKind_ = l.tappable.clip->kind();
-    actedText_ = l.shown.group == Group::Here || l.shown.group == Group::Popup ? l.shown.text : "";
-    actedPresses_ = l.shown.countsPresses ? ++presses_[l.tappable.path] : 0;
-    actedName_ = l.name;
-    soundsBefore_ = runtime_.sound().log().size();
+    markTapped(l);
     return;
   }
 }
@@ -622,13 +627,7 @@ std::string Driver::enter(const std::string& line) {
         redraw_ = true;
         return withPrompt("That is no longer there.\n");
       }
-      acted_ = true;
-      actedKind_ = t.clip->kind();
-      const Shown& shown = it->second.shown;
-      actedText_ = shown.group == Group::Here || shown.group == Group::Popup ? shown.text : "";
-      actedPresses_ = shown.countsPresses ? ++presses_[t.path] : 0;
-      soundsBefore_ = runtime_.sound().log().size();
-      actedName_ = it->second.name;
+      markTapped(it->second);
       // The hint shows the level's walkthrough here as well.
       const std::string guide = key == "w" ? walkthrough() : "";
       const std::string said = tapAt(*centre, t.pressOnly, shownPath(t.clip));
