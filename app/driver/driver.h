@@ -52,6 +52,11 @@ struct Shown {
   std::string text;     // in the player's words ("a wooden chest", "go right")
   std::string key;      // a fixed key ("r", "i23"); empty: a number of the place
   std::string heading;  // for Group::Popup, the pop-up's title or question
+  // A control of a puzzle: the game's Control facts say how it looks (the
+  // terminal adds no Looks fact for it); `countsPresses`: the terminal says how many
+  // times the player pressed it while in this place.
+  bool control = false;
+  bool countsPresses = false;
 };
 
 // A held item that no finger can reach now, and how to reach it.
@@ -68,6 +73,9 @@ struct PlaceView {
   std::string where;     // the scene line's first sentence
   bool carries = false;  // the scene line says what is carried
   std::vector<OutOfReach> outOfReach;
+  // Every item carried, reachable or not: its key ("i23") and its name.
+  std::vector<std::pair<std::string, std::string>> carried;
+  int level = 0;                     // the level in play (its walkthrough), 0 for none
   std::vector<std::string> details;  // lines under the scene line (what a view reads)
   std::string counters;              // what changes with time alone (score, countdown)
   std::vector<std::string> debug;    // lines shown with --debug only
@@ -76,8 +84,13 @@ struct PlaceView {
 // Something the player can tell of the game; the line after an input says
 // which came and which went.
 struct Fact {
-  // Looks: the text of a listed thing (the terminal adds these itself).
-  enum Kind { Held, Picked, At, View, Popup, Progress, Looks };
+  // Held, Picked: the inventory; At: the screen or scene; View: a close-up
+  // or a note open; Popup: a pop-up or dialog up; Progress: a flag of the
+  // level set; Setting: a setting as the player set it ("music off");
+  // Looks: the text of a listed thing (the terminal adds these itself);
+  // Control: the look of a part of a puzzle (its change is said, not its
+  // coming or going, which is the view's).
+  enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks, Control };
   Kind kind;
   std::string id;    // which one: the same id from one look to the next
   std::string text;  // in the player's words
@@ -106,6 +119,12 @@ struct DriverOptions {
   // listed clips and the game's own state lines.
   bool trace = false;
   bool debug = false;
+  // The terminal: where it keeps the numbers of the places and the keys of
+  // the items from one run to the next (empty: kept for this run only).
+  std::string keysFile{};
+  // The terminal: the folder of the walkthrough texts (level1.txt, ...)
+  // that the hint key shows.
+  std::string walkthroughDir{};
 };
 
 // A clip that a finger can reach now, for the interactive screen.
@@ -170,6 +189,21 @@ class Driver {
   // it prints anything; "" when nothing is due.
   std::string poll();
   bool leaving() const { return leaving_; }
+
+  // The page's words. notePageTap(p): a finger comes down at stage point p
+  // (called before the press reaches the game); pageNote() then, once the
+  // game has settled, gives the line that says what the tap did (as the
+  // terminal's, without its "* ") when the tap changed nothing the player
+  // sees or was refused, else "". `busy`: the game holds input now; `band`:
+  // a strip of the stage where the line covers none of the things a finger
+  // can reach.
+  struct PageNote {
+    std::string line;
+    bool busy = false;
+    platform::Rect band;
+  };
+  void notePageTap(platform::Point p);
+  PageNote pageNote();
   // The keys the terminal takes, for `help`.
   static std::string keyHelp();
 
@@ -216,7 +250,8 @@ class Driver {
   struct Listed {
     Tappable tappable;
     Shown shown;
-    int order = 0;  // in display order
+    int order = 0;     // in display order
+    std::string name;  // a control's name without its state and presses
   };
   struct View {
     std::string signature;  // what the screen shows, less the time and the counters
@@ -228,9 +263,15 @@ class Driver {
     std::vector<Fact> facts;
     PlaceView where;
   };
-  View look() const;
+  View look();
   void adopt(View& v);
   std::string feedback(const View& now);
+  void markTapped(const Listed& l);
+  std::string itemKey(const std::string& gameKey);
+  void loadKeys();
+  void saveKeys();
+  std::string walkthrough() const;
+  std::string carriedLine() const;
   std::string takeTrace();
   std::string withPrompt(std::string out);
 
@@ -250,6 +291,23 @@ class Driver {
   bool redraw_ = false;    // the player asked for the screen
   bool acted_ = false;     // the player tapped: say what it did
   std::string actedKind_;  // the kind of the clip tapped
+  std::string actedText_;  // what the screen called it
+  std::string actedName_;  // the control pressed, and its presses so far (0: none)
+  int actedPresses_ = 0;
+  std::size_t soundsBefore_ = 0;  // the sound log's length at the tap
+  bool soundHeard() const;
+  bool unseen_ = false;  // the last line said what changed nothing in sight
+  std::int64_t tappedAt_ = 0;
+  // The short keys of the items ("i1") by the game's keys ("i23"): an item
+  // keeps its key while carried.
+  std::map<std::string, std::string> itemKeys_;
+  // The player's presses on the controls that count them, by path, while
+  // in one place.
+  std::map<std::string, int> presses_;
+  std::string pressesPlace_;
+  std::map<std::string, std::string> savedItemKeys_;  // as last saved
+  bool keysLoaded_ = false;
+  std::string keysNote_;  // said once: the keys file could not be read
   bool promptShown_ = false;
   bool leaving_ = false;
   std::size_t traceShown_ = 0;

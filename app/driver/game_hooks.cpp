@@ -1,6 +1,7 @@
 #include "app/driver/game_hooks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -128,17 +129,134 @@ std::string textsOf(const platform::ClipPtr& clip) {
   return out;
 }
 
-// The lines under a view's line: its swap pieces and its texts.
+// The caption of `c` (its current label's), or "".
+std::string captionOf(const platform::ClipPtr& c) {
+  return c ? c->caption() : "";
+}
+
+std::string capitalised(std::string s) {
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
+}
+
+// "a small key" -> "small key"
+std::string withoutArticle(const std::string& s) {
+  for (const char* a : {"a ", "an ", "the "})
+    if (s.rfind(a, 0) == 0) return s.substr(std::string(a).size());
+  return s;
+}
+
+// A control of a puzzle: a numbered child "c<N>" (or "d<N>") of a view's
+// content whose frame is its state: a wheel, a switch, a lamp, a button.
+int controlNumber(const platform::ClipPtr& c) {
+  if (!c || isPiece(c)) return 0;
+  const std::string& n = c->name();
+  const int k = numberIn(n, "c") ? numberIn(n, "c") : numberIn(n, "d");
+  const std::string& kind = c->kind();
+  const bool stateful = kind == "wheel" || kind == "switch" || kind == "lamp" || kind == "button" ||
+                        c->totalFrames() > 1;
+  return k && stateful && c->totalFrames() > 1 ? k : 0;
+}
+
+// What a control is called, without its article ("switch", "cell", "lamp").
+std::string controlNoun(const platform::ClipPtr& c) {
+  std::string noun = withoutArticle(captionOf(c));
+  if (noun.empty()) noun = c->kind() == "wheel" || c->kind() == "lamp" ? c->kind() : "button";
+  return noun;
+}
+
+// A control's state in the player's words ("up", "lit", "showing 3"; "" for
+// a button at rest).
+std::string controlState(const platform::ClipPtr& c) {
+  const bool on = c->currentFrame() >= 2;
+  const std::string& kind = c->kind();
+  if (kind == "switch")
+    return controlNoun(c) == "switch" ? (on ? "up" : "down") : (on ? "lit" : "dark");
+  if (kind == "lamp") return on ? "lit" : "dark";
+  if (kind == "button") return on ? "pressed in" : "";
+  const std::string face = firstText(c);
+  return "showing " + (face.empty() ? std::to_string(c->currentFrame()) : face);
+}
+
+// The controls of a view's content, row by row from the top, each row left
+// to right.
+std::vector<std::vector<platform::ClipPtr>> controlRows(const platform::ClipPtr& content) {
+  std::vector<platform::ClipPtr> all;
+  if (content)
+    for (const auto& child : content->children())
+      if (controlNumber(child) && child->visible()) all.push_back(child);
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+    return std::abs(a->y() - b->y()) > 1 ? a->y() < b->y() : a->x() < b->x();
+  });
+  std::vector<std::vector<platform::ClipPtr>> rows;
+  for (const auto& c : all) {
+    if (rows.empty() || std::abs(rows.back().front()->y() - c->y()) > 1) rows.emplace_back();
+    rows.back().push_back(c);
+  }
+  return rows;
+}
+
+// "switch 2, up", "cell 5 (row 1, column 5), lit", "number wheel 1 showing 3".
+std::string controlText(const platform::ClipPtr& c) {
+  std::string out = controlNoun(c) + " " + std::to_string(controlNumber(c));
+  const auto content = c->parent();
+  const auto rows = controlRows(content);
+  if (rows.size() > 1)
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t k = 0; k < rows[r].size(); ++k)
+        if (rows[r][k] == c)
+          out += " (row " + std::to_string(r + 1) + ", column " + std::to_string(k + 1) + ")";
+  const std::string state = controlState(c);
+  if (state.empty()) return out;
+  return out + (state.rfind("showing", 0) == 0 ? " " : ", ") + state;
+}
+
+// The lines under a view that show its controls together: "The switches,
+// left to right: up, up, down." or, for a grid, one line a row.
+void controlsLines(const platform::ClipPtr& content, std::vector<std::string>& lines) {
+  const auto rows = controlRows(content);
+  std::size_t count = 0;
+  bool resting = true;
+  for (const auto& r : rows)
+    for (const auto& c : r) {
+      ++count;
+      resting = resting && controlState(c).empty();
+    }
+  if (count < 2 || resting) return;  // one control, or buttons that show nothing of their own
+  const std::string noun = controlNoun(rows.front().front());
+  const std::string nouns = "The " + noun + (noun.back() == 's' || noun.back() == 'h' ? "es" : "s");
+  const auto states = [](const std::vector<platform::ClipPtr>& row, const char* gap) {
+    std::string out;
+    for (const auto& c : row) {
+      std::string state = controlState(c);
+      if (state.rfind("showing ", 0) == 0) state = state.substr(8);
+      out += (out.empty() ? "" : gap) + (state.empty() ? "out" : state);
+    }
+    return out;
+  };
+  if (rows.size() == 1) {
+    lines.push_back(nouns + ", left to right: " + states(rows.front(), ", ") + ".");
+    return;
+  }
+  lines.push_back(nouns + ", row by row from the top, each row left to right:");
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    lines.push_back("  row " + std::to_string(r + 1) + ": " + states(rows[r], " "));
+}
+
+// An item's name as a thing to read ("a small notebook - read it" -> "the
+// small notebook").
+std::string noteName(const std::string& item) {
+  const auto dash = item.find(" - ");
+  return "the " + withoutArticle(dash == std::string::npos ? item : item.substr(0, dash));
+}
+
+// The lines under a view's line: its controls, its swap pieces and its texts.
 void viewLines(const platform::ClipPtr& content, std::vector<std::string>& lines) {
+  controlsLines(content, lines);
   if (const std::string pieces = piecesOf(content); !pieces.empty())
     lines.push_back("The pieces, row by row (* picked): " + pieces + ".");
   if (const std::string texts = textsOf(content); !texts.empty())
     lines.push_back("It reads " + texts + ".");
-}
-
-// The caption of `c` (its current label's), or "".
-std::string captionOf(const platform::ClipPtr& c) {
-  return c ? c->caption() : "";
 }
 
 bool zoomOpen(const game::LevelRuntime& lv) {
@@ -219,7 +337,8 @@ const std::pair<const char*, const char*> kLevelPopups[] = {
 
 // Where in the level the player is: page or scene, the open views and pop-ups.
 std::string placeInLevel(const game::LevelRuntime& lv) {
-  std::string key = "|" + (lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : std::string()) + "|" +
+  std::string key = "|level " + std::to_string(lv.levelNumber()) + "|" +
+                    (lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : std::string()) + "|" +
                     std::to_string(lv.CFRAME);
   if (lv.GME_CLIP && lv.GME_CLIP->onStage()) key += "|zoom " + std::to_string(lv.GME_TOPCOUNT);
   if (lv.DOWN_CLIP && lv.DOWN_CLIP->onStage()) key += "|detail";
@@ -230,18 +349,37 @@ std::string placeInLevel(const game::LevelRuntime& lv) {
   return key;
 }
 
+// What the open close-up shows: its step's caption, else the hotspot's.
+std::string closeUpOf(const game::LevelRuntime& lv, const platform::ClipPtr& content) {
+  std::string what = captionOf(content);
+  return what.empty() ? captionOf(lv.GME_CLIP) : what;
+}
+
+// The open note as the player holds it: read once its text shows, else
+// looked at ("you read the small notebook", "you look at the letter, folded").
+std::string notePhrase(const game::LevelRuntime& lv, const platform::ClipPtr& content) {
+  const int item = windowItem(lv);
+  const std::string name = item ? noteName(itemName(lv, item)) : "the note";
+  if (!textsOf(content).empty()) return "you read " + name;
+  const std::string caption = captionOf(content);
+  return "you look at " + (caption.empty() ? name : caption);
+}
+
 // The level's part of the terminal screen.
 void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
   const std::string page = lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : "";
   p.where = levelWhere(lv);
+  p.level = lv.levelNumber();
   if (page == "StartPage" || page == "FinalPage") return;
   p.carries = true;
-  for (const int n : lv.GAME_Arr)
+  for (const int n : lv.GAME_Arr) {
+    p.carried.emplace_back("i" + std::to_string(n),
+                           itemName(lv, n) + (lv.selected(n) ? " (picked)" : ""));
     if (auto o = outOfReach(lv, n)) p.outOfReach.push_back(std::move(*o));
+  }
   if (const auto content = zoomContent(lv)) {
-    std::string what = captionOf(content);
-    if (what.empty()) what = captionOf(lv.GME_CLIP);
-    p.where += ". You look closer at " + what;
+    const std::string what = closeUpOf(lv, content);
+    p.where += ". Close-up: " + what;
     viewLines(content, p.details);
     std::string debug = "zoom view: hotspot " + std::to_string(lv.GME_TOPCOUNT) + " of scene " +
                         std::to_string(lv.CFRAME) + ", step " + content->currentLabel();
@@ -250,9 +388,7 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
   }
   if (const auto content = windowContent(lv)) {
     const int item = windowItem(lv);
-    std::string what = captionOf(content);
-    if (what.empty() && item) what = itemName(lv, item);
-    p.where += ". You read " + (what.empty() ? std::string("a note") : what);
+    p.where += ". " + capitalised(notePhrase(lv, content));
     viewLines(content, p.details);
     p.debug.push_back("in-window view " + std::to_string(lv.Z_IN_WIN_CLIP->currentFrame()) +
                       " (item " + std::to_string(item) + "), step " + content->currentLabel());
@@ -265,26 +401,49 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
 // pop-ups, and the flags set (progress).
 void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
   const std::string page = lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : "";
-  facts.push_back(
-      {Fact::At, page == "StartPage" || page == "FinalPage" ? page : "scene", levelWhere(lv)});
-  if (page == "StartPage" || page == "FinalPage") return;
+  const bool play = page != "StartPage" && page != "FinalPage";
+  facts.push_back({Fact::At, "level " + std::to_string(lv.levelNumber()) + (play ? " play" : page),
+                   levelWhere(lv)});
+  if (!play) return;
+  facts.push_back({Fact::Setting, "music", lv.bg_mut ? "music off" : "music on"});
+  facts.push_back({Fact::Setting, "effects", lv.ef_mut ? "sound effects off" : "sound effects on"});
+  // Where the inventory stands: the items in reach, counted in the order carried.
+  std::size_t first = 0, last = 0;
+  for (std::size_t i = 0; i < lv.GAME_Arr.size(); ++i)
+    if (!outOfReach(lv, lv.GAME_Arr[i])) {
+      if (!first) first = i + 1;
+      last = i + 1;
+    }
+  const std::string all = std::to_string(lv.GAME_Arr.size());
+  if (!lv.GAME_Arr.empty())
+    facts.push_back({Fact::Setting, "inventory",
+                     !first ? "the inventory scrolls past " +
+                                  (all == "1" ? "its one item" : "all " + all + " items")
+                     : first == last
+                         ? "the inventory scrolls to item " + std::to_string(first) + " of " + all
+                         : "the inventory scrolls to items " + std::to_string(first) + " to " +
+                               std::to_string(last) + " of " + all});
   for (const int n : lv.GAME_Arr) {
     const std::string id = "item " + std::to_string(n);
     facts.push_back({Fact::Held, id, itemName(lv, n)});
     if (lv.selected(n)) facts.push_back({Fact::Picked, id, itemName(lv, n)});
   }
+  const auto controls = [&](const platform::ClipPtr& content, const std::string& view) {
+    for (const auto& row : controlRows(content))
+      for (const auto& c : row)
+        facts.push_back({Fact::Control, view + " " + c->name(), controlText(c)});
+  };
   if (const auto content = zoomContent(lv)) {
-    std::string what = captionOf(content);
-    if (what.empty()) what = captionOf(lv.GME_CLIP);
-    facts.push_back({Fact::View,
-                     "zoom " + std::to_string(lv.CFRAME) + "." + std::to_string(lv.GME_TOPCOUNT),
-                     what});
+    const std::string id =
+        "zoom " + std::to_string(lv.CFRAME) + "." + std::to_string(lv.GME_TOPCOUNT);
+    facts.push_back({Fact::View, id, closeUpOf(lv, content)});
+    controls(content, id);
   }
   if (lv.DOWN_CLIP && lv.DOWN_CLIP->onStage()) facts.push_back({Fact::View, "detail", ""});
   if (const auto content = windowContent(lv)) {
-    const int item = windowItem(lv);
-    facts.push_back({Fact::View, "window " + std::to_string(item),
-                     item ? itemName(lv, item) : captionOf(content)});
+    const std::string id = "window " + std::to_string(windowItem(lv));
+    facts.push_back({Fact::View, id, notePhrase(lv, content)});
+    controls(content, id);
   }
   for (const auto& [popup, what] : kLevelPopups) {
     const auto c = lv.levelChild(popup);
@@ -362,6 +521,8 @@ Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const pla
   if (const auto popup = popupOf(c)) {
     s.group = Group::Popup;
     s.heading = captionOf(popup);
+    // The pop-up's own close button is the way back.
+    if (s.text == "Close" || s.text == "close") s.key = "b";
   }
   if (const int k = numberIn(n, "L"); k && c->parent() == m.GAME_MC) {
     const bool ended[] = {false, m.GAME_LEVEL1_END, m.GAME_LEVEL2_END, m.GAME_LEVEL3_END,
@@ -381,6 +542,12 @@ Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const pla
     return s;
   }
   if (s.text.empty() && n == "hitMc") s.text = "the place to use an item";
+  if (lv && controlNumber(c) && (zoomContent(*lv) || windowContent(*lv))) {
+    s.text = controlText(c);
+    s.control = true;
+    s.countsPresses = c->kind() == "button" || c->kind() == "lamp";
+    return s;
+  }
   if (c->kind() == "wheel" || (numberIn(n, "c") && c->totalFrames() > 1)) {
     const std::string face = firstText(c);
     s.text = (s.text.empty() ? "a button" : s.text) + " showing " +

@@ -14,6 +14,7 @@
 #include "app/driver/game_hooks.h"
 #include "platform/assets.h"
 #include "platform/runtime.h"
+#include "platform/services.h"
 #include "platform/settings.h"
 #include "shell/main_class.h"
 
@@ -179,6 +180,18 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
   DriverOptions driverOptions;
   driverOptions.trace = args->trace;
   driverOptions.debug = args->debug;
+  // The walkthrough texts sit beside the asset library; the terminal's keys
+  // beside the saves.
+  const auto assetsPath = std::filesystem::path(assetsDir).lexically_normal();
+  driverOptions.walkthroughDir =
+      ((assetsPath.has_filename() ? assetsPath : assetsPath.parent_path()).parent_path() /
+       "walkthrough")
+          .string();
+  if (interactive)
+    driverOptions.keysFile =
+        ((options.dataDir.empty() ? platform::StoreDirectory::defaultDir() : options.dataDir) /
+         "terminal-keys.json")
+            .string();
   if (interactive) {
     if (const auto opener = findOpener()) {
       runtime.browser().setOpener(*opener);

@@ -7,8 +7,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <ostream>
+#include <sstream>
+#include <utility>
 
 #include "app/driver/driver.h"
 #include "app/session/session.h"
@@ -54,22 +58,49 @@ const Fact* findFact(const std::vector<Fact>& facts, Fact::Kind kind, const std:
   return nullptr;
 }
 
+// The first fact of `kind` whose id starts with `prefix`, or null.
+const Fact* firstFact(const std::vector<Fact>& facts, Fact::Kind kind,
+                      const std::string& prefix = "") {
+  for (const auto& f : facts)
+    if (f.kind == kind && f.id.rfind(prefix, 0) == 0) return &f;
+  return nullptr;
+}
+
+std::string lowered(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  return s;
+}
+
+// The words a player may type beside the keys.
+const std::map<std::string, std::string>& wordKeys() {
+  static const std::map<std::string, std::string> words = {
+      {"back", "b"}, {"go left", "l"}, {"go right", "r"},   {"go up", "u"}, {"go down", "d"},
+      {"left", "l"}, {"right", "r"},   {"up", "u"},         {"down", "d"},  {"close", "c"},
+      {"home", "h"}, {"hint", "w"},    {"walkthrough", "w"}};
+  return words;
+}
+
 }  // namespace
 
 std::string Driver::keyHelp() {
-  return "Keys (type one and Enter):\n"
-         "  1, 2, ...   the things listed with that number (each keeps its number while you\n"
-         "              stay in one place)\n"
-         "  l r u d     go left, right, up, down;  b  back (out of a close-up)\n"
-         "  c           close what you are reading\n"
-         "  i<N>        the item listed as [i<N>] in your inventory: tap it to pick it, then\n"
-         "              tap where it should go; a note opens to be read\n"
-         "  iu id       scroll the inventory up / down\n"
-         "  h m w       home, the sound menu, the hint (opens the walkthrough)\n"
-         "  Enter       show the screen again;  help  this list;  quit  leave (a level is saved)\n";
+  return "Type a key or a word and Enter:\n"
+         "  1, 2, ...     the thing listed with that number (a thing keeps its number in\n"
+         "                its place)\n"
+         "  l r u d       go left, right, up, down (or: go left, ...)\n"
+         "  b             back: out of a close-up, or close the sound menu (or: back)\n"
+         "  c             close the note you are reading\n"
+         "  i1, i2, ...   an item you carry: tap it to pick it, then tap where it should\n"
+         "                go; a note opens to be read (an item keeps its key)\n"
+         "  iu id         scroll the inventory up, down\n"
+         "  h m w         home, the sound menu, the hint (shows the walkthrough)\n"
+         "  look          the screen again (or just Enter);  inventory  what you carry\n"
+         "  help          this list;  quit  leave (the level in play is saved: Continue\n"
+         "                on its start page goes on from there)\n";
 }
 
-Driver::View Driver::look() const {
+Driver::View Driver::look() {
+  loadKeys();
   View v;
   const ClipPtr main = runtime_.mainTimeline();
   if (hooks_.place) {
@@ -86,20 +117,43 @@ Driver::View Driver::look() const {
     v.numbers = it->second.first;
     v.nextNumber = it->second.second;
   }
+  if (v.place != pressesPlace_) {
+    presses_.clear();
+    pressesPlace_ = v.place;
+  }
+  if (v.where.carries) {  // an item used or dropped gives its key free
+    for (auto it = itemKeys_.begin(); it != itemKeys_.end();)
+      it = std::any_of(v.where.carried.begin(), v.where.carried.end(),
+                       [&](const auto& c) { return c.first == it->first; })
+               ? std::next(it)
+               : itemKeys_.erase(it);
+    for (const auto& c : v.where.carried) itemKey(c.first);
+  }
+  for (auto& o : v.where.outOfReach) o.key = itemKey(o.key);
   for (auto& t : tappables()) {
     Shown s = hooks_.show ? hooks_.show(t.clip) : Shown{Group::Here, t.clip->caption(), "", ""};
     if (s.text.empty()) s.text = "something";
+    if (s.group == Group::Held && !s.key.empty()) s.key = itemKey(s.key);
+    // A control without its state ("button 2, pressed in" -> "button 2").
+    std::string name = s.text;
+    if (const auto comma = name.rfind(", ");
+        s.control && comma != std::string::npos &&
+        (name.find(')') == std::string::npos || comma > name.rfind(')')))
+      name.resize(comma);
+    if (s.countsPresses)
+      if (const int n = presses_[t.path]; n > 0)
+        s.text += n == 1 ? ", 1 press so far" : ", " + std::to_string(n) + " presses so far";
     std::string key = s.key;
     if (key.empty()) {
       const auto [it, fresh] = v.numbers.try_emplace(t.path, v.nextNumber);
       if (fresh) ++v.nextNumber;
       key = std::to_string(it->second);
     }
-    v.keys.emplace(key, Listed{std::move(t), std::move(s), static_cast<int>(v.keys.size())});
+    v.keys.emplace(key, Listed{std::move(t), std::move(s), static_cast<int>(v.keys.size()), name});
   }
   if (hooks_.facts) v.facts = hooks_.facts();
   for (const auto& [key, l] : v.keys)
-    if (l.shown.group == Group::Here)
+    if (l.shown.group == Group::Here && !l.shown.control)
       v.facts.push_back({Fact::Looks, l.tappable.path, l.shown.text});
 
   // The scene line: where, what is here, the exits, what is carried.
@@ -140,10 +194,15 @@ Driver::View Driver::look() const {
   auto held = entries(Group::Held);
   for (const auto& o : v.where.outOfReach)
     held.push_back(o.text + " (" + o.how + " [" + o.howKey + "] to reach it)");
-  if (!held.empty())
+  if (!held.empty()) {
     body += "  You carry: " + listing(held) + ".\n";
-  else if (v.where.carries)
+  } else if (v.where.carries && !v.where.carried.empty()) {
+    std::vector<std::string> names;
+    for (const auto& c : v.where.carried) names.push_back(c.second);
+    body += "  You carry: " + listing(names) + " (out of reach behind what is open).\n";
+  } else if (v.where.carries) {
     body += "  You carry nothing.\n";
+  }
   if (const auto menu = entries(Group::Menu); !menu.empty())
     body += "  Also: " + listing(menu) + ".\n";
   for (const auto& d : v.where.details) body += "  " + d + "\n";
@@ -161,8 +220,98 @@ Driver::View Driver::look() const {
 }
 
 void Driver::adopt(View& v) {
-  numberings_[v.place] = {v.numbers, v.nextNumber};
+  auto& kept = numberings_[v.place];
+  const bool fresh =
+      kept.first != v.numbers || kept.second != v.nextNumber || savedItemKeys_ != itemKeys_;
+  kept = {v.numbers, v.nextNumber};
   shown_ = std::move(v);
+  if (fresh) saveKeys();
+}
+
+// The short key of the item the game keys `gameKey` ("i23" -> "i1"): the
+// lowest not taken by another item carried; it stays while carried.
+std::string Driver::itemKey(const std::string& gameKey) {
+  if (const auto it = itemKeys_.find(gameKey); it != itemKeys_.end()) return it->second;
+  for (int n = 1;; ++n) {
+    const std::string key = "i" + std::to_string(n);
+    if (std::none_of(itemKeys_.begin(), itemKeys_.end(),
+                     [&](const auto& e) { return e.second == key; }))
+      return itemKeys_[gameKey] = key;
+  }
+}
+
+// The keys file: {"places": {PLACE: {"next": N, "numbers": {PATH: N}}},
+// "items": {GAME_KEY: KEY}}. An unreadable one is set aside, said once.
+void Driver::loadKeys() {
+  if (keysLoaded_) return;
+  keysLoaded_ = true;
+  if (options_.keysFile.empty() || !std::filesystem::exists(options_.keysFile)) return;
+  try {
+    std::ifstream in(options_.keysFile);
+    const auto j = nlohmann::json::parse(in);
+    decltype(numberings_) places;
+    for (const auto& [place, p] : j.at("places").items()) {
+      auto& n = places[place];
+      n.second = p.at("next").get<int>();
+      for (const auto& [path, k] : p.at("numbers").items()) n.first[path] = k.get<int>();
+    }
+    std::map<std::string, std::string> items;
+    for (const auto& [game, key] : j.at("items").items()) items[game] = key.get<std::string>();
+    numberings_ = std::move(places);
+    itemKeys_ = std::move(items);
+    savedItemKeys_ = itemKeys_;
+  } catch (const std::exception& e) {
+    keysNote_ = "(The keys kept in " + options_.keysFile +
+                " could not be read, so the numbers start afresh: " + e.what() + ")\n";
+  }
+}
+
+void Driver::saveKeys() {
+  savedItemKeys_ = itemKeys_;
+  if (options_.keysFile.empty()) return;
+  nlohmann::json j;
+  j["places"] = nlohmann::json::object();
+  for (const auto& [place, n] : numberings_) {
+    if (n.first.empty()) continue;
+    j["places"][place] = {{"next", n.second}, {"numbers", n.first}};
+  }
+  j["items"] = itemKeys_;
+  const std::string temp = options_.keysFile + ".new";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << j.dump() << "\n";
+    if (!out) return;  // a full disk or a read-only folder: kept for this run only
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, options_.keysFile, ec);
+}
+
+// The walkthrough text of the level in play, for the hint key.
+std::string Driver::walkthrough() const {
+  const int level = shown_.where.level;
+  if (level <= 0 || options_.walkthroughDir.empty()) return "";
+  const auto file =
+      std::filesystem::path(options_.walkthroughDir) / ("level" + std::to_string(level) + ".txt");
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || text.str().empty()) return "(No walkthrough text at " + file.string() + ".)\n";
+  std::string out = text.str();
+  if (out.back() != '\n') out += '\n';
+  return out;
+}
+
+// What the player carries, for the word "inventory".
+std::string Driver::carriedLine() const {
+  std::vector<std::string> names;
+  for (const auto& [key, l] : shown_.keys)
+    if (l.shown.group == Group::Held) names.push_back(l.shown.text + " [" + key + "]");
+  for (const auto& o : shown_.where.outOfReach)
+    names.push_back(o.text + " (" + o.how + " [" + o.howKey + "] to reach it)");
+  if (names.empty())
+    for (const auto& c : shown_.where.carried) names.push_back(c.second);
+  if (!shown_.where.carries) return "You are not in a level: there is no inventory here.\n";
+  return names.empty() ? "You carry nothing.\n" : "You carry: " + listing(names) + ".\n";
 }
 
 std::string Driver::screen() {
@@ -172,82 +321,126 @@ std::string Driver::screen() {
   return text;
 }
 
-// What changed between the screen shown and `now`, as one line; after a tap
-// that changed nothing, "Nothing happens." (or that the picked item does not
-// fit); "" when nothing the player can tell changed by itself.
+// What the input did, as one line, from what changed between the screen
+// shown and `now`: the place, the views and pop-ups, and (while the player
+// stays in one level's play, so that a screen rebuilt gives no take or use)
+// the inventory, the settings and the looks of the things listed; then the
+// addresses the game opened. After a tap that changed none of these,
+// "Nothing happens." (or that the picked item does not fit); "" when nothing
+// the player can tell changed by itself.
 std::string Driver::feedback(const View& now) {
   const auto& before = shown_.facts;
   const auto& after = now.facts;
-  bool progress = false;
-  for (const auto& f : after)
-    progress = progress || (f.kind == Fact::Progress && !findFact(before, Fact::Progress, f.id));
   std::vector<std::string> parts;
   bool bigChange = false;  // a new place, view or pop-up: the things listed all change
-  const Fact* wasAt = nullptr;
-  for (const auto& f : before)
-    if (f.kind == Fact::At) wasAt = &f;
-  // Within a level the player goes from scene to scene; any other change
-  // of place (a screen, a page) speaks for itself.
-  for (const auto& f : after) {
-    if (f.kind != Fact::At || (wasAt && *wasAt == f)) continue;
-    if (wasAt && wasAt->id == f.id) parts.push_back("you go to " + f.text);
+  const Fact* wasAt = firstFact(before, Fact::At);
+  const Fact* isAt = firstFact(after, Fact::At);
+  // The same level in play (or the same screen) before and after.
+  const bool samePlay = wasAt && isAt && wasAt->id == isAt->id;
+  if (wasAt && isAt && !(*wasAt == *isAt)) {
+    // Within a level the player goes from scene to scene; any other change
+    // of place (a screen, a page) speaks for itself.
+    if (samePlay) parts.push_back("you go to " + isAt->text);
     bigChange = true;
   }
-  std::string putBack;
-  for (const auto& f : after) {
-    const Fact* was = findFact(before, f.kind, f.id);
-    switch (f.kind) {
-      case Fact::Held:
-        if (!was) parts.push_back("taken: " + f.text);
-        break;
-      case Fact::Picked:
-        if (!was) parts.push_back("picked: " + f.text + " (now tap where it should go)");
-        break;
-      case Fact::View:
-        if (!was) {
-          // A view is looked at, a note (an in-window view) read.
-          parts.push_back(f.text.empty()                 ? "you look closer"
-                          : f.id.rfind("window", 0) == 0 ? "you read " + f.text
-                                                         : "you look closer at " + f.text);
-          bigChange = true;
-        } else if (was->text != f.text) {
-          parts.push_back((progress ? "solved: " : "now: ") + f.text);
-        }
-        break;
-      case Fact::Popup:
-        if (!was) {
-          parts.push_back("opened: " + f.text);
-          bigChange = true;
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  for (const auto& f : before) {
-    const bool gone = !findFact(after, f.kind, f.id);
-    if (!gone) continue;
-    if (f.kind == Fact::Held) parts.push_back("used: " + f.text);
-    if (f.kind == Fact::Picked && !findFact(before, Fact::Held, f.id)) continue;
-    if (f.kind == Fact::Picked && findFact(after, Fact::Held, f.id)) putBack = f.text;
-    if (f.kind == Fact::View) {
+  const bool acted = acted_;
+  acted_ = false;
+  const std::string actedText = std::exchange(actedText_, "");
+
+  // The views: a close-up (and its detail), a note.
+  bool viewChanged = false;  // the open view shows a new step
+  if (samePlay) {
+    const Fact* zb = firstFact(before, Fact::View, "zoom");
+    const Fact* za = firstFact(after, Fact::View, "zoom");
+    const bool db = findFact(before, Fact::View, "detail") != nullptr;
+    const bool da = findFact(after, Fact::View, "detail") != nullptr;
+    if (za && (!zb || zb->id != za->id)) {
+      parts.push_back(!actedText.empty() ? "you look closer at " + actedText
+                                         : "a close-up opens: " + za->text);
+      bigChange = true;
+    } else if (za) {
+      if (da && !db) {
+        parts.push_back("you look closer: " + za->text);
+        bigChange = true;
+      } else if (db && !da) {
+        parts.push_back("back to " + za->text);
+        bigChange = true;
+      } else if (za->text != zb->text) {
+        parts.push_back("now: " + za->text);
+        viewChanged = true;
+      }
+    } else if (zb || db) {
       parts.push_back("you step back");
       bigChange = true;
     }
-    if (f.kind == Fact::Popup) {
-      parts.push_back("closed: " + f.text);
+    const Fact* wb = firstFact(before, Fact::View, "window");
+    const Fact* wa = firstFact(after, Fact::View, "window");
+    if (wa && (!wb || !(*wa == *wb))) {
+      parts.push_back(wa->text);
+      bigChange = true;
+    } else if (wb && !wa) {
+      parts.push_back("you put the note away");
       bigChange = true;
     }
   }
-  if (!bigChange) {
+  // The pop-ups and dialogs on one screen.
+  if (!bigChange || samePlay) {
+    for (const auto& f : after)
+      if (f.kind == Fact::Popup && !findFact(before, Fact::Popup, f.id)) {
+        parts.push_back(!f.text.empty() && f.text.back() == '?' ? f.text : "opened: " + f.text);
+        bigChange = true;
+      }
+    for (const auto& f : before)
+      if (f.kind == Fact::Popup && !findFact(after, Fact::Popup, f.id) && (!wasAt || samePlay)) {
+        const bool question = !f.text.empty() && f.text.back() == '?';
+        if (!(question && !acted)) {
+          parts.push_back(question ? "you answer " + actedText : "closed: " + f.text);
+        }
+        bigChange = true;
+      }
+  }
+  // The inventory, by the player's own take or use.
+  std::string putBack;
+  if (samePlay) {
+    std::vector<std::string> inventory;  // said first: what was taken, then what was used
+    for (const auto& f : after)
+      if (f.kind == Fact::Held && !findFact(before, f.kind, f.id))
+        inventory.push_back("taken: " + f.text);
+    for (const auto& f : before)
+      if (f.kind == Fact::Held && !findFact(after, f.kind, f.id))
+        inventory.push_back("used: " + f.text);
+    for (const auto& f : after) {
+      const Fact* was = findFact(before, f.kind, f.id);
+      if (f.kind == Fact::Picked && !was)
+        parts.push_back("picked: " + f.text + " (now tap where it should go)");
+      // A take or a use rearranges the inventory: no setting of the
+      // player's then.
+      if (f.kind == Fact::Setting && was && was->text != f.text && inventory.empty())
+        parts.push_back(f.text);
+    }
+    for (const auto& f : before)
+      if (f.kind == Fact::Picked && !findFact(after, f.kind, f.id) &&
+          findFact(after, Fact::Held, f.id))
+        putBack = f.text;
+    parts.insert(parts.begin(), inventory.begin(), inventory.end());
+  }
+  if (!bigChange && samePlay) {
+    std::vector<std::string> arrived;
+    for (const auto& f : after)
+      if (const Fact* was = findFact(before, Fact::Control, f.id);
+          f.kind == Fact::Control && was && was->text != f.text && !viewChanged)
+        parts.push_back("now: " + f.text);
     for (const auto& f : after) {
       if (f.kind != Fact::Looks) continue;
       const Fact* was = findFact(before, Fact::Looks, f.id);
       if (!was)
-        parts.push_back("now here: " + f.text);
+        arrived.push_back("now here: " + f.text);
       else if (was->text != f.text)
-        parts.push_back((progress ? "solved: " : "now: ") + f.text);
+        parts.push_back("now: " + f.text);
     }
+    // A view's new step with a whole new set of things: its screen shows them.
+    if (!viewChanged || arrived.size() <= 2)
+      parts.insert(parts.end(), arrived.begin(), arrived.end());
     for (const auto& f : before)
       if (f.kind == Fact::Looks && !findFact(after, Fact::Looks, f.id)) {
         // A thing taken is said as taken.
@@ -258,23 +451,119 @@ std::string Driver::feedback(const View& now) {
         if (!taken) parts.push_back("gone: " + f.text);
       }
   }
-  const bool acted = acted_;
-  acted_ = false;
+  // A control whose presses count: how many so far.
+  bool pressOnly = false;
+  if (const int n = std::exchange(actedPresses_, 0); n > 0 && !bigChange && !viewChanged) {
+    const std::string times = n == 1 ? "1 press so far" : std::to_string(n) + " presses so far";
+    pressOnly = parts.empty();
+    parts.push_back(parts.empty() ? "you press " + actedName_ + ": " + times : times);
+  }
+  // The addresses the game opened, last: an address ends the line as it is.
+  std::string opened;
+  const auto& addresses = runtime_.browser().opened();
+  for (; openedPrinted_ < addresses.size(); ++openedPrinted_)
+    opened += (opened.empty() ? "" : ", ") + addresses[openedPrinted_];
   std::string line;
+  unseen_ = false;
   if (!parts.empty()) {
     for (const auto& p : parts) line += (line.empty() ? "" : "; ") + p;
-  } else if (acted && !bigChange) {
+  } else if (acted && !bigChange && opened.empty()) {
+    unseen_ = true;
     std::string picked = putBack;
     for (const auto& f : before)
       if (f.kind == Fact::Picked) picked = f.text;
-    line = actedKind_ == "target" && !picked.empty()
-               ? "the " + withoutArticle(picked) + " does not fit here"
-               : "nothing happens";
-    if (!putBack.empty() && actedKind_ != "target") line = "put back: " + putBack;
+    if (!putBack.empty() && actedKind_ != "target")
+      line = "put back: " + putBack;
+    else if (actedKind_ == "target" && !picked.empty())
+      line = "the " + withoutArticle(picked) + " does not fit here";
+    else if (actedKind_ == "target")
+      line = "nothing happens: pick an item you carry first, then tap here";
+    else if (soundHeard())
+      line = "a click, and nothing else happens";
+    else
+      line = "nothing happens";
   } else if (!putBack.empty()) {
     line = "put back: " + putBack;
   }
+  unseen_ = unseen_ || (pressOnly && parts.size() == 1);
+  if (!opened.empty()) {
+    unseen_ = false;
+    const std::string how =
+        options_.printOpened ? "the game opens " : "opened in your web browser: ";
+    return "* " + (line.empty() ? capitalised(how) : sentence(line) + " " + capitalised(how)) +
+           opened + "\n";
+  }
   return line.empty() ? "" : "* " + sentence(line) + "\n";
+}
+
+// Whether a sound started since the player's tap.
+bool Driver::soundHeard() const {
+  const auto& log = runtime_.sound().log();
+  for (std::size_t i = soundsBefore_; i < log.size(); ++i)
+    if (!log[i].name.empty()) return true;
+  return false;
+}
+
+// The player taps the listed thing `l`: what the line after it needs.
+void Driver::markTapped(const Listed& l) {
+  acted_ = true;
+  tappedAt_ = runtime_.now();
+  actedKind_ = l.tappable.clip->kind();
+  actedText_ = l.shown.group == Group::Here || l.shown.group == Group::Popup ? l.shown.text : "";
+  actedPresses_ = l.shown.countsPresses ? ++presses_[l.tappable.path] : 0;
+  actedName_ = l.name;
+  soundsBefore_ = runtime_.sound().log().size();
+}
+
+void Driver::notePageTap(platform::Point p) {
+  // What the screen shows now is what the tap's line is measured against.
+  View v = look();
+  acted_ = false;
+  feedback(v);
+  adopt(v);
+  const ClipPtr hit = runtime_.hitTest(p);
+  if (!hit || !inputEnabled()) return;
+  for (const auto& [key, l] : shown_.keys) {
+    bool under = false;
+    for (ClipPtr c = hit; c && !under; c = c->parent()) under = c == l.tappable.clip;
+    if (!under) continue;
+    markTapped(l);
+    return;
+  }
+}
+
+Driver::PageNote Driver::pageNote() {
+  PageNote note{"", !inputEnabled(), {}};
+  if (!acted_) return note;
+  View v = look();
+  if (v.signature != seen_) {
+    seen_ = v.signature;
+    seenSince_ = runtime_.now();
+  }
+  const std::int64_t settle = inputEnabled() ? kSettleMs : kLockedSettleMs;
+  if (runtime_.now() - std::max(seenSince_, tappedAt_) < settle) return note;
+  std::string line = feedback(v);
+  adopt(v);
+  if (!unseen_ || line.size() < 3) return note;
+  note.line = line.substr(2, line.size() - 3);  // "* X\n" -> "X"
+  // Strips of the stage that the game's layout leaves empty (the bottom
+  // corners beside Back and above the banner, the top between the score and
+  // the menu buttons), the
+  // first that no reachable thing overlaps; the first when all are taken.
+  const double w = runtime_.library().stage().width, h = runtime_.library().stage().height;
+  const platform::Rect bands[] = {{w * 0.12, h * 0.81, w * 0.33, h * 0.115},
+                                  {w * 0.55, h * 0.81, w * 0.33, h * 0.115},
+                                  {w * 0.59, h * 0.01, w * 0.18, h * 0.08}};
+  note.band = bands[0];
+  std::vector<platform::Rect> taken;
+  for (const auto& t : tappables())
+    if (const auto r = platform::visibleStageBounds(*t.clip)) taken.push_back(*r);
+  for (const auto& b : bands)
+    if (std::none_of(taken.begin(), taken.end(), [&](const auto& r) { return r.intersect(b); })) {
+      note.band = b;
+      break;
+    }
+  return note;
 }
 
 std::string Driver::takeTrace() {
@@ -294,24 +583,38 @@ std::string Driver::withPrompt(std::string out) {
 
 std::string Driver::enter(const std::string& line) {
   promptShown_ = false;  // the player's Enter ended the prompt's line
-  const auto w = words(line);
-  if (w.empty()) {
+  auto w = words(line);
+  if (w.empty() || (w.size() == 1 && lowered(w[0]) == "look")) {
     redraw_ = true;
     return "";
   }
   if (w[0] == "quit" || w[0] == "exit" || w[0] == "q") {
     leaving_ = true;
-    return "";
+    return shown_.where.carries
+               ? "The level is saved: choose it again and tap Continue to go on from here.\n"
+               : "";
   }
   if (w[0] == "help")
     return withPrompt(keyHelp() +
-                      "Commands of the script language (PATH: names from the main timeline, "
-                      "or level.NAME...):\n" +
+                      "\nFor those who want them, the commands of the script language (PATH: "
+                      "names from the main timeline, or level.NAME...):\n" +
                       commandHelp());
+  if (w.size() == 1 && lowered(w[0]) == "inventory") return withPrompt(carriedLine());
+  if (const auto word = wordKeys().find(lowered(w[0] + (w.size() == 2 ? " " + w[1] : "")));
+      word != wordKeys().end() && w.size() <= 2) {
+    const std::string key = word->second;
+    const bool here = shown_.keys.count(key) ||
+                      ((key == "b" || key == "d") && shown_.keys.count(key == "b" ? "d" : "b"));
+    if (!here) {
+      const std::string& what = word->first;
+      const bool way = key == "l" || key == "r" || key == "u" || key == "d";
+      return withPrompt(way ? "You cannot go " + what.substr(what.rfind(' ') + 1) + " from here.\n"
+                            : "There is no " + what + " here.\n");
+    }
+    w = {key};
+  }
   if (w.size() == 1) {
-    std::string key = w[0];
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    const std::string key = lowered(w[0]);
     auto it = shown_.keys.find(key);
     // Down and back are one button: either letter presses it.
     if (it == shown_.keys.end() && (key == "b" || key == "d"))
@@ -324,10 +627,11 @@ std::string Driver::enter(const std::string& line) {
         redraw_ = true;
         return withPrompt("That is no longer there.\n");
       }
-      acted_ = true;
-      actedKind_ = t.clip->kind();
+      markTapped(it->second);
+      // The hint shows the level's walkthrough here as well.
+      const std::string guide = key == "w" ? walkthrough() : "";
       const std::string said = tapAt(*centre, t.pressOnly, shownPath(t.clip));
-      return options_.debug ? said : "";
+      return guide + (options_.debug ? said : "");
     }
     for (const auto& o : shown_.where.outOfReach)
       if (o.key == key)
@@ -354,7 +658,7 @@ std::string Driver::enter(const std::string& line) {
 }
 
 std::string Driver::poll() {
-  std::string out = takeTrace() + takeOpened();
+  std::string out = takeTrace() + std::exchange(keysNote_, "");
   if (!quit() && !leaving_) {
     View v = look();
     if (v.signature != seen_) {

@@ -199,6 +199,26 @@ EMSCRIPTEN_KEEPALIVE const char* tl_net(int up) {
   return eventsOut();
 }
 
+// The page's words (app/web/feedback.js). tl_feedback_tap(x, y): a finger
+// comes down at stage point (x, y), called before the pointer reaches the
+// game. tl_feedback(): {"line": "...", "busy": bool, "band": [x, y, w, h]},
+// the line saying what the last tap did once the game has settled, when it
+// changed nothing in sight or was refused ("" otherwise, and until then);
+// whether the game holds input now (a fly-in, a door); and where on the
+// stage the line covers nothing a finger can reach.
+EMSCRIPTEN_KEEPALIVE void tl_feedback_tap(double x, double y) {
+  if (gGame && !gGame->runtime->ads().fullScreenOnShow()) gGame->driver->notePageTap({x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tl_feedback() {
+  if (!gGame) return out(R"({"line":"","busy":false})");
+  const auto note = gGame->driver->pageNote();
+  const auto& b = note.band;
+  return out(
+      json{{"line", note.line}, {"busy", note.busy}, {"band", json::array({b.x, b.y, b.w, b.h})}}
+          .dump());
+}
+
 // Test hook: the driver's dump, as one line of JSON.
 EMSCRIPTEN_KEEPALIVE const char* tl_test_dump() {
   if (!gGame) return out("null");

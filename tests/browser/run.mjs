@@ -653,6 +653,54 @@ const tests = {
     game.noErrors();
   },
 
+  // The page says what a tap did when nothing in sight changes or the game
+  // refuses it, for about two seconds, over none of the game's buttons; a
+  // tap that shows its own effect gets no line; a fly-in shows the busy sign.
+  async 'the page says what a refused tap did'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(300);
+    const shown = () => game.page.evaluate(() => {
+      const el = document.getElementById('feedback');
+      const busy = document.getElementById('busy');
+      const r = el.getBoundingClientRect();
+      return { line: el.hidden ? '' : el.textContent, busy: !busy.hidden,
+               box: { x: r.left, y: r.top, w: r.width, h: r.height } };
+    });
+    const waitFor = (what, ms) => game.page.waitForFunction(what, null, { timeout: ms, polling: 20 });
+    // Taken: the item flies in (busy), and the take shows itself (no line).
+    await game.tap('level.Clip1.obj23_0');
+    await waitFor(() => !document.getElementById('busy').hidden, 2000);
+    await game.wait(1200);
+    check((await shown()).line === '', 'a line after a take: ' + (await shown()).line);
+    // A lock tapped with nothing picked: refused, said on the page.
+    await game.tap('level.Clip1.m3');
+    await game.wait(600);
+    await game.tap('level.Clip1.m3.m3_1.hitMc');
+    await waitFor(() => !document.getElementById('feedback').hidden, 2000);
+    const refused = await shown();
+    check(refused.line === 'Nothing happens: pick an item you carry first, then tap here.',
+          'the refused tap said: ' + refused.line);
+    await game.page.screenshot({ path: path.join(SHOTS, '5-feedback-line.png') });
+    // Clear of every button a finger can reach now.
+    for (const clip of ['level.DownBtn', 'level.Clip1.m3.m3_1.hitMc', 'level.HOME_BTN',
+                        'level.MUTE_BTN', 'level.HINT_BTN']) {
+      const c = await game.centre(clip);
+      const b = refused.box;
+      check(!(c.x >= b.x && c.x <= b.x + b.w && c.y >= b.y && c.y <= b.y + b.h),
+            'the line covers ' + clip + ': ' + JSON.stringify(b));
+    }
+    // The wrong item: refused too.
+    await game.tap('level.PAN_MC.CONT_MC.md23');
+    await game.wait(300);
+    await game.tap('level.Clip1.m3.m3_1.hitMc');
+    await waitFor(() => document.getElementById('feedback').textContent ===
+                        'The small iron key does not fit here.', 2000);
+    // About two seconds later it has gone.
+    await waitFor(() => document.getElementById('feedback').hidden, 3500);
+    game.noErrors();
+  },
   // Two tabs of one browser: tab B waits on level 1's start page while tab A
   // is opened, plays to the 5.3 lock and is closed; then B is closed. B must
   // not write its old record back: Continue in a new tab brings A's

@@ -1,9 +1,12 @@
 // The terminal screen of level 1 as a player sees it: the scene line, keys
 // that stay put, the line after every input, and a whole win by keys alone.
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
 #include "tests/level1/level1_fixture.h"
+#include "tests/support/terminal_play.h"
 
 namespace game::testing {
 namespace {
@@ -14,7 +17,9 @@ class Level1Terminal : public Level1Play {
  protected:
   void SetUp() override {
     Level1Play::SetUp();
-    term_ = std::make_unique<driver::Driver>(rt(), driver::gameHooks(m().shared_from_this()));
+    term_ = std::make_unique<driver::Driver>(
+        rt(), driver::gameHooks(m().shared_from_this()),
+        driver::DriverOptions{.walkthroughDir = TL_SOURCE_DIR "/tests/support/walkthrough"});
   }
   void TearDown() override {
     term_.reset();
@@ -67,17 +72,18 @@ TEST_F(Level1Terminal, EachPlaceShowsASceneLineFixedKeysAndNoInternalNames) {
         "scroll the inventory up [iu]"}},
       {"a zoom view with a lock",
        {"=a green strongbox with a number lock"},
-       "The entrance hall (level 1, scene 1 of 5). You look closer at the green strongbox",
+       "The entrance hall (level 1, scene 1 of 5). Close-up: the green strongbox",
        {"back [b]", "look closer [1]"}},
       {"its number wheels",
        {"=look closer"},
-       "The entrance hall (level 1, scene 1 of 5). You look closer at the green strongbox: four "
+       "The entrance hall (level 1, scene 1 of 5). Close-up: the green strongbox: four "
        "number wheels",
-       {"a number wheel showing"}},
-      {"a pop-up",
+       {"number wheel 1 showing 1 [1]", "The number wheels, left to right: 1, 1, 1, 1."}},
+      {"a pop-up, closed by back",
        {"b", "m"},
        "The entrance hall",
-       {"Sound settings: music, now on [1], sound effects, now on [2], Close [3]"}},
+       {"Sound settings: music, now on [1], sound effects, now on [2], Rate the game [3] and "
+        "Close [b]."}},
   };
   // From the start: past the loader, the play page and the instructions.
   cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1"});
@@ -109,35 +115,187 @@ TEST_F(Level1Terminal, NumbersStayWithTheirThingsInAPlace) {
   const std::string after = type(loose);
   EXPECT_EQ(said(after), "Taken: a small iron key.") << after;
   EXPECT_EQ(keyOf(after, "a desk with a silver keyhole"), desk) << after;
-  EXPECT_NE(after.find("a small iron key [i23]"), std::string::npos) << after;
+  EXPECT_NE(after.find("a small iron key [i1]"), std::string::npos) << after;
   type(desk);
   EXPECT_EQ(keyOf(type("b"), "a desk with a silver keyhole"), desk);
 }
 
-// The line after an input: a wrong item, a right item, a solved lock and an
-// input that changes nothing.
-TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
-  runTo("playing");
+// Numbers and item keys stay across quit and Continue in a new run (kept in
+// the keys file), and the player's words work beside the keys.
+TEST_F(Level1Terminal, KeysStayAcrossQuitAndContinue) {
+  const auto keysDir = uniqueTestDir("tl_terminal_keys");
+  std::filesystem::create_directories(keysDir);
+  const driver::DriverOptions options{.keysFile = (keysDir / "keys.json").string()};
+  const auto run = [&] {
+    return std::make_unique<Driver>(rt(), driver::gameHooks(m().shared_from_this()), options);
+  };
+  const auto go = [](Driver& d, std::string& s, const std::string& what) {
+    const std::string key = keyOf(s, what);
+    ASSERT_FALSE(key.empty()) << what << " in\n" << s;
+    d.type(key);
+    s = d.type("");
+  };
+  term_ = run();
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
   std::string s = screen();
-  type(keyOf(s, "a small iron key"));
-  s = type(keyOf(s, "a desk with a silver keyhole"));
-  EXPECT_EQ(said(s), "You look closer at a desk with a silver keyhole.");
-  EXPECT_EQ(said(type("i23")), "Picked: a small iron key (now tap where it should go).");
-  EXPECT_EQ(said(type(keyOf(s, "a lock with a silver keyhole"))),
-            "The small iron key does not fit here.");
-  s = type("b");
-  EXPECT_EQ(said(s), "You step back.");
-  s = type(keyOf(s, "a wall cabinet with a small iron keyhole"));
-  if (s.find("(picked) [i23]") == std::string::npos) type("i23");
-  const std::string used = said(type(keyOf(s, "a lock with a small iron keyhole")));
-  EXPECT_EQ(used.rfind("Used: a small iron key", 0), 0u) << used;
-  // The inventory scroll with nothing to scroll.
-  EXPECT_EQ(said(type("iu")), "Nothing happens.");
-  EXPECT_EQ(said(type("q7")), "");
+  go(*term_, s, "Play");
+  go(*term_, s, "a small iron key");
+  const std::string scene = s.substr(s.find("  Here: "), s.find('\n', s.find("  Here: ")));
+  EXPECT_NE(s.find("a small iron key [i1]"), std::string::npos) << s;
+  EXPECT_EQ(said(term_->type("go right")).rfind("You go to the kitchen", 0), 0u);
+  EXPECT_EQ(said(term_->type("go left")).rfind("You go to the entrance hall", 0), 0u);
+  s = term_->type("look");
+  go(*term_, s, "home");
+  go(*term_, s, "Yes");
+  go(*term_, s, "level 1");
+  const std::string page = s.substr(0, s.find('\n', s.find("  Here: ")));
+  EXPECT_NE(page.find("Continue [3]"), std::string::npos) << page;  // it came last
+  go(*term_, s, "Continue");
+  EXPECT_EQ(term_->type("inventory"), "You carry: a small iron key [i1].\n> ");
+  EXPECT_EQ(term_->enter("quit"),
+            "The level is saved: choose it again and tap Continue to go on from here.\n");
+  term_.reset();
+  saveAndQuit();
+
+  start();
+  term_ = run();
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  s = screen();
+  EXPECT_EQ(s.substr(0, s.find('\n', s.find("  Here: "))), page);
+  go(*term_, s, "Continue");
+  EXPECT_EQ(s.substr(s.find("  Here: "), s.find('\n', s.find("  Here: "))), scene);
+  EXPECT_NE(s.find("a small iron key [i1]"), std::string::npos) << s;
+  term_.reset();
+  std::filesystem::remove_all(keysDir);
 }
 
-// A digit lock solved by its last wheel turn says so.
-TEST_F(Level1Terminal, ASolvedLockSaysSo) {
+// An unreadable keys file is said once and the numbers start afresh.
+TEST_F(Level1Terminal, AnUnreadableKeysFileIsSaidAndSetAside) {
+  const auto keysDir = uniqueTestDir("tl_terminal_keys");
+  std::filesystem::create_directories(keysDir);
+  const auto file = keysDir / "keys.json";
+  std::ofstream(file) << "{\"places\": 7}";
+  term_ = std::make_unique<Driver>(rt(), driver::gameHooks(m().shared_from_this()),
+                                   driver::DriverOptions{.keysFile = file.string()});
+  const std::string s = screen();
+  EXPECT_NE(s.find("could not be read, so the numbers start afresh"), std::string::npos) << s;
+  EXPECT_EQ(screen().find("could not be read"), std::string::npos);
+  term_.reset();
+  std::filesystem::remove_all(keysDir);
+}
+
+// The page's words: the line of a tap that changes nothing in sight or is
+// refused, none for a tap that shows its own effect; busy while the game
+// holds input (the fly-in of an item taken).
+TEST_F(Level1Terminal, ThePageSaysWhatATapDidWhenNothingShows) {
+  runTo("playing");
+  const auto tapOn = [&](const std::string& path) {
+    std::string why;
+    const auto clip = term_->resolve(path, why);
+    EXPECT_NE(clip, nullptr) << why;
+    if (!clip) return;
+    const auto p = *rt().centreOf(clip);
+    term_->notePageTap(p);
+    rt().tap(p);
+  };
+  // The page's clock: frames until the note has come (at most two seconds).
+  const auto noteAfter = [&](bool* busySeen = nullptr) {
+    for (int ms = 0; ms < 2000; ms += 16) {
+      rt().advance(16);
+      const auto note = term_->pageNote();
+      if (busySeen && note.busy) *busySeen = true;
+      if (!note.line.empty()) return note.line;
+    }
+    return std::string();
+  };
+  bool busy = false;
+  tapOn("level.Clip1.obj23_0");  // taken: the fly-in shows it
+  EXPECT_EQ(noteAfter(&busy), "");
+  EXPECT_TRUE(busy);
+  EXPECT_FALSE(term_->pageNote().busy);
+  tapOn("level.Clip1.m3");
+  EXPECT_EQ(noteAfter(), "");
+  tapOn("level.Clip1.m3.m3_1.hitMc");
+  EXPECT_EQ(noteAfter(), "Nothing happens: pick an item you carry first, then tap here.");
+  cmd("press level.PAN_MC.CONT_MC.md23");
+  tapOn("level.Clip1.m3.m3_1.hitMc");
+  EXPECT_EQ(noteAfter(), "The small iron key does not fit here.");
+}
+
+// help speaks the player's words first, the script language after.
+TEST_F(Level1Terminal, HelpSpeaksThePlayersWordsFirst) {
+  const std::string h = type("help");
+  EXPECT_EQ(h.rfind("Type a key or a word and Enter:", 0), 0u) << h;
+  EXPECT_LT(h.find("go left"), h.find("script language")) << h;
+  EXPECT_LT(h.find("quit"), h.find("script language")) << h;
+}
+
+// The line after an input says what it did, and only that: a table of
+// inputs played in turn from the level's start page. `typed` is a key or
+// "=TEXT" (the key listed for TEXT); `line` the line after it ("" for none;
+// a trailing "..." for a start), `shows` a part the screen must show then.
+TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string line;
+    std::string shows = "";
+  } cases[] = {
+      {"rate the game only clicks", "=Rate the game", "A click, and nothing else happens."},
+      {"a new screen speaks for itself", "=Play", ""},
+      {"taken", "=a small iron key", "Taken: a small iron key."},
+      {"a close-up", "=a green strongbox with a number lock",
+       "You look closer at a green strongbox with a number lock."},
+      {"its detail", "=look closer", "You look closer: the green strongbox: four number wheels..."},
+      {"a wheel turned", "=number wheel 1 showing 1", "Now: number wheel 1 showing 2."},
+      {"out of the detail, still in the close-up", "b", "Back to the green strongbox..."},
+      {"out of the close-up", "b", "You step back."},
+      {"picked", "i1", "Picked: a small iron key (now tap where it should go)."},
+      {"put back", "i1", "Put back: a small iron key."},
+      {"the inventory scrolled", "iu", "The inventory scrolls past its one item.",
+       "You carry: a small iron key (scroll the inventory down [id] to reach it)."},
+      {"and back", "id", "The inventory scrolls to item 1 of 1."},
+      {"a lock", "=a desk with a silver keyhole",
+       "You look closer at a desk with a silver keyhole."},
+      {"a lock tapped with nothing picked", "=a lock with a silver keyhole",
+       "Nothing happens: pick an item you carry first, then tap here."},
+      {"picked again", "i1", "Picked: a small iron key (now tap where it should go)."},
+      {"the wrong item", "=a lock with a silver keyhole", "The small iron key does not fit here."},
+      {"back out", "b", "You step back."},
+      {"the sound menu over a held item", "m", "Opened: Sound settings.",
+       "You carry: a small iron key (picked) (out of reach behind what is open)."},
+      {"music off", "=music, now on", "Music off."},
+      {"the menu closed by back", "b", "Closed: Sound settings."},
+      {"the hint shows the walkthrough and opens an address", "w", "The game opens http...",
+       "## Scene 1: The entrance hall\n1. Take the small iron key"},
+      {"home asks", "h", "Leave this level for the level choice?"},
+      {"leaving the level uses nothing", "=Yes", ""},
+      {"the level choice", "=level 1", ""},
+      {"Continue takes nothing", "=Continue", "", "You carry: a small iron key"},
+      {"used", "=a wall cabinet with a small iron keyhole",
+       "You look closer at a wall cabinet with a small iron keyhole."},
+      {"picked for use", "i1", "Picked: a small iron key (now tap where it should go)."},
+      {"used", "=a lock with a small iron keyhole", "Used: a small iron key..."},
+  };
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  std::string s = screen();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string key = c.typed[0] == '=' ? keyOf(s, c.typed.substr(1)) : c.typed;
+    ASSERT_FALSE(key.empty()) << c.typed << " in\n" << s;
+    const std::string out = type(key);
+    const std::string line = said(out);
+    if (c.line.size() > 3 && c.line.ends_with("..."))
+      EXPECT_EQ(line.rfind(c.line.substr(0, c.line.size() - 3), 0), 0u) << out;
+    else
+      EXPECT_EQ(line, c.line) << out;
+    s = screen();
+    EXPECT_NE((out + s).find(c.shows), std::string::npos) << c.shows << " in\n" << out << s;
+  }
+}
+
+// A digit lock opened by its last wheel turn says how it looks now.
+TEST_F(Level1Terminal, ASolvedLockSaysHowItLooksNow) {
   // Up to the last turn of lock 1.5's wheels.
   std::vector<std::string> lines;
   bool seen = false;
@@ -160,46 +318,22 @@ TEST_F(Level1Terminal, ASolvedLockSaysSo) {
   ASSERT_NE(at, std::string::npos) << wheel << " in\n" << s;
   const std::string key = s.substr(s.rfind("[debug] ", at) + 8, at - s.rfind("[debug] ", at) - 8);
   const std::string out = said(debug.type(key));
-  EXPECT_EQ(out.rfind("Solved: ", 0), 0u) << out;
+  EXPECT_NE(out.find("back to the green strongbox, open."), std::string::npos) << out;
 }
 
-// Level 1 won at the terminal by keys alone: each tap of the winning script
-// becomes the key the screen shows for that clip (read from the --debug
-// lines); the waits are left out, as the terminal lets the game settle.
+// Level 1 won at the terminal by keys alone.
 TEST_F(Level1Terminal, WinsLevel1ByKeysAlone) {
   Driver debug(rt(), driver::gameHooks(m().shared_from_this()),
                driver::DriverOptions{.debug = true});
-  std::string s = debug.type("");
-  int keys = 0;
-  for (const auto& line : script()) {
-    const bool tap = line.rfind("tap ", 0) == 0, press = line.rfind("press ", 0) == 0;
-    if (line.rfind("wait 3000", 0) == 0) s = debug.type("");  // the loader: the player waits
-    if (!tap && !press) continue;
-    const std::string path = line.substr(line.find(' ') + 1);
-    // The listed clip at that path, or the listed clip the tap lands on.
-    std::string key;
-    for (std::size_t at = s.find("[debug] "); at != std::string::npos;
-         at = s.find("[debug] ", at + 1)) {
-      const auto eq = s.find(" = ", at);
-      const auto end = s.find('\n', at);
-      if (eq == std::string::npos || eq > end) continue;
-      std::string listed = s.substr(eq + 3, end - eq - 3);
-      if (const auto p = listed.find(" (press)"); p != std::string::npos) listed.resize(p);
-      if (listed == path || path.rfind(listed + ".", 0) == 0 || listed.rfind(path + ".", 0) == 0)
-        key = s.substr(at + 8, eq - at - 8);
-      if (listed == path) break;
-    }
-    ASSERT_FALSE(key.empty()) << line << " not on the screen:\n" << s;
-    const std::string out = debug.type(key);
-    ++keys;
-    if (out.find("[debug] ") != std::string::npos) s = out;
-    EXPECT_EQ(out.find("Nothing happens"), std::string::npos) << line << " (key " << key << "):\n"
-                                                              << out;
-  }
+  const TerminalPlay play = playByKeys(debug, script(), 1);
   // The script ends on the level choice, past the final page.
   EXPECT_TRUE(m().GAME_LEVEL1_END);
-  EXPECT_NE(s.find("level 1 (escaped) [1]"), std::string::npos) << s;
-  EXPECT_GT(keys, 100);
+  EXPECT_NE(play.last.find("level 1 (escaped) [1]"), std::string::npos) << play.last;
+  EXPECT_GT(play.keys, 100);
+  // The switch row says each switch's state, and each flip says the switch flipped.
+  for (const char* line : {"The switches, left to right: up, up, down, down, down, down.\n",
+                           "* Now: switch 2, up.\n", "Here: switch 3, down ["})
+    EXPECT_NE(play.transcript.find(line), std::string::npos) << line;
 }
 
 }  // namespace
