@@ -12,6 +12,7 @@
 #   fuzz/run.sh                  build, then fuzz each target TL_FUZZ_SECONDS (default 25) s
 #   fuzz/run.sh build            build only
 #   fuzz/run.sh replay T FILE..  run target T (one of the above) on the files
+# JOBS=N sets the build's parallel jobs (default: the number of cores).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TL_FUZZ_BUILD:-$ROOT/build/fuzz}"
@@ -22,7 +23,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 "$ROOT/scripts/setup.sh" packages
-make -s -f "$ROOT/fuzz/Makefile" ROOT="$ROOT" BUILD="$BUILD" -j "$(nproc)" all
+make -s -f "$ROOT/fuzz/Makefile" ROOT="$ROOT" BUILD="$BUILD" -j "${JOBS:-$(nproc)}" all
 
 case "${1:-fuzz}" in
   build) exit 0 ;;

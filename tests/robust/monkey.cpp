@@ -831,9 +831,8 @@ int winFrom(const std::string& line) {
 
 // The flags and taken items of level n as the game holds them.
 struct Marks {
-  bool live = false;  // level n is live
-  std::vector<int> flags, taken;
-  bool operator==(const Marks&) const = default;
+  bool live = false;                    // level n is live
+  std::vector<int> flags, taken, held;  // held: 1 for each item in the panel
 };
 
 Marks marksOf(Game& g, int n) {
@@ -843,6 +842,9 @@ Marks marksOf(Game& g, int n) {
   m.live = true;
   m.flags = lv->HIT_ARR;
   for (const auto& row : lv->OBJECTTAKE_ARR) m.taken.push_back(row[1]);
+  m.held.assign(m.taken.size(), 0);
+  for (int item : lv->GAME_Arr)
+    if (item > 0 && static_cast<std::size_t>(item) < m.held.size()) m.held[item] = 1;
   return m;
 }
 
@@ -859,28 +861,36 @@ std::string firstDifference(const Marks& got, const Marks& clean, int n) {
     if (got.taken[i] != clean.taken[i])
       return "item " + std::to_string(i) + (got.taken[i] ? " is taken" : " is not taken") +
              (clean.taken[i] ? ", in a clean run it is" : ", in a clean run not");
+  for (std::size_t i = 1; i < std::min(got.held.size(), clean.held.size()); ++i)
+    if (got.held[i] != clean.held[i])
+      return "item " + std::to_string(i) + (got.held[i] ? " is held" : " is not held") +
+             (clean.held[i] ? ", in a clean run it is" : ", in a clean run not");
   return "";
 }
 
 // Runs `lines` (level n's winning script) from level n's start page in a
-// fresh game on `dir` and names, at the first line after which the flags or
-// items differ from `got` (the same lines' marks in the failed run), the
-// first flag or item that differs.
-std::string againstCleanWin(const platform::AssetLibrary& library, const std::filesystem::path& dir,
-                            int n, const std::vector<std::string>& lines,
-                            const std::vector<Marks>& got) {
+// fresh game on `dir`; at the first line after which the flags or items
+// differ from `got` (the same lines' marks in the failed run), gives the
+// line's number and text and the first flag or item that differs.
+struct WinDifference {
+  std::size_t line = 0;  // 1-based; 0: none differs
+  std::string text, what;
+};
+WinDifference againstCleanWin(const platform::AssetLibrary& library,
+                              const std::filesystem::path& dir, int n,
+                              const std::vector<std::string>& lines,
+                              const std::vector<Marks>& got) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  std::string out = "the flags and items follow a clean run of the winning script";
+  WinDifference out;
   {
     Game g(library, dir);
     for (const auto& l : linesToStartPage(n)) g.driver().command(l);
     for (std::size_t i = 0; i < lines.size() && i < got.size(); ++i) {
       g.driver().command(lines[i]);
-      const std::string diff = firstDifference(got[i], marksOf(g, n), n);
+      std::string diff = firstDifference(got[i], marksOf(g, n), n);
       if (!diff.empty()) {
-        out = "first difference from a clean run, after line " + std::to_string(i + 1) +
-              " of the winning script (" + lines[i] + "): " + diff;
+        out = {i + 1, lines[i], std::move(diff)};
         break;
       }
     }
@@ -924,10 +934,17 @@ class Session {
     if (const int n = expectedWin(line)) {
       const int tracked = std::exchange(winning_, 0);
       if (auto why = checkWon(*game_, n)) {
-        if (tracked == n)
-          *why += "; " +
-                  againstCleanWin(library_, dataDir_.string() + "-clean", n, winLines_, winMarks_);
-        return Failure{"re-win", *why, index};
+        Failure f{"re-win", *why, index, ""};
+        if (tracked == n) {
+          const WinDifference d =
+              againstCleanWin(library_, dataDir_.string() + "-clean", n, winLines_, winMarks_);
+          f.cause = d.line ? d.what : "none";
+          f.detail += d.line ? "; first difference from a clean run, after line " +
+                                   std::to_string(d.line) + " of the winning script (" + d.text +
+                                   "): " + d.what
+                             : "; the flags and items follow a clean run of the winning script";
+        }
+        return f;
       }
       return std::nullopt;
     }
@@ -984,8 +1001,9 @@ std::string towardsStartPage(Game& g, int n) {
   if (!lv || !lv->GAME_LEVEL || m.breakRuns()) return "wait 1000";
   if (shown(lv->levelChild("HomeMc"))) return "tap level.HomeMc.hmeYesBtn";
   if (shown(lv->levelChild("MuteMc"))) return "tap level.MuteMc.cls";
+  // Another level's start page has no way home but through its Play.
   if (lv->GAME_LEVEL->currentLabel() == "StartPage")
-    return lv->levelNumber() == n ? "" : "wait 1000";
+    return lv->levelNumber() == n ? "" : "tap level.play_btn";
   return "tap level.HOME_BTN";
 }
 
@@ -1043,6 +1061,7 @@ std::optional<Failure> playEnd(Session& session, const std::vector<WinScript>& w
   };
   for (const std::string& line : {std::string("app back"), "wait " + std::to_string(kSettleMs)})
     if (auto f = run(line)) return f;
+  if (const game::LevelRuntime* lv = session.game().level()) level = lv->levelNumber();
   const int n = level ? level : 1;
   const auto win =
       std::find_if(wins.begin(), wins.end(), [&](const WinScript& w) { return w.level == n; });
@@ -1184,7 +1203,7 @@ std::vector<std::string> shrink(const platform::AssetLibrary& library, const Mon
     std::vector<std::string> ran;
     const auto f = reWin ? replayWithEnd(library, candidate, opts.wins, opts.dataDir, ran)
                          : replay(library, candidate, opts.dataDir);
-    if (!f || f->invariant != failure.invariant) return false;
+    if (!f || f->invariant != failure.invariant || f->cause != failure.cause) return false;
     if (reWin) {
       whole = std::move(ran);
     } else {

@@ -127,6 +127,9 @@ struct Failure {
   std::string invariant;  // one of the names listed above
   std::string detail;
   std::size_t event = 0;  // index of the event after which it was seen
+  // Of a re-win failure: the first flag or item that differs from a clean
+  // run (what cutting the failure down keeps).
+  std::string cause{};
 };
 
 // Watches one game and checks the invariants after each event.
