@@ -1,133 +1,23 @@
-// Trace, sound, local store, network information and browser.
-#include "platform/services.h"
-
+// The local stores: the record format, one store's file and the data folder.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/files.h"
-#include "platform/runtime.h"
+#include "platform/services.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 using ordered_json = nlohmann::ordered_json;
-
-namespace {
-
-template <typename T>
-std::vector<T> takeFrom(const std::vector<T>& all, std::size_t& taken) {
-  std::vector<T> out(all.begin() + static_cast<std::ptrdiff_t>(std::min(taken, all.size())),
-                     all.end());
-  taken = all.size();
-  return out;
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------- trace
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `t`, or 0.
-std::size_t sequenceLength(std::string_view t) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
-  const unsigned char b = byte(0);
-  if (b < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xbf;  // the range of the second byte
-  if (b >= 0xc2 && b <= 0xdf) {
-    n = 2;
-  } else if (b >= 0xe0 && b <= 0xef) {
-    n = 3;
-    if (b == 0xe0) lo = 0xa0;  // no overlong forms
-    if (b == 0xed) hi = 0x9f;  // no surrogates
-  } else if (b >= 0xf0 && b <= 0xf4) {
-    n = 4;
-    if (b == 0xf0) lo = 0x90;  // no overlong forms
-    if (b == 0xf4) hi = 0x8f;  // nothing past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (t.size() < n || byte(1) < lo || byte(1) > hi) return 0;
-  for (std::size_t i = 2; i < n; ++i)
-    if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
-  return n;
-}
-
-}  // namespace
-
-std::string validUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  while (!text.empty()) {
-    const std::size_t n = sequenceLength(text);
-    if (n == 0) {
-      static const char hex[] = "0123456789abcdef";
-      const auto b = static_cast<unsigned char>(text[0]);
-      out += {'\\', 'x', hex[b >> 4], hex[b & 15]};
-      text.remove_prefix(1);
-    } else {
-      out.append(text.substr(0, n));
-      text.remove_prefix(n);
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> Trace::takeNew() {
-  return takeFrom(lines_, taken_);
-}
-
-// ---------------------------------------------------------------- sound
-
-void Sound::play(const std::string& name, int loops) {
-  if (!rt_.library().hasSound(name)) {
-    rt_.trace().line("sound not found: " + name);
-    return;
-  }
-  log_.push_back({rt_.now(), name, std::max(loops, 0)});
-}
-
-void Sound::stopAll() {
-  log_.push_back({rt_.now(), "", 0});
-  lastStop_ = log_.size();
-}
-
-std::vector<std::string> Sound::playing() const {
-  std::vector<std::string> out;
-  for (std::size_t i = lastStop_; i < log_.size(); ++i) {
-    if (!log_[i].name.empty() && log_[i].loops > 0) out.push_back(log_[i].name);
-  }
-  return out;
-}
-
-bool Sound::isPlaying(const std::string& name) const {
-  const auto now = playing();
-  return std::find(now.begin(), now.end(), name) != now.end();
-}
-
-std::vector<std::string> Sound::takeNewStarts() {
-  std::vector<std::string> out;
-  for (std::size_t i = std::min(taken_, log_.size()); i < log_.size(); ++i) {
-    if (!log_[i].name.empty()) out.push_back(log_[i].name);
-  }
-  taken_ = log_.size();
-  return out;
-}
 
 // ---------------------------------------------------------------- store record format
 //
@@ -419,133 +309,6 @@ std::filesystem::path StoreDirectory::defaultDir() {
   const char* home = std::getenv("HOME");
   if (home && *home) return fs::path(home) / ".local" / "share" / "tobrin-lodge";
   return fs::path(".") / "tobrin-lodge-data";
-}
-
-// ---------------------------------------------------------------- network
-
-void Network::addChangeListener(ChangeListener l) {
-  std::erase_if(listeners_, [](const ChangeListener& x) { return !x.alive(); });
-  addListenerOnce(listeners_, std::move(l));  // the same listener keeps one registration
-}
-
-void Network::removeChangeListener(const ListenerId& id) {
-  removeListenerById(listeners_, id);
-}
-
-int Network::listenerCount() const {
-  return static_cast<int>(
-      std::count_if(listeners_.begin(), listeners_.end(), [](const auto& x) { return x.alive(); }));
-}
-
-void Network::notifyChange() {
-  runListeners(listeners_, 0);
-}
-
-void ScriptedNetwork::setUp(bool up) {
-  if (list_.empty()) list_.push_back({"wlan0", false});
-  for (std::size_t i = 0; i < list_.size(); ++i) list_[i].active = up && i == 0;
-}
-
-std::vector<NetInterface> LinuxNetwork::interfaces() const {
-  std::vector<NetInterface> out;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/sys/class/net", ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "lo") continue;
-    std::ifstream in(entry.path() / "operstate");
-    std::string state;
-    in >> state;
-    out.push_back({name, state == "up"});
-  }
-  std::sort(out.begin(), out.end(),
-            [](const NetInterface& a, const NetInterface& b) { return a.name < b.name; });
-  return out;
-}
-
-// ---------------------------------------------------------------- browser
-
-bool isWebLink(std::string_view url) {
-  const auto schemeIs = [&](std::string_view scheme) {
-    if (url.size() <= scheme.size() || url[scheme.size()] != ':') return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
-  };
-  if (!schemeIs("http") && !schemeIs("https")) return false;
-  return std::none_of(url.begin(), url.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 0x20 || b == 0x7f;
-  });
-}
-
-namespace {
-
-// An address as a trace line shows it: a long one is cut.
-std::string shownAddress(const std::string& url) {
-  constexpr std::size_t kShown = 200;
-  if (url.size() <= kShown) return url;
-  return url.substr(0, kShown) + "... (" + std::to_string(url.size()) + " bytes)";
-}
-
-}  // namespace
-
-void Browser::open(const std::string& url, const std::string& window) {
-  opened_.push_back(url);
-  windows_.push_back(window);
-  const auto failed = [&](const std::string& why) {
-    trace_.line("browser: cannot open " + shownAddress(url) + ": " + why);
-  };
-  if (!isWebLink(url)) return failed("not an http: or https: link without control characters");
-  if (opener_.empty()) return;
-  // Run the opener with the address as its one argument, without a shell. A
-  // middle child detaches the opener so that no zombie is left behind. A
-  // pipe that closes on exec brings back the errno of a start that failed.
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0)
-    return failed(std::string("no pipe: ") + std::strerror(errno));
-  const pid_t child = ::fork();
-  if (child < 0) {
-    const std::string err = std::strerror(errno);
-    ::close(report[0]);
-    ::close(report[1]);
-    return failed("cannot fork: " + err);
-  }
-  if (child == 0) {
-    ::close(report[0]);
-    const pid_t grandchild = ::fork();
-    if (grandchild == 0) {
-      const int devnull = ::open("/dev/null", O_RDWR);
-      if (devnull >= 0) {
-        ::dup2(devnull, STDIN_FILENO);
-        ::dup2(devnull, STDOUT_FILENO);
-        ::dup2(devnull, STDERR_FILENO);
-      }
-      std::vector<char*> argv{const_cast<char*>(opener_.c_str()), const_cast<char*>(url.c_str()),
-                              nullptr};
-      ::execvp(argv[0], argv.data());
-    }
-    if (grandchild <= 0) {  // the exec or the fork failed
-      const int err = errno;
-      [[maybe_unused]] const ssize_t w = ::write(report[1], &err, sizeof err);
-      ::_exit(127);
-    }
-    ::_exit(0);
-  }
-  ::close(report[1]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  int err = 0;
-  ssize_t n = 0;
-  while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
-  }
-  ::close(report[0]);
-  if (n == static_cast<ssize_t>(sizeof err))
-    failed(opener_ + " could not be started: " + std::strerror(err));
-}
-
-std::vector<std::string> Browser::takeNew() {
-  return takeFrom(opened_, taken_);
 }
 
 }  // namespace platform

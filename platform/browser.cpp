@@ -1,0 +1,53 @@
+// The browser: the addresses opened, and the opener program for them.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "platform/opener.h"
+#include "platform/services.h"
+#include "platform/take_new.h"
+
+namespace platform {
+
+bool isWebLink(std::string_view url) {
+  const auto schemeIs = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size() || url[scheme.size()] != ':') return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  if (!schemeIs("http") && !schemeIs("https")) return false;
+  return std::none_of(url.begin(), url.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7f;
+  });
+}
+
+namespace {
+
+// An address as a trace line shows it: a long one is cut.
+std::string shownAddress(const std::string& url) {
+  constexpr std::size_t kShown = 200;
+  if (url.size() <= kShown) return url;
+  return url.substr(0, kShown) + "... (" + std::to_string(url.size()) + " bytes)";
+}
+
+}  // namespace
+
+void Browser::open(const std::string& url, const std::string& window) {
+  opened_.push_back(url);
+  windows_.push_back(window);
+  const auto failed = [&](const std::string& why) {
+    trace_.line("browser: cannot open " + shownAddress(url) + ": " + why);
+  };
+  if (!isWebLink(url)) return failed("not an http: or https: link without control characters");
+  if (opener_.empty()) return;
+  if (const auto why = startOpener(opener_, url)) failed(*why);
+}
+
+std::vector<std::string> Browser::takeNew() {
+  return takeFrom(opened_, taken_);
+}
+
+}  // namespace platform
