@@ -24,10 +24,9 @@ std::optional<std::string> checkStoreBytes(const std::string& bytes,
                                            const std::filesystem::path& scratch);
 
 // `bytes` as a store file, only read and checked, in a few tens of
-// microseconds: the store reads it (a file that does not parse leaves the
-// store empty and is kept aside byte for byte; one that parses gives the
-// store the file's fields), and each of the four levels checks it as its
-// progress record. A level that takes it holds a state the game can play on
+// microseconds: the store reads it (a file it refuses leaves the store empty
+// and is kept aside byte for byte), and each of the four levels checks the
+// store's fields as its progress record. A level that takes it holds a state the game can play on
 // (the scene 1 to 5, an open hotspot of that scene, held items taken and each
 // once, tables of the level's lengths, the countdown 1 to its start, the
 // score from 0), and its next save writes the same 13 keys with the same

@@ -123,6 +123,9 @@ std::int64_t countdownAfter(std::int64_t from, std::int64_t ticks) {
   return from;
 }
 
+// The save moment of the home pop-up's yes (compared by address).
+constexpr const char* kHomeYes = "the home pop-up's yes";
+
 ClipPtr mainChild(Game& g, const char* name) {
   const ClipPtr main = g.runtime().mainTimeline();
   return main ? main->child(name) : nullptr;
@@ -205,14 +208,18 @@ void Checker::beforeEvent(const std::string& line) {
 void Checker::exitDialogDue() {
   exitDue_ = false;
   if (!dialogUp(game_, "ext_level")) {
-    dueFault_ = "the exit dialog did not open " +
-                std::to_string(game::MainClass::kAfterShowRequestMs) + " ms after the key";
+    dueEffect_ = "the exit dialog did not open " +
+                 std::to_string(game::MainClass::kAfterShowRequestMs) + " ms after the key";
     return;
   }
   savedByTimer_ = true;
-  if (game::LevelRuntime* lv = game_.level(); lv && lv->LEVEL_SO && game_.main().showsScreen("a5"))
-    if (auto f = checkSaved(lv->LEVEL_SO->file(), recordJson(*lv), "the exit dialog opened"))
-      dueFault_ = "save: " + *f;
+  if (game_.main().showsScreen("a5")) dueSave_ = checkLiveSaved("the exit dialog opened");
+}
+
+std::optional<std::string> Checker::checkLiveSaved(const char* moment) {
+  game::LevelRuntime* lv = game_.level();
+  if (!lv || !lv->LEVEL_SO) return std::nullopt;
+  return checkSaved(lv->LEVEL_SO->file(), recordJson(*lv), moment);
 }
 
 std::optional<std::string> Checker::checkSaved(const std::filesystem::path& file,
@@ -233,7 +240,7 @@ std::optional<std::string> Checker::checkSaved(const std::filesystem::path& file
   return std::nullopt;
 }
 
-std::optional<std::string> Checker::checkEffect(const std::string& line, bool& saveMoment) {
+std::optional<std::string> Checker::checkEffect(const std::string& line, const char*& saveMoment) {
   const Before& b = before_;
   if (b.line != line) return std::nullopt;  // no beforeEvent for this event
   game::MainClass& m = game_.main();
@@ -259,12 +266,7 @@ std::optional<std::string> Checker::checkEffect(const std::string& line, bool& s
       return std::nullopt;
     }
     if (!dialogUp(game_, "ext_level")) return "the " + what + " key did not open the exit dialog";
-    if (b.gameScreen) {
-      saveMoment = true;
-      if (game::LevelRuntime* lv = game_.level(); lv && lv->LEVEL_SO)
-        if (auto f = checkSaved(lv->LEVEL_SO->file(), recordJson(*lv), "the exit dialog opened"))
-          return "save: " + *f;
-    }
+    if (b.gameScreen) saveMoment = "the exit dialog opened";
     return std::nullopt;
   }
   if (b.button.empty()) return std::nullopt;
@@ -276,14 +278,8 @@ std::optional<std::string> Checker::checkEffect(const std::string& line, bool& s
     return std::nullopt;
   };
   if (button == "ext_level.exYes") {
-    if (auto f = quits()) return f;
-    if (b.gameScreen) {
-      saveMoment = true;
-      if (game::LevelRuntime* lv = game_.level(); lv && lv->LEVEL_SO)
-        if (auto f = checkSaved(lv->LEVEL_SO->file(), recordJson(*lv), "the exit dialog's yes"))
-          return "save: " + *f;
-    }
-    return std::nullopt;
+    if (b.gameScreen) saveMoment = "the exit dialog's yes";
+    return quits();
   }
   if (button == "popUp.okBtn") return quits();
   if (button == "ext_level.exNo") {
@@ -295,11 +291,9 @@ std::optional<std::string> Checker::checkEffect(const std::string& line, bool& s
     return dialogUp(game_, "level_ad") ? std::optional(tapped + "left the unlock dialog up")
                                        : std::nullopt;
   if (button == "HomeMc.hmeYesBtn") {
-    saveMoment = true;
+    saveMoment = kHomeYes;
     if (game_.level() || !m.showsScreen("a4"))
       return tapped + "did not leave the level for the level choice";
-    if (!b.file.empty())
-      if (auto f = checkSaved(b.file, b.record, "the home pop-up's yes")) return "save: " + *f;
     return std::nullopt;
   }
   game::LevelRuntime* lv = game_.level();
@@ -553,17 +547,18 @@ std::optional<Failure> Checker::afterEvent(const std::string& line) {
     return Failure{invariant, detail + " (" + where(game_) + ")", 0};
   };
   // Faults found at a moment within the event, and what the event did.
-  bool saveMoment = std::exchange(savedByTimer_, false);
-  if (auto f = std::exchange(dueFault_, std::nullopt))
-    return f->rfind("save: ", 0) == 0 ? fail("save", f->substr(6)) : fail("effect", *f);
-  if (auto f = checkEffect(line, saveMoment))
-    return f->rfind("save: ", 0) == 0 ? fail("save", f->substr(6)) : fail("effect", *f);
-  if (line == "app away" && game_.main().showsScreen("a5")) {
-    saveMoment = true;
-    if (game::LevelRuntime* lv = game_.level(); lv && lv->LEVEL_SO)
-      if (auto f = checkSaved(lv->LEVEL_SO->file(), recordJson(*lv), "the app was sent away"))
-        return fail("save", *f);
-  }
+  const bool savedByTimer = std::exchange(savedByTimer_, false);
+  if (auto f = std::exchange(dueEffect_, std::nullopt)) return fail("effect", *f);
+  if (auto f = std::exchange(dueSave_, std::nullopt)) return fail("save", *f);
+  const char* saveMoment = nullptr;  // the moment of a save within the event
+  if (auto f = checkEffect(line, saveMoment)) return fail("effect", *f);
+  if (line == "app away" && game_.main().showsScreen("a5")) saveMoment = "the app was sent away";
+  std::optional<std::string> saved;
+  if (saveMoment == kHomeYes && !before_.file.empty())
+    saved = checkSaved(before_.file, before_.record, saveMoment);  // the level is gone
+  else if (saveMoment && saveMoment != kHomeYes)
+    saved = checkLiveSaved(saveMoment);
+  if (saved) return fail("save", *saved);
   // A record written at none of the four moments.
   for (const std::filesystem::path& file :
        {before_.file, game_.level() && game_.level()->LEVEL_SO ? game_.level()->LEVEL_SO->file()
@@ -573,7 +568,7 @@ std::optional<Failure> Checker::afterEvent(const std::string& line) {
     auto seen = files_.find(file);
     const bool written = seen != files_.end() && seen->second != bytes && !bytes.empty();
     files_[file] = std::move(bytes);
-    if (written && !saveMoment)
+    if (written && !saveMoment && !savedByTimer)
       return fail("save", "the record of " + file.filename().string() +
                               " was written at none of the moments the game saves");
   }

@@ -167,11 +167,14 @@ class Checker {
     bool quit = false, loaderStarted = false, gameScreen = false, exitFlow = false,
          exitAtOnce = false;
   };
-  std::optional<std::string> checkEffect(const std::string& line, bool& saveMoment);
+  // Sets `saveMoment` to the moment of a save the event makes, if any.
+  std::optional<std::string> checkEffect(const std::string& line, const char*& saveMoment);
   std::optional<std::string> checkTexts();
   // At a save moment: whether `file` holds `want` (the level's fields).
   std::optional<std::string> checkSaved(const std::filesystem::path& file,
                                         const nlohmann::ordered_json& want, const char* moment);
+  // The same for the live level's file and fields now.
+  std::optional<std::string> checkLiveSaved(const char* moment);
   // The exit dialog a key asked for is due now.
   void exitDialogDue();
   std::optional<std::string> checkFlags(game::LevelRuntime& lv);
@@ -203,9 +206,9 @@ class Checker {
   Game& game_;
   CheckCounts& counts_;
   Before before_;
-  bool exitDue_ = false;                 // a key's exit dialog is still to open
-  bool savedByTimer_ = false;            // a save moment came within the event
-  std::optional<std::string> dueFault_;  // found when the dialog was due
+  bool exitDue_ = false;                            // a key's exit dialog is still to open
+  bool savedByTimer_ = false;                       // a save moment came within the event
+  std::optional<std::string> dueEffect_, dueSave_;  // found when the dialog was due
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
   std::map<std::filesystem::path, std::string> files_;  // store files' bytes as last seen
   std::weak_ptr<game::LevelApi> textLevel_;
