@@ -4,7 +4,9 @@
 #   tobrin-lodge.js   the driver for node (files through node's own file system),
 #                     run as `node --no-experimental-fetch tobrin-lodge.js --script ...`
 #   site/             the page: index.html, its scripts, tobrin-lodge-web.js and
-#                     .wasm, and the asset library; every file is static.
+#                     .wasm, and the asset library; the privacy page and the
+#                     walkthrough pages (walkthrough/level<N>.html, made from
+#                     walkthrough/level<N>.txt); every file is static.
 # Emscripten's JS optimiser (-O2 and above) needs node to find Debian's acorn:
 # NODE_PATH must name the folder of node modules (scripts/setup.sh sets it).
 
@@ -37,6 +39,7 @@ function(tl_web_targets)
   file(GLOB web_srcs CONFIGURE_DEPENDS ${web_dir}/*.cpp)
   file(GLOB web_files CONFIGURE_DEPENDS ${web_dir}/*.html ${web_dir}/*.js ${web_dir}/*.css)
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.json)
+  file(GLOB walkthrough_texts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/walkthrough/*.txt)
   if(NOT web_srcs)
     return()
   endif()
@@ -53,7 +56,10 @@ function(tl_web_targets)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_files} ${site}/
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/assets -DDST=${site}/assets -DINDEX=${site}/asset-files.json
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/copy_assets.cmake
-    DEPENDS ${web_files} ${asset_files}
+    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/walkthrough -DDST=${site}/walkthrough
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake
+    DEPENDS ${web_files} ${asset_files} ${walkthrough_texts}
+      ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake
     COMMENT "web page files and assets in ${site}")
   add_dependencies(tobrin-lodge-web web_site)
 endfunction()

@@ -24,22 +24,12 @@ bool isWebLink(std::string_view url) {
   });
 }
 
-namespace {
-
-// An address as a trace line shows it: a long one is cut.
-std::string shownAddress(const std::string& url) {
-  constexpr std::size_t kShown = 200;
-  if (url.size() <= kShown) return url;
-  return url.substr(0, kShown) + "... (" + std::to_string(url.size()) + " bytes)";
-}
-
-}  // namespace
-
 void Browser::open(const std::string& url, const std::string& window) {
   opened_.push_back(url);
   windows_.push_back(window);
   const auto failed = [&](const std::string& why) {
-    trace_.line("browser: cannot open " + shownAddress(url) + ": " + why);
+    // An address as a trace line shows it: a long one is cut.
+    trace_.line("browser: cannot open " + shownText(url, 200) + ": " + why);
   };
   if (!isWebLink(url)) return failed("not an http: or https: link without control characters");
   if (opener_.empty()) return;

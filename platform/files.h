@@ -16,9 +16,11 @@ inline constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
 // The bytes of `file`, or nothing with the reason in `why`:
 //   "cannot be read: <system message>"  (missing, no permission, a link loop, ...)
 //   "a folder, not a file"
+//   "a named pipe, not a file", "a socket, not a file", "a device, not a file"
 //   "larger than <maxBytes> bytes"      (never read further than maxBytes + 1 bytes)
-// A regular file's size is checked before anything is read, so an oversized
-// file costs no memory; anything else (a pipe, say) is read up to the bound.
+// Only a regular file is read (a link is followed): anything else is refused
+// unopened, so that reading never waits on a pipe or a device. The size is
+// checked before anything is read, so an oversized file costs no memory.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
                                          std::string& why);
 

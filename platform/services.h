@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +26,12 @@ class Runtime;
 // U+10FFFF, a cut sequence) becomes the four characters "\xNN"; valid text
 // comes back unchanged.
 std::string validUtf8(std::string_view text);
+
+// `text` as a line of output shows it: valid UTF-8 as validUtf8() makes it,
+// each control character (NUL to 0x1f, and 0x7f) spelled "\xNN" as well, and
+// cut after `maxBytes` of its bytes with the mark "... (<n> bytes)", n its
+// whole length.
+std::string shownText(std::string_view text, std::size_t maxBytes);
 
 // One sink for debug lines. Tests read it; the driver prints it. Lines quote
 // text from outside (paths, parser messages, file contents), so every line is
@@ -119,6 +126,8 @@ class Store {
   bool has(const std::string& key) const;
   const StoreValue* get(const std::string& key) const;  // null when absent
   void set(const std::string& key, StoreValue value);
+  // Removes the field `key`; returns whether there was one.
+  bool erase(const std::string& key);
   const std::vector<std::pair<std::string, StoreValue>>& fields() const { return fields_; }
   // Removes every field and the device copy. Returns false when the copy
   // could not be removed (traced); the fields are gone all the same.
@@ -157,6 +166,10 @@ class StoreDirectory {
   Store& open(const std::string& name);
   static bool validName(const std::string& name);
   const std::filesystem::path& dir() const { return dir_; }
+  // Makes the data directory when it is missing. Returns why the stores
+  // cannot be saved there (it cannot be made, is no folder or cannot be
+  // written to), or nothing when it is ready.
+  std::optional<std::string> prepare() const;
   // The default data directory: $XDG_DATA_HOME/tobrin-lodge or ~/.local/share/tobrin-lodge.
   static std::filesystem::path defaultDir();
 

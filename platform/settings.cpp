@@ -30,9 +30,36 @@ void checkLink(const std::string& link, const std::string& key, const std::strin
 
 }  // namespace
 
+std::string Settings::privacyPage(std::string_view site) {
+  return std::string(site) + "privacy.html";
+}
+
+std::string Settings::walkthroughPage(std::string_view site, int level) {
+  return std::string(site) + "walkthrough/level" + std::to_string(level) + ".html";
+}
+
+void Settings::placeOnSite(std::string site) {
+  if (!isWebLink(site)) return;
+  // The pages lie in the site's folder: the address of a page in it (its
+  // index.html) stands for the folder.
+  if (const auto query = site.find_first_of("?#"); query != std::string::npos) site.resize(query);
+  const auto authority = site.find("//");
+  const auto path = authority == std::string::npos ? authority : site.find('/', authority + 2);
+  if (path == std::string::npos)
+    site += '/';  // "https://host" is the folder "https://host/"
+  else
+    site.resize(site.rfind('/') + 1);
+  if (privacyLink == privacyPage(kLocalSite)) privacyLink = privacyPage(site);
+  for (std::size_t i = 0; i < walkthroughLinks.size(); ++i) {
+    const int level = static_cast<int>(i) + 1;
+    if (walkthroughLinks[i] == walkthroughPage(kLocalSite, level))
+      walkthroughLinks[i] = walkthroughPage(site, level);
+  }
+}
+
 Settings Settings::load(const std::string& file) {
   std::string why;
-  const auto text = readWholeFile(file, kAnySize, why);
+  const auto text = readWholeFile(file, kMaxFileBytes, why);
   if (!text) fail(file, why);
   nlohmann::json j;
   try {

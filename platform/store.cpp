@@ -34,14 +34,21 @@ ordered_json toJson(const StoreValue& v) {
   return list;
 }
 
+// A value's place in a record as a fault names it ("Score", "GAME_Arr[2]"),
+// cut when long: a key may be long and a list nested deep.
+std::runtime_error faultAt(const std::string& where, const char* what) {
+  constexpr std::size_t kShown = 120;
+  return std::runtime_error(shownText(where, kShown) + ": " + what);
+}
+
 // Throws std::runtime_error for a value of a kind a record cannot hold.
 StoreValue fromJson(const ordered_json& j, const std::string& where, int depth) {
-  if (depth > 64) throw std::runtime_error(where + ": lists nested too deeply");
+  if (depth > 64) throw faultAt(where, "lists nested too deeply");
   if (j.is_number_integer()) {
     if (j.is_number_unsigned() &&
         j.get<std::uint64_t>() >
             static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-      throw std::runtime_error(where + ": integer out of range");
+      throw faultAt(where, "integer out of range");
     return StoreValue(j.get<std::int64_t>());
   }
   if (j.is_string()) return StoreValue(j.get<std::string>());
@@ -52,7 +59,7 @@ StoreValue fromJson(const ordered_json& j, const std::string& where, int depth) 
       list.push_back(fromJson(j[i], where + "[" + std::to_string(i) + "]", depth + 1));
     return StoreValue(std::move(list));
   }
-  throw std::runtime_error(where + ": not an integer, a string or a list");
+  throw faultAt(where, "not an integer, a string or a list");
 }
 
 std::string serialise(const std::vector<std::pair<std::string, StoreValue>>& fields) {
@@ -189,6 +196,10 @@ void Store::set(const std::string& key, StoreValue value) {
   fields_.emplace_back(key, std::move(value));
 }
 
+bool Store::erase(const std::string& key) {
+  return std::erase_if(fields_, [&](const auto& field) { return field.first == key; }) > 0;
+}
+
 bool Store::clear() {
   fields_.clear();
   std::error_code ec;
@@ -301,6 +312,22 @@ Store& StoreDirectory::open(const std::string& name) {
   if (it == open_.end())
     it = open_.emplace(name, std::make_unique<Store>(name, dir_ / (name + ".json"), trace_)).first;
   return *it->second;
+}
+
+std::optional<std::string> StoreDirectory::prepare() const {
+  std::error_code ec;
+  const fs::file_status st = fs::status(dir_, ec);
+  if (st.type() == fs::file_type::not_found) {
+    fs::create_directories(dir_, ec);
+    if (ec) return "cannot be made: " + ec.message();
+  } else if (ec) {
+    return "cannot be used: " + ec.message();
+  } else if (!fs::is_directory(st)) {
+    return "not a folder";
+  }
+  if (::access(dir_.c_str(), W_OK | X_OK) != 0)
+    return std::string("cannot be written to: ") + std::strerror(errno);
+  return std::nullopt;
 }
 
 std::filesystem::path StoreDirectory::defaultDir() {

@@ -1,4 +1,5 @@
 // The debug trace and the UTF-8 check of what goes into it.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -37,14 +38,16 @@ std::size_t sequenceLength(std::string_view t) {
 
 }  // namespace
 
-std::string validUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+namespace {
+
+// Appends `text` to `out`, each byte outside a well-formed sequence (and,
+// with `controls`, each control character) spelled "\xNN".
+void appendClean(std::string_view text, bool controls, std::string& out) {
   while (!text.empty()) {
     const std::size_t n = sequenceLength(text);
-    if (n == 0) {
+    const auto b = static_cast<unsigned char>(text[0]);
+    if (n == 0 || (controls && (b < 0x20 || b == 0x7f))) {
       static const char hex[] = "0123456789abcdef";
-      const auto b = static_cast<unsigned char>(text[0]);
       out += {'\\', 'x', hex[b >> 4], hex[b & 15]};
       text.remove_prefix(1);
     } else {
@@ -52,6 +55,26 @@ std::string validUtf8(std::string_view text) {
       text.remove_prefix(n);
     }
   }
+}
+
+}  // namespace
+
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  appendClean(text, false, out);
+  return out;
+}
+
+std::string shownText(std::string_view text, std::size_t maxBytes) {
+  std::size_t keep = std::min(text.size(), maxBytes);
+  // A cut inside a character keeps none of it.
+  if (keep < text.size())
+    for (int back = 0; back < 3 && keep > 0 && (text[keep] & 0xc0) == 0x80; ++back) --keep;
+  std::string out;
+  out.reserve(keep);
+  appendClean(text.substr(0, keep), true, out);
+  if (keep < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
   return out;
 }
 

@@ -1,5 +1,8 @@
 #include "runtime/art_check.h"
 
+#include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "platform/instance_names.h"
@@ -17,6 +20,55 @@ std::string where(const Symbol& s) {
   return s.file + ": symbol '" + s.name + "': ";
 }
 
+// A resting label: one that stands on a single frame. A label whose frames
+// run on to the next label is an animation that plays through while input
+// is held; what it shows in passing needs no words of its own.
+bool resting(const Symbol& s, std::size_t label) {
+  const int first = s.labels[label].second;
+  const int last = label + 1 < s.labels.size() ? s.labels[label + 1].second - 1 : s.frames;
+  return last <= first;
+}
+
+// What frame `frame` of `s` shows: its children there (instance and symbol).
+// Null when a close-up (a child of kind "view") stands there, which tells
+// itself what it shows.
+std::optional<std::set<std::pair<std::string, std::string>>> lookAt(const AssetLibrary& lib,
+                                                                    const Symbol& s, int frame) {
+  std::set<std::pair<std::string, std::string>> look;
+  for (const Placement& p : s.children) {
+    if (frame < p.from || frame > p.to) continue;
+    const Symbol* child = lib.symbol(p.symbol);
+    if (child && child->kind == "view") return std::nullopt;
+    look.emplace(p.name, p.symbol);
+  }
+  return look;
+}
+
+std::string captionAt(const Symbol& s, const std::string& label) {
+  for (const auto& [l, text] : s.labelCaptions)
+    if (l == label) return text;
+  return s.caption;
+}
+
+// A clip that says what it is and whose resting labels show different
+// things must say something different for each: "the drawer, open" once
+// the drawer shows the item inside.
+void sameWordsForTwoLooks(const AssetLibrary& lib, const Symbol& s,
+                          std::vector<std::string>& missing) {
+  if (s.caption.empty() && s.labelCaptions.empty()) return;
+  std::map<std::string, std::set<std::pair<std::string, std::string>>> looks;  // by label
+  for (std::size_t i = 0; i < s.labels.size(); ++i) {
+    if (!resting(s, i)) continue;
+    if (auto look = lookAt(lib, s, s.labels[i].second)) looks[s.labels[i].first] = *look;
+  }
+  for (auto a = looks.begin(); a != looks.end(); ++a)
+    for (auto b = std::next(a); b != looks.end(); ++b)
+      if (a->second != b->second && captionAt(s, a->first) == captionAt(s, b->first))
+        missing.push_back(where(s) + "the labels '" + a->first + "' and '" + b->first +
+                          "' show different things but both read \"" + captionAt(s, a->first) +
+                          "\"");
+}
+
 }  // namespace
 
 std::vector<std::string> unnamedArt(const AssetLibrary& lib, int level) {
@@ -25,6 +77,7 @@ std::vector<std::string> unnamedArt(const AssetLibrary& lib, int level) {
   std::set<int> shown;  // items with a picture somewhere in the level
   for (const auto& [name, s] : lib.symbols()) {
     if (name.rfind(prefix, 0) != 0) continue;
+    sameWordsForTwoLooks(lib, s, missing);
     for (const Placement& p : s.children) {
       const Symbol* child = lib.symbol(p.symbol);
       if (!child) continue;

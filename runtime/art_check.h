@@ -1,7 +1,9 @@
 // Checks that the stand-in art says what the player handles in a level: every
 // item (its inventory slot and each picture of it in the scenes and views) has
 // a name, and every item-use target (a clip placed as "hitMc") shows a sign of
-// what it takes. The terminal and the renderers show these captions.
+// what it takes; and a thing whose look changes has words for each look (a
+// clip with a caption whose resting labels show different children reads
+// differently at each). The terminal and the renderers show these captions.
 #pragma once
 
 #include <string>

@@ -2,7 +2,9 @@
 // both writing and reading, so the two can never disagree on a key, its
 // order or its shape. Reading is all or nothing: a record that lacks a key or
 // holds a value of another shape or length counts as no record; the damaged
-// file is kept aside and the store emptied.
+// file is kept aside and the store emptied. Keys that are not the record's
+// are dropped from a whole record, which keeps its progress.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -200,6 +202,18 @@ std::optional<std::string> read(const platform::Store& store, const LevelData& d
   return std::nullopt;
 }
 
+// The keys of the store that are not the record's own.
+std::vector<std::string> otherKeys(const platform::Store& store, const LevelData& d) {
+  ProgressRecord unused;
+  const auto keys = recordKeys(unused, d);
+  std::vector<std::string> others;
+  for (const auto& field : store.fields())
+    if (std::none_of(keys.begin(), keys.end(),
+                     [&](const auto& k) { return field.first == k.first; }))
+      others.push_back(field.first);
+  return others;
+}
+
 }  // namespace
 
 void LevelRuntime::SAVE_FUN() {
@@ -214,6 +228,16 @@ bool LevelRuntime::readRecord(ProgressRecord& r) {
   if (std::optional<std::string> fault = read(*LEVEL_SO, data_, r)) {
     LEVEL_SO->quarantine("progress record of level " + std::to_string(data_.level) + ": " + *fault);
     return false;
+  }
+  // A whole record with keys besides its own (another program added to it,
+  // say) keeps its progress: the other keys go, so that the next save writes
+  // the record alone (with them it could outgrow the store).
+  if (const auto others = otherKeys(*LEVEL_SO, data_); !others.empty()) {
+    for (const auto& key : others) LEVEL_SO->erase(key);
+    runtime_.trace().line("store " + LEVEL_SO->name() + ": progress record of level " +
+                          std::to_string(data_.level) + ": dropped " +
+                          std::to_string(others.size()) + " key(s) not of the record, the first " +
+                          platform::shownText(others.front(), 120));
   }
   return true;
 }

@@ -68,8 +68,11 @@ bool isAncestorOrSelf(const ClipPtr& maybeAncestor, ClipPtr clip) {
   return false;
 }
 
+// The reason quotes the line as typed: it is printed as trace lines are
+// (valid UTF-8, no control characters) and cut when long.
 std::string ignored(const std::string& why) {
-  return "ignored: " + why + "\n";
+  constexpr std::size_t kShown = 500;
+  return "ignored: " + platform::shownText(why, kShown) + "\n";
 }
 
 }  // namespace
@@ -392,12 +395,41 @@ std::string Driver::command(const std::string& line) {
   return out + tail;
 }
 
-void Driver::run(std::istream& in, std::ostream& out) {
-  for (std::string line; !quitPrinted_ && std::getline(in, line);) {
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// The next line of `in` without its '\n', read no further than `max` bytes
+// into it: TooLong when the line goes on past them.
+LineRead readLine(std::istream& in, std::string& line, std::size_t max) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return LineRead::End;
+  for (bool any = false;; any = true) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return any ? LineRead::Line : LineRead::End;
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == max) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> Driver::run(std::istream& in, std::ostream& out) {
+  std::string line;
+  for (std::size_t number = 1; !quitPrinted_; ++number) {
+    const LineRead r = readLine(in, line, kMaxScriptLineBytes);
+    if (r == LineRead::End) break;
+    if (r == LineRead::TooLong)
+      return "line " + std::to_string(number) + " is longer than " +
+             std::to_string(kMaxScriptLineBytes) + " bytes";
+    if (number == 1 && line.starts_with("\xef\xbb\xbf")) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     out << command(line) << std::flush;
   }
   if (quit() && !quitPrinted_) out << command("");
+  return std::nullopt;
 }
 
 // ---------------------------------------------------------------- paths shown

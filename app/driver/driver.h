@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session/session.h"
 #include "platform/clip.h"
 #include "platform/runtime.h"
 
@@ -124,7 +125,12 @@ inline constexpr std::int64_t kLockedSettleMs = 1000;
 // than any timer of the game needs, and little enough that the longest
 // accepted command runs for a fraction of a second (and that the clock, at
 // one such command a line, cannot come near where its sums would overflow).
-inline constexpr std::int64_t kMaxWaitMs = 86'400'000;
+// The page's return from hidden feeds at most as much.
+inline constexpr std::int64_t kMaxWaitMs = session::kMaxCatchUpMs;
+
+// The longest line a script may hold, far above any command's (a path of
+// instance names, a few numbers), and few enough bytes to hold at once.
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
 
 // One command of the script language.
 struct CommandInfo {
@@ -145,7 +151,10 @@ class Driver {
   // "" and does nothing.
   std::string command(const std::string& line);
   // Runs a script to its end or until the app quits (printing "quit").
-  void run(std::istream& in, std::ostream& out);
+  // A byte-order mark before the first line is skipped. A line longer than
+  // kMaxScriptLineBytes ends the run unread: the return value says which
+  // line; nothing when the script ran to its end or the app quit.
+  std::optional<std::string> run(std::istream& in, std::ostream& out);
   // The terminal mode: shows the screen, reads keys and commands from `fd`,
   // and feeds real time into the runtime between inputs. Returns at the end
   // of input, on "quit" typed by the player, or when the app quits.

@@ -313,6 +313,16 @@ platform::ClipPtr popupOf(const platform::ClipPtr& c) {
   return nullptr;
 }
 
+// What a hotspot shows: the caption of its look (a child with words of its
+// own and no kind, the clip that shows what became of it: "the plant pot,
+// dug out"), else its own caption.
+std::string hotspotCaption(const platform::ClipPtr& c) {
+  for (const auto& child : c->children())
+    if (child->visible() && child->kind().empty() && !child->caption().empty())
+      return child->caption();
+  return captionOf(c);
+}
+
 // How a reachable clip shows on the terminal, from its name, its caption and
 // where it sits.
 Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const platform::ClipPtr& c) {
@@ -329,7 +339,7 @@ Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const pla
   };
   const std::string& n = c->name();
   Shown s;
-  s.text = captionOf(c);
+  s.text = c->kind() == "hotspot" ? hotspotCaption(c) : captionOf(c);
   if (const auto it = fixed.find(n); it != fixed.end()) {
     s.key = it->second.first;
     s.text = it->second.second;

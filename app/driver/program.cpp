@@ -90,9 +90,15 @@ std::optional<Args> parse(const std::vector<std::string>& argv, std::string& why
   }
   // An empty directory would quietly put the stores in the default place.
   if (a.dataDir && a.dataDir->empty()) return bad("--data-dir needs a directory");
-  if (a.dataDir && std::filesystem::exists(*a.dataDir) &&
-      !std::filesystem::is_directory(*a.dataDir))
-    return bad("--data-dir " + *a.dataDir + " is not a directory");
+  if (a.dataDir) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(*a.dataDir, ec);
+    if (st.type() != std::filesystem::file_type::not_found) {
+      if (ec) return bad("--data-dir " + *a.dataDir + " cannot be used: " + ec.message());
+      if (!std::filesystem::is_directory(st))
+        return bad("--data-dir " + *a.dataDir + " is not a directory");
+    }
+  }
   return a;
 }
 
@@ -155,7 +161,8 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
   std::ifstream scriptFile;
   if (args->script) {
     // A folder opens as a stream that reads nothing.
-    if (!std::filesystem::is_directory(*args->script)) scriptFile.open(*args->script);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*args->script, ec)) scriptFile.open(*args->script);
     if (!scriptFile.is_open()) {
       io.err << "tobrin-lodge: cannot read script " << *args->script << "\n";
       return 2;
@@ -178,14 +185,31 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
       driverOptions.printOpened = false;
     }
   }
+  // Saves go to the data folder: a script that cannot save is refused, the
+  // terminal says so and plays on.
+  if (const auto why = runtime.stores().prepare()) {
+    const std::string folder = runtime.stores().dir().string();
+    if (!interactive) {
+      io.err << "tobrin-lodge: the data folder " << folder << " " << *why
+             << ": progress could not be saved\n";
+      return 2;
+    }
+    io.out << "Progress will not be saved: the data folder " << folder << " " << *why << ".\n";
+  }
   // The app starts before the first command, as on a device.
   const auto main = game::MainClass::create(runtime, std::move(factory), settings);
   Driver drv(runtime, gameHooks(main), driverOptions);
 
-  if (interactive)
+  if (interactive) {
     drv.interactive(io.terminalFd, io.out);
-  else
-    drv.run(args->script ? static_cast<std::istream&>(scriptFile) : io.in, io.out);
+    return 0;
+  }
+  if (const auto refused =
+          drv.run(args->script ? static_cast<std::istream&>(scriptFile) : io.in, io.out)) {
+    io.err << "tobrin-lodge: script " << args->script.value_or("on standard input") << ": "
+           << *refused << "\n";
+    return 2;
+  }
   return 0;
 }
 

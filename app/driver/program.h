@@ -24,7 +24,9 @@ extern const char* const kUsage;
 
 // Runs the program with `args` (without the program name) and returns its
 // exit status: 0 when the script ran to its end or the app quit, 2 for
-// unusable arguments, assets, settings or script file.
+// unusable arguments, assets, settings or script file, a script line longer
+// than kMaxScriptLineBytes, or (for a script) a data folder that cannot be
+// made or written to; the terminal then plays on and says so at start.
 int runProgram(const std::vector<std::string>& args, const std::string& defaultAssets,
                game::LevelFactory factory, ProgramIo io);
 

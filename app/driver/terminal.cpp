@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "app/driver/driver.h"
+#include "app/session/session.h"
 
 namespace driver {
 
@@ -397,18 +398,20 @@ void Driver::interactive(int fd, std::ostream& out) {
   redraw_ = true;
   traceShown_ = options_.trace ? traceShown_ : runtime_.trace().lines().size();
   std::string pending;
-  auto last = Clock::now();
+  // Real time reaches the clock as on the page: a stall (the process stopped
+  // and resumed, a slow machine) moves the game on by a frame's gap at most.
+  session::Session realTime(runtime_);
+  const auto start = Clock::now();
+  const auto realMs = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  realTime.frame(realMs());
   const int frameMs = std::max(1, static_cast<int>(runtime_.frameMs()));
   bool eof = false;
   while (!quit() && !leaving_ && !eof) {
     pollfd p{fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, frameMs);
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last).count();
-    if (elapsed > 0) {
-      runtime_.advance(elapsed);
-      last += std::chrono::milliseconds(elapsed);
-    }
+    realTime.frame(realMs());
     if (ready > 0) {
       char buf[512];
       const ssize_t n = ::read(fd, buf, sizeof buf);

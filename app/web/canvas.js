@@ -145,7 +145,10 @@
   // into `width` x `height` with its words whole; failing that, the smallest
   // size with words cut, and the lines that still do not fit left out, the
   // last one shown ending in an ellipsis. Layouts are cached: the same
-  // captions are laid out again every frame.
+  // captions are laid out again every frame. The cache keeps the newest
+  // LAYOUTS_KEPT: texts that change every second (the score) would otherwise
+  // fill it for an hour.
+  var LAYOUTS_KEPT = 256;
   var layouts = new Map();
   function layout(ctx, text, width, height, maxSize, minSize) {
     var key = text + "\u0001" + width + "\u0001" + height + "\u0001" + maxSize;
@@ -170,7 +173,7 @@
       lines[room - 1] = last + "\u2026";
     }
     hit = { size: size, lines: lines };
-    if (layouts.size > 4000) layouts.clear();
+    if (layouts.size >= LAYOUTS_KEPT) layouts.delete(layouts.keys().next().value);
     layouts.set(key, hit);
     return hit;
   }

@@ -1,5 +1,5 @@
-// The web page's program: the game core on the page's clock, input, stores
-// and services. The page's script (app/web/main.js) owns the browser side and
+// The web page's program: the game core and its session (app/session) bound
+// to the page's script (app/web/main.js), which owns the browser side and
 // calls these functions; each one returns at once (nothing here waits).
 //
 // Contract with the page script:
@@ -7,16 +7,18 @@
 //     the stores' folder `dataDir` is mirrored to the browser's storage
 //     (app/web/store.js) before tl_start() runs;
 //   - a returned const char* stays valid until the next call into this file;
-//   - tl_frame(ms) is called once per drawn frame with the real time since the
-//     previous one (0 for the first after a pause); it returns the frame as
+//   - times are the page's performance.now() (a frame's own time stamp is
+//     one too);
+//   - tl_frame(now) is called once per drawn frame; it returns the frame as
 //     JSON: {"draw": [...], "ads": {...}, "events": {...}, "quit": bool}, see
 //     frameJson() below;
-//   - pointer and key calls are made between frames and return the events
-//     they caused at once, so that a link opens inside the player's gesture.
+//   - pointer, key and page calls are made between frames and return the
+//     events they caused at once, so that a link opens inside the player's
+//     gesture.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -25,6 +27,7 @@
 #include "app/driver/driver.h"
 #include "app/driver/game_hooks.h"
 #include "app/game/factory.h"
+#include "app/session/session.h"
 #include "app/web/draw.h"
 #include "platform/assets.h"
 #include "platform/runtime.h"
@@ -34,24 +37,17 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// The most real time one frame feeds into the clock: a stall of the page (a
-// debugger, a slow device, a tab the browser throttled) moves the game on by
-// this much at most instead of replaying the gap as a burst of frames.
-constexpr double kMaxFrameGapMs = 250;
-
 struct Game {
   std::optional<platform::AssetLibrary> library;
   std::unique_ptr<platform::Runtime> runtime;
   std::shared_ptr<game::MainClass> main;
   std::unique_ptr<driver::Driver> driver;  // reads the tree for the test hook
-  double carryMs = 0;                      // real time not yet on the clock (under 1 ms)
-  bool active = true;
-  // How far the page has taken the services' logs (the driver's dump takes
-  // its own share through their take functions, so these keep their own).
-  std::size_t soundsSeen = 0, openedSeen = 0, traceSeen = 0;
+  std::unique_ptr<session::Session> session;
 };
 
 Game* gGame = nullptr;
+// The page's own address (tl_site), on which the default links are placed.
+std::string gSite;
 std::string gOut;
 
 const char* out(std::string s) {
@@ -60,41 +56,29 @@ const char* out(std::string s) {
 }
 
 // What the services did since the page last asked: sounds started or stopped,
-// addresses to open, trace lines.
-json takeEvents(Game& g) {
-  platform::Runtime& rt = *g.runtime;
+// web addresses to open, trace lines.
+json eventsJson(const session::Events& e) {
   json sounds = json::array();
-  const auto& log = rt.sound().log();
-  for (; g.soundsSeen < log.size(); ++g.soundsSeen) {
-    const auto& e = log[g.soundsSeen];
-    if (e.name.empty())
+  for (const auto& s : e.sounds) {
+    if (s.name.empty())
       sounds.push_back({{"stop", true}});
     else
-      sounds.push_back({{"name", e.name}, {"loops", e.loops}});
+      sounds.push_back({{"name", s.name}, {"loops", s.loops}});
   }
-  json opened = json::array();
-  const auto& urls = rt.browser().opened();
-  for (; g.openedSeen < urls.size(); ++g.openedSeen) {
-    // Only web addresses are opened from the page; the browser service has
-    // traced any other.
-    const std::string& url = urls[g.openedSeen];
-    if (platform::isWebLink(url)) opened.push_back(url);
-  }
-  json trace = json::array();
-  const auto& lines = rt.trace().lines();
-  for (; g.traceSeen < lines.size(); ++g.traceSeen) trace.push_back(lines[g.traceSeen]);
-  return {
-      {"sounds", std::move(sounds)}, {"opened", std::move(opened)}, {"trace", std::move(trace)}};
+  return {{"sounds", std::move(sounds)}, {"opened", e.opened}, {"trace", e.trace}};
 }
 
 // The ad stand-in as the page draws it: the banner strip, and the full-screen
-// ad on show with the time left.
+// ad on show with the time left and its close button.
 json adsJson(Game& g) {
   platform::Runtime& rt = *g.runtime;
   json full = nullptr;
-  if (const auto ad = rt.ads().fullScreenOnShow())
+  if (const auto ad = rt.ads().fullScreenOnShow()) {
+    const platform::Rect c = g.session->adCloseBox();
     full = {{"kind", ad->kind()},
-            {"leftMs", std::max<std::int64_t>(0, ad->showEndsAt() - rt.now())}};
+            {"leftMs", std::max<std::int64_t>(0, ad->showEndsAt() - rt.now())},
+            {"close", {{"x", c.x}, {"y", c.y}, {"w", c.w}, {"h", c.h}}}};
+  }
   return {{"banner", rt.ads().bannerOnShow()}, {"full", std::move(full)}};
 }
 
@@ -102,7 +86,7 @@ std::string frameJson(Game& g) {
   std::string s = "{\"draw\":";
   s += web::drawJson(*g.runtime);
   s += ",\"ads\":" + adsJson(g).dump();
-  s += ",\"events\":" + takeEvents(g).dump();
+  s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
   s += ",\"quit\":";
   s += g.runtime->quitRequested() ? "true" : "false";
   s += "}";
@@ -111,11 +95,7 @@ std::string frameJson(Game& g) {
 
 const char* eventsOut() {
   if (!gGame) return out("{}");
-  return out(takeEvents(*gGame).dump());
-}
-
-platform::Point point(double x, double y) {
-  return {x, y};
+  return out(eventsJson(gGame->session->takeEvents()).dump());
 }
 
 }  // namespace
@@ -125,6 +105,13 @@ extern "C" {
 // The errno value a full or refused browser storage reports (store.js).
 EMSCRIPTEN_KEEPALIVE int tl_enospc() {
   return ENOSPC;
+}
+
+// The address of the page (its folder): the walkthrough and privacy links
+// that the settings leave at their defaults open the site's own pages there.
+// Called before tl_start.
+EMSCRIPTEN_KEEPALIVE void tl_site(const char* address) {
+  gSite = address ? address : "";
 }
 
 // Loads the asset library and starts the app. Returns "" or, when the library
@@ -145,7 +132,10 @@ EMSCRIPTEN_KEEPALIVE const char* tl_start(const char* assetsDir, const char* dat
   options.ads = driver::parseAdsMode(adsMode).value_or(platform::AdsMode::Fill);
   options.netUp = netUp != 0;
   g->runtime = std::make_unique<platform::Runtime>(*g->library, options);
-  g->main = game::MainClass::create(*g->runtime, game::levelFactory());
+  g->session = std::make_unique<session::Session>(*g->runtime);
+  platform::Settings settings;
+  settings.placeOnSite(gSite);
+  g->main = game::MainClass::create(*g->runtime, game::levelFactory(), std::move(settings));
   g->driver = std::make_unique<driver::Driver>(*g->runtime, driver::gameHooks(g->main));
   gGame = g.release();
   return out("");
@@ -159,30 +149,28 @@ EMSCRIPTEN_KEEPALIVE int tl_stage_height() {
   return gGame ? gGame->library->stage().height : 0;
 }
 
-// Moves the clock on by `elapsedMs` of real time and returns the frame.
-EMSCRIPTEN_KEEPALIVE const char* tl_frame(double elapsedMs) {
+// A frame drawn at `nowMs`: the clock moves on and the frame is returned.
+EMSCRIPTEN_KEEPALIVE const char* tl_frame(double nowMs) {
   if (!gGame) return out("{}");
-  Game& g = *gGame;
-  if (!g.runtime->quitRequested() && std::isfinite(elapsedMs) && elapsedMs > 0) {
-    g.carryMs += std::min(elapsedMs, kMaxFrameGapMs);
-    const double whole = std::floor(g.carryMs);
-    g.carryMs -= whole;
-    g.runtime->advance(static_cast<std::int64_t>(whole));
-  }
-  return out(frameJson(g));
+  gGame->session->frame(nowMs);
+  return out(frameJson(*gGame));
 }
 
-// A finger (or the mouse button) down at stage point (x, y): a press. While a
-// full-screen ad is on show it covers the game, which gets nothing.
-EMSCRIPTEN_KEEPALIVE const char* tl_pointer_down(double x, double y) {
-  if (gGame && !gGame->runtime->ads().fullScreenOnShow()) gGame->runtime->press(point(x, y));
+// Finger (or mouse button) `id` down at stage point (x, y), and lifted or
+// cancelled: the session's rules of one finger at a time and of the
+// full-screen ad.
+EMSCRIPTEN_KEEPALIVE const char* tl_pointer_down(int id, double x, double y) {
+  if (gGame) gGame->session->pointerDown(id, {x, y});
   return eventsOut();
 }
 
-// The finger lifted at (x, y): completes the tap when it lands on the clip
-// the press reached.
-EMSCRIPTEN_KEEPALIVE const char* tl_pointer_up(double x, double y) {
-  if (gGame) gGame->runtime->release(point(x, y));
+EMSCRIPTEN_KEEPALIVE const char* tl_pointer_up(int id, double x, double y) {
+  if (gGame) gGame->session->pointerUp(id, {x, y});
+  return eventsOut();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tl_pointer_cancel(int id) {
+  if (gGame) gGame->session->pointerCancel(id);
   return eventsOut();
 }
 
@@ -192,15 +180,15 @@ EMSCRIPTEN_KEEPALIVE const char* tl_key_back() {
   return eventsOut();
 }
 
-// The page hidden (0) or shown again (1): the app deactivated or activated.
-// A repeat of the current state does nothing (pagehide follows a hide).
-EMSCRIPTEN_KEEPALIVE const char* tl_app_active(int active) {
-  if (gGame && gGame->active != (active != 0)) {
-    gGame->active = active != 0;
-    if (gGame->active)
-      gGame->runtime->appBack();
+// The page hidden (0) or shown again (1) at `nowMs`: the app sent away, or
+// the time spent hidden fed to the game and the app back. A repeat of the
+// current state does nothing (pagehide follows a hide).
+EMSCRIPTEN_KEEPALIVE const char* tl_app_active(int active, double nowMs) {
+  if (gGame) {
+    if (active)
+      gGame->session->show(nowMs);
     else
-      gGame->runtime->appAway();
+      gGame->session->hide(nowMs);
   }
   return eventsOut();
 }
@@ -208,13 +196,6 @@ EMSCRIPTEN_KEEPALIVE const char* tl_app_active(int active) {
 // navigator.onLine changed.
 EMSCRIPTEN_KEEPALIVE const char* tl_net(int up) {
   if (gGame) gGame->runtime->setNetUp(up != 0);
-  return eventsOut();
-}
-
-// The close button of the full-screen ad.
-EMSCRIPTEN_KEEPALIVE const char* tl_ad_close() {
-  if (gGame)
-    if (const auto ad = gGame->runtime->ads().fullScreenOnShow()) ad->close();
   return eventsOut();
 }
 

@@ -8,6 +8,8 @@
 'use strict';
 
 (function () {
+  // index.html names the page's scripts that could not be loaded or run.
+  if (window.TLPage && window.TLPage.broken.length > 0) return;
   const params = new URLSearchParams(location.search);
   const ADS_MODES = ['fill', 'nofill', 'none'];
   const adsMode = ADS_MODES.includes(params.get('ads')) ? params.get('ads') : 'fill';
@@ -17,13 +19,12 @@
   const canvas = document.getElementById('stage');
   const ctx = canvas.getContext('2d');
   const messageBox = document.getElementById('message');
+  const noticeLine = document.getElementById('notice');
 
   let api = null;
   let stageW = 0;
   let stageH = 0;
   let stopped = false;
-  let lastTime = null;   // of the previous frame; null after a pause
-  let lastFrame = null;  // the parsed frame drawn last
   let firstDrawn = false;
   let dpr = 0;
 
@@ -32,9 +33,23 @@
     messageBox.hidden = false;
   }
 
-  function fail(text) {
+  // The game stops here for good: no more frames, input or sound, and the
+  // back button leaves the page again.
+  function halt(text) {
     stopped = true;
-    showMessage('Tobrin Lodge cannot run.\n\n' + text);
+    if (window.TLSound) TLSound.stopAll();
+    showMessage(text);
+    dropBackEntry();
+  }
+
+  function fail(text) {
+    halt('Tobrin Lodge cannot run.\n\n' + text);
+  }
+
+  // A line over the stage that does not take taps: null hides it.
+  function notice(text) {
+    noticeLine.textContent = text || '';
+    noticeLine.hidden = !text;
   }
 
   // ------------------------------------------------------------ canvas size
@@ -59,15 +74,6 @@
   // ------------------------------------------------------------ ad stand-in
 
   const BANNER = { w: 468, h: 44 };
-  const CLOSE = { size: 72, margin: 24 };
-
-  function closeBox() {
-    return { x: stageW - CLOSE.margin - CLOSE.size, y: CLOSE.margin, w: CLOSE.size, h: CLOSE.size };
-  }
-
-  function inside(p, r) {
-    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h;
-  }
 
   function centredText(text, x, y, size, colour) {
     ctx.fillStyle = colour;
@@ -81,7 +87,7 @@
   // a picture only: taps go through it to the game, as the stand-in has no ad
   // to open.
   // A full-screen ad covers the whole stage, with its countdown and a close
-  // button, and takes every tap while it is on show.
+  // button (where the program says), and takes every tap while it is on show.
   function drawAds(ads) {
     if (!ads) return;
     ctx.save();
@@ -103,7 +109,7 @@
       const seconds = Math.ceil(ads.full.leftMs / 1000);
       centredText(seconds > 0 ? 'ends in ' + seconds + ' s' : 'ending', stageW / 2, stageH / 2 + 30,
                   28, '#cfd6e6');
-      const c = closeBox();
+      const c = ads.full.close;
       ctx.fillStyle = '#e8e8e8';
       ctx.fillRect(c.x, c.y, c.w, c.h);
       ctx.strokeStyle = '#222';
@@ -151,12 +157,11 @@
 
   // ------------------------------------------------------------ the clock
 
+  // The program feeds the real time between frames to the game's clock (a
+  // stalled frame moves it on by a quarter of a second at most).
   function tick(now) {
     if (stopped) return;
-    const elapsed = lastTime === null ? 0 : now - lastTime;
-    lastTime = now;
-    const frame = JSON.parse(api.frame(elapsed));
-    lastFrame = frame;
+    const frame = JSON.parse(api.frame(now));
     handle(frame.events);
     draw(frame);
     if (!firstDrawn) {
@@ -164,9 +169,7 @@
       performance.mark('tl-first-frame');
     }
     if (frame.quit) {
-      stopped = true;
-      TLSound.stopAll();
-      showMessage('The game has closed. Reload the page to play again.');
+      halt('The game has closed. Reload the page to play again.');
       return;
     }
     requestAnimationFrame(tick);
@@ -174,57 +177,68 @@
 
   // ------------------------------------------------------------ input
 
-  let activePointer = null;  // one finger at a time
-  let downOnAd = false;
-
+  // Every finger goes to the program by its pointer id; it keeps to one
+  // finger at a time and gives the full-screen ad its taps.
   canvas.addEventListener('pointerdown', (e) => {
-    if (!api || stopped || activePointer !== null) return;
+    if (!api || stopped) return;
     if (e.pointerType === 'mouse' && e.button !== 0) return;
     e.preventDefault();
-    activePointer = e.pointerId;
     if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
     TLSound.unlock();
     const p = toStage(e);
-    downOnAd = !!(lastFrame && lastFrame.ads && lastFrame.ads.full);
-    if (downOnAd) return;
-    handle(api.down(p.x, p.y));
+    handle(api.down(e.pointerId, p.x, p.y));
   });
-
-  function lift(e, cancelled) {
-    if (e.pointerId !== activePointer) return;
-    activePointer = null;
+  canvas.addEventListener('pointerup', (e) => {
     if (!api || stopped) return;
-    const p = cancelled ? { x: -1, y: -1 } : toStage(e);
-    if (downOnAd) {
-      downOnAd = false;
-      if (!cancelled && lastFrame && lastFrame.ads.full && inside(p, closeBox())) handle(api.adClose());
-      return;
-    }
-    handle(api.up(p.x, p.y));
-  }
-  canvas.addEventListener('pointerup', (e) => lift(e, false));
-  canvas.addEventListener('pointercancel', (e) => lift(e, true));
+    const p = toStage(e);
+    handle(api.up(e.pointerId, p.x, p.y));
+  });
+  canvas.addEventListener('pointercancel', (e) => {
+    if (api && !stopped) handle(api.cancel(e.pointerId));
+  });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
+  // Escape is the back key (Backspace is not: a stray one would end the game
+  // before the loader has started).
   window.addEventListener('keydown', (e) => {
-    if (e.key !== 'Escape' && e.key !== 'Backspace') return;
+    if (e.key !== 'Escape') return;
     e.preventDefault();
     if (!api || stopped || e.repeat) return;
     handle(api.back());
   });
 
+  // The phone's back button or gesture is the back key too. While the game
+  // runs the page keeps a history entry of its own on top of the one it was
+  // opened at; going back from it reaches the game as the back key, and the
+  // entry is put back. Once the game has closed, its entry is dropped and the
+  // back button leaves the page as usual.
+  const BACK_ENTRY = 'tobrin-lodge-back';
+  const onBackEntry = () => !!history.state && history.state[BACK_ENTRY] === true;
+  function keepBackEntry() {
+    if (!onBackEntry()) history.pushState({ [BACK_ENTRY]: true }, '');
+  }
+  function dropBackEntry() {
+    if (onBackEntry()) history.back();
+  }
+  window.addEventListener('popstate', () => {
+    if (!api || stopped || onBackEntry()) return;
+    keepBackEntry();
+    handle(api.back());
+  });
+
   // Hidden is the app sent away, shown again is the app back; leaving the
-  // page saves as being sent away does. The time spent away is not replayed.
+  // page saves as being sent away does. A hidden page draws no frames: on the
+  // return the program feeds the time spent hidden to the game (a day at
+  // most) before the app comes back, as if it had run on while away. A
+  // second hide or show (pagehide after a hide) changes nothing.
   document.addEventListener('visibilitychange', () => {
-    lastTime = null;
-    if (api && !stopped) handle(api.active(document.hidden ? 0 : 1));
+    if (api && !stopped) handle(api.active(document.hidden ? 0 : 1, performance.now()));
   });
   window.addEventListener('pagehide', () => {
-    if (api && !stopped) handle(api.active(0));
+    if (api && !stopped) handle(api.active(0, performance.now()));
   });
   window.addEventListener('pageshow', (e) => {
-    lastTime = null;
-    if (e.persisted && api && !stopped && !document.hidden) handle(api.active(1));
+    if (e.persisted && api && !stopped && !document.hidden) handle(api.active(1, performance.now()));
   });
   window.addEventListener('online', () => { if (api && !stopped) handle(api.net(1)); });
   window.addEventListener('offline', () => { if (api && !stopped) handle(api.net(0)); });
@@ -232,26 +246,39 @@
 
   // ------------------------------------------------------------ start
 
-  // The asset library's files, fetched while the program loads.
+  // The asset library's files, fetched while the program loads. The list
+  // names each file by its path below assets/.
+  const LIST = 'asset-files.json';
+  function fileName(name) {
+    return typeof name === 'string' && !name.includes('\\') && !name.includes('\0') &&
+           name.split('/').every((part) => part !== '' && part !== '.' && part !== '..');
+  }
+
   async function fetchAssets() {
     let list;
     try {
-      const r = await fetch('asset-files.json', { cache: 'no-cache' });
+      const r = await fetch(LIST, { cache: 'no-cache' });
       if (!r.ok) throw new Error('HTTP ' + r.status);
       list = await r.json();
     } catch (e) {
-      throw new Error('asset-files.json (the list of the asset library\'s files) cannot be ' +
-                      'loaded: ' + e.message);
+      throw new Error(LIST + ' (the list of the asset library\'s files) cannot be loaded: ' +
+                      e.message);
     }
+    if (!Array.isArray(list))
+      throw new Error(LIST + ' is not a list of the asset library\'s files (a JSON array of ' +
+                      'file names)');
+    const bad = list.findIndex((name) => !fileName(name));
+    if (bad >= 0)
+      throw new Error(LIST + ': entry ' + (bad + 1) + ', ' + JSON.stringify(list[bad]) +
+                      ', is not a file name below assets/');
     const texts = await Promise.all(list.map(async (name) => {
-      let r;
       try {
-        r = await fetch('assets/' + name, { cache: 'no-cache' });
+        const r = await fetch('assets/' + name, { cache: 'no-cache' });
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return await r.text();
       } catch (e) {
-        throw new Error('assets/' + name + ': cannot be loaded: ' + e.message);
+        throw new Error('assets/' + name + ': cannot be loaded (' + e.message + ')');
       }
-      if (!r.ok) throw new Error('assets/' + name + ': cannot be loaded (HTTP ' + r.status + ')');
-      return r.text();
     }));
     return list.map((name, i) => ({ name: name, text: texts[i] }));
   }
@@ -261,8 +288,14 @@
   async function loadAssets(FS) {
     for (const file of await assetsFetched) {
       const path = ASSETS + '/' + file.name;
-      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      FS.writeFile(path, file.text);
+      try {
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, file.text);
+      } catch (e) {
+        throw new Error('assets/' + file.name + ': cannot be put in the page\'s file system (' +
+                        (e.message || e.name) + (e.errno !== undefined ? ', errno ' + e.errno : '') +
+                        ')');
+      }
     }
   }
 
@@ -273,8 +306,16 @@
       fail(e.message);
       return;
     }
-    TLStore.install(Module.FS, DATA, Module._tl_enospc());
+    TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
+      trace: (line) => console.log('trace: ' + line),
+      notice: notice,
+      elsewhere: () => halt('Tobrin Lodge is now open in another tab or window of this browser, ' +
+                            'and plays there; this page has stopped, so as not to undo the ' +
+                            'progress made there. Reload this page to play here instead.'),
+    });
     const call = (name, ret, args) => Module.cwrap(name, ret, args);
+    // The hint and the privacy link open the site's own pages, beside this one.
+    call('tl_site', null, ['string'])(new URL('.', location.href).href);
     const startGame = call('tl_start', 'string', ['string', 'string', 'string', 'number']);
     const why = startGame(ASSETS, DATA, adsMode, navigator.onLine ? 1 : 0);
     if (why) {
@@ -283,12 +324,12 @@
     }
     api = {
       frame: call('tl_frame', 'string', ['number']),
-      down: call('tl_pointer_down', 'string', ['number', 'number']),
-      up: call('tl_pointer_up', 'string', ['number', 'number']),
+      down: call('tl_pointer_down', 'string', ['number', 'number', 'number']),
+      up: call('tl_pointer_up', 'string', ['number', 'number', 'number']),
+      cancel: call('tl_pointer_cancel', 'string', ['number']),
       back: call('tl_key_back', 'string', []),
-      active: call('tl_app_active', 'string', ['number']),
+      active: call('tl_app_active', 'string', ['number', 'number']),
       net: call('tl_net', 'string', ['number']),
-      adClose: call('tl_ad_close', 'string', []),
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
     };
@@ -296,7 +337,8 @@
     stageH = Module._tl_stage_height();
     if (params.has('testhook')) installTestHook();
     resize();
-    if (document.hidden) handle(api.active(0));
+    if (document.hidden) handle(api.active(0, performance.now()));
+    keepBackEntry();
     requestAnimationFrame(tick);
   }
 
@@ -317,14 +359,36 @@
     };
   }
 
+  // The game's program: its script and its WebAssembly module beside it.
+  const PROGRAM = 'tobrin-lodge-web';
+  let initialised = false;
+
+  // Why the program stopped before it ran: its module missing names it.
+  async function whyNotStarted(what) {
+    try {
+      const r = await fetch(PROGRAM + '.wasm', { method: 'HEAD', cache: 'no-cache' });
+      if (!r.ok) return PROGRAM + '.wasm cannot be loaded (HTTP ' + r.status + ')';
+    } catch (e) {
+      return PROGRAM + '.wasm cannot be loaded (' + e.message + ')';
+    }
+    return PROGRAM + '.wasm cannot be started: ' + what;
+  }
+
   window.Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => fail('the game stopped: ' + what),
-    onRuntimeInitialized: () => { start(window.Module); },
+    onAbort: (what) => {
+      if (initialised) fail('the game stopped: ' + what);
+      else whyNotStarted(what).then(fail);
+    },
+    onRuntimeInitialized: () => {
+      initialised = true;
+      start(window.Module).catch((e) => fail('main.js stopped while starting the game: ' +
+                                             (e && e.message ? e.message : e)));
+    },
   };
   const program = document.createElement('script');
-  program.src = 'tobrin-lodge-web.js';
-  program.onerror = () => fail('tobrin-lodge-web.js cannot be loaded');
+  program.src = PROGRAM + '.js';
+  program.onerror = () => fail(PROGRAM + '.js cannot be loaded');
   document.body.appendChild(program);
 })();

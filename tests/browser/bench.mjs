@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { SITE, browserArgs, findChromium, startServer } from './common.mjs';
+import { SITE, browserArgs, findChromium, startLevel1, startServer } from './common.mjs';
 
 const LOADS = 7;
 const FRAMES = 400;
@@ -67,26 +67,16 @@ try {
 
   // The level in play (level 1's first scene with the inventory, the score,
   // the countdown and the buttons): the screen with the most clips drawn.
-  const page = await context.newPage();
-  await page.goto(url + '?testhook');
-  await page.waitForFunction(() => window.tobrinTest && window.tobrinTest.ready());
-  const tapAt = async (p) => {
-    await page.waitForTimeout(150);
-    const c = await page.evaluate((q) => window.tobrinTest.centre(q), p);
-    if (c.error) throw new Error(c.error);
-    await page.mouse.click(c.x, c.y);
-  };
-  await page.waitForFunction(() => window.tobrinTest.dump().t > 3100);
-  for (const p of ['play_btn', 'next_btns', 'L1', 'level.play_btn']) await tapAt(p);
-  await page.waitForTimeout(300);
+  const page = await startLevel1(context, url);
   const frame = await page.evaluate((n) => {
     const step = window.Module.cwrap('tl_frame', 'string', ['number']);
     const canvas = document.getElementById('stage');
     const ctx = canvas.getContext('2d');
     const scale = () => ctx.setTransform(canvas.width / 1280, 0, 0, canvas.height / 720, 0, 0);
     let commands = [];
+    let now = performance.now();  // the frames' times, 60 a second from now on
     const game = () => {
-      const f = JSON.parse(step(1000 / 60));
+      const f = JSON.parse(step(now += 1000 / 60));
       commands = f.draw;
       scale();
       window.TLCanvas.draw(ctx, f.draw);

@@ -1,5 +1,6 @@
-// What the browser tests and the browser benchmark share: the browser, its
-// flags and the project's own server for build/web/site.
+// What the browser tests and the browser measures (bench.mjs, memory.mjs)
+// share: the browser, its flags, the project's own server for
+// build/web/site, and the way into level 1.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -45,3 +46,22 @@ export function browserArgs() {
   return args;
 }
 
+
+// A new page of the game at `url` (with the test hook), started into level 1
+// by mouse clicks: on its first scene, the level running.
+export async function startLevel1(context, url) {
+  const page = await context.newPage();
+  await page.goto(url + '?testhook');
+  await page.waitForFunction(() => window.tobrinTest && window.tobrinTest.ready());
+  await page.waitForFunction(() => window.tobrinTest.dump().t > 3100);
+  for (const p of ['play_btn', 'next_btns', 'L1', 'level.play_btn']) {
+    await page.waitForTimeout(300);
+    const c = await page.evaluate((q) => window.tobrinTest.centre(q), p);
+    if (c.error) throw new Error(p + ': ' + c.error);
+    await page.mouse.click(c.x, c.y);
+  }
+  await page.waitForTimeout(300);
+  const level = await page.evaluate(() => window.tobrinTest.dump().level);
+  if (!level || level.label === 'StartPage') throw new Error('level 1 did not start');
+  return page;
+}

@@ -19,8 +19,8 @@ const option = (name) => {
 };
 const SHOTS = path.resolve(option('--shots') || path.join(ROOT, 'build/web/browser-shots'));
 const ONLY = option('--only');
-const WALKTHROUGH_1 = 'https://tobrin-lodge.example/walkthrough/1';
 const STORE_1 = 'tobrin-lodge/Tobrin_Lodge_01.json';
+const INTERSTITIAL = 'Advertisement (stand-in interstitial)';
 
 // Records the texts of the last picture the canvas backend painted: a frame
 // it copies from the picture it kept (nothing moved) leaves them as they are.
@@ -30,6 +30,7 @@ function recordDrawnText() {
   const fillText = CanvasRenderingContext2D.prototype.fillText;
   CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
     pass.push(String(text));
+    if (window.__texts) window.__texts.push(String(text));
     return fillText.call(this, text, ...rest);
   };
   let backend;
@@ -89,6 +90,55 @@ class GamePage {
   }
 
   dump() { return this.page.evaluate(() => window.tobrinTest.dump()); }
+
+  // The page hidden or shown as the browser does it (document.hidden and a
+  // visibilitychange event; frames go on, the page must not feed them while
+  // hidden). Returns the page's time of the change.
+  setHidden(hidden) {
+    return this.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                           get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+      return performance.now();
+    }, hidden);
+  }
+
+  // From now on window.__sounds lists what the page asks of its sound
+  // player: { play: name } and { stop: true }.
+  recordSounds() {
+    return this.page.evaluate(() => {
+      window.__sounds = [];
+      const { play, stopAll } = TLSound;
+      TLSound.play = (name, loops) => {
+        window.__sounds.push({ play: name });
+        return play(name, loops);
+      };
+      TLSound.stopAll = () => {
+        window.__sounds.push({ stop: true });
+        return stopAll();
+      };
+    });
+  }
+
+  sounds() { return this.page.evaluate(() => window.__sounds); }
+
+  // Waits until the page draws `text` (on the canvas or over it, as the ad
+  // stand-in is).
+  async waitForDrawn(text) {
+    await this.page.evaluate(() => { window.__texts = []; });
+    await this.page.waitForFunction((t) => window.__texts.includes(t), text,
+                                    { timeout: 15000, polling: 'raf' });
+    await this.page.evaluate(() => { window.__texts = null; });
+  }
+
+  // Raw touch events, for more than one finger and for a finger held down:
+  // `points` ({x, y, id}) are the fingers on the screen after a touchStart,
+  // and the fingers lifted by a touchEnd.
+  async touch(type, points) {
+    if (!this.cdp) this.cdp = await this.context.newCDPSession(this.page);
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  }
 
   async centre(clipPath) {
     const c = await this.page.evaluate((p) => window.tobrinTest.centre(p), clipPath);
@@ -203,6 +253,25 @@ async function playTo(game, parts, until, fps, before) {
   throw new Failure('no milestone ' + until);
 }
 
+// The progress fields of a level in two dumps that must agree.
+const PROGRESS = ['OBJECTTAKE_ARR', 'HIT_ARR', 'GAME_Arr', 'COMPLETE_ARR1', 'COMPLETE_ARR5'];
+function sameProgress(before, after, what) {
+  for (const field of PROGRESS)
+    check(JSON.stringify(after.level[field]) === JSON.stringify(before.level[field]),
+          what + ': ' + field + ' not restored: ' + JSON.stringify(before.level[field]) + ' -> ' +
+          JSON.stringify(after.level[field]));
+}
+
+// Every key of the page's origin with its value.
+const allStored = (page) => page.evaluate(() => {
+  const out = {};
+  for (let i = 0; i < localStorage.length; ++i) {
+    const k = localStorage.key(i);
+    out[k] = localStorage.getItem(k);
+  }
+  return out;
+});
+
 const FPS = JSON.parse(fs.readFileSync(path.join(ROOT, 'assets/shell/main.json'), 'utf8')).stage.fps;
 
 // ------------------------------------------------------------ the tests
@@ -210,13 +279,16 @@ const FPS = JSON.parse(fs.readFileSync(path.join(ROOT, 'assets/shell/main.json')
 const tests = {
   // Loads with no console error; the loader, the level choice, a scene with a
   // zoom view open and the final page are drawn with their captions; level 1
-  // is won by touch.
-  async 'level 1 won by touch, screens drawn'(context, base) {
+  // is won by touch. The page is hidden for 2 s just after the end-of-level
+  // interstitial appeared: as after the driver's away, wait and back, the
+  // break ends while away and the final page shows on the return, with the
+  // score of the hide and no music.
+  async 'level 1 won by touch, hidden as its last ad shows, screens drawn'(context, base) {
     const game = await new GamePage(context, base).open();
     await game.shot('1-loader', ['Loading']);
     const parts = winScript(1);
     let zoomShot = false;
-    const dump = await playTo(game, parts, 'final-page', FPS, async (command) => {
+    await playTo(game, parts, 'door-used', FPS, async (command) => {
       // The first item put to use: its zoom view (the wall cabinet) is open.
       if (!zoomShot && command.join(' ') === 'press level.PAN_MC.CONT_MC.md23') {
         zoomShot = true;
@@ -224,6 +296,21 @@ const tests = {
       }
     });
     check(zoomShot, 'the zoom view of the wall cabinet was not reached');
+    await game.waitForDrawn(INTERSTITIAL);
+    await game.recordSounds();
+    await game.setHidden(true);
+    const away = await game.dump();
+    await game.page.waitForTimeout(2000);
+    await game.setHidden(false);
+    const back = await game.dump();
+    check(back.level && back.level.label === 'FinalPage',
+          'not on the final page at the return: ' + JSON.stringify(back.level && back.level.label));
+    await game.wait(1500);
+    const dump = await game.dump();
+    check(dump.level.Score === away.level.Score,
+          'the score moved after the hide: ' + away.level.Score + ' -> ' + dump.level.Score);
+    const music = (await game.sounds()).filter((e) => e.play === 'bgSound');
+    check(music.length === 0, 'the music started again on the final page');
     check(dump.main.GAME_LEVEL1_END === true, 'GAME_LEVEL1_END is not set: ' + JSON.stringify(dump.main));
     await game.shot('4-final-page', ['Next level', 'Play again', 'total score']);
     game.noErrors();
@@ -250,57 +337,268 @@ const tests = {
     check(text.includes('Continue'), 'no Continue after the reload; drawn: ' + text.slice(0, 300));
     await game.tap('level.loadbtn');
     await game.wait(200);
-    const after = await game.dump();
-    for (const field of ['OBJECTTAKE_ARR', 'HIT_ARR', 'GAME_Arr', 'COMPLETE_ARR1', 'COMPLETE_ARR5'])
-      check(JSON.stringify(after.level[field]) === JSON.stringify(before.level[field]),
-            field + ' not restored: ' + JSON.stringify(before.level[field]) + ' -> ' +
-            JSON.stringify(after.level[field]));
+    sameProgress(before, await game.dump(), 'after the reload');
     const stored = await game.page.evaluate((k) => localStorage.getItem(k), STORE_1);
     check(stored && stored.startsWith('{'), 'no record under ' + STORE_1);
     game.noErrors();
   },
 
-  // The page hidden and shown: the level's timers stop and go on; the hint
-  // opens the walkthrough in a new tab.
-  async 'hidden page pauses, hint opens a tab'(context, base) {
-    await context.route('https://tobrin-lodge.example/**',
-                        (route) => route.fulfill({ body: 'walkthrough', contentType: 'text/plain' }));
+  // The page hidden and shown: the app is away while hidden (the level's
+  // timers stand still, no frame moves the game on) and the time spent hidden
+  // reaches the game on the return; a pagehide after the hide sends the app
+  // away no second time (one stop of the sounds) and the hidden time counts
+  // from the first hide. The hint then opens the walkthrough in a new tab.
+  async 'hidden time reaches the game, a double hide, hint opens a tab'(context, base) {
     const game = await new GamePage(context, base).open();
     await playTo(game, winScript(1), 'playing', FPS);
-    const setHidden = (hidden) => game.page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-      Object.defineProperty(document, 'visibilityState', { configurable: true,
-                                                             get: () => (h ? 'hidden' : 'visible') });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
     await game.wait(1500);
-    const running = await game.dump();
-    await setHidden(true);
+    await game.recordSounds();
+    const hiddenAt = await game.setHidden(true);
     const away = await game.dump();
     check(away.main.GAME_DEACTIVE === true, 'GAME_DEACTIVE not set when hidden');
-    await game.wait(2500);
+    await game.page.waitForTimeout(1000);
+    await game.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide',
+                                                                               { persisted: true })));
+    await game.page.waitForTimeout(1500);
     const stillAway = await game.dump();
+    const stops = (await game.sounds()).filter((e) => e.stop).length;
+    check(stops === 1, 'the app was sent away ' + stops + ' times (stops of the sounds)');
+    check(stillAway.t === away.t, 'the game ran on while hidden: ' + away.t + ' -> ' + stillAway.t);
     check(stillAway.level.TIMECNT === away.level.TIMECNT,
           'the countdown ran while hidden: ' + away.level.TIMECNT + ' -> ' + stillAway.level.TIMECNT);
-    await setHidden(false);
-    await game.wait(2500);
+    const shownAt = await game.setHidden(false);
     const back = await game.dump();
+    const fed = back.t - away.t;
+    const hidden = shownAt - hiddenAt;
+    check(fed >= hidden - 20 && fed <= hidden + 40,
+          'the return fed ' + fed + ' ms of the ' + Math.round(hidden) + ' ms hidden');
     check(back.main.GAME_DEACTIVE === false, 'GAME_DEACTIVE still set when shown');
-    check(back.level.TIMECNT !== stillAway.level.TIMECNT,
-          'the countdown did not go on (' + running.level.TIMECNT + ', ' + back.level.TIMECNT + ')');
+    await game.wait(2500);
+    const later = await game.dump();
+    check(later.level.TIMECNT < back.level.TIMECNT,
+          'the countdown did not go on (' + back.level.TIMECNT + ', ' + later.level.TIMECNT + ')');
 
     const popup = context.waitForEvent('page', { timeout: 10000 });
     await game.tap('level.HINT_BTN');
     const tab = await popup;
     await tab.waitForLoadState();
-    check(tab.url() === WALKTHROUGH_1, 'the hint opened ' + tab.url());
+    const walkthrough1 = new URL('walkthrough/level1.html', base).href;
+    check(tab.url() === walkthrough1, 'the hint opened ' + tab.url());
     check(await tab.evaluate(() => window.opener === null), 'the new tab has an opener');
     await tab.close();
     game.noErrors();
   },
 
+  // The back key in level 1, the page hidden before the exit dialog's 700 ms
+  // step and shown 2 s later: as after the driver's away, wait and back, the
+  // dialog is up and the level runs behind it (the countdown goes on, the
+  // music plays, the app is not left deactivated).
+  async 'hidden while the exit dialog is due'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await playTo(game, winScript(1), 'playing', FPS);
+    await game.wait(1500);
+    await game.recordSounds();
+    await game.page.keyboard.press('Escape');
+    await game.wait(300);
+    await game.setHidden(true);
+    await game.page.waitForTimeout(2000);
+    await game.setHidden(false);
+    const back = await game.dump();
+    check(back.main.GAME_DEACTIVE === false, 'GAME_DEACTIVE set after the return');
+    await game.wait(2500);
+    const later = await game.dump();
+    const dialog = await game.page.evaluate(() => window.tobrinTest.centre('ext_level.exNo'));
+    check(!dialog.error, 'the exit dialog is not up: ' + dialog.error);
+    check(later.main.GAME_DEACTIVE === false, 'GAME_DEACTIVE set again after the return');
+    check(later.level.TIMECNT < back.level.TIMECNT,
+          'the countdown stood still behind the dialog (' + back.level.TIMECNT + ', ' +
+          later.level.TIMECNT + ')');
+    const sounds = await game.sounds();
+    const last = sounds[sounds.length - 1];
+    check(last && last.play === 'bgSound', 'the music is not on: ' + JSON.stringify(sounds));
+    game.noErrors();
+  },
+
+  // A window that is not 16:9, at three device pixels to the CSS pixel (see
+  // CONTEXTS): the stage is stretched to it, and each tap lands on what it
+  // aims at (x scaled by the width ratio, y by the height ratio), the
+  // inventory at the bottom edge included.
+  async 'taps land at another shape and density 3'(context, base) {
+    const game = await new GamePage(context, base).open();
+    const shape = await game.page.evaluate(() => {
+      const c = document.getElementById('stage');
+      return { w: c.width, h: c.height, dpr: window.devicePixelRatio };
+    });
+    check(shape.dpr === 3 && shape.w === 2700 && shape.h === 2100,
+          'not the window asked for: ' + JSON.stringify(shape));
+    const d = await playTo(game, winScript(1), 'hotspot-1.2-unlocked', FPS);
+    check(d.level.OBJECTTAKE_ARR[23][1] === 1 && d.level.COMPLETE_ARR1[1] === 1 &&
+          d.level.HIT_ARR[9] === 1 && d.level.GAME_Arr.length === 0,
+          'the taps did not play hotspot 1.1: ' + JSON.stringify(d.level));
+    await game.shot('5-another-shape', []);
+    game.noErrors();
+  },
+
+  // Game time keeps to wall time over several seconds (the clock neither
+  // runs fast nor slow), and a frame stalled for 2 s moves the game on by a
+  // quarter of a second.
+  async 'game time against wall time, a stalled frame'(context, base) {
+    const game = await new GamePage(context, base).open();
+    const run = await game.page.evaluate(async () => {
+      const t0 = window.tobrinTest.dump().t;
+      const w0 = performance.now();
+      await new Promise((r) => setTimeout(r, 5000));
+      return { game: window.tobrinTest.dump().t - t0, wall: performance.now() - w0 };
+    });
+    // The frames' own time stamps, which the page feeds, may drift from the
+    // page's clock by a little.
+    check(run.game <= run.wall * 1.02 + 50 && run.game >= run.wall * 0.8,
+          'game time ' + run.game + ' ms in ' + Math.round(run.wall) + ' ms of wall time');
+    const stall = await game.page.evaluate(async () => {
+      const frame = () => new Promise((r) => requestAnimationFrame(r));
+      await frame();
+      const t0 = window.tobrinTest.dump().t;
+      const until = performance.now() + 2000;
+      while (performance.now() < until) { /* the page stalls */ }
+      await frame();
+      const t1 = window.tobrinTest.dump().t;
+      return { game: t1 - t0, after: performance.now() - until };
+    });
+    check(stall.game >= 250 && stall.game <= 250 + stall.after + 40,
+          'a 2 s stall moved the game on by ' + stall.game + ' ms');
+    game.noErrors();
+  },
+
+  // Two fingers on the play page's button: the second finger's press is
+  // ignored and its lift taps nothing; the first finger's lift taps.
+  async 'two fingers'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.wait(3000);
+    const before = await game.dump();
+    const p = await game.centre('play_btn');
+    const one = { x: p.x, y: p.y, id: 1 };
+    const two = { x: p.x + 4, y: p.y + 4, id: 2 };
+    await game.touch('touchStart', [one]);
+    await game.touch('touchStart', [one, two]);
+    await game.touch('touchEnd', [two]);  // on the button
+    await game.wait(300);
+    const held = await game.dump();
+    check(held.screen === before.screen, 'the second finger\'s lift tapped: ' + before.screen +
+          ' -> ' + held.screen);
+    await game.touch('touchEnd', [one]);
+    await game.wait(300);
+    const after = await game.dump();
+    check(after.screen !== before.screen, 'the first finger\'s lift did not tap');
+    game.noErrors();
+  },
+
+  // A finger put down on the game before a full-screen ad appears (the back
+  // key shows the interstitial) and lifted over the ad taps nothing under it;
+  // nor does a tap on the ad (before the exit dialog comes up behind it).
+  async 'a press under an ad'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await playTo(game, winScript(1), 'playing', FPS);
+    await game.wait(1500);
+    const p = await game.centre('level.RightBtn');
+    const finger = { x: p.x, y: p.y, id: 1 };
+    await game.touch('touchStart', [finger]);
+    const key = (await game.dump()).t;
+    await game.page.keyboard.press('Escape');
+    await game.waitForDrawn(INTERSTITIAL);
+    await game.touch('touchEnd', [finger]);
+    await game.wait(100);
+    check((await game.dump()).level.CFRAME === 1, 'the lift under the ad reached the game');
+    await game.page.touchscreen.tap(p.x, p.y);
+    const tapped = await game.dump();
+    check(tapped.t - key < 700, 'the exit dialog was due before the tap on the ad');
+    await game.wait(100);
+    const d = await game.dump();
+    check(d.level.CFRAME === 1, 'the tap on the ad reached the game: scene ' + d.level.CFRAME);
+    game.noErrors();
+  },
+
+  // The browser's back button is the back key while the game runs: the exit
+  // dialog opens, the page stays, and the next back opens it again; once the
+  // game has closed, back leaves the page. Backspace is no back key (before
+  // the loader has started the back key quits).
+  async 'back button is the back key'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.page.keyboard.press('Backspace');
+    await game.page.waitForTimeout(300);
+    check(!(await game.dump()).quit, 'Backspace quit the game');
+    await game.wait(3000);
+    const gameUrl = game.page.url();
+    for (let round = 1; round <= 2; ++round) {
+      await game.page.goBack();
+      await game.wait(400);
+      const d = await game.dump();
+      check(game.page.url() === gameUrl, 'back ' + round + ' left the page for ' + game.page.url());
+      check(d.main.BackPressed === true, 'back ' + round + ' opened no exit dialog');
+      await game.tap(round === 1 ? 'ext_level.exNo' : 'ext_level.exYes');
+      await game.page.waitForTimeout(300);
+      if (round === 1) check((await game.dump()).main.BackPressed === false, 'no left the dialog up');
+    }
+    await game.page.waitForFunction(() => document.getElementById('message').textContent
+      .includes('The game has closed'), null, { timeout: 5000 });
+    await game.page.goBack();
+    check(game.page.url() !== gameUrl, 'back after the game closed stayed on the page');
+    game.noErrors();
+  },
+
   // A missing or damaged asset file: a message on the page that names it
   // (and the symbol), not a blank canvas.
+  // The site's own pages: the privacy link of How to play opens the privacy
+  // page; each level's walkthrough page is there, readable on a phone (one
+  // column, no sideways scrolling) and names its level and its five scenes.
+  async 'privacy and walkthrough pages on the site'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.wait(3000);
+    await game.tap('play_btn');
+    await game.wait(100);
+    await game.shot('how-to-play', ['How to play', 'grows by 7', 'starts again from 480',
+                                    'Fluent Emoji (flat style) by Microsoft, MIT licence']);
+    const popup = context.waitForEvent('page', { timeout: 10000 });
+    await game.tap('PrivacyClip');
+    const tab = await popup;
+    await tab.waitForLoadState();
+    check(tab.url() === new URL('privacy.html', base).href, 'the privacy link opened ' + tab.url());
+    const privacy = await tab.evaluate(() => document.body.innerText);
+    check(/local storage/.test(privacy) && /sends nothing/.test(privacy),
+          'the privacy page does not say what is stored: ' + privacy.slice(0, 200));
+    await tab.close();
+    game.noErrors();
+
+    const phone = await context.browser().newContext({ viewport: { width: 360, height: 640 },
+                                                       isMobile: true, hasTouch: true });
+    try {
+      const page = await phone.newPage();
+      for (let level = 1; level <= 4; ++level) {
+        const address = new URL('walkthrough/level' + level + '.html', base).href;
+        const response = await page.goto(address);
+        check(response.ok(), address + ': ' + response.status());
+        const seen = await page.evaluate(() => ({
+          heading: document.querySelector('h1').textContent,
+          scenes: [...document.querySelectorAll('h2')].map((h) => h.textContent),
+          steps: document.querySelectorAll('ol li').length,
+          wide: document.documentElement.scrollWidth > window.innerWidth,
+          font: parseFloat(getComputedStyle(document.querySelector('li')).fontSize),
+        }));
+        check(seen.heading.startsWith('Level ' + level + ':'), address + ': heading ' + seen.heading);
+        check(seen.scenes.length === 5 && seen.scenes.every((s, i) => s.startsWith('Scene ' + (i + 1))),
+              address + ': scenes ' + JSON.stringify(seen.scenes));
+        check(seen.steps >= 5, address + ': ' + seen.steps + ' steps');
+        check(!seen.wide, address + ': wider than a phone');
+        check(seen.font >= 16, address + ': text of ' + seen.font + ' px');
+        if (level === 1) {
+          fs.mkdirSync(SHOTS, { recursive: true });
+          await page.screenshot({ path: path.join(SHOTS, 'walkthrough-1-phone.png') });
+        }
+      }
+    } finally {
+      await phone.close();
+    }
+  },
+
   async 'broken asset files named on the page'(context, base) {
     const cases = [
       { file: 'assets/level1/scene2.json', answer: { status: 404, body: 'not here' },
@@ -353,6 +651,230 @@ const tests = {
     check(playing.level && playing.level.label !== 'StartPage', 'the level did not start');
     game.noErrors();
   },
+
+  // Two tabs of one browser: tab B waits on level 1's start page while tab A
+  // is opened, plays to the 5.3 lock and is closed; then B is closed. B must
+  // not write its old record back: Continue in a new tab brings A's
+  // progress. B says the game is open elsewhere and takes no tap.
+  async 'a tab left open does not undo another'(context, base) {
+    const b = await new GamePage(context, base).open();
+    await b.toLevelStart(1);
+    const a = await new GamePage(context, base).open();
+    const played = await playTo(a, winScript(1), 'lock-5.3-open', FPS);
+    await a.page.close({ runBeforeUnload: true });
+    // What a tab writes reaches the others a moment later.
+    await b.page.waitForFunction((k) => localStorage.getItem(k) !== null, STORE_1);
+    const saved = JSON.parse(await b.page.evaluate((k) => localStorage.getItem(k), STORE_1));
+    check(saved.Score >= played.level.Score, 'tab A did not save: ' + JSON.stringify(saved));
+    const said = await b.page.locator('#message').textContent();
+    check(said.includes('open in another tab'), 'tab B does not say the game is open elsewhere: ' +
+          JSON.stringify(said));
+    const t = (await b.dump()).t;
+    await b.tap('level.play_btn');
+    await b.page.waitForTimeout(300);
+    const stillB = await b.dump();
+    check(stillB.t === t && stillB.level.label === 'StartPage', 'tab B still plays');
+    await b.page.close({ runBeforeUnload: true });
+    await new Promise((r) => setTimeout(r, 500));  // anything B wrote has landed
+
+    const c = await new GamePage(context, base).open();
+    await c.toLevelStart(1);
+    await c.tap('level.loadbtn');
+    await c.wait(200);
+    const after = await c.dump();
+    sameProgress(played, after, 'Continue after both tabs closed');
+    check(after.level.Score >= played.level.Score, 'the score went back: ' + after.level.Score);
+    for (const g of [a, b, c]) g.noErrors();
+  },
+
+  // Storage that throws (a damaged profile, a blocking setting, a full
+  // quota) costs the save, not the game: the page starts, says on the page
+  // that progress will not be kept, and a level is played and saved without
+  // an error. Each case on its own browser profile.
+  async 'failing storage never stops the game'(context, base) {
+    const fail = (what) => {
+      const boom = () => { throw new DOMException('refused', what.name); };
+      const proto = Storage.prototype;
+      for (const m of what.methods) proto[m] = boom;
+      if (what.length) Object.defineProperty(proto, 'length', { configurable: true, get: boom });
+      if (what.storage) Object.defineProperty(window, 'localStorage', { configurable: true, get: boom });
+    };
+    const cases = [
+      { name: 'SecurityError', storage: true, methods: [], notice: true },
+      { name: 'SecurityError', methods: ['getItem', 'setItem', 'removeItem', 'key'], length: true,
+        notice: true, trace: 'cannot be read' },
+      { name: 'SecurityError', methods: ['key'], length: true, notice: true, trace: 'cannot be read' },
+      { name: 'SecurityError', methods: ['getItem'], record: true, notice: true,
+        trace: 'cannot be read' },
+      { name: 'QuotaExceededError', methods: ['setItem'], notice: true, trace: 'refuses writes' },
+      // A record saved before; Play clears it.
+      { name: 'SecurityError', methods: ['removeItem'], record: true, notice: false,
+        trace: 'cannot remove ' + STORE_1 },
+    ];
+    for (const c of cases) {
+      const what = c.name + ' from ' + [c.storage ? 'localStorage' : '', ...c.methods,
+                                        c.length ? 'length' : ''].filter(Boolean).join(', ');
+      const profile = await context.browser().newContext({ viewport: { width: 1280, height: 720 },
+                                                           hasTouch: true });
+      try {
+        await profile.addInitScript(recordDrawnText);
+        if (c.record) {
+          const first = await new GamePage(profile, base).open();
+          await first.toLevelStart(1);
+          await first.tap('level.play_btn');
+          await first.wait(200);
+          await first.setHidden(true);
+          check(await first.page.evaluate((k) => localStorage.getItem(k) !== null, STORE_1),
+                what + ': no record saved to start with');
+          await first.page.close();
+        }
+        await profile.addInitScript(fail, c);
+        const game = await new GamePage(profile, base).open();
+        await game.toLevelStart(1);
+        await game.tap('level.play_btn');
+        await game.wait(1500);
+        const playing = await game.dump();
+        check(playing.level.label !== 'StartPage' && playing.level.Score > 0,
+              what + ': the level does not play: ' + JSON.stringify(playing.level.label));
+        await game.setHidden(true);  // saves
+        await game.setHidden(false);
+        await game.wait(1100);
+        const notice = await game.page.locator('#notice');
+        check(await notice.isVisible() === c.notice, what + ': the notice is ' +
+              (c.notice ? 'not shown' : 'shown: ' + await notice.textContent()));
+        if (c.notice)
+          check((await notice.textContent()).includes('will not be saved'),
+                what + ': the notice says ' + await notice.textContent());
+        if (c.trace)
+          check(game.logs.some((l) => l.startsWith('trace: store: ') && l.includes(c.trace)),
+                what + ': no trace line with "' + c.trace + '": ' + game.logs.join(' | '));
+        game.noErrors();
+      } finally {
+        await profile.close();
+      }
+    }
+  },
+
+  // Damaged records kept aside: the copy is the stored value exactly (a NUL
+  // and a lone surrogate included), the record's own key is gone, and a
+  // store keeps its three newest copies only. A record cleared by Play
+  // leaves no key behind.
+  async 'kept-aside copies: exact, few, and the keys right'(context, base) {
+    const damaged = '{"CFRAME": [1, \u0000 \ud800 "\udfff';
+    const game = await new GamePage(context, base).open();
+    await game.page.evaluate(([k, v]) => {
+      for (let n = 1; n <= 5; ++n) localStorage.setItem(k + '.bad-' + n, 'copy ' + n);
+      localStorage.setItem(k, v);
+    }, [STORE_1, damaged]);
+    await game.reload();
+    await game.toLevelStart(1);
+    const kept = await allStored(game.page);
+    const copies = Object.keys(kept).filter((k) => k.startsWith(STORE_1 + '.bad-')).sort();
+    check(JSON.stringify(copies) === JSON.stringify([1, 2, 3].map((n) => STORE_1 + '.bad-' + n)),
+          'the copies kept: ' + JSON.stringify(copies));
+    check(kept[STORE_1 + '.bad-1'] === 'copy 4' && kept[STORE_1 + '.bad-2'] === 'copy 5',
+          'the older copies kept are not the newest: ' + JSON.stringify(kept));
+    check(kept[STORE_1 + '.bad-3'] === damaged,
+          'the copy is not the damaged value: ' + JSON.stringify(kept[STORE_1 + '.bad-3']));
+    check(!(STORE_1 in kept), 'the damaged record is still under its own key');
+    check(game.logs.some((l) => l.includes('kept as Tobrin_Lodge_01.json.bad-3')),
+          'the trace does not name the copy: ' + game.logs.join(' | '));
+
+    await game.tap('level.play_btn');
+    await game.wait(200);
+    await game.setHidden(true);
+    check((await allStored(game.page))[STORE_1], 'no record saved');
+    await game.reload();
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(200);
+    const cleared = await allStored(game.page);
+    check(!(STORE_1 in cleared), 'Play left the record\'s key: ' + JSON.stringify(cleared[STORE_1]));
+    game.noErrors();
+  },
+
+  // A storage filled to its quota by kept-aside copies: the page drops the
+  // older ones before it writes, and the next save fits again.
+  async 'storage full of kept-aside copies makes room'(context, base) {
+    const first = await new GamePage(context, base).open();
+    const limit = await first.page.evaluate((k) => {
+      for (let n = 1; n <= 6; ++n) localStorage.setItem(k + '.bad-' + n, n + 'x'.repeat(2000));
+      let total = 0;
+      for (let i = 0; i < localStorage.length; ++i) {
+        const key = localStorage.key(i);
+        total += key.length + localStorage.getItem(key).length;
+      }
+      return total;
+    }, STORE_1);
+    await first.page.close();
+    await context.addInitScript((quota) => {
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        let total = 0;
+        for (let i = 0; i < this.length; ++i) {
+          const k = this.key(i);
+          if (k !== key) total += k.length + this.getItem(k).length;
+        }
+        if (total + key.length + String(value).length > quota)
+          throw new DOMException('the quota is used up', 'QuotaExceededError');
+        return set.call(this, key, value);
+      };
+    }, limit);
+    const game = await new GamePage(context, base).open();
+    check(!(await game.page.locator('#notice').isVisible()), 'the page says progress is not saved');
+    const copies = Object.entries(await allStored(game.page))
+      .filter(([k]) => k.startsWith(STORE_1 + '.bad-')).map(([k, v]) => k.slice(-5) + ':' + v[0]);
+    check(JSON.stringify(copies.sort()) === '["bad-1:5","bad-2:6"]', 'the copies kept: ' + copies);
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(200);
+    await game.setHidden(true);
+    check((await allStored(game.page))[STORE_1], 'the save did not fit: ' + game.logs.join(' | '));
+    game.noErrors();
+  },
+
+  // A page that cannot start says why, naming the file: each of the page's
+  // own scripts missing or broken, the asset list malformed or unusable.
+  async 'a page that cannot start names the file'(context, base) {
+    const js = { status: 200, contentType: 'text/javascript' };
+    const list = (body) => ({ status: 200, contentType: 'application/json', body });
+    const cases = [
+      ...['canvas.js', 'store.js', 'sound.js', 'main.js', 'tobrin-lodge-web.js'].map((file) => ({
+        routes: { [file]: { status: 404, body: 'not here' } }, expect: [file + ' cannot be loaded'] })),
+      { routes: { 'sound.js': { ...js, body: 'var TLSound = (function () {' } },
+        expect: ['sound.js stopped with an error'] },
+      { routes: { 'tobrin-lodge-web.wasm': { status: 404, body: 'not here' } },
+        expect: ['tobrin-lodge-web.wasm cannot be loaded (HTTP 404)'] },
+      { routes: { 'asset-files.json': list('{"shell/main.json": 1}') },
+        expect: ['asset-files.json is not a list'] },
+      { routes: { 'asset-files.json': list('["shell/main.json", 7]') },
+        expect: ['asset-files.json: entry 2, 7, is not a file name'] },
+      { routes: { 'asset-files.json': list('["shell/../../etc"]') },
+        expect: ['asset-files.json: entry 1'] },
+      { routes: { 'asset-files.json': list('["x.json", "x.json/y.json"]'),
+                  'assets/x.json': list('{}'), 'assets/x.json/y.json': list('{}') },
+        expect: ['assets/x.json/y.json: cannot be put in the page\'s file system'] },
+    ];
+    for (const c of cases) {
+      for (const [file, answer] of Object.entries(c.routes))
+        await context.route(base + file, (route) => route.fulfill(answer));
+      const page = await context.newPage();
+      await page.goto(base);
+      const box = page.locator('#message');
+      await box.waitFor({ state: 'visible', timeout: 15000 });
+      const text = await box.textContent();
+      for (const e of c.expect)
+        check(text.includes(e), Object.keys(c.routes)[0] + ': the message lacks "' + e + '": ' + text);
+      await page.close();
+      for (const file of Object.keys(c.routes)) await context.unroute(base + file);
+    }
+  },
+};
+
+// Tests that need a browser window of their own.
+const CONTEXTS = {
+  'taps land at another shape and density 3': { viewport: { width: 900, height: 700 },
+                                                deviceScaleFactor: 3 },
 };
 
 // ------------------------------------------------------------ run
@@ -365,7 +887,8 @@ try {
   for (const [name, test] of Object.entries(tests)) {
     if (ONLY && !name.includes(ONLY)) continue;
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 },
-                                               hasTouch: true, isMobile: false });
+                                               hasTouch: true, isMobile: false,
+                                               ...CONTEXTS[name] });
     await context.addInitScript(recordDrawnText);
     const t0 = Date.now();
     try {

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "tests/support/hang_guard.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -18,6 +20,15 @@ TEST(ReadWholeFile, ReadsUpToTheBoundAndSaysWhyNot) {
   fs::create_directories(dir / "folder");
   const auto write = [&](const std::string& name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
+    return dir / name;
+  };
+  const auto special = [&](game::testing::Special kind) {
+    const fs::path p = dir / nameOf(kind);
+    EXPECT_TRUE(makeSpecial(kind, p)) << p;
+    return p;
+  };
+  const auto link = [&](const std::string& name, const fs::path& to) {
+    fs::create_symlink(to, dir / name);
     return dir / name;
   };
   const std::string ten("0123456\xff\0x", 10);
@@ -34,9 +45,17 @@ TEST(ReadWholeFile, ReadsUpToTheBoundAndSaysWhyNot) {
       {"no bound", dir / "eleven", kAnySize, ten + "!", ""},
       {"missing", dir / "none", 10, std::nullopt, "cannot be read: No such file or directory"},
       {"a folder", dir / "folder", 10, std::nullopt, "a folder, not a file"},
-      // Not a regular file, so no size to check first: read up to the bound.
-      {"an endless device", "/dev/zero", 100, std::nullopt, "larger than 100 bytes"},
+      // Only regular files are read: a pipe or a device is never opened.
+      {"an endless device", "/dev/zero", 100, std::nullopt, "a device, not a file"},
+      {"a named pipe", special(game::testing::Special::NamedPipe), 10, std::nullopt,
+       "a named pipe, not a file"},
+      {"a socket", special(game::testing::Special::Socket), 10, std::nullopt,
+       "a socket, not a file"},
+      {"a link to a device", special(game::testing::Special::DeviceLink), kAnySize, std::nullopt,
+       "a device, not a file"},
+      {"a link to a file", link("link", dir / "ten"), 10, ten, ""},
   };
+  const game::testing::HangGuard guard("reading a special file");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string why;

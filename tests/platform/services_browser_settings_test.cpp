@@ -163,6 +163,44 @@ TEST_F(SettingsTest, MissingKeysKeepTheirDefaults) {
   EXPECT_EQ(Settings::load(write("{}")).rewardedVideoUnitId, defaults.rewardedVideoUnitId);
 }
 
+// The default links are the site's own pages: the privacy page and one
+// walkthrough page per level, on the local site until the page places them on
+// its own address. Links a settings file gave stay where they point.
+TEST_F(SettingsTest, TheDefaultLinksAreTheSitesPages) {
+  const Settings defaults;
+  EXPECT_EQ(defaults.privacyLink, "http://127.0.0.1:8080/privacy.html");
+  EXPECT_EQ(defaults.walkthroughLinks[0], "http://127.0.0.1:8080/walkthrough/level1.html");
+  EXPECT_EQ(defaults.walkthroughLinks[3], "http://127.0.0.1:8080/walkthrough/level4.html");
+
+  const struct {
+    const char* site;
+    const char* folder;  // where the pages are then; "" when nothing moves
+  } sites[] = {
+      {"https://games.example/tobrin/", "https://games.example/tobrin/"},
+      {"https://games.example/tobrin/index.html?testhook#x", "https://games.example/tobrin/"},
+      {"http://localhost:8000", "http://localhost:8000/"},
+      {"https://games.example/?a=b/c", "https://games.example/"},
+      {"file:///home/me/site/index.html", ""},
+      {"", ""},
+  };
+  for (const auto& c : sites) {
+    SCOPED_TRACE(c.site);
+    Settings s;
+    s.placeOnSite(c.site);
+    const std::string folder = *c.folder ? c.folder : "http://127.0.0.1:8080/";
+    EXPECT_EQ(s.privacyLink, folder + "privacy.html");
+    for (int level = 1; level <= 4; ++level)
+      EXPECT_EQ(s.walkthroughLinks[static_cast<std::size_t>(level) - 1],
+                folder + "walkthrough/level" + std::to_string(level) + ".html");
+  }
+
+  Settings given = Settings::load(write(R"({"privacyLink":"https://p.example/privacy",
+      "walkthroughLinks":["https://w/1","https://w/2","https://w/3","https://w/4"]})"));
+  given.placeOnSite("https://games.example/");
+  EXPECT_EQ(given.privacyLink, "https://p.example/privacy");
+  EXPECT_EQ(given.walkthroughLinks[1], "https://w/2");
+}
+
 TEST_F(SettingsTest, BadFilesGiveAnErrorNamingFileAndKey) {
   const struct {
     const char* text;

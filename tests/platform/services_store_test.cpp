@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "platform/services.h"
+#include "tests/support/hang_guard.h"
+#include "tests/support/special_files.h"
 
 namespace platform {
 namespace {
@@ -293,6 +296,41 @@ TEST_F(StoreTest, AFolderWhereTheFileShouldBeIsNamedSoAndKeptAside) {
       << trace_.lines()[0];
 }
 
+// A special file at a store's path is never opened (a named pipe would wait
+// for a writer forever): it is kept aside as a damaged file is, and the store
+// saves a regular file in its place.
+TEST_F(StoreTest, ASpecialFileAtTheStorePathIsKeptAsideUnopened) {
+  using game::testing::Special;
+  const struct {
+    Special kind;
+    const char* why;
+  } cases[] = {
+      {Special::NamedPipe, "a named pipe, not a file"},
+      {Special::Socket, "a socket, not a file"},
+      {Special::DeviceLink, "a device, not a file"},
+  };
+  const game::testing::HangGuard guard("opening a store over a special file");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(nameOf(c.kind));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_TRUE(makeSpecial(c.kind, fileOf("Tobrin_Lodge_01")));
+    trace_ = Trace();
+    auto stores = reopen();
+    Store& s = stores->open("Tobrin_Lodge_01");
+    EXPECT_EQ(s.size(), 0u);
+    ASSERT_EQ(trace_.lines().size(), 1u);
+    EXPECT_NE(trace_.lines()[0].find(std::string("damaged (") + c.why +
+                                     "), kept as Tobrin_Lodge_01.json.bad-1"),
+              std::string::npos)
+        << trace_.lines()[0];
+    s.set("Score", 2);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(fileOf("Tobrin_Lodge_01"))));
+    EXPECT_EQ(readFile(fileOf("Tobrin_Lodge_01")), R"({"Score":2})");
+  }
+}
+
 // A folder where the file should be stands for a copy that cannot be removed.
 TEST_F(StoreTest, ACopyThatCannotBeRemovedIsReportedByClearAndFlush) {
   auto stores = reopen();
@@ -314,6 +352,35 @@ TEST_F(StoreTest, FlushIntoUnusableDirectoryFailsWithTraceAndKeepsData) {
   EXPECT_FALSE(s.flush());
   EXPECT_EQ(trace_.lines().size(), 1u);
   EXPECT_EQ(s.get("Score")->asInt(), 4);
+}
+
+// The data folder is made before anything is saved; a folder that cannot be
+// made or used says why, so that the program can say so at start.
+TEST_F(StoreTest, PrepareMakesTheDataFolderOrSaysWhyNot) {
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "file") << "x";
+  fs::create_symlink(dir_ / "loop", dir_ / "loop");
+  const struct {
+    const char* what;
+    fs::path folder;
+    std::optional<std::string> why;
+  } cases[] = {
+      {"missing, two levels deep", dir_ / "a" / "b", std::nullopt},
+      {"there already", dir_ / "a", std::nullopt},
+      {"below a file", dir_ / "file" / "data", "cannot be made: Not a directory"},
+      {"a file", dir_ / "file", "not a folder"},
+      {"a link loop", dir_ / "loop", "cannot be used: Too many levels of symbolic links"},
+      {"below a link loop", dir_ / "loop" / "data",
+       "cannot be used: Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StoreDirectory stores(c.folder, trace_);
+    EXPECT_EQ(stores.prepare(), c.why);
+    if (!c.why) {
+      EXPECT_TRUE(fs::is_directory(c.folder));
+    }
+  }
 }
 
 TEST(StoreRecordTest, ParseRecordReportsWhy) {

@@ -35,6 +35,30 @@ TEST(ValidUtf8, KeepsWellFormedTextAndSpellsOutEveryOtherByte) {
   }
 }
 
+// Text echoed back to the player: no byte that is not UTF-8, no control
+// character, and a long text cut with its whole length named.
+TEST(ShownText, SpellsOutControlsAndCutsLongText) {
+  const struct {
+    const char* what;
+    std::string in;
+    std::size_t max;
+    std::string out;
+  } cases[] = {
+      {"plain text", "tap level.box", 20, "tap level.box"},
+      {"NUL, escape, tab and DEL", std::string("a\0\x1b[2J\t\x7f", 8), 20,
+       "a\\x00\\x1b[2J\\x09\\x7f"},
+      {"a byte that is not UTF-8", "x\xffy", 20, "x\\xffy"},
+      {"exactly the bound", "abcde", 5, "abcde"},
+      {"one byte over", "abcdef", 5, "abcde... (6 bytes)"},
+      {"a cut inside a character keeps none of it", "abcd\xe2\x82\xac", 5, "abcd... (7 bytes)"},
+      {"a cut after a character", "ab\xe2\x82\xac!", 5, "ab\xe2\x82\xac... (6 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(shownText(c.in, c.max), c.out);
+  }
+}
+
 TEST(TraceTest, EveryLineIsValidUtf8) {
   Trace t;
   t.line("store x: /tmp/\xff/Tobrin_Lodge_01.json is damaged");

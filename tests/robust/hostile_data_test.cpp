@@ -1,8 +1,10 @@
 // The program on hostile data: text that is not UTF-8 in a save file or in
-// the data folder's path, links in the settings that are not web links, and
+// the data folder's path, special files and records that are not only a
+// record at a save path, links in the settings that are not web links, and
 // the room that the bound on a store file leaves to the widest real record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,8 @@
 #include "app/driver/program.h"
 #include "app/game/factory.h"
 #include "tests/robust/monkey.h"
+#include "tests/support/hang_guard.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace robust {
@@ -101,6 +105,112 @@ TEST(HostileData, TextThatIsNotUtf8NeverStopsTheDriver) {
     EXPECT_EQ(bytesOf(c.dataDir / "Tobrin_Lodge_01.json.bad-1"), c.record) << "kept as it was";
   }
   fs::remove_all(base);
+}
+
+// The traces of a run's dumps, in order.
+std::vector<std::string> tracesOf(const std::string& out) {
+  std::vector<std::string> traces;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] != '{') continue;
+    const auto d = nlohmann::ordered_json::parse(line);
+    for (const auto& t : d["trace"]) traces.push_back(t.get<std::string>());
+  }
+  return traces;
+}
+
+// A special file at a level's save path is never opened (a named pipe would
+// hold the game forever as the level starts): it is kept aside, and the level
+// saves a record of its own in its place.
+TEST(HostileData, ASpecialFileAtASavePathIsKeptAsideAndTheLevelSaves) {
+  using game::testing::Special;
+  const fs::path dir = game::testing::uniqueTestDir("tl-hostile-special");
+  const game::testing::HangGuard guard("a level's start over a special file");
+  for (const Special kind : {Special::NamedPipe, Special::Socket, Special::DeviceLink}) {
+    SCOPED_TRACE(nameOf(kind));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "Tobrin_Lodge_01.json";
+    ASSERT_TRUE(makeSpecial(kind, file));
+    auto lines = toStartPage(1);
+    lines.insert(lines.end(), {"tap level.loadbtn", "tap level.play_btn", "step 2", "app away",
+                               "step 1", "dump"});
+    const RunResult r = runGame({"--data-dir", dir.string()}, script(lines));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("ignored: tap level.loadbtn"), std::string::npos) << "no Continue";
+    const auto traces = tracesOf(r.out);
+    EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
+      return t.find("not a file), kept as Tobrin_Lodge_01.json.bad-1") != std::string::npos;
+    })) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << "the level's own record";
+    EXPECT_NE(bytesOf(file).find("\"TIMECNT\""), std::string::npos);
+  }
+  fs::remove_all(dir);
+}
+
+// A whole record with a key of no record's, padded to the bound: its progress
+// loads, and the key is dropped, so that the next save is the record alone
+// (with the key it would outgrow the bound, and every save would fail).
+TEST(HostileData, KeysThatAreNotTheRecordsAreDroppedAndTheProgressKept) {
+  static const platform::AssetLibrary library =
+      platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
+  const fs::path dir = game::testing::uniqueTestDir("tl-hostile-keys");
+  fs::remove_all(dir);
+  const fs::path file = dir / "Tobrin_Lodge_01.json";
+  {
+    Game g(library, dir);
+    for (const auto& line : toStartPage(1)) g.driver().command(line);
+    ASSERT_NE(g.level(), nullptr);
+    g.level()->Score = 77;
+    g.level()->SAVE_FUN();
+  }
+  const std::string record = bytesOf(file);
+  const std::string head = "{\"pad\":\"";
+  const std::string tail = "\"," + record.substr(1);
+  std::ofstream(file, std::ios::binary)
+      << head + std::string(platform::Store::kMaxFileBytes - head.size() - tail.size(), 'x') + tail;
+  ASSERT_EQ(fs::file_size(file), platform::Store::kMaxFileBytes);
+
+  Game g(library, dir);
+  for (const auto& line : toStartPage(1)) g.driver().command(line);
+  ASSERT_NE(g.level(), nullptr);
+  EXPECT_EQ(g.driver().command("tap level.loadbtn"), "") << "Continue offered";
+  g.driver().command("step 2");
+  EXPECT_EQ(g.level()->Score, 77);
+  g.level()->Score = 78;
+  g.level()->SAVE_FUN();
+  const auto& trace = g.runtime().trace().lines();
+  EXPECT_TRUE(std::none_of(trace.begin(), trace.end(), [](const std::string& t) {
+    return t.find("flush failed") != std::string::npos;
+  }));
+  EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const std::string& t) {
+    return t.find("dropped 1 key(s) not of the record, the first pad") != std::string::npos;
+  }));
+  EXPECT_EQ(bytesOf(file), record.substr(0, record.find("\"Score\":77")) + "\"Score\":78}");
+  fs::remove_all(dir);
+}
+
+// The trace line for a record nested as deep as the bound allows (and with a
+// long key) stays short.
+TEST(HostileData, TheTraceLineOfADeeplyNestedRecordIsCut) {
+  const fs::path dir = game::testing::uniqueTestDir("tl-hostile-deep");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string key(2000, 'k');
+  const std::size_t depth = (platform::Store::kMaxFileBytes - key.size() - 10) / 2;
+  std::ofstream(dir / "Tobrin_Lodge_01.json")
+      << "{\"" + key + "\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+  auto lines = toStartPage(1);
+  lines.push_back("dump");
+  const RunResult r = runGame({"--data-dir", dir.string()}, script(lines));
+  EXPECT_EQ(r.status, 0);
+  std::string damaged;
+  for (const auto& t : tracesOf(r.out))
+    if (t.find("damaged") != std::string::npos) damaged = t;
+  EXPECT_NE(damaged.find("bytes): lists nested too deeply), kept as"), std::string::npos)
+      << damaged;
+  EXPECT_LT(damaged.size(), 500u) << damaged;
+  fs::remove_all(dir);
 }
 
 TEST(HostileData, ALinkThatIsNotAWebLinkStopsTheProgramWithStatus2) {

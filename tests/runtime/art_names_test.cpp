@@ -53,5 +53,40 @@ TEST(ArtNames, AMissingNameOrSignNamesTheFileAndTheSymbol) {
   EXPECT_TRUE(unnamedArt(lib, 2).empty()) << "level 2 has no art here";
 }
 
+// Captions per look. A note shows its text on "a3" but reads "closed" there
+// too; a drawer's "a2" (two frames: the opening plays through) and a close-up
+// standing on a hotspot's "a2" need no words of their own; a lamp whose
+// labels show the same children may read the same; a clip that says nothing
+// of itself is not asked to.
+TEST(ArtNames, ALookThatChangesHasWordsOfItsOwn) {
+  platform::AssetLibrary lib;
+  lib.addText(R"({"symbols": {
+    "L1_Text": {"text": "7 5 2 6"},
+    "L1_Art": {"box": [0, 0, 10, 10]},
+    "L1_Item2": {"caption": "a brass key"},
+    "L1_View": {"kind": "view", "caption": "the drawer"},
+    "L1_Note": {"frames": 3, "labels": [["a1", 1], ["a2", 2], ["a3", 3]],
+      "caption": "the notebook, closed", "captions": [["a2", "the notebook, open"]],
+      "children": [{"name": "clue", "symbol": "L1_Text", "from": 2, "to": 3}]},
+    "L1_Drawer": {"frames": 4, "labels": [["a1", 1], ["a2", 2], ["a3", 4]],
+      "caption": "a drawer", "captions": [["a3", "the drawer, open"]],
+      "children": [{"name": "art", "symbol": "L1_Art"},
+                   {"name": "obj2_0", "symbol": "L1_Item2", "from": 3, "to": 4}]},
+    "L1_Spot": {"frames": 2, "labels": [["a1", 1], ["a2", 2]], "caption": "a drawer",
+      "children": [{"name": "art", "symbol": "L1_Art", "from": 1, "to": 1},
+                   {"name": "m1_1", "symbol": "L1_View", "from": 2, "to": 2}]},
+    "L1_Lamp": {"frames": 2, "labels": [["a1", 1], ["a2", 2]], "caption": "a lamp",
+      "children": [{"name": "art", "symbol": "L1_Art"}]},
+    "L1_Holder": {"frames": 2, "labels": [["a1", 1], ["a2", 2]],
+      "children": [{"name": "art", "symbol": "L1_Art", "from": 1, "to": 1}]}}})",
+              "looks.json");
+  lib.validate();
+  const std::vector<std::string> missing = unnamedArt(lib, 1);
+  ASSERT_EQ(missing.size(), 1u) << ::testing::PrintToString(missing);
+  for (const char* mention :
+       {"looks.json", "symbol 'L1_Note'", "'a1' and 'a3'", "\"the notebook, closed\""})
+    EXPECT_NE(missing[0].find(mention), std::string::npos) << mention << " in " << missing[0];
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -1,6 +1,7 @@
 // The driver's script language over a small document, and one script over
 // the shell.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,9 @@
 #include "app/driver/driver.h"
 #include "app/driver/game_hooks.h"
 #include "app/driver/program.h"
+#include "platform/settings.h"
 #include "shell_fixture.h"
+#include "tests/support/special_files.h"
 
 namespace driver {
 namespace {
@@ -231,6 +234,27 @@ TEST_F(DriverTest, ServiceCommandsAndTheirMistakes) {
   EXPECT_EQ(rt_.ads().mode(), platform::AdsMode::NoFill);
 }
 
+// What a line quotes back is printed as trace lines are, and cut when long.
+TEST_F(DriverTest, IgnoredLinesQuoteTheLineCleanAndCut) {
+  const std::string longPath(5000, 'p');
+  const struct {
+    const char* what;
+    std::string line;
+    std::string output;
+  } cases[] = {
+      {"a byte that is not UTF-8, NUL and an escape", std::string("tap a\xff\0\x1b[2J", 11),
+       "ignored: no clip a\\xff\\x00\\x1b[2J on the main timeline (a\\xff\\x00\\x1b[2J)\n"},
+      {"a command name", std::string("d\0nce", 5), "ignored: unknown command d\\x00nce\n"},
+      {"a long path", "tree " + longPath,
+       "ignored: no clip " + longPath.substr(0, 500 - 8) + "... (" +
+           std::to_string(8 + 2 * longPath.size() + 24) + " bytes)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(drv_->command(c.line), c.output);
+  }
+}
+
 TEST_F(DriverTest, QuitStopsTheScript) {
   int later = 0;
   onTap("btn", [&] { ++later; });
@@ -388,6 +412,13 @@ TEST_F(ProgramTest, UnusableArgumentsExitWithStatus2AndSayWhy) {
   const std::string badSettings = write("settings.json", R"({"adUnitId": 3})");
   const std::string dupLabel = write("dup/main.json", R"({"document": "Doc", "symbols": {
       "Doc": {"frames": 2, "labels": [["a1", 1], ["a1", 2]]}}})");
+  const std::string pipe = (dir_ / "pipe").string();
+  ASSERT_TRUE(game::testing::makeSpecial(game::testing::Special::NamedPipe, pipe));
+  const std::string loop = (dir_ / "loop").string();
+  std::filesystem::create_symlink(loop, loop);
+  // Spaces are white space to JSON: the file would read as {} but for its size.
+  const std::string hugeSettings =
+      write("huge.json", "{" + std::string(platform::Settings::kMaxFileBytes, ' ') + "}");
   const std::string noDocument =
       write("nodoc/box.json", R"({"symbols": {"Box": {"box": [0, 0, 1, 1]}}})");
   const struct {
@@ -406,6 +437,13 @@ TEST_F(ProgramTest, UnusableArgumentsExitWithStatus2AndSayWhy) {
       {{"--script", dir_.string()}, "cannot read script " + dir_.string()},
       {{"--settings", (dir_ / "none.json").string()}, "cannot be read"},
       {{"--settings", badSettings}, "\"adUnitId\" must be a string"},
+      {{"--data-dir", pipe}, "--data-dir " + pipe + " is not a directory"},
+      {{"--data-dir", loop}, "--data-dir " + loop + " cannot be used: Too many levels of symbolic"},
+      {{"--data-dir", file + "/data"},
+       "the data folder " + file + "/data cannot be made: Not a directory"},
+      {{"--settings", "/dev/zero"}, "settings /dev/zero: a device, not a file"},
+      {{"--settings", hugeSettings}, "settings " + hugeSettings + ": larger than 65536 bytes"},
+      {{"--script", "/dev/zero"}, "script /dev/zero: line 1 is longer than 65536 bytes"},
       {{"--assets", (dir_ / "none").string()}, "unusable assets:"},
       {{"--assets", (dir_ / "dup").string()}, dupLabel + ": symbol 'Doc': duplicate label 'a1'"},
       {{"--assets", (dir_ / "nodoc").string()}, "unusable assets: " + (dir_ / "nodoc").string()},
@@ -443,6 +481,59 @@ TEST_F(ProgramTest, ScriptsComeFromAFileOrFromStandardInput) {
   const Result fromStdin = runWith({"--ads", "none", "--net", "down"}, "dump\nwait 100\ndump\n");
   EXPECT_EQ(fromStdin.status, 0);
   EXPECT_EQ(fromStdin.out, fromFile.out);
+}
+
+// A script's lines are bounded: the lines before a longer one run, then the
+// program stops with status 2 and names the line.
+TEST_F(ProgramTest, AScriptLineLongerThanTheBoundStopsTheRun) {
+  const std::string atBound = "#" + std::string(kMaxScriptLineBytes - 1, 'x');
+  const Result ok = runWith({}, "dump\n" + atBound + "\ndump\n");
+  EXPECT_EQ(ok.status, 0);
+  EXPECT_EQ(ok.err, "");
+  const std::string script =
+      write("long.script", "dump\n" + atBound + "\n#" + std::string(kMaxScriptLineBytes, 'x'));
+  const Result r = runWith({"--script", script});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "the first dump, and nothing after";
+  EXPECT_EQ(r.err, "tobrin-lodge: script " + script + ": line 3 is longer than " +
+                       std::to_string(kMaxScriptLineBytes) + " bytes\n");
+}
+
+// A byte-order mark before a script's or a settings file's first line is no
+// part of it.
+TEST_F(ProgramTest, AByteOrderMarkIsSkipped) {
+  const std::string bom = "\xef\xbb\xbf";
+  const std::string lines = "wait 100\ndump\n";
+  const Result plain = runWith({}, lines);
+  const Result marked = runWith({}, bom + lines);
+  EXPECT_EQ(marked.status, 0);
+  EXPECT_EQ(marked.out, plain.out);
+  EXPECT_EQ(marked.out.find("ignored"), std::string::npos) << marked.out;
+  const std::string settings = write("bom.json", bom + R"({"privacyLink": "https://x.example"})");
+  const Result withSettings = runWith({"--settings", settings}, lines);
+  EXPECT_EQ(withSettings.status, 0) << withSettings.err;
+}
+
+// The terminal plays on when the data folder cannot be made, and says at
+// start that progress will not be saved.
+TEST_F(ProgramTest, TheTerminalSaysWhenProgressCannotBeSaved) {
+  const std::string file = write("plain.txt", "x");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[1]);  // the player types nothing
+  std::istringstream in;
+  std::ostringstream out, err;
+  const int status =
+      runProgram({"--data-dir", file + "/data"}, TL_ASSETS_DIR,
+                 [](int, game::MainClass&, ClipPtr) { return std::shared_ptr<game::LevelApi>(); },
+                 {in, true, fds[0], out, err});
+  ::close(fds[0]);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out.str().rfind("Progress will not be saved: the data folder " + file +
+                                "/data cannot be made: Not a directory.\n",
+                            0),
+            0u)
+      << out.str();
 }
 
 TEST_F(ProgramTest, AppQuittingEndsTheRunWithStatus0) {
