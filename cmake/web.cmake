@@ -4,8 +4,9 @@
 #   tobrin-lodge.js   the driver for node (files through node's own file system),
 #                     run as `node --no-experimental-fetch tobrin-lodge.js --script ...`
 #   site/             the page: index.html, its scripts, tobrin-lodge-web.js and
-#                     .wasm, and the asset library; the privacy page and the
-#                     walkthrough pages (walkthrough/level<N>.html, made from
+#                     .wasm, the asset library and the icons it names
+#                     (icons.json); the privacy page and the walkthrough pages
+#                     (walkthrough/level<N>.html, made from
 #                     walkthrough/level<N>.txt); every file is static.
 # Emscripten's JS optimiser (-O2 and above) needs node to find Debian's acorn:
 # NODE_PATH must name the folder of node modules (scripts/setup.sh sets it).
@@ -50,16 +51,23 @@ function(tl_web_targets)
   target_link_options(tobrin-lodge-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString -sINVOKE_RUN=0)
 
-  # The page's static files and the asset library with its file list.
+  # The page's static files, the asset library with its file list, and
+  # icons.json: the icons the library names, and no others, out of the icon
+  # set that scripts/setup.sh installs (npm ci in app/web/icons).
+  find_program(TL_NODE NAMES node nodejs REQUIRED)
+  set(icons_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web/icons)
+  set(icon_set ${icons_dir}/node_modules/@iconify-json/fluent-emoji-flat/icons.json)
   add_custom_target(web_site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_files} ${site}/
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/assets -DDST=${site}/assets -DINDEX=${site}/asset-files.json
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/copy_assets.cmake
+    COMMAND ${TL_NODE} ${icons_dir}/subset.mjs ${CMAKE_CURRENT_SOURCE_DIR}/assets ${icon_set} ${site}/icons.json
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/walkthrough -DDST=${site}/walkthrough
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake
     DEPENDS ${web_files} ${asset_files} ${walkthrough_texts}
       ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake
-    COMMENT "web page files and assets in ${site}")
+      ${icons_dir}/subset.mjs ${icons_dir}/package-lock.json
+    COMMENT "web page files, assets and icons in ${site}")
   add_dependencies(tobrin-lodge-web web_site)
 endfunction()

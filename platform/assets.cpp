@@ -115,6 +115,11 @@ const std::vector<std::string> kSymbolKinds = {
     "button", "arrow", "hotspot", "view",  "item",   "note",  "target", "lock",     "wheel",
     "switch", "lamp",  "door",    "panel", "dialog", "popup", "ad",     "backdrop", "text"};
 
+const std::vector<std::string> kRoomPatterns = {"plain", "stripes", "dots",      "planks",
+                                                "tiles", "bricks",  "wallpaper", "stone",
+                                                "table", "drawer",  "paper",     "metal"};
+const std::vector<std::string> kRoomLights = {"window", "lamp", "none"};
+
 // Parses one symbol object into `out` and adds the inline symbols of its
 // children to the library under "<parent>/<instance>".
 struct SymbolParser {
@@ -145,23 +150,100 @@ struct SymbolParser {
     if (r.has("clip")) s.clipArea = r.rect("clip");
     if (r.has("text")) s.text = r.string("text");
     if (r.has("caption")) s.caption = r.string("caption");
-    if (r.has("captions")) {
-      for (const Json& pair : r.array("captions")) {
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
-          r.wrong("captions", "a list of [label, text] pairs");
-        s.labelCaptions.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
-      }
+    if (r.has("captions")) s.labelCaptions = labelPairs(r, "captions", "text");
+    if (r.has("icon")) s.icon = iconName(r, "icon", r.string("icon"));
+    if (r.has("icons")) {
+      s.labelIcons = labelPairs(r, "icons", "icon name");
+      for (auto& [label, icon] : s.labelIcons) iconName(r, "icons", icon);
     }
     if (r.has("kind")) {
       s.kind = r.string("kind");
       if (std::find(kSymbolKinds.begin(), kSymbolKinds.end(), s.kind) == kSymbolKinds.end())
         fail(file, name, "unknown kind '" + s.kind + "'");
     }
+    if (r.has("room")) s.room = parseRoom(s, r.at("room"));
     if (r.has("children")) {
       for (const Json& child : r.array("children"))
         s.children.push_back(placement(s, child, depth));
     }
     define(std::move(s));
+  }
+
+  static std::vector<std::pair<std::string, std::string>> labelPairs(const FieldReader& r,
+                                                                     const char* key,
+                                                                     const std::string& what) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Json& pair : r.array(key)) {
+      if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+        r.wrong(key, "a list of [label, " + what + "] pairs");
+      out.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+    }
+    return out;
+  }
+
+  // Icon names are the set's own: lower-case words of letters and digits
+  // joined by hyphens ("old-key"). Whether the set holds the name is the art
+  // check's business (the library does not know the set).
+  static const std::string& iconName(const FieldReader& r, const char* key,
+                                     const std::string& name) {
+    bool ok = !name.empty() && name.front() != '-' && name.back() != '-' &&
+              name.find("--") == std::string::npos;
+    for (const char ch : name)
+      ok = ok && ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-');
+    if (!ok)
+      r.wrong(key, "an icon name of lower-case letters, digits and hyphens, not '" + name + "'");
+    return name;
+  }
+
+  Room parseRoom(const Symbol& s, const Json& obj) const {
+    FieldReader r(obj, file, s.name, "room");
+    static const std::set<std::string> kFields = {"box",     "wall",  "floor",  "trim",
+                                                  "pattern", "light", "floor_y"};
+    for (const auto& [key, value] : obj.items())
+      if (!kFields.count(key)) fail(file, s.name, "room: unknown field '" + key + "'");
+    Room room;
+    if (r.has("box")) {
+      room.box = r.rect("box");
+    } else if (s.box) {
+      room.box = *s.box;
+    } else {
+      fail(file, s.name, "room: the symbol has no box, so the room needs a 'box'");
+    }
+    if (!r.has("wall")) fail(file, s.name, "room: no 'wall' colour");
+    room.wall = colour(r, "wall");
+    room.floor = r.has("floor") ? colour(r, "floor") : room.wall;
+    room.trim = r.has("trim") ? colour(r, "trim") : room.wall;
+    room.pattern = r.has("pattern") ? r.string("pattern") : "plain";
+    if (std::find(kRoomPatterns.begin(), kRoomPatterns.end(), room.pattern) == kRoomPatterns.end())
+      fail(file, s.name, "room: unknown pattern '" + room.pattern + "'");
+    room.light = r.has("light") ? r.string("light") : "none";
+    if (std::find(kRoomLights.begin(), kRoomLights.end(), room.light) == kRoomLights.end())
+      fail(file, s.name, "room: unknown light '" + room.light + "'");
+    if (r.has("floor_y")) {
+      const double y = r.number("floor_y", 0);
+      if (y < room.box.y || y > room.box.y + room.box.h)
+        fail(file, s.name, "room: 'floor_y' lies outside the room's box");
+      room.floorY = y;
+    }
+    return room;
+  }
+
+  // "#rrggbb" -> 0xRRGGBB.
+  static unsigned colour(const FieldReader& r, const char* key) {
+    const std::string text = r.string(key);
+    unsigned value = 0;
+    bool ok = text.size() == 7 && text[0] == '#';
+    for (std::size_t i = 1; ok && i < text.size(); ++i) {
+      const char ch = text[i];
+      const int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                        : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                        : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                 : -1;
+      ok = digit >= 0;
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    if (!ok) r.wrong(key, "a colour \"#rrggbb\"");
+    return value;
   }
 
   Placement placement(const Symbol& parent, const Json& obj, int depth) {
@@ -254,6 +336,22 @@ void AssetLibrary::addText(const std::string& text, const std::string& fileName)
   symbols_.merge(parsed);
 }
 
+namespace {
+
+// Per-label values (captions, icons) name labels the symbol has, each once.
+void checkLabelPairs(const Symbol& s, const std::set<std::string>& labels,
+                     const std::vector<std::pair<std::string, std::string>>& pairs,
+                     const std::string& what) {
+  std::set<std::string> given;
+  for (const auto& [label, value] : pairs) {
+    if (!labels.count(label)) fail(s.file, s.name, what + " for the unknown label '" + label + "'");
+    if (!given.insert(label).second)
+      fail(s.file, s.name, "two " + what + "s for the label '" + label + "'");
+  }
+}
+
+}  // namespace
+
 void AssetLibrary::validate() const {
   for (const auto& [name, s] : symbols_) {
     std::set<std::string> seen;
@@ -264,12 +362,8 @@ void AssetLibrary::validate() const {
              "label '" + label + "' on frame " + std::to_string(frame) + " outside frames 1.." +
                  std::to_string(s.frames));
     }
-    std::set<std::string> captioned;
-    for (const auto& [label, text] : s.labelCaptions) {
-      if (!seen.count(label)) fail(s.file, name, "caption for the unknown label '" + label + "'");
-      if (!captioned.insert(label).second)
-        fail(s.file, name, "two captions for the label '" + label + "'");
-    }
+    checkLabelPairs(s, seen, s.labelCaptions, "caption");
+    checkLabelPairs(s, seen, s.labelIcons, "icon");
     for (const Placement& p : s.children) {
       if (!symbols_.count(p.symbol))
         fail(s.file, name, "child '" + p.name + "' uses the unknown symbol '" + p.symbol + "'");

@@ -22,6 +22,23 @@ struct Placement {
   bool visible = true;
 };
 
+// How a scene or a close-up is drawn as a room: a wall over a floor with a
+// skirting board in `trim` between them, lit by a window or a lamp; a
+// close-up shows a background of its own (a table top, a drawer's inside).
+struct Room {
+  Rect box;                      // where it lies, local coordinates (the symbol's box by default)
+  unsigned wall = 0;             // 0xRRGGBB
+  unsigned floor = 0;            // 0xRRGGBB
+  unsigned trim = 0;             // 0xRRGGBB
+  std::string pattern;           // one of kRoomPatterns
+  std::string light;             // one of kRoomLights
+  std::optional<double> floorY;  // local y where the floor starts; none: no floor
+};
+
+// The vocabularies of Room::pattern and Room::light.
+extern const std::vector<std::string> kRoomPatterns;
+extern const std::vector<std::string> kRoomLights;
+
 struct Symbol {
   std::string name;
   std::string file;  // the file that defines it, for error messages
@@ -35,6 +52,11 @@ struct Symbol {
   std::string caption;
   std::vector<std::pair<std::string, std::string>> labelCaptions;  // label -> text
   std::string kind;  // one of kSymbolKinds, or "" when not given
+  // The name of its picture in the icon set; per-label icons override it
+  // like captions (a shut and an open door).
+  std::string icon;
+  std::vector<std::pair<std::string, std::string>> labelIcons;  // label -> icon name
+  std::optional<Room> room;  // drawn as a room in place of its own picture
   // The clip area, local coordinates: nothing of the children outside it is
   // seen or hit (the symbol's own picture is not cut).
   std::optional<Rect> clipArea;

@@ -178,13 +178,23 @@ std::string Clip::currentLabel() const {
   return label;
 }
 
-std::string Clip::caption() const {
-  if (!symbol_->labelCaptions.empty()) {
+// The value of the current label in `byLabel`, else `fallback`.
+std::string Clip::ofLabel(const std::vector<std::pair<std::string, std::string>>& byLabel,
+                          const std::string& fallback) const {
+  if (!byLabel.empty()) {
     const std::string label = currentLabel();
-    for (const auto& [name, text] : symbol_->labelCaptions)
-      if (name == label) return text;
+    for (const auto& [name, value] : byLabel)
+      if (name == label) return value;
   }
-  return symbol_->caption;
+  return fallback;
+}
+
+std::string Clip::caption() const {
+  return ofLabel(symbol_->labelCaptions, symbol_->caption);
+}
+
+std::string Clip::icon() const {
+  return ofLabel(symbol_->labelIcons, symbol_->icon);
 }
 
 const std::string& Clip::kind() const {

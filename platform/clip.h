@@ -128,6 +128,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // What the player sees of it: the caption of the current label if the symbol
   // gives one, else the symbol's caption, else "".
   std::string caption() const;
+  // The name of its picture in the icon set, chosen like the caption.
+  std::string icon() const;
   const std::string& kind() const;  // the symbol's kind, "" when not given
   bool isPlaying() const { return playing_; }
 
@@ -204,6 +206,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
   int dispatch(ClipEvent event, const TapEvent& e);
 
  private:
+  std::string ofLabel(const std::vector<std::pair<std::string, std::string>>& byLabel,
+                      const std::string& fallback) const;
   friend class Runtime;
   struct Handler {
     std::shared_ptr<const FrameHandler> fn;

@@ -92,6 +92,8 @@ struct Lent {
   const Clip* from = nullptr;
   std::string kind;
   std::string caption;
+  std::string icon;
+  bool room = false;  // the lender is drawn as a room: its plain pictures give nothing
 };
 
 class Walker {
@@ -104,7 +106,9 @@ class Walker {
     const Symbol& s = clip.symbol();
     if (!clip.filters().empty()) glow(clip, origin, region);
     const bool picture = s.box && !s.box->empty();
-    if (clip.isText()) {
+    if (s.room) {
+      room(clip, origin, region);
+    } else if (clip.isText()) {
       if (!clip.text().empty()) {
         const Rect r = s.box ? offset(*s.box, origin) : Rect{origin.x, origin.y, 0, 0};
         if (touches(r, region)) {
@@ -114,15 +118,17 @@ class Walker {
           cmd.text = clip.text();
         }
       }
-    } else if (picture) {
+    } else if (picture && !(lent.room && isPlain(clip))) {
       const Rect r = offset(*s.box, origin);
       if (touches(r, region)) {
         DrawCommand& cmd = push(Op::Shape, r, clip);
         cmd.kind = clip.kind();
         cmd.caption = clip.caption();
+        cmd.icon = clip.icon();
         if (lent.from && isPlain(clip)) {
           if (!lent.kind.empty()) cmd.kind = lent.kind;
           cmd.caption = lent.caption;
+          cmd.icon = lent.icon;
           stateOf(*lent.from, cmd);
         } else {
           stateOf(clip, cmd);
@@ -135,11 +141,14 @@ class Walker {
     // When no child takes it or tells its own, the caption stands as a Label
     // over what its children show.
     Lent own;
-    if (!picture && !clip.isText()) {
+    if (s.room) {
+      own.room = true;
+    } else if (!picture && !clip.isText()) {
       own.caption = clip.caption();
       if (!own.caption.empty()) {
         own.from = &clip;
         own.kind = clip.kind().empty() ? lent.kind : clip.kind();
+        own.icon = clip.icon();
         if (std::none_of(clip.children().begin(), clip.children().end(), speaksForParent))
           label(clip, origin, region, own);
       }
@@ -178,6 +187,24 @@ class Walker {
     DrawCommand& cmd = push(Op::Label, *seen, clip);
     cmd.kind = own.kind;
     cmd.caption = own.caption;
+    cmd.icon = own.icon;
+  }
+
+  void room(const Clip& clip, Point origin, const Rect& region) {
+    const Room& room = *clip.symbol().room;
+    const Rect r = offset(room.box, origin);
+    if (!touches(r, region)) return;
+    DrawCommand& cmd = push(Op::Room, r, clip);
+    cmd.kind = clip.kind();
+    cmd.caption = clip.caption();
+    cmd.icon = clip.icon();
+    stateOf(clip, cmd);
+    cmd.wall = room.wall;
+    cmd.floor = room.floor;
+    cmd.trim = room.trim;
+    cmd.pattern = room.pattern;
+    cmd.light = room.light;
+    cmd.floorY = room.floorY ? origin.y + *room.floorY : r.y + r.h;
   }
 
   void glow(const Clip& clip, Point origin, const Rect& region) {
@@ -262,12 +289,23 @@ const char* opName(Op op) {
       return "label";
     case Op::Glow:
       return "glow";
+    case Op::Room:
+      return "room";
     case Op::PushClip:
       return "clip";
     case Op::PopClip:
       return "unclip";
   }
   return "";
+}
+
+void appendColour(std::string& out, const char* name, unsigned colour) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += ",\"";
+  out += name;
+  out += "\":\"#";
+  for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(colour >> shift) & 15];
+  out += '"';
 }
 
 void appendRect(std::string& out, const Rect& r) {
@@ -301,21 +339,30 @@ std::string toJson(const std::vector<DrawCommand>& commands) {
     out += opName(c.op);
     out += '"';
     if (c.op != Op::PopClip) appendRect(out, c.rect);
-    if (c.op == Op::Shape || c.op == Op::Text || c.op == Op::Label) {
+    if (c.op == Op::Shape || c.op == Op::Text || c.op == Op::Label || c.op == Op::Room) {
       appendField(out, "kind", c.kind);
       appendField(out, "caption", c.caption);
     }
-    if (c.op == Op::Shape) {
+    if (c.op == Op::Shape || c.op == Op::Label || c.op == Op::Room)
+      appendField(out, "icon", c.icon);
+    if (c.op == Op::Shape || c.op == Op::Room) {
       appendField(out, "mark", c.mark);
       appendField(out, "number", c.number);
       if (c.on) out += ",\"on\":1";
+    }
+    if (c.op == Op::Room) {
+      appendColour(out, "wall", c.wall);
+      appendColour(out, "floor", c.floor);
+      appendColour(out, "trim", c.trim);
+      appendField(out, "pattern", c.pattern);
+      appendField(out, "light", c.light);
+      out += ",\"floor_y\":";
+      appendNumber(out, c.floorY);
     } else if (c.op == Op::Text) {
       appendField(out, "text", c.text);
     } else if (c.op == Op::Glow) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += ",\"color\":\"#";
-      for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(c.color >> shift) & 15];
-      out += "\",\"alpha\":";
+      appendColour(out, "color", c.color);
+      out += ",\"alpha\":";
       appendNumber(out, c.alpha);
       out += ",\"blur\":";
       appendNumber(out, c.blur);

@@ -13,7 +13,10 @@
 //   1. a Glow command when the clip carries a glow filter (the halo lies
 //      behind the clip and its children; its rectangle is the clip's hit
 //      area, own picture and visible children united);
-//   2. its own picture: a Text command for a text field with a text, else a
+//   2. its own picture: a Room command when its symbol has a room (a scene
+//      or a close-up drawn as a room: wall, floor, skirting, window or lamp;
+//      it stands for the clip's picture and tells what the clip is, like a
+//      Shape), else a Text command for a text field with a text, else a
 //      Shape command when its symbol has a box; or a Label (see below);
 //   3. a PushClip command when the clip has a clip area;
 //   4. its children, back to front (index 0 first), each by these same rules;
@@ -47,6 +50,16 @@
 // lies there (a keypad's caption over its buttons) - unless a child tells
 // what it is: a clip without a picture with a caption of its own, or a child
 // whose picture covers the whole hit area (a hotspot's captioned look).
+// A clip with a room lends nothing and gives no Label: its room tells what it
+// is, and a plain picture among its children (shared stand-in art) gives
+// nothing.
+//
+// Icons. A Shape, Label or Room carries the name of the picture in the icon
+// set of what it shows (Clip::icon(): the current label's icon, else the
+// symbol's), taken with the caption: a lent caption comes with the lender's
+// icon. The backend draws the icon in the rectangle and the caption as a
+// short label; where the look has no icon of its own, it shows the state
+// (`on`, `mark`) as a mark over the icon.
 //
 // State shown by frames (Shape::mark, Shape::on), by kind:
 //   "wheel"           mark = the face it shows (its frame number), unless a
@@ -80,6 +93,7 @@ enum class Op {
   Text,      // a text field
   Label,     // the caption of a group of pictures that has none of its own
   Glow,      // a glow halo around the next picture and what lies on it
+  Room,      // a scene or close-up drawn as a room
   PushClip,  // from here on, only what lies inside `rect` is seen
   PopClip,   // ends the newest PushClip
 };
@@ -87,15 +101,23 @@ enum class Op {
 struct DrawCommand {
   Op op = Op::Shape;
   Rect rect;            // stage coordinates (PopClip: that of its PushClip)
-  std::string kind;     // Shape, Text, Label: the symbol's kind ("" when it has none)
-  std::string caption;  // Shape, Label: what it is; Text: what the text is (may be "")
+  std::string kind;     // Shape, Text, Label, Room: the symbol's kind ("" when it has none)
+  std::string caption;  // Shape, Label, Room: what it is; Text: what the text is (may be "")
+  std::string icon;     // Shape, Label, Room: its icon's name in the icon set (may be "")
   std::string text;     // Text: the text shown
-  std::string mark;     // Shape: a short word or number for the state (may be "")
-  std::string number;   // Shape: the number it goes by (may be "")
-  bool on = false;      // Shape: lit, switched on, open or selected
+  std::string mark;     // Shape, Room: a short word or number for the state (may be "")
+  std::string number;   // Shape, Room: the number it goes by (may be "")
+  bool on = false;      // Shape, Room: lit, switched on, open or selected
   unsigned color = 0;   // Glow: 0xRRGGBB
   double alpha = 0;     // Glow: 0..1
   double blur = 0;      // Glow: the halo's width in stage units
+  // Room: the colours (0xRRGGBB) of the wall, the floor and the skirting
+  // board, the wall's pattern (Symbol's kRoomPatterns), its light (a
+  // "window", a "lamp" or "none") and the stage y where the floor starts
+  // (the bottom of `rect` when the room shows no floor).
+  unsigned wall = 0, floor = 0, trim = 0;
+  std::string pattern, light;
+  double floorY = 0;
   // The clip the command comes from. Native only: valid while the tree
   // stands as it was when the list was made.
   const Clip* clip = nullptr;
@@ -105,11 +127,14 @@ struct DrawCommand {
 std::vector<DrawCommand> drawStage(const Runtime& runtime);
 
 // A compact JSON array, one object per command in list order, fields left out
-// when empty or zero:
-//   {"op":"shape","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","mark":"..",
-//    "number":"12","on":1}
+// when empty or zero (but a room's colours and floor_y, always given):
+//   {"op":"shape","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
+//    "mark":"..","number":"12","on":1}
+//   {"op":"room","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
+//    "mark":"..","number":"..","on":1,"wall":"#rrggbb","floor":"#rrggbb","trim":"#rrggbb",
+//    "pattern":"planks","light":"window","floor_y":..}
 //   {"op":"text","x":..,"y":..,"w":..,"h":..,"kind":"text","caption":"..","text":".."}
-//   {"op":"label","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":".."}
+//   {"op":"label","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":".."}
 //   {"op":"glow","x":..,"y":..,"w":..,"h":..,"color":"#rrggbb","alpha":..,"blur":..}
 //   {"op":"clip","x":..,"y":..,"w":..,"h":..}
 //   {"op":"unclip"}

@@ -36,10 +36,6 @@ std::size_t sequenceLength(std::string_view t) {
   return n;
 }
 
-}  // namespace
-
-namespace {
-
 // Appends `text` to `out`, each byte outside a well-formed sequence (and,
 // with `controls`, each control character) spelled "\xNN".
 void appendClean(std::string_view text, bool controls, std::string& out) {

@@ -2,11 +2,13 @@
 # Installs the Debian packages the build needs, only those that are missing,
 # then configures and builds one configuration.
 #
-#   scripts/setup.sh packages          install what is missing
+#   scripts/setup.sh packages          install what is missing, and the icon set's npm
+#                                       package (pinned in app/web/icons/package-lock.json)
 #   scripts/setup.sh build NAME [ARGS]  configure build/NAME with cmake ARGS and build it
 #                                       (a TARGET=... environment variable builds one target)
-#   scripts/setup.sh web               install emscripten if missing and build the web
-#                                       target in build/web (the page in build/web/site)
+#   scripts/setup.sh web               install emscripten and the icon set if missing and
+#                                       build the web target in build/web (the page in
+#                                       build/web/site)
 #   scripts/setup.sh browser-tests     install Chromium and the browser tests' npm
 #                                       packages (pinned in tests/browser/package-lock.json)
 # JOBS=N sets the build's parallel jobs (default: the number of cores).
@@ -59,12 +61,31 @@ build() {
 # Emscripten's JS optimiser finds Debian's acorn through NODE_PATH.
 web_build() {
   install_missing "${WEB_PACKAGES[@]}"
+  icons_setup
   local dir="$ROOT/build/web"
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
   local toolchain
   toolchain="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
   cmake --build "$dir" -j "$JOBS"
+}
+
+# The icon set (an npm package): the web build copies the icons the asset
+# library names into the site, and the art check reads the set's names.
+# Installed afresh from the lock file unless the locked version is there.
+icons_setup() {
+  local dir="$ROOT/app/web/icons"
+  local set="node_modules/@iconify-json/fluent-emoji-flat"
+  if command -v node >/dev/null && (cd "$dir" && node -e "
+      const locked = require('./package-lock.json').packages['$set'].version;
+      process.exit(require('./$set/package.json').version === locked ? 0 : 1)" 2>/dev/null); then
+    return 0
+  fi
+  install_missing nodejs
+  if ! command -v npm >/dev/null; then
+    install_missing npm  # Debian's, when the node in use came without one
+  fi
+  (cd "$dir" && npm ci --no-audit --no-fund --silent)
 }
 
 browser_tests_setup() {
@@ -77,7 +98,10 @@ browser_tests_setup() {
 }
 
 case "${1:-packages}" in
-  packages) install_missing "${PACKAGES[@]}" ;;
+  packages)
+    install_missing "${PACKAGES[@]}"
+    icons_setup
+    ;;
   web) web_build ;;
   browser-tests) browser_tests_setup ;;
   build)

@@ -419,7 +419,7 @@
       var c = commands[i];
       if (c.op === "clip") depth++;
       else if (c.op === "unclip") depth = Math.max(0, depth - 1);
-      else if (depth === 0 && c.op === "shape" && fillsStage(c)) {
+      else if (depth === 0 && (c.op === "shape" || c.op === "room") && fillsStage(c)) {
         if (LOOKS[kindOf(c)].alpha === 1) first = i;
       }
     }
@@ -481,6 +481,7 @@
       var c = commands[i];
       switch (c.op) {
         case "shape":
+        case "room": // drawn as the stand-in picture of what it is
           shape(ctx, c);
           break;
         case "text":

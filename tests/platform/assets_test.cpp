@@ -133,6 +133,72 @@ TEST(Assets, EachErrorNamesTheFileAndTheSymbol) {
        {{"a.json",
          R"({"symbols": {"A": {"labels": [["a1", 1]], "captions": [["a1", "x"], ["a1", "y"]]}}})"}},
        {"a.json", "symbol 'A'", "two captions", "'a1'"}},
+      {"an icon that is no string",
+       {{"a.json", R"({"symbols": {"A": {"icon": 3}}})"}},
+       {"a.json", "symbol 'A'", "'icon'"}},
+      {"an icon name with a capital and a space",
+       {{"a.json", R"({"symbols": {"A": {"icon": "Old key"}}})"}},
+       {"a.json", "symbol 'A'", "'icon'", "'Old key'"}},
+      {"an icon name that could break out of markup",
+       {{"a.json", R"({"symbols": {"A": {"icon": "key\"><script>"}}})"}},
+       {"a.json", "symbol 'A'", "'icon'"}},
+      {"icons that are no [label, icon name] pairs",
+       {{"a.json", R"({"symbols": {"A": {"labels": [["a1", 1]], "icons": ["door"]}}})"}},
+       {"a.json", "symbol 'A'", "'icons'"}},
+      {"an icon for a label the symbol lacks",
+       {{"a.json", R"({"symbols": {"A": {"labels": [["a1", 1]], "icons": [["a2", "door"]]}}})"}},
+       {"a.json", "symbol 'A'", "icon for the unknown label 'a2'"}},
+      {"two icons for one label",
+       {{"a.json",
+         R"({"symbols": {"A": {"labels": [["a1", 1]], "icons": [["a1", "door"], ["a1", "key"]]}}})"}},
+       {"a.json", "symbol 'A'", "two icons", "'a1'"}},
+      {"a per-label icon name with a slash",
+       {{"a.json", R"({"symbols": {"A": {"labels": [["a1", 1]], "icons": [["a1", "../door"]]}}})"}},
+       {"a.json", "symbol 'A'", "'icons'", "'../door'"}},
+      {"a room that is no object",
+       {{"a.json", R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": "kitchen"}}})"}},
+       {"a.json", "symbol 'A'", "room", "object"}},
+      {"a room without a box on a symbol without one",
+       {{"a.json", R"({"symbols": {"A": {"room": {"wall": "#ffffff"}}}})"}},
+       {"a.json", "symbol 'A'", "room", "'box'"}},
+      {"a room without a wall colour",
+       {{"a.json", R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"floor": "#ffffff"}}}})"}},
+       {"a.json", "symbol 'A'", "room", "'wall'"}},
+      {"a colour by name",
+       {{"a.json", R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "red"}}}})"}},
+       {"a.json", "symbol 'A'", "room", "'wall'", "#rrggbb"}},
+      {"a colour of three digits",
+       {{"a.json",
+         R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "#fff", "trim": "#abcdeg"}}}})"}},
+       {"a.json", "symbol 'A'", "room", "'wall'"}},
+      {"a colour with a letter past f",
+       {{"a.json",
+         R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "#ffffff", "trim": "#abcdeg"}}}})"}},
+       {"a.json", "symbol 'A'", "room", "'trim'"}},
+      {"an unknown pattern",
+       {{"a.json",
+         R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "#ffffff", "pattern": "zigzag"}}}})"}},
+       {"a.json", "symbol 'A'", "unknown pattern 'zigzag'"}},
+      {"an unknown light",
+       {{"a.json",
+         R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "#ffffff", "light": "candle"}}}})"}},
+       {"a.json", "symbol 'A'", "unknown light 'candle'"}},
+      {"a misspelt room field",
+       {{"a.json",
+         R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "#ffffff", "flor": "#000000"}}}})"}},
+       {"a.json", "symbol 'A'", "unknown field 'flor'"}},
+      {"a floor below the room",
+       {{"a.json",
+         R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "#ffffff", "floor_y": 10}}}})"}},
+       {"a.json", "symbol 'A'", "'floor_y'"}},
+      {"a floor that is no number",
+       {{"a.json",
+         R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "#ffffff", "floor_y": "low"}}}})"}},
+       {"a.json", "symbol 'A'", "'floor_y'"}},
+      {"a bad room inside an inline symbol",
+       {{"a.json",
+         R"({"symbols": {"A": {"children": [{"name": "v", "symbol": {"room": {"wall": "#ffffff"}}}]}}})"}},
+       {"a.json", "symbol 'A/v'", "room"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -262,6 +328,49 @@ TEST(Assets, AClipCaptionFollowsItsLabel) {
   }
   EXPECT_EQ(main->find("plain")->caption(), "");
   EXPECT_EQ(main->find("plain")->kind(), "");
+}
+
+// The icon follows the current label like the caption; a room takes the
+// symbol's box, a wall-coloured floor and trim, no pattern and no light unless
+// told otherwise.
+TEST(Assets, IconsAndRoomsAreRead) {
+  const AssetLibrary lib = AssetLibrary::loadText(R"({
+    "document": "Main",
+    "symbols": {
+      "Main": { "box": [0, 0, 100, 50], "room": { "wall": "#A0b0C0" },
+                "children": [ { "name": "door", "symbol": "Door" } ] },
+      "Door": { "frames": 2, "labels": [["shut", 1], ["open", 2]], "icon": "door",
+                "icons": [["open", "door-open"]] },
+      "View": { "room": { "box": [0, 0, 10, 20], "wall": "#000001", "floor": "#000002",
+                          "trim": "#000003", "pattern": "table", "light": "lamp", "floor_y": 20 } }
+    }
+  })",
+                                                  "r.json");
+  const Room& plain = *lib.require("Main").room;
+  EXPECT_EQ(plain.box.w, 100);
+  EXPECT_EQ(plain.box.h, 50);
+  EXPECT_EQ(plain.wall, 0xa0b0c0u);
+  EXPECT_EQ(plain.floor, 0xa0b0c0u);
+  EXPECT_EQ(plain.trim, 0xa0b0c0u);
+  EXPECT_EQ(plain.pattern, "plain");
+  EXPECT_EQ(plain.light, "none");
+  EXPECT_FALSE(plain.floorY);
+  const Room& view = *lib.require("View").room;
+  EXPECT_EQ(view.box.w, 10);
+  EXPECT_EQ(view.box.h, 20);
+  EXPECT_EQ(view.floor, 2u);
+  EXPECT_EQ(view.trim, 3u);
+  EXPECT_EQ(view.pattern, "table");
+  EXPECT_EQ(view.light, "lamp");
+  EXPECT_EQ(view.floorY, 20.0);
+  EXPECT_FALSE(lib.require("View").box) << "a room is no hit area";
+
+  Runtime rt(lib, World::options());
+  ClipPtr door = rt.placeDocument({})->find("door");
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(door->icon(), "door");
+  door->gotoAndStop("open");
+  EXPECT_EQ(door->icon(), "door-open");
 }
 
 }  // namespace

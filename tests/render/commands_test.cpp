@@ -247,6 +247,12 @@ TEST_F(Parts, TheJsonFormIsOneObjectPerCommandWithEmptyFieldsLeftOut) {
   shape.mark = "open";
   shape.number = "12";
   shape.on = true;
+  shape.icon = "old-key";
+  DrawCommand label;
+  label.op = Op::Label;
+  label.rect = {0, 0, 5, 5};
+  label.caption = "a keypad";
+  label.icon = "input-numbers";
   DrawCommand text;
   text.op = Op::Text;
   text.rect = {420, 15, 120, 40};
@@ -266,7 +272,9 @@ TEST_F(Parts, TheJsonFormIsOneObjectPerCommandWithEmptyFieldsLeftOut) {
       {{}, "[]"},
       {{shape},
        R"([{"op":"shape","x":1.5,"y":-2.25,"w":10,"h":0,"kind":"item",)"
-       R"("caption":"a \"brass\" key\\\u000a","mark":"open","number":"12","on":1}])"},
+       R"("caption":"a \"brass\" key\\\u000a","icon":"old-key","mark":"open","number":"12","on":1}])"},
+      {{label},
+       R"([{"op":"label","x":0,"y":0,"w":5,"h":5,"caption":"a keypad","icon":"input-numbers"}])"},
       {{bare}, R"([{"op":"shape","x":0,"y":1,"w":1,"h":1}])"},
       {{push, text, pop},
        R"([{"op":"clip","x":0,"y":90,"w":130,"h":345},)"
@@ -278,6 +286,95 @@ TEST_F(Parts, TheJsonFormIsOneObjectPerCommandWithEmptyFieldsLeftOut) {
   }
   // A whole screen parses, one object per command.
   const auto list = drawStage(rt_);
+  EXPECT_EQ(nlohmann::json::parse(toJson(list)).size(), list.size());
+}
+
+constexpr const char* kRooms = R"({
+  "stage": { "width": 400, "height": 300, "fps": 10 },
+  "document": "Main",
+  "symbols": {
+    "Art": { "box": [0, 0, 400, 300], "kind": "backdrop" },
+    "Main": { "children": [
+      { "name": "scene", "symbol": { "caption": "the kitchen", "kind": "backdrop",
+        "room": { "box": [0, 0, 400, 300], "wall": "#102030", "floor": "#405060", "trim": "#708090",
+                  "pattern": "tiles", "light": "window", "floor_y": 200 },
+        "children": [
+          { "name": "art", "symbol": "Art" },
+          { "name": "spot", "symbol": { "kind": "hotspot", "frames": 2,
+            "labels": [["shut", 1], ["open", 2]], "caption": "a cupboard", "icon": "cupboard",
+            "icons": [["open", "cupboard-open"]],
+            "children": [{ "name": "look", "x": 20, "y": 20, "symbol": "Art" }] } },
+          { "name": "keypad", "symbol": { "caption": "a keypad", "icon": "keypad", "children": [
+            { "name": "k1", "x": 300, "symbol": { "kind": "button", "caption": "a key", "icon": "key",
+              "box": [0, 0, 20, 20] } },
+            { "name": "k2", "x": 330, "symbol": { "kind": "button", "caption": "a key",
+              "box": [0, 0, 20, 20] } } ] } } ] } },
+      { "name": "table", "x": 100, "y": 50, "symbol": { "kind": "view", "frames": 2,
+        "labels": [["a1", 1], ["a2", 2]], "caption": "a table", "box": [0, 0, 100, 100],
+        "room": { "wall": "#ffffff", "pattern": "table" } } },
+      { "name": "away", "x": 500, "symbol": { "caption": "the cellar",
+        "room": { "box": [0, 0, 100, 100], "wall": "#000000" } } }
+    ] }
+  }
+})";
+
+// A scene drawn as a room: the Room command stands first for the clip's own
+// picture and tells what the clip is; the shared art below it gives nothing.
+// Icons come with the captions, lent ones too, and follow the label.
+TEST_F(Parts, ARoomStandsForItsClipsPictureAndIconsComeWithTheirCaptions) {
+  const auto lib = AssetLibrary::loadText(kRooms, "rooms.json");
+  Runtime rt(lib, options(dir_));
+  const ClipPtr main = rt.placeDocument({});
+  const ClipPtr scene = main->find("scene");
+  auto list = drawStage(rt);
+  const auto own = commandsBelow(list, *scene);
+  ASSERT_FALSE(own.empty());
+  const DrawCommand& room = list[own[0]];
+  EXPECT_EQ(room.op, Op::Room);
+  EXPECT_EQ(room.clip, scene.get());
+  EXPECT_EQ(room.caption, "the kitchen");
+  EXPECT_EQ(room.kind, "backdrop");
+  EXPECT_EQ(room.rect.w, 400);
+  EXPECT_EQ(room.wall, 0x102030u);
+  EXPECT_EQ(room.floor, 0x405060u);
+  EXPECT_EQ(room.trim, 0x708090u);
+  EXPECT_EQ(room.pattern, "tiles");
+  EXPECT_EQ(room.light, "window");
+  EXPECT_EQ(room.floorY, 200);
+  EXPECT_FALSE(commandOf(list, *scene->child("art"), Op::Shape)) << "the room is the picture";
+  EXPECT_FALSE(commandOf(list, *scene, Op::Label));
+
+  const ClipPtr spot = scene->find("spot");
+  const auto look = [&] { return commandOf(drawStage(rt), *spot->child("look"), Op::Shape); };
+  ASSERT_TRUE(look());
+  EXPECT_EQ(look()->caption, "a cupboard");
+  EXPECT_EQ(look()->icon, "cupboard");
+  spot->gotoAndStop("open");
+  EXPECT_EQ(look()->icon, "cupboard-open");
+  list = drawStage(rt);
+  const ClipPtr keypad = scene->find("keypad");
+  EXPECT_EQ(commandOf(list, *keypad, Op::Label)->icon, "keypad");
+  EXPECT_EQ(commandOf(list, *keypad->child("k1"), Op::Shape)->icon, "key");
+  EXPECT_EQ(commandOf(list, *keypad->child("k2"), Op::Shape)->icon, "");
+
+  // On a symbol with a box the room takes the box and replaces the Shape,
+  // with the state the Shape showed; without a floor, the floor starts at
+  // the bottom. A room off the stage gives nothing.
+  const ClipPtr table = main->find("table");
+  EXPECT_FALSE(commandOf(list, *table, Op::Shape));
+  const auto tableRoom = commandOf(list, *table, Op::Room);
+  ASSERT_TRUE(tableRoom);
+  EXPECT_EQ(tableRoom->rect.x, 100);
+  EXPECT_EQ(tableRoom->rect.y, 50);
+  EXPECT_EQ(tableRoom->floorY, 150);
+  EXPECT_EQ(tableRoom->mark, "step 1 of 2");
+  EXPECT_EQ(tableRoom->floor, 0xffffffu) << "the floor takes the wall's colour";
+  EXPECT_EQ(tableRoom->light, "none");
+  EXPECT_TRUE(commandsBelow(list, *main->find("away")).empty());
+  EXPECT_EQ(toJson({*tableRoom}),
+            R"([{"op":"room","x":100,"y":50,"w":100,"h":100,"kind":"view","caption":"a table",)"
+            R"("mark":"step 1 of 2","wall":"#ffffff","floor":"#ffffff","trim":"#ffffff",)"
+            R"("pattern":"table","light":"none","floor_y":150}])");
   EXPECT_EQ(nlohmann::json::parse(toJson(list)).size(), list.size());
 }
 

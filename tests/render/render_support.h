@@ -37,8 +37,8 @@ inline std::optional<DrawCommand> commandOf(const std::vector<DrawCommand>& list
   return found;
 }
 
-// The clip whose picture a backend paints last at `p`: the last Shape or Text
-// command holding `p` inside every clip rectangle pushed where it stands.
+// The clip whose picture a backend paints last at `p`: the last Shape, Text
+// or Room command holding `p` inside every clip rectangle pushed where it stands.
 inline const Clip* paintedAt(const std::vector<DrawCommand>& list, Point p) {
   const Clip* top = nullptr;
   std::vector<Rect> clips;
@@ -48,7 +48,7 @@ inline const Clip* paintedAt(const std::vector<DrawCommand>& list, Point p) {
     } else if (c.op == Op::PopClip) {
       EXPECT_FALSE(clips.empty()) << "a PopClip without its PushClip";
       if (!clips.empty()) clips.pop_back();
-    } else if ((c.op == Op::Shape || c.op == Op::Text) && c.rect.contains(p)) {
+    } else if ((c.op == Op::Shape || c.op == Op::Text || c.op == Op::Room) && c.rect.contains(p)) {
       bool seen = true;
       for (const Rect& r : clips) seen = seen && r.contains(p);
       if (seen) top = c.clip;

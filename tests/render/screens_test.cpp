@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ class RenderPlay : public LevelPlay<Level1> {
 
   // What a backend paints on top at each point of a grid over the stage is
   // the clip the hit test reaches there, or lies below it (a clip that keeps
-  // taps from its children takes theirs).
+  // taps from its children takes theirs), or is the room its plain picture
+  // stands in (shared art under a scene or view drawn as a room).
   void expectHitTestAgrees(const std::vector<DrawCommand>& list) {
     const auto& st = gameLibrary().stage();
     int compared = 0;
@@ -55,7 +57,8 @@ class RenderPlay : public LevelPlay<Level1> {
         if (!hit) continue;
         ++compared;
         const platform::Clip* painted = paintedAt(list, {x, y});
-        ASSERT_TRUE(painted && platform::render::testing::inside(painted, *hit))
+        const bool roomOfHit = painted && painted->symbol().room && hit->parent().get() == painted;
+        ASSERT_TRUE(painted && (platform::render::testing::inside(painted, *hit) || roomOfHit))
             << "at " << x << "," << y << " the hit test reaches " << drv().pathOf(hit)
             << " but the top picture is " << (painted ? painted->name() : "nothing");
       }
@@ -87,8 +90,11 @@ TEST_F(RenderPlay, LevelChoiceShowsTheFourLevelsOverTheBackdropAndNoParkedDialog
   const ClipPtr main = rt().mainTimeline();
   ASSERT_FALSE(list.empty());
   EXPECT_EQ(list.front().clip, main.get()) << "the main timeline's picture lies behind all";
+  EXPECT_EQ(list.front().op, Op::Room) << "the front screens are drawn as a room";
+  EXPECT_FALSE(list.front().icon.empty()) << "with a picture of their own";
 
   std::size_t previous = 0;
+  std::set<std::string> buildings;
   for (int n = 1; n <= 4; ++n) {
     SCOPED_TRACE("level button " + std::to_string(n));
     const ClipPtr button = at("L" + std::to_string(n));
@@ -102,6 +108,7 @@ TEST_F(RenderPlay, LevelChoiceShowsTheFourLevelsOverTheBackdropAndNoParkedDialog
     EXPECT_GT(own.front(), previous);
     previous = own.back();
     EXPECT_FALSE(list[own.front()].caption.empty());
+    buildings.insert(list[own.front()].icon);
     const Rect box = *button->symbol().box;
     EXPECT_TRUE(
         sameRect(list[own.front()].rect, {button->x() + box.x, button->y() + box.y, box.w, box.h}));
@@ -112,6 +119,9 @@ TEST_F(RenderPlay, LevelChoiceShowsTheFourLevelsOverTheBackdropAndNoParkedDialog
       EXPECT_EQ(cmd->rect.y, button->y() + part->y() + part->symbol().box->y);
     }
   }
+
+  EXPECT_EQ(buildings.size(), 4u) << "each level shows its own building";
+  EXPECT_FALSE(buildings.count(""));
 
   // The unlock and exit dialogs wait above the stage: nothing of them is drawn.
   for (const char* parked : {"level_ad", "ext_level"}) {
@@ -191,6 +201,7 @@ class ZoomViewScreen : public RenderPlay {
       EXPECT_EQ(cmd->number, std::to_string(n));
       EXPECT_EQ(cmd->on, n == 23);
       EXPECT_FALSE(cmd->caption.empty());
+      EXPECT_FALSE(cmd->icon.empty());
     }
   }
 };
@@ -204,6 +215,13 @@ TEST_F(ZoomViewScreen, TheViewLiesOverTheSceneAndUnderThePanelWithItsCaptions) {
 
   const auto viewCmds = commandsBelow(list, *content);
   ASSERT_FALSE(viewCmds.empty());
+  // The view is drawn first as a room of its own, other than the scene's.
+  EXPECT_EQ(list[viewCmds.front()].op, Op::Room);
+  EXPECT_EQ(list[viewCmds.front()].caption, content->caption());
+  const auto sceneRoom = commandOf(list, *scene, Op::Room);
+  ASSERT_TRUE(sceneRoom);
+  EXPECT_NE(sceneRoom->pattern + std::to_string(sceneRoom->wall),
+            list[viewCmds.front()].pattern + std::to_string(list[viewCmds.front()].wall));
   EXPECT_EQ(viewCmds.back() - viewCmds.front() + 1, viewCmds.size());
   // Over the scene's backdrop and its other hotspots...
   for (const ClipPtr& other : scene->children()) {
@@ -220,6 +238,7 @@ TEST_F(ZoomViewScreen, TheViewLiesOverTheSceneAndUnderThePanelWithItsCaptions) {
   const auto target = commandOf(list, *at("level.Clip1.m1.m1_1.hitMc"), Op::Shape);
   ASSERT_TRUE(target);
   EXPECT_FALSE(target->caption.empty());
+  EXPECT_FALSE(target->icon.empty());
 
   // The texts of the level as text.
   for (const char* field : {"level.TimeTxt", "level.Scoretxt"}) {

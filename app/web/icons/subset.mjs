@@ -1,0 +1,85 @@
+// Writes the icons the asset library names, and only those, as one Iconify
+// JSON file for the page:
+//   node subset.mjs ASSETS_DIR ICON_SET_JSON OUT_JSON
+// ASSETS_DIR is read like the game reads it (every *.json below it, inline
+// symbols included); every `icon` and every name in `icons` must be in the
+// set, else nothing is written and the exit status is 1, naming the file and
+// the symbol.
+import fs from "node:fs";
+import path from "node:path";
+
+function jsonFilesBelow(dir) {
+  const out = [];
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) out.push(...jsonFilesBelow(full));
+    else if (entry.isFile() && entry.name.endsWith(".json")) out.push(full);
+  }
+  return out.sort();
+}
+
+// Calls visit(name, symbol) for each symbol of a file, inline ones included
+// (named "<parent>/<instance>" as the game names them).
+function eachSymbol(symbols, visit) {
+  const open = Object.entries(symbols ?? {});
+  while (open.length > 0) {
+    const [name, symbol] = open.pop();
+    if (!symbol || typeof symbol !== "object") continue;
+    visit(name, symbol);
+    for (const child of Array.isArray(symbol.children) ? symbol.children : [])
+      if (child && typeof child.symbol === "object") open.push([`${name}/${child.name}`, child.symbol]);
+  }
+}
+
+// name -> the first "file: symbol 'S'" that names it.
+function namedIcons(assetsDir) {
+  const named = new Map();
+  for (const file of jsonFilesBelow(assetsDir)) {
+    const doc = JSON.parse(fs.readFileSync(file, "utf8"));
+    const where = (symbol) => `${path.relative(assetsDir, file)}: symbol '${symbol}'`;
+    eachSymbol(doc.symbols, (name, symbol) => {
+      const names = [];
+      if (typeof symbol.icon === "string") names.push(symbol.icon);
+      for (const pair of Array.isArray(symbol.icons) ? symbol.icons : [])
+        if (Array.isArray(pair) && typeof pair[1] === "string") names.push(pair[1]);
+      for (const icon of names) if (!named.has(icon)) named.set(icon, where(name));
+    });
+  }
+  return named;
+}
+
+function subset(set, named) {
+  const icons = {};
+  const missing = [];
+  for (const name of [...named.keys()].sort()) {
+    if (Object.hasOwn(set.icons, name)) icons[name] = set.icons[name];
+    else missing.push(`${named.get(name)}: icon '${name}' is not in the set '${set.prefix}'`);
+  }
+  return {
+    missing,
+    json: { prefix: set.prefix, width: set.width ?? 16, height: set.height ?? 16, icons },
+  };
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(import.meta.url).pathname)) {
+  const [assetsDir, setFile, outFile] = process.argv.slice(2);
+  if (!outFile) {
+    console.error("usage: node subset.mjs ASSETS_DIR ICON_SET_JSON OUT_JSON");
+    process.exit(2);
+  }
+  let set;
+  try {
+    set = JSON.parse(fs.readFileSync(setFile, "utf8"));
+  } catch (e) {
+    console.error(`${setFile}: ${e.message} (scripts/setup.sh packages installs the icon set)`);
+    process.exit(1);
+  }
+  const { missing, json } = subset(set, namedIcons(assetsDir));
+  if (missing.length > 0) {
+    for (const line of missing) console.error(line);
+    process.exit(1);
+  }
+  const text = JSON.stringify(json);
+  const old = fs.existsSync(outFile) ? fs.readFileSync(outFile, "utf8") : null;
+  if (old !== text) fs.writeFileSync(outFile, text);
+}

@@ -1,0 +1,111 @@
+#include "runtime/icon_check.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
+
+namespace game {
+
+namespace {
+
+using platform::AssetLibrary;
+using platform::Symbol;
+
+// The kinds of what the player handles or reads.
+const std::set<std::string> kThings = {"item",   "note", "hotspot", "target", "lock",  "wheel",
+                                       "switch", "lamp", "door",    "arrow",  "button"};
+
+std::string where(const Symbol& s) {
+  return s.file + ": symbol '" + s.name + "': ";
+}
+
+bool hasPicture(const Symbol& s) {
+  return s.box && !s.box->empty() && !s.text;
+}
+
+bool hasCaption(const Symbol& s) {
+  return !s.caption.empty() || !s.labelCaptions.empty();
+}
+
+// A picture that tells nothing itself: drawn as the clip above it.
+bool isPlain(const Symbol& s) {
+  return hasPicture(s) && !hasCaption(s) && (s.kind.empty() || s.kind == "backdrop");
+}
+
+// Its own icon, or one for each of its labels.
+bool hasIcon(const Symbol& s) {
+  if (!s.icon.empty()) return true;
+  if (s.labelIcons.empty()) return false;
+  return std::all_of(s.labels.begin(), s.labels.end(), [&](const auto& label) {
+    return std::any_of(s.labelIcons.begin(), s.labelIcons.end(),
+                       [&](const auto& icon) { return icon.first == label.first; });
+  });
+}
+
+// Whether `name` is "L<n>_Clip<s>", a scene of a level.
+bool isScene(const std::string& name) {
+  const auto digits = [&](std::size_t from, std::size_t to) {
+    return to > from && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from),
+                                    name.begin() + static_cast<std::ptrdiff_t>(to),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const std::size_t clip = name.find("_Clip");
+  return name.size() > 1 && name[0] == 'L' && clip != std::string::npos && digits(1, clip) &&
+         digits(clip + 5, name.size());
+}
+
+}  // namespace
+
+std::set<std::string> loadIconSet(const std::string& path) {
+  std::string why;
+  const auto text = platform::readWholeFile(path, platform::kAnySize, why);
+  if (!text) throw platform::AssetError(path + ": " + why);
+  const auto doc = nlohmann::json::parse(*text, nullptr, false);
+  if (!doc.is_object() || !doc.contains("icons") || !doc["icons"].is_object())
+    throw platform::AssetError(path + ": no Iconify icon set (an object with \"icons\")");
+  std::set<std::string> names;
+  for (const auto& [name, icon] : doc["icons"].items()) names.insert(name);
+  return names;
+}
+
+std::vector<std::string> unpicturedArt(const AssetLibrary& lib,
+                                       const std::set<std::string>& iconSet) {
+  std::vector<std::string> missing;
+  std::set<std::string> targets;  // symbols placed as item-use targets
+  for (const auto& [name, s] : lib.symbols())
+    for (const auto& p : s.children)
+      if (p.name == "hitMc") targets.insert(p.symbol);
+  for (const auto& [name, s] : lib.symbols()) {
+    std::vector<std::string> icons;
+    if (!s.icon.empty()) icons.push_back(s.icon);
+    for (const auto& [label, icon] : s.labelIcons) icons.push_back(icon);
+    for (const std::string& icon : icons)
+      if (!iconSet.count(icon))
+        missing.push_back(where(s) + "the icon '" + icon + "' is not in the icon set");
+
+    if ((isScene(name) || s.kind == "view") && !s.room) {
+      missing.push_back(where(s) + (isScene(name) ? "the scene" : "the view") +
+                        " has no room to be drawn in");
+      continue;
+    }
+    if (s.room || !hasCaption(s) || hasIcon(s)) continue;
+    const bool thing = kThings.count(s.kind) || targets.count(name);
+    // A captioned picture shows itself; a thing without a picture shows as
+    // the plain pictures below it.
+    const bool shown = hasPicture(s) ? thing || s.kind.empty()
+                                     : thing && !s.text &&
+                                           std::any_of(s.children.begin(), s.children.end(),
+                                                       [&](const platform::Placement& p) {
+                                                         const Symbol* c = lib.symbol(p.symbol);
+                                                         return c && isPlain(*c);
+                                                       });
+    if (shown)
+      missing.push_back(where(s) + (s.kind.empty() ? std::string("the picture") : s.kind) + " '" +
+                        (s.caption.empty() ? s.labelCaptions.front().second : s.caption) +
+                        "' has no icon");
+  }
+  return missing;
+}
+
+}  // namespace game

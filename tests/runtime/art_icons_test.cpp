@@ -1,0 +1,82 @@
+// The art names an icon of the set for every thing, and a room for every
+// scene and view.
+#include <gtest/gtest.h>
+
+#include "runtime/icon_check.h"
+
+namespace game::testing {
+namespace {
+
+TEST(ArtIcons, EveryThingHasAnIconOfTheSetAndEverySceneARoom) {
+  const auto lib = platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
+  // The set is the npm package that scripts/setup.sh packages installs.
+  const std::set<std::string> set = loadIconSet(TL_ICON_SET);
+  ASSERT_GT(set.size(), 1000u);
+  for (const std::string& line : unpicturedArt(lib, set)) ADD_FAILURE() << line;
+}
+
+// Each fault is reported with its file and symbol: things of every kind that
+// must show a picture, an uncaptioned item-use target's look, a name the set
+// lacks (also per label), an icon missing for one label, and a scene and a
+// view without a room. What has its icon, what has none to show (an
+// uncaptioned slot, a panel, a plain picture, a text field), and a room's
+// clip are not reported.
+TEST(ArtIcons, AMissingIconOrRoomOrAnUnknownIconNamesTheFileAndTheSymbol) {
+  platform::AssetLibrary lib;
+  lib.addText(R"({"symbols": {
+    "Key": {"box": [0, 0, 9, 9], "kind": "item", "caption": "a brass key", "icon": "old-key"},
+    "Cog": {"box": [0, 0, 9, 9], "kind": "item", "caption": "a cog"},
+    "Letter": {"box": [0, 0, 9, 9], "kind": "note", "caption": "a letter", "icon": "leter"},
+    "Lamp": {"frames": 2, "labels": [["dark", 1], ["lit", 2]], "box": [0, 0, 9, 9], "kind": "lamp",
+             "caption": "a lamp", "icons": [["dark", "light-bulb"]]},
+    "Door": {"frames": 2, "labels": [["shut", 1], ["open", 2]], "box": [0, 0, 9, 9], "kind": "door",
+             "caption": "a door", "icon": "door", "icons": [["open", "dor"]]},
+    "Plain": {"box": [0, 0, 9, 9], "kind": "backdrop"},
+    "Spot": {"kind": "hotspot", "caption": "a cupboard", "children": [{"name": "look", "symbol": "Plain"}]},
+    "Keypad": {"kind": "hotspot", "caption": "a keypad", "children": [{"name": "k", "symbol": "Key"}]},
+    "Sign": {"box": [0, 0, 9, 9], "caption": "a lock with a keyhole"},
+    "Slot": {"box": [0, 0, 9, 9], "kind": "item"},
+    "Inventory": {"box": [0, 0, 9, 9], "kind": "panel", "caption": "the inventory"},
+    "Clue": {"box": [0, 0, 9, 9], "text": "7 5 2", "caption": "a clue"},
+    "Arrow": {"box": [0, 0, 9, 9], "kind": "arrow", "caption": "go left", "icon": "left-arrow"},
+    "Close": {"box": [0, 0, 9, 9], "kind": "button", "captions": [], "caption": "Close"},
+    "L1_Clip1": {"caption": "the hall", "children": [
+      {"name": "art", "symbol": "Plain"}, {"name": "hitMc", "symbol": "Target"}]},
+    "Target": {"box": [0, 0, 9, 9], "caption": "a keyhole"},
+    "L1_Clip2": {"caption": "the kitchen", "room": {"box": [0, 0, 9, 9], "wall": "#ffffff"},
+      "children": [{"name": "art", "symbol": "Plain"}]},
+    "View": {"kind": "view", "caption": "the cupboard, open"}}})",
+              "fixture.json");
+  lib.validate();
+  const std::vector<std::string> missing =
+      unpicturedArt(lib, {"old-key", "light-bulb", "door", "left-arrow"});
+  const std::vector<std::vector<std::string>> expected = {
+      {"fixture.json: symbol 'Cog'", "item 'a cog' has no icon"},
+      {"symbol 'Letter'", "'leter' is not in the icon set"},
+      {"symbol 'Lamp'", "lamp 'a lamp' has no icon"},
+      {"symbol 'Door'", "'dor' is not in the icon set"},
+      {"symbol 'Spot'", "hotspot 'a cupboard' has no icon"},
+      {"symbol 'Sign'", "picture 'a lock with a keyhole' has no icon"},
+      {"symbol 'Close'", "button 'Close' has no icon"},
+      {"symbol 'Target'", "'a keyhole' has no icon"},
+      {"symbol 'L1_Clip1'", "the scene has no room"},
+      {"symbol 'View'", "the view has no room"},
+  };
+  EXPECT_EQ(missing.size(), expected.size()) << ::testing::PrintToString(missing);
+  for (const auto& mentions : expected) {
+    const bool found = std::any_of(missing.begin(), missing.end(), [&](const std::string& line) {
+      return std::all_of(mentions.begin(), mentions.end(),
+                         [&](const std::string& m) { return line.find(m) != std::string::npos; });
+    });
+    EXPECT_TRUE(found) << mentions[0] << " not reported in " << ::testing::PrintToString(missing);
+  }
+}
+
+TEST(ArtIcons, AnUnreadableIconSetIsAnError) {
+  EXPECT_THROW(loadIconSet(std::string(TL_TEST_ASSETS_DIR) + "/no-such-set.json"),
+               platform::AssetError);
+  EXPECT_THROW(loadIconSet(std::string(TL_ASSETS_DIR) + "/shell/main.json"), platform::AssetError);
+}
+
+}  // namespace
+}  // namespace game::testing

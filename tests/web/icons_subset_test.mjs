@@ -1,0 +1,49 @@
+// The web build's icon copy: only the icons the asset library names, inline
+// symbols and per-label icons included, go into icons.json; a name the set
+// lacks writes nothing and names the file and the symbol.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+
+const script = new URL("../../app/web/icons/subset.mjs", import.meta.url).pathname;
+
+function fixture(symbols) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tl_icons_"));
+  fs.mkdirSync(path.join(dir, "assets", "level1"), { recursive: true });
+  fs.writeFileSync(path.join(dir, "assets", "level1", "scene.json"), JSON.stringify({ symbols }));
+  const set = {
+    prefix: "set", width: 32, height: 32,
+    icons: { door: { body: "<path d='M0 0'/>" }, key: { body: "<g/>", width: 30 }, hammer: { body: "<b/>" } },
+  };
+  fs.writeFileSync(path.join(dir, "set.json"), JSON.stringify(set));
+  return dir;
+}
+
+test("only the named icons are copied", () => {
+  const dir = fixture({
+    Door: { frames: 2, labels: [["a1", 1], ["a2", 2]], icons: [["a2", "door"]] },
+    Box: { children: [{ name: "k", symbol: { icon: "key" } }] },
+  });
+  const out = path.join(dir, "icons.json");
+  execFileSync("node", [script, path.join(dir, "assets"), path.join(dir, "set.json"), out]);
+  assert.deepEqual(JSON.parse(fs.readFileSync(out, "utf8")), {
+    prefix: "set", width: 32, height: 32,
+    icons: { door: { body: "<path d='M0 0'/>" }, key: { body: "<g/>", width: 30 } },
+  });
+  fs.rmSync(dir, { recursive: true });
+});
+
+test("a name the set lacks writes nothing and is named with its file and symbol", () => {
+  const dir = fixture({ Box: { children: [{ name: "k", symbol: { icon: "kye" } }] } });
+  const out = path.join(dir, "icons.json");
+  const run = spawnSync("node", [script, path.join(dir, "assets"), path.join(dir, "set.json"), out], {
+    encoding: "utf8",
+  });
+  assert.equal(run.status, 1);
+  assert.match(run.stderr, /level1\/scene\.json: symbol 'Box\/k': icon 'kye' is not in the set/);
+  assert.equal(fs.existsSync(out), false);
+  fs.rmSync(dir, { recursive: true });
+});
