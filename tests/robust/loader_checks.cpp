@@ -1,10 +1,13 @@
 #include "tests/robust/loader_checks.h"
 
+#include <array>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "platform/runtime.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "tests/robust/monkey.h"
 
 namespace robust {
@@ -19,7 +22,149 @@ std::string readFile(const fs::path& file) {
   return s;
 }
 
+void writeFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+const platform::StoreValue* valueOf(const platform::Store::Fields& fields, const char* key) {
+  for (const auto& [k, v] : fields)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+// What a level that took a record holds: a state the game can play on.
+std::optional<std::string> playableState(const game::LevelRuntime& lv) {
+  const game::LevelData& d = lv.levelData();
+  if (lv.CFRAME < 1 || lv.CFRAME > 5) return "CFRAME " + std::to_string(lv.CFRAME);
+  if (lv.GME_TOPCOUNT < 0 || lv.GME_TOPCOUNT > d.hotspots[static_cast<std::size_t>(lv.CFRAME)])
+    return "GME_TOPCOUNT " + std::to_string(lv.GME_TOPCOUNT) + " in scene " +
+           std::to_string(lv.CFRAME);
+  if (lv.OBJECTTAKE_ARR.size() != static_cast<std::size_t>(d.items) + 1)
+    return "OBJECTTAKE_ARR of " + std::to_string(lv.OBJECTTAKE_ARR.size()) + " entries";
+  if (lv.HIT_ARR.size() != static_cast<std::size_t>(d.flags) + 1)
+    return "HIT_ARR of " + std::to_string(lv.HIT_ARR.size()) + " entries";
+  for (int s = 1; s <= 5; ++s)
+    if (lv.completeArr(s).size() != static_cast<std::size_t>(d.hotspots[s]) + 1)
+      return "COMPLETE_ARR" + std::to_string(s) + " of " +
+             std::to_string(lv.completeArr(s).size()) + " entries";
+  std::set<int> held;
+  for (int n : lv.GAME_Arr)
+    if (n < 1 || n > d.items || !held.insert(n).second ||
+        lv.OBJECTTAKE_ARR[static_cast<std::size_t>(n)][1] != 1)
+      return "GAME_Arr holds " + std::to_string(n) + " (not an item, twice or not taken)";
+  if (lv.TIMECNT < 1 || lv.TIMECNT > game::kCountdownStart)
+    return "TIMECNT " + std::to_string(lv.TIMECNT);
+  if (lv.Score < 0) return "Score " + std::to_string(lv.Score);
+  return std::nullopt;
+}
+
 }  // namespace
+
+struct RecordReader::Levels {
+  std::vector<std::unique_ptr<Game>> games;  // level n in games[n - 1]
+};
+
+RecordReader::RecordReader(const platform::AssetLibrary& game, const fs::path& scratch)
+    : levels_(std::make_unique<Levels>()), root_(scratch), scratch_(scratch / "record") {
+  fs::remove_all(scratch_);
+  fs::create_directories(scratch_);
+  for (int n = 1; n <= 4; ++n) {
+    const fs::path dir = scratch / ("level-" + std::to_string(n));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto g = std::make_unique<Game>(game, dir);
+    for (const auto& l : linesToStartPage(n)) g->driver().command(l);
+    if (!g->level() || g->level()->levelNumber() != n)
+      throw std::runtime_error("level " + std::to_string(n) + " did not open");
+    levels_->games.push_back(std::move(g));
+  }
+}
+
+RecordReader::~RecordReader() {
+  levels_.reset();
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+std::optional<std::string> RecordReader::check(const std::string& bytes) {
+  const fs::path file = scratch_ / "Tobrin_Lodge_01.json";
+  fs::path aside = file;
+  aside += ".bad-1";
+  // A file the store read aside (and those the levels keep aside) go again.
+  struct Clear {
+    const fs::path& dir;
+    ~Clear() {
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove(e.path(), ec);
+    }
+  } clear{scratch_};
+  writeFile(file, bytes);
+  platform::Trace trace;
+  const platform::Store read("Tobrin_Lodge_01", file, trace);
+  if (read.size() == 0) {
+    // Refused (kept aside byte for byte), or a file of no fields at all.
+    if (fs::exists(file)) {
+      platform::Store::Fields fields;
+      std::string why;
+      if (!platform::Store::parseRecord(bytes, fields, why) || !fields.empty() ||
+          bytes.size() > platform::Store::kMaxFileBytes)
+        return "a refused file was not kept aside";
+      return std::nullopt;
+    }
+    if (readFile(aside) != bytes) return "the file kept aside differs from the refused one";
+    return std::nullopt;
+  }
+  if (bytes.size() > platform::Store::kMaxFileBytes) return "a file over the bound was read";
+  const platform::Store::Fields& parsed = read.fields();
+  for (const auto& g : levels_->games) {
+    game::LevelRuntime& lv = *g->level();
+    const std::string level = "level " + std::to_string(lv.levelNumber()) + ": ";
+    platform::Store store = read;  // each level reads the file's store afresh
+    platform::Store* own = lv.LEVEL_SO;
+    lv.LEVEL_SO = &store;
+    std::optional<std::string> fault;
+    if (lv.LOAD_FUN()) {
+      if (auto bad = playableState(lv)) fault = level + "took a record that gives " + *bad;
+      // Its next save writes the record it read.
+      lv.SAVE_FUN();
+      platform::Store::Fields saved;
+      std::string savedWhy;
+      if (!fault && !platform::Store::parseRecord(readFile(file), saved, savedWhy))
+        fault = level + "the save of a record taken does not parse: " + savedWhy;
+      for (const char* key : kRecordKeys) {
+        const platform::StoreValue* in = valueOf(parsed, key);
+        const platform::StoreValue* out = valueOf(saved, key);
+        if (!fault && (!in || !out || !(*in == *out)))
+          fault = level + "the save of a record taken changes " + key;
+      }
+    } else if (store.size() != 0) {
+      fault = level + "a record refused stayed in the store";
+    }
+    lv.LEVEL_SO = own;
+    if (fault) return fault;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> checkSettingsBytes(const std::string& bytes, const fs::path& scratch) {
+  fs::create_directories(scratch);
+  const fs::path file = scratch / "settings.json";
+  writeFile(file, bytes);
+  std::optional<platform::Settings> s;
+  try {
+    s = platform::Settings::load(file.string());
+  } catch (const std::runtime_error& e) {
+    if (std::string(e.what()).find(file.string()) == std::string::npos)
+      return std::string("a refusal that does not name the file: ") + e.what();
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    return std::string("refused without a runtime_error: ") + e.what();
+  }
+  if (!platform::isWebLink(s->privacyLink)) return "the privacy link is no web link";
+  for (const auto& link : s->walkthroughLinks)
+    if (!platform::isWebLink(link)) return "a walkthrough link is no web link";
+  return std::nullopt;
+}
 
 std::optional<std::string> checkStoreBytes(const std::string& bytes,
                                            const platform::AssetLibrary& library,
@@ -45,6 +190,7 @@ std::optional<std::string> checkStoreBytes(const std::string& bytes,
     auto run = [&](const std::string& line) {
       if (fault) return;
       try {
+        checker.beforeEvent(line);
         g.driver().command(line);
         if (auto f = checker.afterEvent(line))
           fault = "after \"" + line + "\": " + f->invariant + ": " + f->detail;

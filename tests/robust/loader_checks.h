@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,36 @@ namespace robust {
 std::optional<std::string> checkStoreBytes(const std::string& bytes,
                                            const platform::AssetLibrary& game,
                                            const std::filesystem::path& scratch);
+
+// `bytes` as a store file, only read and checked, in a few tens of
+// microseconds: the store reads it (a file it refuses leaves the store empty
+// and is kept aside byte for byte), and each of the four levels checks the
+// store's fields as its progress record. A level that takes it holds a state the game can play on
+// (the scene 1 to 5, an open hotspot of that scene, held items taken and each
+// once, tables of the level's lengths, the countdown 1 to its start, the
+// score from 0), and its next save writes the same 13 keys with the same
+// values.
+class RecordReader {
+ public:
+  // Opens each level on its start page, in games of their own in `scratch`
+  // (removed again with the reader).
+  RecordReader(const platform::AssetLibrary& game, const std::filesystem::path& scratch);
+  ~RecordReader();
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+  std::optional<std::string> check(const std::string& bytes);
+
+ private:
+  struct Levels;
+  std::unique_ptr<Levels> levels_;
+  std::filesystem::path root_, scratch_;
+};
+
+// `bytes` as the settings file: refused with a std::runtime_error that names
+// the file, or settings whose links are all web links. `scratch` is a folder
+// the check may empty and use.
+std::optional<std::string> checkSettingsBytes(const std::string& bytes,
+                                              const std::filesystem::path& scratch);
 
 // `text` as an asset file: refused with an AssetError naming the file, or a
 // library whose document can be placed, played, tapped and moved.

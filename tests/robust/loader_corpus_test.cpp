@@ -37,6 +37,30 @@ TEST(LoaderCorpus, StoreFilesOpenAsARecordOrAsNoneAndTheGameGoesOn) {
   std::filesystem::remove_all(scratch);
 }
 
+TEST(LoaderCorpus, RecordFilesAreReadAsEachLevelsRecordOrRefused) {
+  const auto lib = platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
+  RecordReader reader(lib, std::filesystem::temp_directory_path() /
+                               ("tl-robust-records-" + std::to_string(::getpid())));
+  const auto files = corpus("record");
+  ASSERT_FALSE(files.empty());
+  for (const auto& f : files) {
+    const auto fault = reader.check(bytesOf(f));
+    EXPECT_FALSE(fault) << f.filename().string() << ": " << *fault;
+  }
+}
+
+TEST(LoaderCorpus, SettingsFilesLoadOrAreRefusedNamingTheFile) {
+  const auto scratch =
+      std::filesystem::temp_directory_path() / ("tl-robust-settings-" + std::to_string(::getpid()));
+  const auto files = corpus("settings");
+  ASSERT_FALSE(files.empty());
+  for (const auto& f : files) {
+    const auto fault = checkSettingsBytes(bytesOf(f), scratch);
+    EXPECT_FALSE(fault) << f.filename().string() << ": " << *fault;
+  }
+  std::filesystem::remove_all(scratch);
+}
+
 TEST(LoaderCorpus, AssetFilesLoadOrAreRefusedWithAClearError) {
   const auto files = corpus("assets");
   ASSERT_FALSE(files.empty());

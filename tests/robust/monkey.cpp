@@ -123,7 +123,243 @@ std::int64_t countdownAfter(std::int64_t from, std::int64_t ticks) {
   return from;
 }
 
+// The save moment of the home pop-up's yes (compared by address).
+constexpr const char* kHomeYes = "the home pop-up's yes";
+
+ClipPtr mainChild(Game& g, const char* name) {
+  const ClipPtr main = g.runtime().mainTimeline();
+  return main ? main->child(name) : nullptr;
+}
+
+bool dialogUp(Game& g, const char* name) {
+  const ClipPtr d = mainChild(g, name);
+  return d && d->y() == 0;
+}
+
+// The level's fields in the record's spelling.
+nlohmann::ordered_json recordJson(const game::LevelRuntime& lv) {
+  nlohmann::ordered_json j = driver::levelJson(lv);
+  j["GME_ID"] = lv.GME_ID;
+  return j;
+}
+
+// The buttons whose taps the rules give an effect, as their clips stand now.
+std::vector<std::pair<const char*, ClipPtr>> ruleButtons(Game& g) {
+  std::vector<std::pair<const char*, ClipPtr>> out;
+  if (const game::LevelRuntime* lv = g.level(); lv && lv->GAME_LEVEL)
+    for (const char* path :
+         {"MUTE_BTN", "MuteMc.cls", "MuteMc.bg_snd", "MuteMc.e_snd", "HOME_BTN", "HomeMc.hmeYesBtn",
+          "HomeMc.hmeNoBtn", "LeftBtn", "RightBtn", "popUp.okBtn"})
+      out.emplace_back(path, lv->levelChild(path));
+  for (const char* path : {"ext_level.exYes", "ext_level.exNo", "level_ad.levelNo"}) {
+    const std::string p = path;
+    const ClipPtr d = mainChild(g, p.substr(0, p.find('.')).c_str());
+    out.emplace_back(path, d ? d->child(p.substr(p.find('.') + 1)) : nullptr);
+  }
+  return out;
+}
+
+// The stage point a tap line taps, if any.
+std::optional<platform::Point> tapPoint(Game& g, const std::string& line) {
+  std::istringstream in(line);
+  std::string verb, a, b;
+  if (!(in >> verb >> a) || verb != "tap") return std::nullopt;
+  if (in >> b) {
+    char* end = nullptr;
+    const double x = std::strtod(a.c_str(), &end);
+    if (*end) return std::nullopt;
+    const double y = std::strtod(b.c_str(), &end);
+    if (*end) return std::nullopt;
+    return platform::Point{x, y};
+  }
+  std::string why;
+  return g.runtime().centreOf(g.driver().resolve(a, why));
+}
+
 }  // namespace
+
+void Checker::beforeEvent(const std::string& line) {
+  Before b;
+  b.line = line;
+  game::MainClass& m = game_.main();
+  platform::Runtime& rt = game_.runtime();
+  b.quit = rt.quitRequested();
+  b.loaderStarted = m.onLoaderStart;
+  b.gameScreen = m.showsScreen("a5");
+  b.exitFlow = exitDue_ || dialogUp(game_, "ext_level");
+  b.exitAtOnce = !(b.gameScreen && !m.LevelCompletbg && !m.FinalAdShow);
+  b.level = game_.levelHandle();
+  if (const auto pt = rt.quitRequested() ? std::nullopt : tapPoint(game_, line)) {
+    const auto buttons = ruleButtons(game_);
+    for (ClipPtr c = rt.hitTest(*pt); c && b.button.empty(); c = c->parent())
+      for (const auto& [name, clip] : buttons)
+        if (clip == c) b.button = name;
+  }
+  if (const game::LevelRuntime* lv = game_.level()) {
+    b.cframe = lv->CFRAME;
+    b.bgMuted = lv->bg_mut;
+    b.effectsMuted = lv->ef_mut;
+    if (lv->LEVEL_SO) b.file = lv->LEVEL_SO->file();
+    if (b.button == "HomeMc.hmeYesBtn") b.record = recordJson(*lv);
+  }
+  before_ = std::move(b);
+}
+
+void Checker::exitDialogDue() {
+  exitDue_ = false;
+  if (!dialogUp(game_, "ext_level")) {
+    dueEffect_ = "the exit dialog did not open " +
+                 std::to_string(game::MainClass::kAfterShowRequestMs) + " ms after the key";
+    return;
+  }
+  savedByTimer_ = true;
+  if (game_.main().showsScreen("a5")) dueSave_ = checkLiveSaved("the exit dialog opened");
+}
+
+std::optional<std::string> Checker::checkLiveSaved(const char* moment) {
+  game::LevelRuntime* lv = game_.level();
+  if (!lv || !lv->LEVEL_SO) return std::nullopt;
+  return checkSaved(lv->LEVEL_SO->file(), recordJson(*lv), moment);
+}
+
+std::optional<std::string> Checker::checkSaved(const std::filesystem::path& file,
+                                               const nlohmann::ordered_json& want,
+                                               const char* moment) {
+  ++counts_.saves;
+  const std::string bytes = readFile(file);
+  const std::string when = std::string("after ") + moment + ", ";
+  if (bytes.empty()) return when + "no record in " + file.filename().string();
+  const auto got = nlohmann::ordered_json::parse(bytes, nullptr, false);
+  if (!got.is_object()) return when + "the record file holds no JSON object";
+  for (const char* key : kRecordKeys) {
+    if (!got.contains(key)) return when + "the record lacks " + key;
+    if (got[key] != want[key])
+      return when + "the record holds " + key + " = " + got[key].dump() + ", the level " +
+             want[key].dump();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Checker::checkEffect(const std::string& line, const char*& saveMoment) {
+  const Before& b = before_;
+  if (b.line != line) return std::nullopt;  // no beforeEvent for this event
+  game::MainClass& m = game_.main();
+  platform::Runtime& rt = game_.runtime();
+  std::istringstream words(line);
+  std::string verb, what;
+  words >> verb >> what;
+  if (verb == "key" && !b.quit) {
+    ++counts_.effects;
+    if (!b.loaderStarted) {
+      if (what == "back" && !rt.quitRequested())
+        return "the back key before the loader started did not quit";
+      return std::nullopt;
+    }
+    if (rt.quitRequested()) return "the " + what + " key quit the app";
+    if (b.exitFlow) return std::nullopt;
+    if (!b.exitAtOnce) {
+      if (dialogUp(game_, "ext_level"))
+        return "the exit dialog opened at once on the game screen, before the interstitial's wait";
+      exitDue_ = true;
+      rt.setTimeout(
+          game::MainClass::kAfterShowRequestMs, [this] { exitDialogDue(); }, life_);
+      return std::nullopt;
+    }
+    if (!dialogUp(game_, "ext_level")) return "the " + what + " key did not open the exit dialog";
+    if (b.gameScreen) saveMoment = "the exit dialog opened";
+    return std::nullopt;
+  }
+  if (b.button.empty()) return std::nullopt;
+  ++counts_.effects;
+  const std::string& button = b.button;
+  const std::string tapped = "a tap on " + button + " ";
+  auto quits = [&]() -> std::optional<std::string> {
+    if (!rt.quitRequested()) return tapped + "did not quit the app";
+    return std::nullopt;
+  };
+  if (button == "ext_level.exYes") {
+    if (b.gameScreen) saveMoment = "the exit dialog's yes";
+    return quits();
+  }
+  if (button == "popUp.okBtn") return quits();
+  if (button == "ext_level.exNo") {
+    if (dialogUp(game_, "ext_level") || m.GAME_DEACTIVE)
+      return tapped + "left the exit dialog up or GAME_DEACTIVE set";
+    return std::nullopt;
+  }
+  if (button == "level_ad.levelNo")
+    return dialogUp(game_, "level_ad") ? std::optional(tapped + "left the unlock dialog up")
+                                       : std::nullopt;
+  if (button == "HomeMc.hmeYesBtn") {
+    saveMoment = kHomeYes;
+    if (game_.level() || !m.showsScreen("a4"))
+      return tapped + "did not leave the level for the level choice";
+    return std::nullopt;
+  }
+  game::LevelRuntime* lv = game_.level();
+  if (!lv || b.level.lock() != game_.levelHandle().lock()) return tapped + "left the level";
+  auto popUpIs = [&](const char* name, bool open, bool flag) -> std::optional<std::string> {
+    const ClipPtr p = lv->levelChild(name);
+    if ((p && p->visible()) != open || flag != open)
+      return tapped + "left " + name + (p && p->visible() ? " shown" : " hidden") +
+             " with its pause flag " + (flag ? "set" : "clear");
+    return std::nullopt;
+  };
+  if (button == "MUTE_BTN") return popUpIs("MuteMc", true, m.MUTE_PRESSED);
+  if (button == "MuteMc.cls") return popUpIs("MuteMc", false, m.MUTE_PRESSED);
+  if (button == "HOME_BTN") return popUpIs("HomeMc", true, m.HOME_PRESSED);
+  if (button == "HomeMc.hmeNoBtn") return popUpIs("HomeMc", false, m.HOME_PRESSED);
+  auto switched = [&](const char* path, bool before, bool now) -> std::optional<std::string> {
+    const ClipPtr sw = lv->levelChild(path);
+    if (now == before) return tapped + "did not turn its switch";
+    if (sw && sw->currentFrame() != (now ? 2 : 1))
+      return tapped + "left its picture on frame " + std::to_string(sw->currentFrame());
+    return std::nullopt;
+  };
+  if (button == "MuteMc.bg_snd") return switched("MuteMc.bg_snd", b.bgMuted, lv->bg_mut);
+  if (button == "MuteMc.e_snd") return switched("MuteMc.e_snd", b.effectsMuted, lv->ef_mut);
+  if (button == "LeftBtn" || button == "RightBtn") {
+    const int want = b.cframe + (button == "LeftBtn" ? -1 : 1);
+    if (want < 1 || want > 5)
+      return button + " was shown in scene " + std::to_string(b.cframe) + ", where none leads";
+    const std::string label = lv->GAME_LEVEL ? lv->GAME_LEVEL->currentLabel() : "";
+    if (lv->CFRAME != want || label != "a" + std::to_string(want))
+      return tapped + "in scene " + std::to_string(b.cframe) + " led to " + label + " (CFRAME " +
+             std::to_string(lv->CFRAME) + "), not to scene " + std::to_string(want);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Checker::checkTexts() {
+  const game::LevelRuntime* lv = game_.level();
+  const auto level = game_.levelHandle().lock();
+  if (!lv || !levelInPlay(game_) || textLevel_.lock() != level) {
+    scoreText_ = {};
+    timeText_ = {};
+    textLevel_ = level;
+    if (!lv || !levelInPlay(game_)) return std::nullopt;
+  }
+  auto follows = [&](TextProbe& probe, const char* name, std::int64_t value,
+                     const char* what) -> std::optional<std::string> {
+    const ClipPtr field = lv->levelChild(name);
+    if (!field) return std::nullopt;
+    if (probe.field.lock() != field) {
+      probe = {field, value, false};
+      return std::nullopt;
+    }
+    if (value != probe.value) probe.written = true;
+    probe.value = value;
+    if (!probe.written) return std::nullopt;
+    ++counts_.texts;
+    if (field->text() != std::to_string(value))
+      return std::string(name) + " shows \"" + field->text() + "\", " + what + " is " +
+             std::to_string(value);
+    return std::nullopt;
+  };
+  if (auto f = follows(scoreText_, "Scoretxt", lv->Score, "the score")) return f;
+  if (auto f = follows(timeText_, "TimeTxt", lv->TIMECNT, "the countdown")) return f;
+  return std::nullopt;
+}
 
 std::optional<std::string> Checker::checkCanMoveOn() {
   ++counts_.quiet;
@@ -267,9 +503,9 @@ std::optional<std::string> Checker::checkFlags(game::LevelRuntime& lv) {
   return fault;
 }
 
-std::optional<std::string> Checker::checkRecord(game::LevelRuntime& lv, const std::string& line) {
+std::optional<std::string> Checker::checkRecord(game::LevelRuntime& lv, const std::string& line,
+                                                const std::string& bytes) {
   if (!lv.LEVEL_SO) return std::nullopt;
-  std::string bytes = readFile(lv.LEVEL_SO->file());
   if (bytes == recordBytes_) return std::nullopt;
   recordBytes_ = bytes;
   if (bytes.empty()) return std::nullopt;
@@ -310,6 +546,33 @@ std::optional<Failure> Checker::afterEvent(const std::string& line) {
   auto fail = [&](const char* invariant, const std::string& detail) {
     return Failure{invariant, detail + " (" + where(game_) + ")", 0};
   };
+  // Faults found at a moment within the event, and what the event did.
+  const bool savedByTimer = std::exchange(savedByTimer_, false);
+  if (auto f = std::exchange(dueEffect_, std::nullopt)) return fail("effect", *f);
+  if (auto f = std::exchange(dueSave_, std::nullopt)) return fail("save", *f);
+  const char* saveMoment = nullptr;  // the moment of a save within the event
+  if (auto f = checkEffect(line, saveMoment)) return fail("effect", *f);
+  if (line == "app away" && game_.main().showsScreen("a5")) saveMoment = "the app was sent away";
+  std::optional<std::string> saved;
+  if (saveMoment == kHomeYes && !before_.file.empty())
+    saved = checkSaved(before_.file, before_.record, saveMoment);  // the level is gone
+  else if (saveMoment && saveMoment != kHomeYes)
+    saved = checkLiveSaved(saveMoment);
+  if (saved) return fail("save", *saved);
+  // A record written at none of the four moments.
+  for (const std::filesystem::path& file :
+       {before_.file, game_.level() && game_.level()->LEVEL_SO ? game_.level()->LEVEL_SO->file()
+                                                               : std::filesystem::path()}) {
+    if (file.empty()) continue;
+    std::string bytes = readFile(file);
+    auto seen = files_.find(file);
+    const bool written = seen != files_.end() && seen->second != bytes && !bytes.empty();
+    files_[file] = std::move(bytes);
+    if (written && !saveMoment && !savedByTimer)
+      return fail("save", "the record of " + file.filename().string() +
+                              " was written at none of the moments the game saves");
+  }
+  if (auto f = checkTexts()) return fail("text", *f);
   if (game::LevelRuntime* lv = game_.level()) {
     if (auto f = checkFlags(*lv)) return fail("flags", *f);
     std::set<int> seen;
@@ -342,8 +605,23 @@ std::optional<Failure> Checker::afterEvent(const std::string& line) {
           return fail("layout", "held slot md" + std::to_string(lv->GAME_Arr[i]) +
                                     " is not on its placeholder nn" + std::to_string(i));
       }
+      // What the panel shows in a place is the item held there.
+      std::vector<platform::Point> places;
+      for (ClipPtr place; (place = strip->child("nn" + std::to_string(places.size())));)
+        places.push_back(place->position());
+      for (int n = 1; n <= lv->GAME_Total; ++n) {
+        const ClipPtr s = lv->slot(n);
+        if (!s || !s->visible() || lv->held(n)) continue;
+        const auto on = std::find(places.begin(), places.end(), s->position());
+        if (on != places.end())
+          return fail("text", "slot md" + std::to_string(n) + " stands on placeholder nn" +
+                                  std::to_string(on - places.begin()) + ", but item " +
+                                  std::to_string(n) + " is not held");
+      }
     }
-    if (auto f = checkRecord(*lv, line)) return fail("record", *f);
+    if (auto f = checkRecord(*lv, line,
+                             files_[lv->LEVEL_SO ? lv->LEVEL_SO->file() : std::filesystem::path()]))
+      return fail("record", *f);
   } else {
     level_.reset();
   }
@@ -379,6 +657,7 @@ void freshDir(const std::filesystem::path& dir) {
 std::optional<Failure> runEvent(Game& g, Checker& c, const std::string& line, std::size_t index) {
   std::optional<Failure> f;
   try {
+    c.beforeEvent(line);
     g.driver().command(line);
     f = c.afterEvent(line);
   } catch (const std::exception& e) {
@@ -537,6 +816,84 @@ std::optional<std::string> checkWon(Game& g, int n) {
   return std::nullopt;
 }
 
+// "# win N": N, else 0.
+int winFrom(const std::string& line) {
+  const std::string prefix = kWinFrom;
+  if (line.rfind(prefix, 0) != 0) return 0;
+  const int n = std::atoi(line.c_str() + prefix.size());
+  return n >= 1 && n <= 4 ? n : 0;
+}
+
+// The flags and taken items of level n as the game holds them.
+struct Marks {
+  bool live = false;                    // level n is live
+  std::vector<int> flags, taken, held;  // held: 1 for each item in the panel
+};
+
+Marks marksOf(Game& g, int n) {
+  Marks m;
+  const game::LevelRuntime* lv = g.level();
+  if (!lv || lv->levelNumber() != n) return m;
+  m.live = true;
+  m.flags = lv->HIT_ARR;
+  for (const auto& row : lv->OBJECTTAKE_ARR) m.taken.push_back(row[1]);
+  m.held.assign(m.taken.size(), 0);
+  for (int item : lv->GAME_Arr)
+    if (item > 0 && static_cast<std::size_t>(item) < m.held.size()) m.held[item] = 1;
+  return m;
+}
+
+// The first flag or item in which `got` differs from `clean`.
+std::string firstDifference(const Marks& got, const Marks& clean, int n) {
+  const std::string level = "level " + std::to_string(n);
+  if (got.live != clean.live)
+    return level + (got.live ? " is live, in a clean run not" : " is not live");
+  for (std::size_t i = 1; i < std::min(got.flags.size(), clean.flags.size()); ++i)
+    if (got.flags[i] != clean.flags[i])
+      return "HIT_ARR[" + std::to_string(i) + "] is " + std::to_string(got.flags[i]) +
+             ", in a clean run " + std::to_string(clean.flags[i]);
+  for (std::size_t i = 1; i < std::min(got.taken.size(), clean.taken.size()); ++i)
+    if (got.taken[i] != clean.taken[i])
+      return "item " + std::to_string(i) + (got.taken[i] ? " is taken" : " is not taken") +
+             (clean.taken[i] ? ", in a clean run it is" : ", in a clean run not");
+  for (std::size_t i = 1; i < std::min(got.held.size(), clean.held.size()); ++i)
+    if (got.held[i] != clean.held[i])
+      return "item " + std::to_string(i) + (got.held[i] ? " is held" : " is not held") +
+             (clean.held[i] ? ", in a clean run it is" : ", in a clean run not");
+  return "";
+}
+
+// Runs `lines` (level n's winning script) from level n's start page in a
+// fresh game on `dir`; at the first line after which the flags or items
+// differ from `got` (the same lines' marks in the failed run), gives the
+// line's number and text and the first flag or item that differs.
+struct WinDifference {
+  std::size_t line = 0;  // 1-based; 0: none differs
+  std::string text, what;
+};
+WinDifference againstCleanWin(const platform::AssetLibrary& library,
+                              const std::filesystem::path& dir, int n,
+                              const std::vector<std::string>& lines,
+                              const std::vector<Marks>& got) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  WinDifference out;
+  {
+    Game g(library, dir);
+    for (const auto& l : linesToStartPage(n)) g.driver().command(l);
+    for (std::size_t i = 0; i < lines.size() && i < got.size(); ++i) {
+      g.driver().command(lines[i]);
+      std::string diff = firstDifference(got[i], marksOf(g, n), n);
+      if (!diff.empty()) {
+        out = {i + 1, lines[i], std::move(diff)};
+        break;
+      }
+    }
+  }
+  std::filesystem::remove_all(dir);
+  return out;
+}
+
 // One app at a time on the data directory; a relaunch starts a new one there.
 class Session {
  public:
@@ -563,11 +920,34 @@ class Session {
       relaunch();
       return std::nullopt;
     }
+    if (const int n = winFrom(line)) {
+      winning_ = n;
+      winLines_.clear();
+      winMarks_.clear();
+      return std::nullopt;
+    }
     if (const int n = expectedWin(line)) {
-      if (auto why = checkWon(*game_, n)) return Failure{"re-win", *why, index};
+      const int tracked = std::exchange(winning_, 0);
+      if (auto why = checkWon(*game_, n)) {
+        Failure f{"re-win", *why, index, ""};
+        if (tracked == n) {
+          const WinDifference d =
+              againstCleanWin(library_, dataDir_.string() + "-clean", n, winLines_, winMarks_);
+          f.cause = d.line ? d.what : "none";
+          f.detail += d.line ? "; first difference from a clean run, after line " +
+                                   std::to_string(d.line) + " of the winning script (" + d.text +
+                                   "): " + d.what
+                             : "; the flags and items follow a clean run of the winning script";
+        }
+        return f;
+      }
       return std::nullopt;
     }
     auto f = runEvent(*game_, *checker_, line, index);
+    if (winning_ && line.rfind("#", 0) != 0) {
+      winLines_.push_back(line);
+      winMarks_.push_back(marksOf(*game_, winning_));
+    }
     const auto& lines = game_->runtime().trace().lines();
     for (; traceSeen_ < lines.size(); ++traceSeen_) trace_.insert(lines[traceSeen_]);
     return f;
@@ -587,6 +967,9 @@ class Session {
   CheckCounts counts_;
   std::set<std::string> trace_;
   std::size_t traceSeen_ = 0;
+  int winning_ = 0;  // the level whose winning script runs (after "# win N")
+  std::vector<std::string> winLines_;
+  std::vector<Marks> winMarks_;  // after each of them
 };
 
 // The next line on the way from wherever the game stands to the start page of
@@ -613,8 +996,9 @@ std::string towardsStartPage(Game& g, int n) {
   if (!lv || !lv->GAME_LEVEL || m.breakRuns()) return "wait 1000";
   if (shown(lv->levelChild("HomeMc"))) return "tap level.HomeMc.hmeYesBtn";
   if (shown(lv->levelChild("MuteMc"))) return "tap level.MuteMc.cls";
+  // Another level's start page has no way home but through its Play.
   if (lv->GAME_LEVEL->currentLabel() == "StartPage")
-    return lv->levelNumber() == n ? "" : "wait 1000";
+    return lv->levelNumber() == n ? "" : "tap level.play_btn";
   return "tap level.HOME_BTN";
 }
 
@@ -634,12 +1018,94 @@ std::optional<Failure> replay(const platform::AssetLibrary& library,
   return std::nullopt;
 }
 
+std::vector<std::string> linesToStartPage(int level) {
+  std::vector<std::string> lines = {"wait 3000", "tap play_btn", "step 1", "tap next_btns",
+                                    "step 1"};
+  const std::string choose = "tap L" + std::to_string(level);
+  if (level > 1) lines.insert(lines.end(), {choose, "step 1", "tap level_ad.levelYes", "wait 400"});
+  lines.insert(lines.end(), {choose, "step 2"});
+  return lines;
+}
+
+namespace {
+
+// The end of a run on `session`: the app brought back and a wait with
+// nothing else; then home, into level `level` (1 for none), and its winning
+// script, checked to win. Each line run is appended to `events` and passed
+// to `seen`. Returns the failure, if any; `won` tells whether the level was
+// won again.
+struct EndHooks {
+  std::function<void()> seen;      // after each line
+  std::function<void()> relaunch;  // before a relaunch
+};
+
+std::optional<Failure> playEnd(Session& session, const std::vector<WinScript>& wins, int level,
+                               std::vector<std::string>& events, const EndHooks& hooks, bool& won) {
+  won = false;
+  auto run = [&](const std::string& line) {
+    // The app quit: the player starts it again on the same device.
+    if (line != kRelaunch && session.game().runtime().quitRequested()) {
+      if (hooks.relaunch) hooks.relaunch();
+      events.push_back(kRelaunch);
+      session.run(kRelaunch, events.size() - 1);
+    }
+    events.push_back(line);
+    auto f = session.run(line, events.size() - 1);
+    if (hooks.seen) hooks.seen();
+    return f;
+  };
+  for (const std::string& line : {std::string("app back"), "wait " + std::to_string(kSettleMs)})
+    if (auto f = run(line)) return f;
+  if (const game::LevelRuntime* lv = session.game().level()) level = lv->levelNumber();
+  const int n = level ? level : 1;
+  const auto win =
+      std::find_if(wins.begin(), wins.end(), [&](const WinScript& w) { return w.level == n; });
+  if (win == wins.end()) return std::nullopt;
+  if (auto f = run("net up")) return f;
+  // There in at most 60 lines (or lost on the way: the winning script then
+  // fails to win).
+  for (int left = 60; left > 0; --left) {
+    const std::string line = towardsStartPage(session.game(), n);
+    if (line.empty()) break;
+    if (auto f = run(line)) return f;
+  }
+  if (auto f = run(kWinFrom + std::to_string(n))) return f;
+  for (const std::string& line : win->lines)
+    if (auto f = run(line)) return f;
+  if (auto f = run(kExpectWon + std::to_string(n))) return f;
+  won = true;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Failure> replayWithEnd(const platform::AssetLibrary& library,
+                                     const std::vector<std::string>& prefix,
+                                     const std::vector<WinScript>& wins,
+                                     const std::filesystem::path& dataDir,
+                                     std::vector<std::string>& ran) {
+  Session session(library, dataDir);
+  int lastLevel = 0;
+  auto seen = [&] {
+    if (const game::LevelRuntime* lv = session.game().level()) lastLevel = lv->levelNumber();
+  };
+  ran.clear();
+  for (const std::string& line : prefix) {
+    ran.push_back(line);
+    if (session.game().runtime().quitRequested() && line != kRelaunch) continue;
+    if (auto f = session.run(line, ran.size() - 1)) return f;
+    seen();
+  }
+  bool won = false;
+  return playEnd(session, wins, lastLevel, ran, {seen, nullptr}, won);
+}
+
 MonkeyRun runMonkey(const platform::AssetLibrary& library, const MonkeyOptions& opts) {
   MonkeyRun run;
   Session session(library, opts.dataDir);
   auto gen = std::make_unique<Generator>(session.game(), opts.seed);
   Rng rng(opts.seed ^ 0x9e3779b97f4a7c15ULL);
-  // Lines still to run (taken from the back): an opening, or the re-win.
+  // Lines still to run (taken from the back): an opening.
   std::vector<std::string> queued;
   auto queue = [&](const std::vector<std::string>& lines) {
     queued.insert(queued.begin(), lines.rbegin(), lines.rend());
@@ -661,16 +1127,15 @@ MonkeyRun runMonkey(const platform::AssetLibrary& library, const MonkeyOptions& 
   std::set<int> levels;
   int lastLevel = 0;
   std::int64_t before = 0;  // virtual time of the apps already closed
-  // After the random events: the app brought back and a wait with nothing
-  // else; then home, into the level the run reached, and its winning script.
-  enum class End { Random, Settle, Home, Done } end = End::Random;
-  int randomLeft = opts.events, homeLeft = 60, winLevel = 0;
-  auto winOf = [&](int level) -> const WinScript* {
-    for (const WinScript& w : opts.wins)
-      if (w.level == level) return &w;
-    return nullptr;
+  auto seen = [&] {
+    if (const game::LevelRuntime* lv = session.game().level()) {
+      levels.insert(lv->levelNumber());
+      lastLevel = lv->levelNumber();
+      const auto flags = std::count(lv->HIT_ARR.begin() + 1, lv->HIT_ARR.end(), 1);
+      run.mostFlags = std::max(run.mostFlags, static_cast<int>(flags));
+    }
   };
-  while (!run.failure) {
+  for (int randomLeft = opts.events; !run.failure;) {
     std::string line;
     if (session.game().runtime().quitRequested()) {
       // The app quit: the player starts it again on the same device.
@@ -680,28 +1145,9 @@ MonkeyRun runMonkey(const platform::AssetLibrary& library, const MonkeyOptions& 
     } else if (!queued.empty()) {
       line = queued.back();
       queued.pop_back();
-    } else if (end == End::Random && randomLeft > 0) {
+    } else if (randomLeft > 0) {
       line = gen->next();
       --randomLeft;
-    } else if (end == End::Random) {
-      end = End::Settle;
-      queue({"app back", "wait " + std::to_string(kSettleMs)});
-      continue;
-    } else if (end == End::Settle) {
-      if (!winOf(lastLevel ? lastLevel : 1)) break;
-      end = End::Home;
-      winLevel = lastLevel ? lastLevel : 1;
-      line = "net up";
-    } else if (end == End::Home) {
-      line = homeLeft-- > 0 ? towardsStartPage(session.game(), winLevel) : "";
-      if (line.empty()) {
-        // There (or lost on the way: the winning script then fails to win).
-        end = End::Done;
-        ++run.reWins;
-        queue(winOf(winLevel)->lines);
-        queue({kExpectWon + std::to_string(winLevel)});
-        continue;
-      }
     } else {
       break;
     }
@@ -709,17 +1155,23 @@ MonkeyRun runMonkey(const platform::AssetLibrary& library, const MonkeyOptions& 
     run.failure = session.run(line, run.events.size() - 1);
     if (line == kRelaunch) {
       gen = std::make_unique<Generator>(session.game(), rng.below(1u << 31));
-      if (end == End::Random) queueOpening(70);
+      queueOpening(70);
     }
     gen->noteRun(line);
-    if (const game::LevelRuntime* lv = session.game().level()) {
-      levels.insert(lv->levelNumber());
-      lastLevel = lv->levelNumber();
-      const auto flags = std::count(lv->HIT_ARR.begin() + 1, lv->HIT_ARR.end(), 1);
-      run.mostFlags = std::max(run.mostFlags, static_cast<int>(flags));
-    }
+    seen();
   }
-  if (run.failure && end == End::Done) --run.reWins;
+  // Then the end: the app back, a settling wait, home, into the level the
+  // run reached and its winning script.
+  run.endsAt = run.events.size();
+  if (!run.failure) {
+    bool won = false;
+    const EndHooks hooks{seen, [&] {
+                           ++run.quits;
+                           before += session.game().runtime().now();
+                         }};
+    run.failure = playEnd(session, opts.wins, lastLevel, run.events, hooks, won);
+    run.reWins += won;
+  }
   run.virtualMs = before + session.game().runtime().now();
   run.levelsEntered = static_cast<int>(levels.size());
   run.checks = session.counts();
@@ -727,23 +1179,35 @@ MonkeyRun runMonkey(const platform::AssetLibrary& library, const MonkeyOptions& 
   return run;
 }
 
-std::vector<std::string> shrink(const platform::AssetLibrary& library,
-                                std::vector<std::string> events, const Failure& failure,
-                                const std::filesystem::path& dataDir, int maxReplays) {
+std::vector<std::string> shrink(const platform::AssetLibrary& library, const MonkeyRun& run,
+                                const MonkeyOptions& opts, int maxReplays) {
+  if (!run.failure) return run.events;
+  const Failure& failure = *run.failure;
+  const bool reWin = failure.invariant == "re-win";
+  std::vector<std::string> events = run.events;
+  std::vector<std::string> whole = run.events;  // what the kept events ran as
+  if (reWin)
+    events.resize(std::min(run.endsAt, events.size()));
+  else if (events.size() > failure.event + 1)
+    events.resize(failure.event + 1);
   int replays = 0;
-  // Replays `candidate`; when it fails the same way, keeps it cut after the failing event.
+  // Replays `candidate`; when it fails the same way, keeps it (cut after the
+  // failing event, or with the end it ran with).
   auto tryKeep = [&](std::vector<std::string> candidate) {
     ++replays;
-    const auto f = replay(library, candidate, dataDir);
-    if (!f || f->invariant != failure.invariant) return false;
-    candidate.resize(f->event + 1);
+    std::vector<std::string> ran;
+    const auto f = reWin ? replayWithEnd(library, candidate, opts.wins, opts.dataDir, ran)
+                         : replay(library, candidate, opts.dataDir);
+    if (!f || f->invariant != failure.invariant || f->cause != failure.cause) return false;
+    if (reWin) {
+      whole = std::move(ran);
+    } else {
+      candidate.resize(f->event + 1);
+      whole = candidate;
+    }
     events = std::move(candidate);
     return true;
   };
-  if (events.size() > failure.event + 1) events.resize(failure.event + 1);
-  // The way home was made for where the whole stream left the game: a shorter
-  // stream loses its way and fails to win for that alone.
-  if (failure.invariant == "re-win") return events;
   std::size_t n = 2;
   while (events.size() >= 2 && replays < maxReplays) {
     const std::size_t chunk = (events.size() + n - 1) / n;
@@ -763,7 +1227,7 @@ std::vector<std::string> shrink(const platform::AssetLibrary& library,
       n = std::min(events.size(), n * 2);
     }
   }
-  return events;
+  return whole;
 }
 
 std::string toScript(const std::vector<std::string>& events, const Failure& failure,
@@ -784,7 +1248,7 @@ std::vector<std::string> readScript(const std::filesystem::path& file) {
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto first = line.find_first_not_of(" \t");
-    if (line == kRelaunch || expectedWin(line)) {
+    if (line == kRelaunch || expectedWin(line) || winFrom(line)) {
       lines.push_back(line);
       continue;
     }
@@ -921,12 +1385,10 @@ KillRun killMonkey(const platform::AssetLibrary& library, const MonkeyOptions& o
   // restores the newest record field for field.
   {
     Game g(library, opts.dataDir);
-    std::vector<std::string> lines = {"wait 3000", "tap play_btn", "step 1", "tap next_btns",
-                                      "step 1"};
-    const std::string choose = "tap L" + std::to_string(newest);
-    if (newest > 1)
-      lines.insert(lines.end(), {choose, "step 1", "tap level_ad.levelYes", "wait 400"});
-    if (newest) lines.insert(lines.end(), {choose, "step 2"});
+    const std::vector<std::string> lines =
+        newest ? linesToStartPage(newest)
+               : std::vector<std::string>{"wait 3000", "tap play_btn", "step 1", "tap next_btns",
+                                          "step 1"};
     for (const auto& l : lines) g.driver().command(l);
     for (const auto& l : g.runtime().trace().lines())
       if (l.find("damaged") != std::string::npos) return fail("after the kill: " + l);

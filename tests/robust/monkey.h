@@ -29,18 +29,42 @@
 //                both its intervals; and (after every event) while a level is
 //                in play with no pause flag standing, its score and countdown
 //                count one tick a second
+//   effect       a tap that reaches a button the rules give an effect has it:
+//                mute opens the mute pop-up (MUTE_PRESSED set) and its close
+//                closes it, its switches turn music or effects off and on with
+//                their pictures, home opens the home pop-up and its no closes
+//                it, its yes saves and goes to the level choice, Left and Right
+//                move to the scene before and after, the exit dialog's no hides
+//                it and clears GAME_DEACTIVE, its yes and the no-connection
+//                button quit, the unlock dialog's no hides it. Back, menu and
+//                search: before the loader starts back quits; after, unless an
+//                exit flow is under way, the exit dialog opens at once, or on
+//                the game screen with no level completed and no break running
+//                700 ms after the key
+//   text         while a level is in play, TimeTxt and Scoretxt show the
+//                countdown and the score from the first tick that changed
+//                them on; every slot that stands on a placeholder of the strip
+//                is the held item of that place
+//   save         the record is written at the four moments of the rules and
+//                then holds the level's fields of that moment: the home pop-up's
+//                yes, and on the game screen the app sent away, the exit dialog
+//                opened and confirmed; a record is written at no other moment
 //   re-win       a "# expect won N" line: level N shows its final page and its
 //                end flag is set (the monkey ends each run by going home and
-//                winning the level it reached with its winning script)
+//                winning the level it reached with its winning script, after a
+//                "# win N" line); the failure names the first flag or item that
+//                differs from a clean run of the same lines
 //   record       a record the game writes reads back from its file with the same
 //                fields, is a valid record, and (after the app is sent away)
 //                loads back into the same 13 level fields
 //   exception    no command throws
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -63,6 +87,19 @@ inline constexpr const char* kRelaunch = "# relaunch";
 // An event line that checks that level N (the number after it) has just been
 // won (a comment to the driver).
 inline constexpr const char* kExpectWon = "# expect won ";
+// An event line that starts level N's winning script (a comment to the
+// driver): the lines up to "# expect won N" are compared with a clean run of
+// them when the level is not won.
+inline constexpr const char* kWinFrom = "# win ";
+
+// The keys of a progress record, in the order the level writes them.
+inline constexpr std::array<const char*, 13> kRecordKeys = {
+    "GME_TOPCOUNT",  "GME_ID",        "CFRAME",        "GAME_Arr",      "COMPLETE_ARR1",
+    "COMPLETE_ARR2", "COMPLETE_ARR3", "COMPLETE_ARR4", "COMPLETE_ARR5", "OBJECTTAKE_ARR",
+    "HIT_ARR",       "TIMECNT",       "Score"};
+
+// The lines that take a fresh game to level n's start page (unlocking it).
+std::vector<std::string> linesToStartPage(int level);
 
 // The real game: the asset library, the shell with the four levels and the
 // driver, on a data directory of its own.
@@ -90,6 +127,9 @@ struct Failure {
   std::string invariant;  // one of the names listed above
   std::string detail;
   std::size_t event = 0;  // index of the event after which it was seen
+  // Of a re-win failure: the first flag or item that differs from a clean
+  // run (what cutting the failure down keeps).
+  std::string cause{};
 };
 
 // Watches one game and checks the invariants after each event.
@@ -101,17 +141,45 @@ struct CheckCounts {
   int settles = 0;  // settling waits checked
   int quiet = 0;    // quiet moments checked for a soft lock
   int ticks = 0;    // waits checked to count the level's ticks
+  int effects = 0;  // taps on buttons and keys checked for their effect
+  int texts = 0;    // countdown and score texts checked against the counters
+  int saves = 0;    // save moments checked against the record file
 };
 
 class Checker {
  public:
   Checker(Game& game, CheckCounts& counts) : game_(game), counts_(counts) {}
+  // `line` is the event about to run: notes what the rules make of it.
+  void beforeEvent(const std::string& line);
   // `line` is the event just run.
   std::optional<Failure> afterEvent(const std::string& line);
 
  private:
+  // What the event about to run meets (see beforeEvent).
+  struct Before {
+    std::string line;
+    std::string button;  // the button with a rule that a tap reaches, or ""
+    std::weak_ptr<game::LevelApi> level;
+    int cframe = 0;
+    bool bgMuted = false, effectsMuted = false;
+    nlohmann::ordered_json record;  // the level's fields, for the home pop-up's yes
+    std::filesystem::path file;     // its store file
+    bool quit = false, loaderStarted = false, gameScreen = false, exitFlow = false,
+         exitAtOnce = false;
+  };
+  // Sets `saveMoment` to the moment of a save the event makes, if any.
+  std::optional<std::string> checkEffect(const std::string& line, const char*& saveMoment);
+  std::optional<std::string> checkTexts();
+  // At a save moment: whether `file` holds `want` (the level's fields).
+  std::optional<std::string> checkSaved(const std::filesystem::path& file,
+                                        const nlohmann::ordered_json& want, const char* moment);
+  // The same for the live level's file and fields now.
+  std::optional<std::string> checkLiveSaved(const char* moment);
+  // The exit dialog a key asked for is due now.
+  void exitDialogDue();
   std::optional<std::string> checkFlags(game::LevelRuntime& lv);
-  std::optional<std::string> checkRecord(game::LevelRuntime& lv, const std::string& line);
+  std::optional<std::string> checkRecord(game::LevelRuntime& lv, const std::string& line,
+                                         const std::string& bytes);
   // A timer (other than the level's two intervals), a tween, a playing clip or
   // a pending frame handler.
   bool somethingUnderWay() const;
@@ -129,8 +197,22 @@ class Checker {
     std::weak_ptr<game::LevelApi> level;
   };
 
+  struct TextProbe {
+    std::weak_ptr<platform::Clip> field;
+    std::int64_t value = 0;
+    bool written = false;  // a tick changed the value while the field showed
+  };
+
   Game& game_;
   CheckCounts& counts_;
+  Before before_;
+  bool exitDue_ = false;                            // a key's exit dialog is still to open
+  bool savedByTimer_ = false;                       // a save moment came within the event
+  std::optional<std::string> dueEffect_, dueSave_;  // found when the dialog was due
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  std::map<std::filesystem::path, std::string> files_;  // store files' bytes as last seen
+  std::weak_ptr<game::LevelApi> textLevel_;
+  TextProbe scoreText_, timeText_;
   std::weak_ptr<game::LevelApi> level_;
   std::vector<int> flags_;
   std::vector<int> taken_;
@@ -175,6 +257,7 @@ struct MonkeyOptions {
 
 struct MonkeyRun {
   std::vector<std::string> events;  // every event run
+  std::size_t endsAt = 0;           // index of the first event of the run's end
   std::optional<Failure> failure;
   int quits = 0;   // times the app quit (and was started again)
   int reWins = 0;  // levels won again at the end
@@ -206,18 +289,28 @@ struct KillRun {
 };
 KillRun killMonkey(const platform::AssetLibrary& library, const MonkeyOptions& opts);
 
-// The shortest sub-list of `events` that still fails with `failure`'s
-// invariant (delta debugging, at most `maxReplays` replays); a re-win failure
-// is kept whole.
-std::vector<std::string> shrink(const platform::AssetLibrary& library,
-                                std::vector<std::string> events, const Failure& failure,
-                                const std::filesystem::path& dataDir, int maxReplays = 400);
+// The shortest sub-list of the run's events that still fails with its
+// failure's invariant (delta debugging, at most `maxReplays` replays). For a
+// re-win failure the events before the run's end are cut down, each try
+// followed by an end made afresh (home, the level reached, its winning
+// script), and the events returned hold that end.
+std::vector<std::string> shrink(const platform::AssetLibrary& library, const MonkeyRun& run,
+                                const MonkeyOptions& opts, int maxReplays = 400);
+
+// Runs `prefix` on a fresh game like replay(), then the end of a monkey run
+// (see runMonkey). `ran` receives every line run.
+std::optional<Failure> replayWithEnd(const platform::AssetLibrary& library,
+                                     const std::vector<std::string>& prefix,
+                                     const std::vector<WinScript>& wins,
+                                     const std::filesystem::path& dataDir,
+                                     std::vector<std::string>& ran);
 
 // A script of `events` with a header saying what it breaks.
 std::string toScript(const std::vector<std::string>& events, const Failure& failure,
                      const std::string& origin);
 
-// Lines of a script file, without blank lines and comments (but kRelaunch).
+// Lines of a script file, without blank lines and comments (but kRelaunch,
+// kExpectWon and kWinFrom lines).
 std::vector<std::string> readScript(const std::filesystem::path& file);
 
 }  // namespace robust

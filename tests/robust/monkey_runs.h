@@ -84,11 +84,12 @@ inline void monkeySeed(std::uint64_t seed, int events) {
               << (run.failure ? ", FAILED" : "") << "; checked " << run.checks.records
               << " records, " << run.checks.loads << " loads, " << run.checks.layouts
               << " layouts, " << run.checks.settles << " settles, " << run.checks.quiet
-              << " quiet moments, " << run.checks.ticks << " tick counts\n";
+              << " quiet moments, " << run.checks.ticks << " tick counts, " << run.checks.effects
+              << " effects, " << run.checks.texts << " texts, " << run.checks.saves << " saves\n";
   if (envInt("TL_MONKEY_VERBOSE", 0) > 1)
     for (const auto& l : run.trace) std::cout << "  trace: " << l << "\n";
   if (!run.failure) return;
-  const auto shortest = shrink(library(), run.events, *run.failure, opts.dataDir);
+  const auto shortest = shrink(library(), run, opts);
   const auto again = replay(library(), shortest, opts.dataDir);
   const Failure& f = again ? *again : *run.failure;
   const std::string script = toScript(shortest, f, "monkey seed " + std::to_string(seed));
