@@ -220,7 +220,7 @@ std::string kindName(Kind kind) {
   return "nothing";
 }
 
-nlohmann::ordered_json accountJson(const Account& a) {
+nlohmann::ordered_json accountJson(const Account& a, const platform::Rect& band) {
   nlohmann::ordered_json effects = nlohmann::ordered_json::array();
   for (const auto& e : a.effects) effects.push_back({{"kind", kindName(e.kind)}, {"text", e.text}});
   static const char* const inputs[] = {"none", "tap", "held", "ad"};
@@ -230,7 +230,8 @@ nlohmann::ordered_json accountJson(const Account& a) {
           {"effects", std::move(effects)},
           {"why", a.why},
           {"inSight", a.inSight},
-          {"line", a.sentence}};
+          {"line", a.sentence},
+          {"band", {band.x, band.y, band.w, band.h}}};
 }
 
 Account narrate(const Input& in, const std::vector<Fact>& before, const std::vector<Fact>& after) {
@@ -295,6 +296,17 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
   }
   if (a.effects.empty() && !c.putBack.empty())
     a.effects.push_back({Kind::PutBack, "put back: " + c.putBack});
+  // A tap on a thing with an item picked that only moved the view on (the
+  // first tap on a close-up's "look closer", where its target then lies):
+  // the item is still picked, and the screen, much as before, does not say so.
+  if (in.kind == Input::Kind::Tap && in.tapped.named && !a.effects.empty() &&
+      (a.kind() == Kind::LookedCloser || a.kind() == Kind::Turned))
+    for (const auto& f : before)
+      if (f.kind == Fact::Picked && findFact(after, Fact::Picked, f.id) && samePlay) {
+        a.effects.push_back(
+            {Kind::Picked, "still picked: " + f.text + " (tap again where it should go)"});
+        a.inSight = false;
+      }
   if (in.opened) a.inSight = true;  // the page opened shows itself
   a.sentence = sentenceOf(a.effects);
   return a;
@@ -367,17 +379,21 @@ void Narrator::tappingNothing(const std::string& kind) {
 }
 
 void Narrator::tappingAt(platform::Point p) {
+  std::vector<Fact> before = reader_.facts ? reader_.facts() : std::vector<Fact>{};
+  if (pending_) {
+    std::vector<Fact> was = std::move(pending_->before);
+    ready_.push_back(tell(was, before));
+  }
   if (inputHeld(runtime_)) {
     Input held;
     held.kind = Input::Kind::Held;
-    atOnce_ = narrate(held, {}, {});
+    ready_.push_back(narrate(held, {}, {}));
     return;
   }
-  const std::vector<Fact> before = reader_.facts ? reader_.facts() : std::vector<Fact>{};
   if (reader_.place) at(reader_.place());
   note(tapOn(reader_.thingAt ? reader_.thingAt(p).value_or(Thing{}) : Thing{}));
-  pending_->before = before;
   seen_ = before;
+  pending_->before = std::move(before);
   seenSince_ = runtime_.now();
 }
 
@@ -385,11 +401,14 @@ void Narrator::tappedAd() {
   pending_.reset();
   Input ad;
   ad.kind = Input::Kind::AdTap;
-  atOnce_ = narrate(ad, {}, {});
+  ready_.push_back(narrate(ad, {}, {}));
 }
 
 std::optional<Account> Narrator::atOnce() {
-  return std::exchange(atOnce_, std::nullopt);
+  if (ready_.empty()) return std::nullopt;
+  Account a = std::move(ready_.front());
+  ready_.erase(ready_.begin());
+  return a;
 }
 
 Account Narrator::tell(const std::vector<Fact>& before, const std::vector<Fact>& after) {
@@ -403,6 +422,11 @@ Account Narrator::tell(const std::vector<Fact>& before, const std::vector<Fact>&
     pending_.reset();
   }
   return narrate(in, before, after);
+}
+
+std::optional<Account> Narrator::next() {
+  if (auto a = atOnce()) return a;
+  return settled();
 }
 
 std::optional<Account> Narrator::settled() {

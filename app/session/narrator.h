@@ -108,7 +108,9 @@ std::string sentence(const std::string& s);
 
 // The words of a kind in the page's JSON ("took", "looked closer").
 std::string kindName(Account::Kind kind);
-nlohmann::ordered_json accountJson(const Account& account);
+// The account as the page's frame carries it, with the band of the stage
+// where the page shows its line ([x, y, w, h]).
+nlohmann::ordered_json accountJson(const Account& account, const platform::Rect& band);
 
 // The account of `input` from the facts `before` it to those `after` it.
 Account narrate(const Input& input, const std::vector<Fact>& before,
@@ -149,13 +151,15 @@ class Narrator {
   // The player taps `thing` (as listed), about to reach the game.
   void tapping(const Thing& thing);
   // A tap at stage point p is about to reach the game: what lies there (the
-  // page). When the game holds input, the tap is said at once (see atOnce).
+  // page). When the game holds input, the tap is said at once (see atOnce);
+  // a tap still waiting for its account gets it at once, as things stand.
   void tappingAt(platform::Point p);
   // A tap that reached no listed thing (a script's tap typed at the terminal).
   void tappingNothing(const std::string& kind);
   // A tap on the full-screen ad, off its close button: said at once.
   void tappedAd();
-  // An account to give at once (a held tap, a tap on the ad), once.
+  // An account to give at once (a held tap, a tap on the ad, a tap overtaken
+  // by the next), oldest first, each once.
   std::optional<Account> atOnce();
   // Whether a tap waits for its account.
   bool pending() const { return pending_.has_value(); }
@@ -172,6 +176,8 @@ class Narrator {
   // (kSettleMs, kLockedSettleMs while it holds input), the tap's account;
   // nothing before, nor without a tap.
   std::optional<Account> settled();
+  // The page, each frame: the account to give now (at once, or settled).
+  std::optional<Account> next();
 
  private:
   void note(Input input);
@@ -185,8 +191,8 @@ class Narrator {
     std::size_t sounds = 0, opened = 0;  // the services' logs at the tap
   };
   std::optional<Pending> pending_;
-  std::optional<Account> atOnce_;
-  std::vector<Fact> seen_;  // the facts last seen by settled(), and since when
+  std::vector<Account> ready_;  // accounts to give at once, oldest first
+  std::vector<Fact> seen_;      // the facts last seen by settled(), and since when
   bool seenHeld_ = false;
   std::int64_t seenSince_ = 0;
   std::map<std::string, int> presses_;

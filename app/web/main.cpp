@@ -88,13 +88,10 @@ json adsJson(Game& g) {
 // has settled), with the band of the stage where the page shows its line
 // ([x, y, w, h], over none of the things a finger can reach); else null.
 json saidJson(Game& g) {
-  auto account = g.narrator->atOnce();
-  if (!account) account = g.narrator->settled();
+  const auto account = g.narrator->next();
   if (!account) return nullptr;
-  json j = session::accountJson(*account);
-  const platform::Rect b = session::feedbackBand(g.library->stage(), g.probe->reachable());
-  j["band"] = json::array({b.x, b.y, b.w, b.h});
-  return j;
+  return session::accountJson(*account,
+                              session::feedbackBand(g.library->stage(), g.probe->reachable()));
 }
 
 std::string frameJson(Game& g) {
