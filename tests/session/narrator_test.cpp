@@ -55,7 +55,10 @@ struct App {
     bool reached = false;
     for (const std::string& line : game::testing::winScript(level)) {
       if (line == until || (until.empty() && line == "tap level.play_btn")) {
-        if (until.empty()) cmd(line), cmd("wait 300");
+        if (until.empty()) {
+          cmd(line);
+          cmd("wait 300");
+        }
         reached = true;
         break;
       }
@@ -284,7 +287,10 @@ TEST(Narrator, EveryKindIsToldAlikeByBothFrontEnds) {
       for (int i = 0; i < 26; ++i) page.frame();
     }
     term.look();
-    if (!c.meanwhile.empty()) native.cmd(c.meanwhile), web.cmd(c.meanwhile);
+    if (!c.meanwhile.empty()) {
+      native.cmd(c.meanwhile);
+      web.cmd(c.meanwhile);
+    }
     const std::string line = term.tap(c.path);
     const ordered_json said = page.tap(c.path);
     ASSERT_FALSE(said.is_null()) << "the page said nothing";
@@ -296,7 +302,9 @@ TEST(Narrator, EveryKindIsToldAlikeByBothFrontEnds) {
     EXPECT_EQ(said["kind"], c.kind) << said;
     EXPECT_EQ(said["why"], c.why) << said;
     EXPECT_EQ(!said["inSight"].get<bool>(), c.shown) << said;
-    if (c.shown) EXPECT_FALSE(overlapsAny(said["band"], page.probe.reachable())) << said;
+    if (c.shown) {
+      EXPECT_FALSE(overlapsAny(said["band"], page.probe.reachable())) << said;
+    }
     // Said once the game has settled (a held tap at once, the finger still down).
     if (c.kind == "held")
       EXPECT_TRUE(page.framesSaid.front()) << "not said at once";
