@@ -399,16 +399,21 @@ namespace {
 
 enum class LineRead { Line, End, TooLong };
 
-// The next line of `in` without its '\n', read no further than `max` bytes
-// into it: TooLong when the line goes on past them.
+// The next line of `in` without its end ("\n", "\r\n" or a lone "\r"), read
+// no further than `max` bytes into it: TooLong when the line goes on past them.
 LineRead readLine(std::istream& in, std::string& line, std::size_t max) {
   line.clear();
   std::streambuf* buf = in.rdbuf();
   if (!buf) return LineRead::End;
+  constexpr int eof = std::char_traits<char>::eof();
   for (bool any = false;; any = true) {
     const int c = buf->sbumpc();
-    if (c == std::char_traits<char>::eof()) return any ? LineRead::Line : LineRead::End;
+    if (c == eof) return any ? LineRead::Line : LineRead::End;
     if (c == '\n') return LineRead::Line;
+    if (c == '\r') {
+      if (buf->sgetc() == '\n') buf->sbumpc();
+      return LineRead::Line;
+    }
     if (line.size() == max) return LineRead::TooLong;
     line.push_back(static_cast<char>(c));
   }
@@ -425,7 +430,6 @@ std::optional<std::string> Driver::run(std::istream& in, std::ostream& out) {
       return "line " + std::to_string(number) + " is longer than " +
              std::to_string(kMaxScriptLineBytes) + " bytes";
     if (number == 1 && line.starts_with("\xef\xbb\xbf")) line.erase(0, 3);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     out << command(line) << std::flush;
   }
   if (quit() && !quitPrinted_) out << command("");
