@@ -174,6 +174,11 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
     scriptFile.emplace(std::move(*text));
   }
   const bool interactive = !args->script && io.inIsTerminal;
+  if (interactive && !io.terminalMode) {
+    io.err << "tobrin-lodge: this build runs scripts only: give --script FILE, or a script on "
+              "standard input that is not a terminal\n";
+    return 2;
+  }
 
   platform::RuntimeOptions options;
   if (args->dataDir) options.dataDir = *args->dataDir;

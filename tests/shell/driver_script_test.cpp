@@ -246,9 +246,12 @@ TEST_F(DriverTest, IgnoredLinesQuoteTheLineCleanAndCut) {
       {"a byte that is not UTF-8, NUL and an escape", std::string("tap a\xff\0\x1b[2J", 11),
        "ignored: no clip a\\xff\\x00\\x1b[2J on the main timeline (a\\xff\\x00\\x1b[2J)\n"},
       {"a command name", std::string("d\0nce", 5), "ignored: unknown command d\\x00nce\n"},
+      // The cut mark counts the bytes of what is quoted, not of the message.
       {"a long path", "tree " + longPath,
-       "ignored: no clip " + longPath.substr(0, 500 - 8) + "... (" +
-           std::to_string(8 + 2 * longPath.size() + 24) + " bytes)\n"},
+       "ignored: no clip " + longPath.substr(0, 500) + "... (5000 bytes) on the main timeline (" +
+           longPath.substr(0, 500) + "... (5000 bytes))\n"},
+      {"a long command name", std::string(65536, 'c'),
+       "ignored: unknown command " + std::string(500, 'c') + "... (65536 bytes)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
