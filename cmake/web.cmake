@@ -60,7 +60,8 @@ function(tl_web_targets)
   # set that scripts/setup.sh installs (npm ci in app/web/icons).
   find_program(TL_NODE NAMES node nodejs REQUIRED)
   set(icons_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web/icons)
-  set(icon_set ${icons_dir}/node_modules/@iconify-json/fluent-emoji-flat/icons.json)
+  set(icon_set ${icons_dir}/node_modules/@iconify-json/fluent-emoji-flat/icons.json
+    ${icons_dir}/node_modules/@iconify-json/game-icons/icons.json)
   add_custom_target(web_site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_files} ${site}/

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <limits>
 #include <ostream>
-#include <sstream>
 #include <utility>
 
 #include "app/driver/driver.h"
+#include "app/driver/walkthrough.h"
 #include "app/session/session.h"
 #include "platform/files.h"
 
@@ -308,10 +308,11 @@ std::string Driver::walkthrough() const {
       std::filesystem::path(options_.walkthroughDir) / ("level" + std::to_string(level) + ".txt");
   constexpr std::size_t kMaxWalkthroughBytes = 1024 * 1024;
   std::string why;
-  auto text = platform::readWholeFile(file, kMaxWalkthroughBytes, why);
-  if (!text || text->empty()) return "(No walkthrough text at " + file.string() + ".)\n";
-  std::string out = std::move(*text);
-  if (out.back() != '\n') out += '\n';
+  const auto text = platform::readWholeFile(file, kMaxWalkthroughBytes, why);
+  std::istringstream in(text.value_or(""));
+  const std::string out = text ? walkthroughText(in) : "";
+  if (out.find_first_not_of("\n") == std::string::npos)
+    return "(No walkthrough text at " + file.string() + ".)\n";
   return out;
 }
 
