@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "app/driver/driver.h"
