@@ -32,8 +32,12 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 
 function(tl_web_targets)
   # The driver under node: reads and writes the host's files directly.
+  # app/driver/web/node_pre.js gives it the process's environment and checks
+  # its arguments.
+  set(node_pre ${CMAKE_CURRENT_SOURCE_DIR}/app/driver/web/node_pre.js)
   target_link_options(tobrin-lodge PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
-    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 --pre-js ${node_pre})
+  set_property(TARGET tobrin-lodge APPEND PROPERTY LINK_DEPENDS ${node_pre})
 
   # The page's program.
   set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web)
@@ -56,7 +60,8 @@ function(tl_web_targets)
   # set that scripts/setup.sh installs (npm ci in app/web/icons).
   find_program(TL_NODE NAMES node nodejs REQUIRED)
   set(icons_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web/icons)
-  set(icon_set ${icons_dir}/node_modules/@iconify-json/fluent-emoji-flat/icons.json)
+  set(icon_set ${icons_dir}/node_modules/@iconify-json/fluent-emoji-flat/icons.json
+    ${icons_dir}/node_modules/@iconify-json/game-icons/icons.json)
   add_custom_target(web_site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_files} ${site}/

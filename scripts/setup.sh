@@ -70,15 +70,15 @@ web_build() {
   cmake --build "$dir" -j "$JOBS"
 }
 
-# The icon set (an npm package): the web build copies the icons the asset
-# library names into the site, and the art check reads the set's names.
-# Installed afresh from the lock file unless the locked version is there.
+# The icon sets (npm packages): the web build copies the icons the asset
+# library names into the site, and the art check reads the sets' names.
+# Installed afresh from the lock file unless the locked versions are there.
 icons_setup() {
   local dir="$ROOT/app/web/icons"
-  local set="node_modules/@iconify-json/fluent-emoji-flat"
   if command -v node >/dev/null && (cd "$dir" && node -e "
-      const locked = require('./package-lock.json').packages['$set'].version;
-      process.exit(require('./$set/package.json').version === locked ? 0 : 1)" 2>/dev/null); then
+      const locked = require('./package-lock.json').packages;
+      const sets = ['fluent-emoji-flat', 'game-icons'].map((s) => 'node_modules/@iconify-json/' + s);
+      process.exit(sets.every((s) => require('./' + s + '/package.json').version === locked[s].version) ? 0 : 1)" 2>/dev/null); then
     return 0
   fi
   install_missing nodejs

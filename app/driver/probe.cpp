@@ -17,6 +17,10 @@ bool isAncestorOrSelf(const ClipPtr& maybeAncestor, ClipPtr clip) {
 
 }  // namespace
 
+std::string quotedText(const std::string& typed) {
+  return platform::shownText(typed, kQuotedBytes);
+}
+
 Probe::Probe(platform::Runtime& runtime, DocumentHooks hooks)
     : runtime_(runtime), hooks_(std::move(hooks)) {}
 
@@ -30,7 +34,7 @@ ClipPtr Probe::resolve(const std::string& path, std::string& why) const {
   }
   for (const auto& n : names) {
     if (n.empty()) {
-      why = "bad path \"" + path + "\"";
+      why = "bad path \"" + quotedText(path) + "\"";
       return nullptr;
     }
   }
@@ -40,7 +44,7 @@ ClipPtr Probe::resolve(const std::string& path, std::string& why) const {
   if (names[0] == "level") {
     clip = hooks_.levelClip ? hooks_.levelClip() : nullptr;
     if (!clip) {
-      why = "no live level (" + path + ")";
+      why = "no live level (" + quotedText(path) + ")";
       return nullptr;
     }
     walked = "level";
@@ -53,8 +57,9 @@ ClipPtr Probe::resolve(const std::string& path, std::string& why) const {
   for (std::size_t i = first; i < names.size(); ++i) {
     ClipPtr next = clip->child(names[i]);
     if (!next) {
-      why = "no clip " + names[i] + (walked.empty() ? " on the main timeline" : " in " + walked) +
-            " (" + path + ")";
+      why = "no clip " + quotedText(names[i]) +
+            (walked.empty() ? " on the main timeline" : " in " + quotedText(walked)) + " (" +
+            quotedText(path) + ")";
       return nullptr;
     }
     clip = std::move(next);

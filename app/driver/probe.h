@@ -5,6 +5,7 @@
 // and its test hook.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 #include "platform/runtime.h"
 
 namespace driver {
+
+// What a reason quotes of the line as typed (a word, a path) is shown as
+// trace lines are (valid UTF-8, no control characters) and cut when long,
+// the cut mark counting the bytes of what it quotes.
+inline constexpr std::size_t kQuotedBytes = 500;
+std::string quotedText(const std::string& typed);
 
 class Probe {
  public:
