@@ -177,6 +177,8 @@ TEST(Narrator, EveryKindIsToldAlikeByBothFrontEnds) {
   };
   const std::string lock = "level.Clip1.m3.m3_1.hitMc";
   const Case cases[] = {
+      {"nothing, on a screen whose first strip lies over a button", 1, "tap next_btns", {},
+       "rateBtn", "nothing", "...", true},
       {"took", 1, "", {}, "level.Clip1.obj23_0", "took", "Taken: a small iron key."},
       {"looked closer",
        1,
