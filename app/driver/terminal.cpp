@@ -21,6 +21,7 @@
 namespace driver {
 
 using platform::ClipPtr;
+using session::capitalised;
 using session::kLockedSettleMs;
 using session::kSettleMs;
 using session::sentence;
@@ -28,11 +29,6 @@ using session::sentence;
 namespace {
 
 constexpr const char* kPrompt = "> ";
-
-std::string capitalised(std::string s) {
-  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
-  return s;
-}
 
 // "a, b and c"
 std::string listing(const std::vector<std::string>& items) {

@@ -9,18 +9,6 @@ using Kind = Account::Kind;
 
 namespace {
 
-std::string capitalised(std::string s) {
-  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
-  return s;
-}
-
-// "a small key" -> "small key"
-std::string withoutArticle(const std::string& s) {
-  for (const char* a : {"a ", "an ", "the "})
-    if (s.rfind(a, 0) == 0) return s.substr(std::string(a).size());
-  return s;
-}
-
 const Fact* findFact(const std::vector<Fact>& facts, Fact::Kind kind, const std::string& id) {
   for (const auto& f : facts)
     if (f.kind == kind && f.id == id) return &f;
@@ -171,6 +159,17 @@ void looksChanged(const std::vector<Fact>& before, const std::vector<Fact>& afte
 }
 
 }  // namespace
+
+std::string capitalised(std::string s) {
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
+}
+
+std::string withoutArticle(const std::string& s) {
+  for (const char* a : {"a ", "an ", "the "})
+    if (s.rfind(a, 0) == 0) return s.substr(std::string(a).size());
+  return s;
+}
 
 std::string sentence(const std::string& s) {
   if (s.empty()) return s;

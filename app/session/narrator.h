@@ -103,7 +103,11 @@ struct Account {
   Kind kind() const { return effects.empty() ? Kind::Nothing : effects.front().kind; }
 };
 
-// A sentence: capitalised, with a full stop unless it ends in one already.
+// The words of the lines: "a key" -> "A key"; "a small key" -> "small key"
+// (no "a ", "an " or "the " before it); a sentence: capitalised, with a full
+// stop unless it ends in one already.
+std::string capitalised(std::string s);
+std::string withoutArticle(const std::string& s);
 std::string sentence(const std::string& s);
 
 // The words of a kind in the page's JSON ("took", "looked closer").

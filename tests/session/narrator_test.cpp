@@ -17,6 +17,7 @@
 #include "app/driver/probe.h"
 #include "app/game/factory.h"
 #include "app/session/session.h"
+#include "tests/session/whole_game.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/terminal_play.h"
 
@@ -29,26 +30,9 @@ using nlohmann::ordered_json;
 
 constexpr double kFrameMs = 1000.0 / 64;
 
-// The whole game on a data directory of its own; `setup` runs script lines.
-struct App {
-  explicit App(const std::string& tag) : dir(uniqueTestDir(tag)) {
-    std::filesystem::remove_all(dir);
-    platform::RuntimeOptions o;
-    o.dataDir = dir;
-    rt = std::make_unique<platform::Runtime>(gameLibrary(), o);
-    main = game::MainClass::create(*rt, game::levelFactory());
-    script = std::make_unique<driver::Driver>(*rt, driver::gameHooks(main));
-  }
-  ~App() {
-    script.reset();
-    main.reset();
-    rt.reset();
-    std::filesystem::remove_all(dir);
-  }
-  void cmd(const std::string& line) {
-    const std::string out = script->command(line);
-    ASSERT_EQ(out.find("ignored"), std::string::npos) << line << " -> " << out;
-  }
+// The whole game on a data directory of its own, set up by script lines.
+struct App : testing::WholeGame {
+  using WholeGame::WholeGame;
   // Level `level`'s winning script up to its first line `until` (a marker
   // "#@ ..." or a command; "" for its Play, and 300 ms on), then `more`.
   void setUp(int level, const std::string& until, const std::vector<std::string>& more) {
@@ -67,11 +51,6 @@ struct App {
     ASSERT_TRUE(reached) << "no marker " << until;
     for (const auto& line : more) cmd(line);
   }
-
-  std::filesystem::path dir;
-  std::unique_ptr<platform::Runtime> rt;
-  std::shared_ptr<game::MainClass> main;
-  std::unique_ptr<driver::Driver> script;
 };
 
 // The terminal: the line "* ..." after the key listed for `path`.
@@ -177,8 +156,14 @@ TEST(Narrator, EveryKindIsToldAlikeByBothFrontEnds) {
   };
   const std::string lock = "level.Clip1.m3.m3_1.hitMc";
   const Case cases[] = {
-      {"nothing, on a screen whose first strip lies over a button", 1, "tap next_btns", {},
-       "rateBtn", "nothing", "...", true},
+      {"nothing, on a screen whose first strip lies over a button",
+       1,
+       "tap next_btns",
+       {},
+       "rateBtn",
+       "nothing",
+       "...",
+       true},
       {"took", 1, "", {}, "level.Clip1.obj23_0", "took", "Taken: a small iron key."},
       {"looked closer",
        1,
@@ -324,14 +309,14 @@ TEST(Narrator, ATapOnTheAdIsNoTapOnTheGame) {
   Page page(web);
   for (int i = 0; i < 640 && !web.rt->ads().fullScreenOnShow(); ++i) page.frame();
   ASSERT_NE(web.rt->ads().fullScreenOnShow(), nullptr);
-  const auto before = web.script->dump()["level"];
+  const auto before = web.drv->dump()["level"];
   const ordered_json said = page.tapAt({640, 360});
   ASSERT_FALSE(said.is_null());
   EXPECT_EQ(said["input"], "ad");
   EXPECT_EQ(said["kind"], "refused");
   EXPECT_EQ(said["why"], "ad");
   EXPECT_TRUE(page.framesSaid.back() || page.framesSaid.front());
-  EXPECT_EQ(web.script->dump()["level"]["label"], before["label"]);
+  EXPECT_EQ(web.drv->dump()["level"]["label"], before["label"]);
   const platform::Rect close = page.s.adCloseBox();
   const ordered_json closed = page.tapAt({close.x + close.w / 2, close.y + close.h / 2});
   EXPECT_EQ(web.rt->ads().fullScreenOnShow(), nullptr);
