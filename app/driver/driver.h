@@ -309,6 +309,9 @@ class Driver {
   bool keysLoaded_ = false;
   std::string keysNote_;  // said once: the keys file could not be read
   bool promptShown_ = false;
+  // The keys typed on one line after the first, each entered once the game
+  // has settled after the one before.
+  std::vector<std::string> queuedKeys_;
   bool leaving_ = false;
   std::size_t traceShown_ = 0;
 };

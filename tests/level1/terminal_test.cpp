@@ -294,6 +294,27 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
   }
 }
 
+// Several keys on one line tap in turn, each once the game is ready for it;
+// "i" shows what is carried.
+TEST_F(Level1Terminal, SeveralKeysOnOneLineTapInTurn) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  std::string s = screen();
+  for (const char* what : {"Play", "a small iron key", "a green strongbox with a number lock"}) {
+    const std::string key = keyOf(s, what);
+    ASSERT_FALSE(key.empty()) << what << " in\n" << s;
+    s = type(key);
+  }
+  // Into the detail, then wheel 1 three times, on one line.
+  const std::string look = keyOf(s, "look closer");
+  ASSERT_FALSE(look.empty()) << s;
+  s = type(look + " 1 1 1");
+  EXPECT_NE(s.find("Now: number wheel 1 showing 4."), std::string::npos) << s;
+  EXPECT_NE(s.find("number wheel 1 showing 4 [1]"), std::string::npos) << s;
+  EXPECT_EQ(type("i"), "You carry: a small iron key [i1].\n> ");
+  // A line that is not all keys is read as a command.
+  EXPECT_NE(type("1 jump").find("There is no key or command 1"), std::string::npos);
+}
+
 // A digit lock opened by its last wheel turn says how it looks now.
 TEST_F(Level1Terminal, ASolvedLockSaysHowItLooksNow) {
   // Up to the last turn of lock 1.5's wheels.
