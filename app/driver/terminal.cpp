@@ -143,6 +143,8 @@ Driver::View Driver::look() {
     for (const auto& c : v.where.carried) itemKey(c.first);
   }
   for (auto& o : v.where.outOfReach) o.key = itemKey(o.key);
+  for (const auto& c : v.where.numbered)
+    if (c && v.numbers.try_emplace(pathOf(c), v.nextNumber).second) ++v.nextNumber;
   for (auto& t : tappables()) {
     Shown s = hooks_.show ? hooks_.show(t.clip) : Shown{Group::Here, t.clip->caption(), "", ""};
     if (s.text.empty()) s.text = "something";

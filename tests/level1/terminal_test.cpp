@@ -315,6 +315,28 @@ TEST_F(Level1Terminal, SeveralKeysOnOneLineTapInTurn) {
   EXPECT_NE(type("1 jump").find("There is no key or command 1"), std::string::npos);
 }
 
+// The numbers of a start page stand still: Play, Continue and Rate keep
+// theirs whether Continue is offered or not and whatever scene was saved.
+TEST_F(Level1Terminal, AStartPageKeepsItsNumbers) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  std::string s = screen();
+  EXPECT_EQ(keyOf(s, "Play"), "1") << s;
+  EXPECT_EQ(keyOf(s, "Continue"), "") << s;
+  EXPECT_EQ(keyOf(s, "Rate the game"), "3") << s;
+  const auto leaveAndReturn = [&](const std::string& go) {
+    type(go);
+    type("r");
+    type("h");
+    s = type(keyOf(screen(), "Yes"));
+    s = type(keyOf(screen(), "level 1"));
+    EXPECT_EQ(keyOf(s, "Play"), "1") << s;
+    EXPECT_EQ(keyOf(s, "Continue"), "2") << s;
+    EXPECT_EQ(keyOf(s, "Rate the game"), "3") << s;
+  };
+  leaveAndReturn("1");  // saved in scene 2
+  leaveAndReturn("2");  // Continue: saved in scene 3
+}
+
 // A digit lock opened by its last wheel turn says how it looks now.
 TEST_F(Level1Terminal, ASolvedLockSaysHowItLooksNow) {
   // Up to the last turn of lock 1.5's wheels.
