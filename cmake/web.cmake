@@ -56,7 +56,8 @@ function(tl_web_targets)
   # set that scripts/setup.sh installs (npm ci in app/web/icons).
   find_program(TL_NODE NAMES node nodejs REQUIRED)
   set(icons_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web/icons)
-  set(icon_set ${icons_dir}/node_modules/@iconify-json/fluent-emoji-flat/icons.json)
+  set(icon_set ${icons_dir}/node_modules/@iconify-json/fluent-emoji-flat/icons.json
+    ${icons_dir}/node_modules/@iconify-json/game-icons/icons.json)
   # The page's font (npm ci in app/web/font), the same files whose glyph
   # widths platform/font_table.inc holds, with its licence.
   set(font_pkg ${CMAKE_CURRENT_SOURCE_DIR}/app/web/font/node_modules/@fontsource/atkinson-hyperlegible)

@@ -71,6 +71,13 @@ void stateOf(const Clip& clip, DrawCommand& cmd) {
   }
 }
 
+// Where the thing `clip` shows stands, its size class and its icon's tint.
+void pictureOf(const Clip& clip, DrawCommand& cmd) {
+  cmd.place = clip.symbol().place;
+  cmd.size = clip.symbol().size;
+  cmd.tint = clip.tint();
+}
+
 // A picture with neither a caption nor a kind of its own, other than "backdrop".
 bool isPlain(const Clip& clip) {
   return clip.symbol().box && !clip.symbol().box->empty() && !clip.isText() &&
@@ -125,10 +132,12 @@ class Walker {
         cmd.kind = clip.kind();
         cmd.caption = clip.caption();
         cmd.icon = clip.icon();
+        pictureOf(clip, cmd);
         if (lent.from && isPlain(clip)) {
           if (!lent.kind.empty()) cmd.kind = lent.kind;
           cmd.caption = lent.caption;
           cmd.icon = lent.icon;
+          pictureOf(*lent.from, cmd);
           stateOf(*lent.from, cmd);
         } else {
           stateOf(clip, cmd);
@@ -188,6 +197,7 @@ class Walker {
     cmd.kind = own.kind;
     cmd.caption = own.caption;
     cmd.icon = own.icon;
+    pictureOf(*own.from, cmd);
   }
 
   void room(const Clip& clip, Point origin, const Rect& region) {
@@ -198,6 +208,7 @@ class Walker {
     cmd.kind = clip.kind();
     cmd.caption = clip.caption();
     cmd.icon = clip.icon();
+    pictureOf(clip, cmd);
     stateOf(clip, cmd);
     cmd.wall = room.wall;
     cmd.floor = room.floor;
@@ -343,8 +354,12 @@ std::string toJson(const std::vector<DrawCommand>& commands) {
       appendField(out, "kind", c.kind);
       appendField(out, "caption", c.caption);
     }
-    if (c.op == Op::Shape || c.op == Op::Label || c.op == Op::Room)
+    if (c.op == Op::Shape || c.op == Op::Label || c.op == Op::Room) {
       appendField(out, "icon", c.icon);
+      appendField(out, "place", c.place);
+      appendField(out, "size", c.size);
+      if (c.tint) appendColour(out, "tint", *c.tint);
+    }
     if (c.op == Op::Shape || c.op == Op::Room) {
       appendField(out, "mark", c.mark);
       appendField(out, "number", c.number);

@@ -71,21 +71,22 @@ web_build() {
   cmake --build "$dir" -j "$JOBS"
 }
 
-# The icon set and the font (npm packages): the web build copies the icons
-# the asset library names into the site, and the art check reads the set's
+# The icon sets and the font (npm packages): the web build copies the icons
+# the asset library names into the site, and the art check reads the sets'
 # names; the font's files go into the site, and a test checks the glyph
-# widths the game measures with against them. Each is installed afresh from
-# its lock file unless the locked version is there.
+# widths the game measures with against them. Each folder is installed
+# afresh from its lock file unless the locked versions are there.
 icons_setup() {
-  npm_package "$ROOT/app/web/icons" "node_modules/@iconify-json/fluent-emoji-flat"
-  npm_package "$ROOT/app/web/font" "node_modules/@fontsource/atkinson-hyperlegible"
+  npm_package "$ROOT/app/web/icons" "@iconify-json/fluent-emoji-flat @iconify-json/game-icons"
+  npm_package "$ROOT/app/web/font" "@fontsource/atkinson-hyperlegible"
 }
 
 npm_package() {
-  local dir="$1" set="$2"
+  local dir="$1" sets="$2"
   if command -v node >/dev/null && (cd "$dir" && node -e "
-      const locked = require('./package-lock.json').packages['$set'].version;
-      process.exit(require('./$set/package.json').version === locked ? 0 : 1)" 2>/dev/null); then
+      const locked = require('./package-lock.json').packages;
+      const sets = '$sets'.split(' ').map((s) => 'node_modules/' + s);
+      process.exit(sets.every((s) => require('./' + s + '/package.json').version === locked[s].version) ? 0 : 1)" 2>/dev/null); then
     return 0
   fi
   install_missing nodejs

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <limits>
 #include <ostream>
-#include <sstream>
 #include <utility>
 
 #include "app/driver/driver.h"
+#include "app/driver/walkthrough.h"
 #include "app/session/session.h"
 
 namespace driver {
@@ -293,11 +293,9 @@ std::string Driver::walkthrough() const {
   const auto file =
       std::filesystem::path(options_.walkthroughDir) / ("level" + std::to_string(level) + ".txt");
   std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || text.str().empty()) return "(No walkthrough text at " + file.string() + ".)\n";
-  std::string out = text.str();
-  if (out.back() != '\n') out += '\n';
+  const std::string out = in ? walkthroughText(in) : "";
+  if (out.find_first_not_of("\n") == std::string::npos)
+    return "(No walkthrough text at " + file.string() + ".)\n";
   return out;
 }
 
