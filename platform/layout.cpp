@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "platform/font.h"
+#include "platform/json_out.h"
 
 namespace platform::layout {
 
@@ -1081,41 +1082,8 @@ class Layouter {
 
 // ---------------------------------------------------------------- JSON
 
-void appendNumber(std::string& out, double v) {
-  if (!std::isfinite(v)) v = 0;
-  std::int64_t hundredths = std::llround(v * 100);
-  if (hundredths < 0) {
-    out += '-';
-    hundredths = -hundredths;
-  }
-  char buf[24];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, hundredths / 100);
-  out.append(buf, end);
-  if (const int frac = static_cast<int>(hundredths % 100); frac != 0) {
-    out += '.';
-    out += static_cast<char>('0' + frac / 10);
-    if (frac % 10 != 0) out += static_cast<char>('0' + frac % 10);
-  }
-}
-
-void appendString(std::string& out, const std::string& s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char ch : s) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (u < 0x20) {
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
-}
+using json_out::appendNumber;
+using json_out::appendString;
 
 void field(std::string& out, const char* name, const std::string& v) {
   if (v.empty()) return;
@@ -1129,14 +1097,6 @@ void field(std::string& out, const char* name, double v) {
   out += name;
   out += "\":";
   appendNumber(out, v);
-}
-void colour(std::string& out, const char* name, unsigned c) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += ",\"";
-  out += name;
-  out += "\":\"#";
-  for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 15];
-  out += '"';
 }
 void rect(std::string& out, const Rect& r) {
   field(out, "x", r.x);
@@ -1285,22 +1245,22 @@ std::string toJson(const Screen& s) {
         field(out, "dir", b.dir);
         break;
       case Paint::Glow:
-        colour(out, "color", b.color);
+        json_out::appendColour(out, "color", b.color);
         field(out, "alpha", b.alpha);
         field(out, "blur", b.blur);
         break;
       case Paint::Room:
-        colour(out, "wall", b.wall);
-        colour(out, "floor", b.floor);
-        colour(out, "trim", b.trim);
+        json_out::appendColour(out, "wall", b.wall);
+        json_out::appendColour(out, "floor", b.floor);
+        json_out::appendColour(out, "trim", b.trim);
         field(out, "pattern", b.pattern);
         field(out, "floor_y", b.floorY);
         break;
       case Paint::Window:
-        colour(out, "trim", b.trim);
+        json_out::appendColour(out, "trim", b.trim);
         break;
       case Paint::Lamp:
-        colour(out, "trim", b.trim);
+        json_out::appendColour(out, "trim", b.trim);
         field(out, "cord", b.cordTop);
         break;
       default:
