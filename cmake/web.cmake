@@ -32,8 +32,12 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 
 function(tl_web_targets)
   # The driver under node: reads and writes the host's files directly.
+  # app/driver/web/node_pre.js gives it the process's environment and checks
+  # its arguments.
+  set(node_pre ${CMAKE_CURRENT_SOURCE_DIR}/app/driver/web/node_pre.js)
   target_link_options(tobrin-lodge PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
-    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 --pre-js ${node_pre})
+  set_property(TARGET tobrin-lodge APPEND PROPERTY LINK_DEPENDS ${node_pre})
 
   # The page's program.
   set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web)
