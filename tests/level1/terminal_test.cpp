@@ -149,7 +149,7 @@ TEST_F(Level1Terminal, KeysStayAcrossQuitAndContinue) {
   go(*term_, s, "Yes");
   go(*term_, s, "level 1");
   const std::string page = s.substr(0, s.find('\n', s.find("  Here: ")));
-  EXPECT_NE(page.find("Continue [3]"), std::string::npos) << page;  // it came last
+  EXPECT_NE(page.find("Continue [2]"), std::string::npos) << page;  // kept for it, between
   go(*term_, s, "Continue");
   EXPECT_EQ(term_->type("inventory"), "You carry: a small iron key [i1].\n> ");
   EXPECT_EQ(term_->enter("quit"),
