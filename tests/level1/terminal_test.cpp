@@ -41,6 +41,9 @@ void expectNoInternalNames(const std::string& s) {
   EXPECT_FALSE(std::regex_search(s, found, internal)) << "\"" << found.str() << "\" in\n" << s;
 }
 
+// The rate buttons, as listed: the game takes no rating.
+const std::string kRate = "Rate the game (a click only: this version takes no rating)";
+
 // The key shown for `what` on screen `s` ("a desk [3]" -> "3"), or "".
 std::string keyOf(const std::string& s, const std::string& what) {
   const auto at = s.find(what + " [");
@@ -83,7 +86,7 @@ TEST_F(Level1Terminal, EachPlaceShowsASceneLineFixedKeysAndNoInternalNames) {
       {"a pop-up, closed by back",
        {"b", "m"},
        "The entrance hall",
-       {"Sound settings: music, now on [1], sound effects, now on [2], Rate the game [3] and "
+       {"Sound settings: music, now on [1], sound effects, now on [2], Rate the game (a click only: this version takes no rating) [3] and "
         "Close [b]."}},
   };
   // From the start: past the loader, the play page and the instructions.
@@ -242,7 +245,7 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
     std::string line;
     std::string shows = "";
   } cases[] = {
-      {"rate the game only clicks", "=Rate the game", "A click, and nothing else happens."},
+      {"rate the game only clicks", "=" + kRate, "A click, and nothing else happens."},
       {"a new screen speaks for itself", "=Play", ""},
       {"taken", "=a small iron key", "Taken: a small iron key."},
       {"a close-up", "=a green strongbox with a number lock",
@@ -323,7 +326,7 @@ TEST_F(Level1Terminal, AStartPageKeepsItsNumbers) {
   std::string s = screen();
   EXPECT_EQ(keyOf(s, "Play"), "1") << s;
   EXPECT_EQ(keyOf(s, "Continue"), "") << s;
-  EXPECT_EQ(keyOf(s, "Rate the game"), "3") << s;
+  EXPECT_EQ(keyOf(s, kRate), "3") << s;
   const auto leaveAndReturn = [&](const std::string& go) {
     type(go);
     type("r");
@@ -332,7 +335,7 @@ TEST_F(Level1Terminal, AStartPageKeepsItsNumbers) {
     s = type(keyOf(screen(), "level 1"));
     EXPECT_EQ(keyOf(s, "Play"), "1") << s;
     EXPECT_EQ(keyOf(s, "Continue"), "2") << s;
-    EXPECT_EQ(keyOf(s, "Rate the game"), "3") << s;
+    EXPECT_EQ(keyOf(s, kRate), "3") << s;
   };
   leaveAndReturn("1");  // saved in scene 2
   leaveAndReturn("2");  // Continue: saved in scene 3
