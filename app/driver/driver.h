@@ -205,6 +205,11 @@ class Driver {
   std::string keysNote_;      // said once: the keys file could not be read or written
   bool keysUnsaved_ = false;  // a save of the keys failed (said once)
   bool promptShown_ = false;
+  // The keys typed on one line after the first, each entered once the game
+  // has settled after the one before.
+  std::vector<std::string> queuedKeys_;
+  std::string openingsSaid();
+  std::vector<bool> openingSaid_;  // by the browser's openings: its outcome said
   bool leaving_ = false;
   std::size_t traceShown_ = 0;
 };

@@ -62,6 +62,10 @@ struct PlaceView {
   std::vector<std::string> details;  // lines under the scene line (what a view reads)
   std::string counters;              // what changes with time alone (score, countdown)
   std::vector<std::string> debug;    // lines shown with --debug only
+  // Things that have a number in this place whether or not a finger can
+  // reach them now (a Continue not offered yet), numbered first in this
+  // order, so that none of the place's numbers moves when one comes or goes.
+  std::vector<platform::ClipPtr> numbered;
 };
 
 // What the player can tell of the game (see app/session/narrator.h).
