@@ -38,7 +38,16 @@ std::string cannotRead() {
   return std::string("cannot be read: ") + std::strerror(errno);
 }
 
+std::function<void(const std::filesystem::path&)>& betweenLookAndOpen() {
+  static std::function<void(const std::filesystem::path&)> hook;
+  return hook;
+}
+
 }  // namespace
+
+void setReadWholeFileHookForTests(std::function<void(const std::filesystem::path&)> hook) {
+  betweenLookAndOpen() = std::move(hook);
+}
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
                                          std::string& why) {
@@ -54,6 +63,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
     why = notAFile(named.st_mode);
     return std::nullopt;
   }
+  if (betweenLookAndOpen()) betweenLookAndOpen()(file);
   const Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (in.fd < 0) {
     why = cannotRead();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -23,5 +24,11 @@ inline constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
 // checked before anything is read, so an oversized file costs no memory.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
                                          std::string& why);
+
+// For tests: `hook` runs inside readWholeFile() between its look at the name
+// and its open, so that a test can put something else at the name in between
+// (what was opened must then be refused). An empty hook (the default) runs
+// nothing.
+void setReadWholeFileHookForTests(std::function<void(const std::filesystem::path&)> hook);
 
 }  // namespace platform

@@ -35,6 +35,14 @@ class ServeTest(unittest.TestCase):
                 f.write(text)
         with open(os.path.join(cls.outside, "secret"), "w") as f:
             f.write("secret")
+        # A folder beside the site whose name begins with the site's own name:
+        # its real paths begin with the site's too, and are outside it all the same.
+        sibling = os.path.join(base, "site2")
+        os.makedirs(sibling)
+        with open(os.path.join(sibling, "secret"), "w") as f:
+            f.write("sibling's secret")
+        os.symlink(os.path.join(sibling, "secret"), os.path.join(site, "sibling-link"))
+        os.symlink(sibling, os.path.join(site, "sibling-folder"))
         os.symlink(os.path.join(cls.outside, "secret"), os.path.join(site, "secret-link"))
         os.symlink(cls.outside, os.path.join(site, "out-folder"))
         os.symlink("a.txt", os.path.join(site, "a-link"))
@@ -97,6 +105,9 @@ class ServeTest(unittest.TestCase):
             ("/secret-link", 404, None),  # links whose real path is outside
             ("/out-folder/secret", 404, None),
             ("/etc/passwd", 404, None),
+            ("/sibling-link", 404, None),  # into a folder named like the site
+            ("/sibling-folder/secret", 404, None),
+            ("/../site2/secret", 404, None),
             ("/../outside/secret", 404, None),
             ("/%2e%2e/outside/secret", 404, None),
             ("/missing", 404, None),
