@@ -57,7 +57,7 @@ bool isScene(const std::string& name) {
 
 // The kinds of what stands, hangs or lies in a room.
 const std::set<std::string> kPlaced = {"hotspot", "door",  "item",   "note", "target",
-                                       "lock",    "wheel", "switch", "lamp"};
+                                       "lock",    "wheel", "switch", "lamp", "button"};
 
 // One line per thing placed in a scene or view (at any depth, but not inside
 // another room, which is walked as its own) without a place or a size. The
