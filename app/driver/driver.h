@@ -79,6 +79,10 @@ struct PlaceView {
   std::vector<std::string> details;  // lines under the scene line (what a view reads)
   std::string counters;              // what changes with time alone (score, countdown)
   std::vector<std::string> debug;    // lines shown with --debug only
+  // Things that have a number in this place whether or not a finger can
+  // reach them now (a Continue not offered yet), numbered first in this
+  // order, so that none of the place's numbers moves when one comes or goes.
+  std::vector<platform::ClipPtr> numbered;
 };
 
 // Something the player can tell of the game; the line after an input says
@@ -150,6 +154,14 @@ inline constexpr std::int64_t kMaxWaitMs = session::kMaxCatchUpMs;
 // The longest line a script may hold, far above any command's (a path of
 // instance names, a few numbers), and few enough bytes to hold at once.
 inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+
+// The largest script file read (a script is read whole before it runs), far
+// above any real one, and little enough to hold at once.
+inline constexpr std::size_t kMaxScriptFileBytes = 64 * 1024 * 1024;
+
+// The largest keys file the terminal reads: the numbers of every place of
+// the four levels take a few dozen KB.
+inline constexpr std::size_t kMaxKeysFileBytes = 1024 * 1024;
 
 // One command of the script language.
 struct CommandInfo {
@@ -307,8 +319,12 @@ class Driver {
   std::string pressesPlace_;
   std::map<std::string, std::string> savedItemKeys_;  // as last saved
   bool keysLoaded_ = false;
-  std::string keysNote_;  // said once: the keys file could not be read
+  std::string keysNote_;      // said once: the keys file could not be read or written
+  bool keysUnsaved_ = false;  // a save of the keys failed (said once)
   bool promptShown_ = false;
+  // The keys typed on one line after the first, each entered once the game
+  // has settled after the one before.
+  std::vector<std::string> queuedKeys_;
   bool leaving_ = false;
   std::size_t traceShown_ = 0;
 };

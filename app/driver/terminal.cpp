@@ -8,14 +8,16 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <utility>
 
 #include "app/driver/driver.h"
+#include "app/driver/walkthrough.h"
 #include "app/session/session.h"
+#include "platform/files.h"
 
 namespace driver {
 
@@ -81,6 +83,17 @@ const std::map<std::string, std::string>& wordKeys() {
   return words;
 }
 
+// A word of the form of a key: a number, an item ("i3"), or one of the
+// letters of the fixed keys.
+bool isKeyWord(const std::string& k) {
+  static const std::set<std::string> letters = {"l", "r", "u", "d", "b", "c",
+                                                "h", "m", "w", "iu", "id"};
+  const auto digits = [](const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return digits(k) || (k.size() > 1 && k[0] == 'i' && digits(k.substr(1))) || letters.count(k);
+}
+
 }  // namespace
 
 std::string Driver::keyHelp() {
@@ -94,7 +107,8 @@ std::string Driver::keyHelp() {
          "                go; a note opens to be read (an item keeps its key)\n"
          "  iu id         scroll the inventory up, down\n"
          "  h m w         home, the sound menu, the hint (shows the walkthrough)\n"
-         "  look          the screen again (or just Enter);  inventory  what you carry\n"
+         "  1 1 2         several keys on one line: each taps in turn, as the game is ready\n"
+         "  look          the screen again (or just Enter);  i, inventory  what you carry\n"
          "  help          this list;  quit  leave (the level in play is saved: Continue\n"
          "                on its start page goes on from there)\n";
 }
@@ -130,6 +144,8 @@ Driver::View Driver::look() {
     for (const auto& c : v.where.carried) itemKey(c.first);
   }
   for (auto& o : v.where.outOfReach) o.key = itemKey(o.key);
+  for (const auto& c : v.where.numbered)
+    if (c && v.numbers.try_emplace(pathOf(c), v.nextNumber).second) ++v.nextNumber;
   for (auto& t : tappables()) {
     Shown s = hooks_.show ? hooks_.show(t.clip) : Shown{Group::Here, t.clip->caption(), "", ""};
     if (s.text.empty()) s.text = "something";
@@ -241,14 +257,27 @@ std::string Driver::itemKey(const std::string& gameKey) {
 }
 
 // The keys file: {"places": {PLACE: {"next": N, "numbers": {PATH: N}}},
-// "items": {GAME_KEY: KEY}}. An unreadable one is set aside, said once.
+// "items": {GAME_KEY: KEY}}. It is read and written as the stores are: a
+// bounded read of a regular file only, the one safe writer. One that cannot
+// be read is said once, and the next save replaces it (a link, a folder or a
+// special file there is kept aside).
 void Driver::loadKeys() {
   if (keysLoaded_) return;
   keysLoaded_ = true;
-  if (options_.keysFile.empty() || !std::filesystem::exists(options_.keysFile)) return;
+  std::error_code ec;
+  if (options_.keysFile.empty() || std::filesystem::symlink_status(options_.keysFile, ec).type() ==
+                                       std::filesystem::file_type::not_found)
+    return;
+  const auto unreadable = [&](const std::string& why) {
+    keysNote_ = "(The keys kept in " + options_.keysFile +
+                " could not be read, so the numbers start afresh: " + why + ")\n";
+  };
+  std::string why;
+  const auto text =
+      platform::readWholeFile(options_.keysFile, kMaxKeysFileBytes, why, platform::Links::Refuse);
+  if (!text) return unreadable(why);
   try {
-    std::ifstream in(options_.keysFile);
-    const auto j = nlohmann::json::parse(in);
+    const auto j = nlohmann::json::parse(*text);
     decltype(numberings_) places;
     for (const auto& [place, p] : j.at("places").items()) {
       auto& n = places[place];
@@ -261,8 +290,7 @@ void Driver::loadKeys() {
     itemKeys_ = std::move(items);
     savedItemKeys_ = itemKeys_;
   } catch (const std::exception& e) {
-    keysNote_ = "(The keys kept in " + options_.keysFile +
-                " could not be read, so the numbers start afresh: " + e.what() + ")\n";
+    unreadable(e.what());
   }
 }
 
@@ -276,14 +304,15 @@ void Driver::saveKeys() {
     j["places"][place] = {{"next", n.second}, {"numbers", n.first}};
   }
   j["items"] = itemKeys_;
-  const std::string temp = options_.keysFile + ".new";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << j.dump() << "\n";
-    if (!out) return;  // a full disk or a read-only folder: kept for this run only
+  // A full disk or a read-only folder: the keys are kept for this run only,
+  // said once.
+  const auto report = platform::writeFileSafely(options_.keysFile, ".new", j.dump() + "\n");
+  for (const auto& note : report.notes) keysNote_ += "(" + note + ")\n";
+  if (!report.written && !keysUnsaved_) {
+    keysUnsaved_ = true;
+    keysNote_ += "(The keys cannot be kept in " + options_.keysFile + " (" + report.failure +
+                 "), so they last this run only.)\n";
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, options_.keysFile, ec);
 }
 
 // The walkthrough text of the level in play, for the hint key.
@@ -292,12 +321,13 @@ std::string Driver::walkthrough() const {
   if (level <= 0 || options_.walkthroughDir.empty()) return "";
   const auto file =
       std::filesystem::path(options_.walkthroughDir) / ("level" + std::to_string(level) + ".txt");
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || text.str().empty()) return "(No walkthrough text at " + file.string() + ".)\n";
-  std::string out = text.str();
-  if (out.back() != '\n') out += '\n';
+  constexpr std::size_t kMaxWalkthroughBytes = 1024 * 1024;
+  std::string why;
+  const auto text = platform::readWholeFile(file, kMaxWalkthroughBytes, why);
+  std::istringstream in(text.value_or(""));
+  const std::string out = text ? walkthroughText(in) : "";
+  if (out.find_first_not_of("\n") == std::string::npos)
+    return "(No walkthrough text at " + file.string() + ".)\n";
   return out;
 }
 
@@ -599,7 +629,16 @@ std::string Driver::enter(const std::string& line) {
                       "\nFor those who want them, the commands of the script language (PATH: "
                       "names from the main timeline, or level.NAME...):\n" +
                       commandHelp());
-  if (w.size() == 1 && lowered(w[0]) == "inventory") return withPrompt(carriedLine());
+  if (w.size() == 1 && (lowered(w[0]) == "inventory" || lowered(w[0]) == "i"))
+    return withPrompt(carriedLine());
+  // Several keys on one line ("1 1 1"): each taps in turn, once the game
+  // has settled after the one before, as if typed one by one.
+  if (w.size() > 1 && std::all_of(w.begin(), w.end(), [&](const std::string& k) {
+        return shown_.keys.count(lowered(k)) || isKeyWord(lowered(k));
+      })) {
+    queuedKeys_.assign(w.begin() + 1, w.end());
+    w.resize(1);
+  }
   if (const auto word = wordKeys().find(lowered(w[0] + (w.size() == 2 ? " " + w[1] : "")));
       word != wordKeys().end() && w.size() <= 2) {
     const std::string key = word->second;
@@ -674,6 +713,13 @@ std::string Driver::poll() {
       if (changed || redraw_) out += v.text;
       adopt(v);
       redraw_ = false;
+    } else if (!queuedKeys_.empty() && !redraw_ && !acted_ && !changed && inputEnabled() &&
+               runtime_.now() - seenSince_ >= settle) {
+      const std::string key = queuedKeys_.front();
+      queuedKeys_.erase(queuedKeys_.begin());
+      out += (promptShown_ ? "\n" : "") + std::string(kPrompt) + key + "\n";
+      promptShown_ = false;
+      out += enter(key);
     }
   }
   return withPrompt(out);
@@ -691,7 +737,8 @@ std::string Driver::type(const std::string& line, std::int64_t limitMs) {
     out += more;
     // Settled: nothing pending, and nothing printed for as long as the
     // game may hold the input.
-    if (!redraw_ && !acted_ && inputEnabled() && runtime_.now() - quietSince >= kLockedSettleMs)
+    if (!redraw_ && !acted_ && queuedKeys_.empty() && inputEnabled() &&
+        runtime_.now() - quietSince >= kLockedSettleMs)
       break;
   }
   return out;
