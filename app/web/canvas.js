@@ -776,9 +776,9 @@
         textIn(ctx, c.caption, labelBox, 2, 24, min, look.ink, "", nameRole(kind));
       }
     }
-    if (c.number && kind === "button" && /circle/.test(c.icon)) {
+    var side = Math.min(iconBox.w, iconBox.h) * 0.62;
+    if (c.number && kind === "button" && /circle/.test(c.icon) && side >= MIN_NAME * LINE + 2) {
       // a round push button: its number on its face
-      var side = Math.min(iconBox.w, iconBox.h) * 0.62;
       textIn(ctx, c.number, rect(iconBox.x + (iconBox.w - side) / 2, iconBox.y + (iconBox.h - side) / 2, side, side),
              0, side, MIN_NAME, "#ffffff", "bold", "code");
     } else if (c.number) {
