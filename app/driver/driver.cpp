@@ -11,6 +11,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/layout.h"
+#include "platform/render.h"
+
 namespace driver {
 
 std::optional<platform::AdsMode> parseAdsMode(const std::string& word) {
@@ -349,6 +352,24 @@ const std::vector<Driver::Command>& Driver::table() {
          if (!a.empty()) return std::nullopt;
          // Trace lines are valid UTF-8 already; no other text may stop a run.
          return d.dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+       }},
+      {{"layout",
+        {"[W H]"},
+        "(the view's size, 1280 720 unless given)",
+        "the laid-out screen as one line of JSON"},
+       [](Driver& d, const Args& a) -> R {
+         if (a.size() != 0 && a.size() != 2) return std::nullopt;
+         platform::layout::View view{1280, 720};
+         if (a.size() == 2) {
+           const auto w = parseCount(a[0]), h = parseCount(a[1]);
+           if (!w || !h || *w < 1 || *h < 1 || *w > 100000 || *h > 100000)
+             return ignored("bad view size " + a[0] + " " + a[1]);
+           view = {static_cast<double>(*w), static_cast<double>(*h)};
+         }
+         const auto& st = d.runtime_.library().stage();
+         return platform::layout::toJson(platform::layout::layOut(
+                    platform::render::drawStage(d.runtime_), st.width, st.height, view)) +
+                "\n";
        }},
       {{"tree", {"[PATH]"}, "", "the display tree below PATH, one clip a line"},
        [](Driver& d, const Args& a) -> R {

@@ -149,7 +149,7 @@ TEST_F(Level1Terminal, KeysStayAcrossQuitAndContinue) {
   go(*term_, s, "Yes");
   go(*term_, s, "level 1");
   const std::string page = s.substr(0, s.find('\n', s.find("  Here: ")));
-  EXPECT_NE(page.find("Continue [3]"), std::string::npos) << page;  // it came last
+  EXPECT_NE(page.find("Continue [2]"), std::string::npos) << page;  // kept for it, between
   go(*term_, s, "Continue");
   EXPECT_EQ(term_->type("inventory"), "You carry: a small iron key [i1].\n> ");
   EXPECT_EQ(term_->enter("quit"),
@@ -292,6 +292,49 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
     s = screen();
     EXPECT_NE((out + s).find(c.shows), std::string::npos) << c.shows << " in\n" << out << s;
   }
+}
+
+// Several keys on one line tap in turn, each once the game is ready for it;
+// "i" shows what is carried.
+TEST_F(Level1Terminal, SeveralKeysOnOneLineTapInTurn) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  std::string s = screen();
+  for (const char* what : {"Play", "a small iron key", "a green strongbox with a number lock"}) {
+    const std::string key = keyOf(s, what);
+    ASSERT_FALSE(key.empty()) << what << " in\n" << s;
+    s = type(key);
+  }
+  // Into the detail, then wheel 1 three times, on one line.
+  const std::string look = keyOf(s, "look closer");
+  ASSERT_FALSE(look.empty()) << s;
+  s = type(look + " 1 1 1");
+  EXPECT_NE(s.find("Now: number wheel 1 showing 4."), std::string::npos) << s;
+  EXPECT_NE(s.find("number wheel 1 showing 4 [1]"), std::string::npos) << s;
+  EXPECT_EQ(type("i"), "You carry: a small iron key [i1].\n> ");
+  // A line that is not all keys is read as a command.
+  EXPECT_NE(type("1 jump").find("There is no key or command 1"), std::string::npos);
+}
+
+// The numbers of a start page stand still: Play, Continue and Rate keep
+// theirs whether Continue is offered or not and whatever scene was saved.
+TEST_F(Level1Terminal, AStartPageKeepsItsNumbers) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  std::string s = screen();
+  EXPECT_EQ(keyOf(s, "Play"), "1") << s;
+  EXPECT_EQ(keyOf(s, "Continue"), "") << s;
+  EXPECT_EQ(keyOf(s, "Rate the game"), "3") << s;
+  const auto leaveAndReturn = [&](const std::string& go) {
+    type(go);
+    type("r");
+    type("h");
+    s = type(keyOf(screen(), "Yes"));
+    s = type(keyOf(screen(), "level 1"));
+    EXPECT_EQ(keyOf(s, "Play"), "1") << s;
+    EXPECT_EQ(keyOf(s, "Continue"), "2") << s;
+    EXPECT_EQ(keyOf(s, "Rate the game"), "3") << s;
+  };
+  leaveAndReturn("1");  // saved in scene 2
+  leaveAndReturn("2");  // Continue: saved in scene 3
 }
 
 // A digit lock opened by its last wheel turn says how it looks now.
