@@ -987,8 +987,10 @@ const tests = {
       const playing = stopped.indexOf(false);
       check(marks[playing] === standing, what + ': the tab that plays is not the one whose mark ' +
             'stands (' + marks[playing] + ', ' + standing + ')');
+      // Brought to the front (only the tab in front draws frames here), it plays on.
+      await pages[playing].bringToFront();
       const t = (await pages[playing].evaluate(() => window.tobrinTest.dump())).t;
-      await pages[playing].waitForTimeout(200);
+      await pages[playing].waitForTimeout(300);
       check((await pages[playing].evaluate(() => window.tobrinTest.dump())).t > t,
             what + ': the tab that plays does not move on');
       await Promise.all(pages.map((p) => p.close()));
