@@ -547,6 +547,8 @@ Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const pla
     return s;
   }
   if (s.text.empty() && n == "hitMc") s.text = "the place to use an item";
+  // The game has no rating to give: its rate buttons only click.
+  if (n == "rateBtn") s.text = "Rate the game (a click only: this version takes no rating)";
   if (lv && controlNumber(c) && (zoomContent(*lv) || windowContent(*lv))) {
     s.text = controlText(c);
     s.control = true;

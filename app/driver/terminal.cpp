@@ -518,8 +518,9 @@ std::string Driver::feedback(const View& now) {
   unseen_ = unseen_ || (pressOnly && parts.size() == 1);
   if (!opened.empty()) {
     unseen_ = false;
-    const std::string how =
-        options_.printOpened ? "the game opens " : "opened in your web browser: ";
+    // Said as asked for: whether a browser opened it, the opener tells later
+    // (openingsSaid()).
+    const std::string how = "the game opens ";
     return "* " + (line.empty() ? capitalised(how) : sentence(line) + " " + capitalised(how)) +
            opened + "\n";
   }
@@ -696,8 +697,31 @@ std::string Driver::enter(const std::string& line) {
   return command(line);
 }
 
+// What became of the addresses handed to the opener program, once each has
+// ended: opened, or not, and then where the page is found.
+std::string Driver::openingsSaid() {
+  auto& browser = runtime_.browser();
+  if (!browser.hasOpener()) return "";
+  browser.checkOpeners();
+  std::string out;
+  const auto& openings = browser.openings();
+  openingSaid_.resize(openings.size(), false);
+  for (std::size_t i = 0; i < openings.size(); ++i) {
+    const auto& o = openings[i];
+    if (openingSaid_[i] || o.state == platform::Browser::Opening::State::Running) continue;
+    openingSaid_[i] = true;
+    if (o.state == platform::Browser::Opening::State::Opened)
+      out += "* Opened in your web browser: " + o.url + "\n";
+    else
+      out += "* No web browser opened " + o.url + " (" + o.why +
+             "). To read the page, serve the site with ./play --web and open that address "
+             "yourself.\n";
+  }
+  return out;
+}
+
 std::string Driver::poll() {
-  std::string out = takeTrace() + std::exchange(keysNote_, "");
+  std::string out = takeTrace() + std::exchange(keysNote_, "") + openingsSaid();
   if (!quit() && !leaving_) {
     View v = look();
     if (v.signature != seen_) {
