@@ -68,6 +68,11 @@ TEST(NarrateFacts, SaysWhatChangedAtTheEdgesOfItsRules) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(narrate(tap, c.before, c.after).effects, c.effects);
   }
+  // A question that goes by itself (no tap) was not answered.
+  const Fact question{Fact::Popup, "ext_level", "Do you want to exit?"};
+  EXPECT_EQ(narrate(Input{}, {at, question}, {at}).effects, std::vector<Account::Effect>{});
+  EXPECT_EQ(narrate(tap, {at, question}, {at}).effects,
+            (std::vector<Account::Effect>{{Kind::Answered, "you answer the strongbox's lid"}}));
 }
 
 }  // namespace
