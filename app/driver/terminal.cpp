@@ -481,6 +481,11 @@ std::string Driver::feedback(const View& now) {
         if (!taken) parts.push_back("gone: " + f.text);
       }
   }
+  // A flag set that has words of its own: what happened out of sight.
+  if (samePlay)
+    for (const auto& f : after)
+      if (f.kind == Fact::Progress && !f.text.empty() && !findFact(before, f.kind, f.id))
+        parts.push_back(f.text);
   // A control whose presses count: how many so far.
   bool pressOnly = false;
   if (const int n = std::exchange(actedPresses_, 0); n > 0 && !bigChange && !viewChanged) {
@@ -708,7 +713,10 @@ std::string Driver::openingsSaid() {
   openingSaid_.resize(openings.size(), false);
   for (std::size_t i = 0; i < openings.size(); ++i) {
     const auto& o = openings[i];
-    if (openingSaid_[i] || o.state == platform::Browser::Opening::State::Running) continue;
+    // Said once it is over, and after the line that says the game opens it.
+    if (openingSaid_[i] || o.state == platform::Browser::Opening::State::Running ||
+        o.index >= openedPrinted_)
+      continue;
     openingSaid_[i] = true;
     if (o.state == platform::Browser::Opening::State::Opened)
       out += "* Opened in your web browser: " + o.url + "\n";
