@@ -101,8 +101,8 @@ TEST_F(NamesFollowLooks, InHeadingsListsAndLines) {
        "you hear something open in the music room", ""},
       {"the boiler switched on", 4, "Look closer at the boiler switch", "m7_1.clickmc",
        "you hear a panel swing open in the boiler pipe", "a loose pipe joint"},
-      {"the door of level 1", 1, "Look closer at the front door", ".hitMc",
-       "the front door opens", ""},
+      {"the door of level 1", 1, "Look closer at the front door", ".hitMc", "the front door opens",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
