@@ -105,7 +105,8 @@ struct Spot {
   Rect r;
   int i;
   bool opaque;
-  bool says;  // it carries a caption or a text
+  bool says;           // it carries a caption or a text
+  bool clear = false;  // nothing else may lie on it (an arrow, a counter or another text field)
 };
 
 class Layouter {
@@ -113,6 +114,7 @@ class Layouter {
   Layouter(const std::vector<DrawCommand>& cmds, Screen& out) : cmds_(cmds), out_(out) {}
 
   void run() {
+    out_.labelled.assign(cmds_.size(), false);
     const int first = firstSeen();
     layerStarts(first);
     spotsOf(first);
@@ -164,6 +166,10 @@ class Layouter {
     }
     while (depth-- > 0) push(Paint::Unclip, {});
     flush();
+    for (const Group& g : groups_)
+      for (std::size_t i = 0; i < cmds_.size(); ++i)
+        if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
+          out_.labelled[i] = out_.labelled[g.last];
     band();
   }
 
@@ -292,6 +298,8 @@ class Layouter {
       b.look = look;
       b.baseline = top + k * step + asc * f.size * out_.ky;
     }
+    if (role != Role::Code && role != Role::Number && role != Role::Mark && at_ >= 0)
+      out_.labelled[at_] = true;
   }
 
   Rect inkOf(const Fit& f, const Rect& box) const {
@@ -373,7 +381,8 @@ class Layouter {
       if ((c.op == Op::Shape || c.op == Op::Text || c.op == Op::Label || c.op == Op::Room) &&
           c.rect.w > 0 && c.rect.h > 0 && !fillsStage(c.rect))
         spots_.push_back({c.rect, i, c.op != Op::Shape || lookOf(kindOf(c)).opaque,
-                          !c.caption.empty() || c.op == Op::Text});
+                          !c.caption.empty() || c.op == Op::Text,
+                          c.op == Op::Text || kindOf(c) == "arrow"});
     }
   }
 
@@ -418,8 +427,10 @@ class Layouter {
     int holder = floor_;
     for (const Spot& s : spots_)
       if (s.opaque && within(r, s.r) && s.i <= at_) holder = std::max(holder, s.i);
-    for (const Spot& s : spots_)
+    for (const Spot& s : spots_) {
       if (s.i > holder && overlaps(r, s.r) && !within(r, s.r)) return false;
+      if (s.clear && s.i != at_ && layerAt(s.i) == layer_ && overlaps(r, s.r)) return false;
+    }
     for (const Spot& p : placed_)
       if (p.i >= holder && overlaps(r, p.r)) return false;
     return true;
@@ -754,7 +765,10 @@ class Layouter {
   // reads and clear of what lies on the shape, else beside it, else its
   // short form on itself.
   void caption(const DrawCommand& c, const std::string& kind, const Rect* clip) {
-    if (toldOver(c)) return;
+    if (toldOver(c)) {
+      out_.labelled[at_] = true;  // the thing over it says what it is
+      return;
+    }
     if (groupOf_[at_] >= 0) return groupMember(c);
     const double pad = std::min({8.0, c.rect.w / 8, c.rect.h / 8});
     Rect box{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
@@ -787,7 +801,9 @@ class Layouter {
     const Rect inner{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
     const double min = minFor(kind);
     const bool grouped = groupOf_[at_] >= 0;
-    const bool labelled = !c.caption.empty() && !grouped && !toldOver(c);
+    const bool told = !c.caption.empty() && toldOver(c);
+    if (told) out_.labelled[at_] = true;  // the thing over it says what it is
+    const bool labelled = !c.caption.empty() && !grouped && !told;
     Rect iconBox = inner;
     std::optional<Fit> under;
     Rect labelBox;
@@ -824,6 +840,7 @@ class Layouter {
     const bool dark = kind == "lamp" && !c.on;
     Box& pic = push(Paint::Picture, squareIn(iconBox));
     pic.icon = c.icon;
+    pic.tint = c.tint;
     pic.alpha = dark ? 0.45 : 1;
     const Rect picR = pic.rect;
     if (!c.mark.empty() && kind == "wheel") {
@@ -881,10 +898,13 @@ class Layouter {
     if (text.empty() || !(r.w > 0)) return;
     const double wide = std::min(out_.stageW - 40, std::max(r.w, 360.0));
     if (besides(r, text, kMinText, nullptr, {wide, std::max(r.w, 300.0), 240}, Role::Label)) return;
-    const double w = std::max(r.w, 360.0), h = lineH(kMinText) + 10 * out_.ky;
-    const double x = std::max(0.0, std::min(r.x + r.w / 2 - w / 2, out_.stageW - w));
-    const Rect box{x, r.y >= h + 6 ? r.y - h - 6 : r.y + 4, w, h};
-    const Fit f = fit(text, w - 8, h - 4, 24, kMinText, false);
+    // along its top inside, where that is free; else its parts say it
+    const double h = lineH(kMinText) + 6 * out_.ky;
+    const Fit f = fit(text, r.w - 8, h - 4, 22, kMinText, false);
+    if (f.cut) return;
+    const double w = f.width + 14 * out_.kx;
+    const Rect box{r.x + (r.w - w) / 2, r.y + 4, w, h};
+    if (!free(box)) return;
     place(box);
     pending_.push_back({f, box, at_, Role::Label});
   }
@@ -1194,8 +1214,11 @@ std::string toJson(const Screen& s) {
   out.reserve(s.boxes.size() * 96 + 256);
   out += "{\"view\":";
   array(out, {s.view.width, s.view.height});
-  out += ",\"unit\":";
-  array(out, {s.kx, s.ky});
+  out += ",\"unit\":[";
+  json_out::appendPrecise(out, s.kx);
+  out += ',';
+  json_out::appendPrecise(out, s.ky);
+  out += ']';
   out += ",\"band\":";
   array(out, {s.band.x, s.band.y, s.band.w, s.band.h});
   out += ",\"layers\":[";
@@ -1227,6 +1250,7 @@ std::string toJson(const Screen& s) {
         break;
       case Paint::Picture:
         field(out, "icon", b.icon);
+        if (b.tint) json_out::appendColour(out, "tint", *b.tint);
         if (b.alpha != 1) field(out, "alpha", b.alpha);
         break;
       case Paint::Text:
