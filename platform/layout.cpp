@@ -947,6 +947,12 @@ class Layouter {
       const bool headIn = !c.caption.empty() && box.h - 2 * padY - headH >= lineH(kMinName);
       const double codeH = box.h - 2 * padY - (headIn ? headH : 0);
       std::optional<Fit> code = oneLine(c.text, box.w - 2 * padX, codeH, 34, kMinName, true);
+      const bool aCode = width(c.text, kMinName, true) + 2 * padX <= out_.stageW - 40;
+      if (!code && !aCode) {
+        // a text longer than a line of the stage: wrapped in its own box
+        const Fit f = fit(c.text, box.w - 2 * padX, codeH, 34, kMinName, true);
+        if (!f.cut) code = f;
+      }
       if (!code) {
         // grow the box: as wide as the line at the smallest size a code
         // reads, and as high as it needs, centred where it was
