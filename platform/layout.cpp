@@ -837,12 +837,34 @@ class Layouter {
         iconBox = inner;
       }
     }
-    const bool dark = kind == "lamp" && !c.on;
-    Box& pic = push(Paint::Picture, squareIn(iconBox));
-    pic.icon = c.icon;
-    pic.tint = c.tint;
-    pic.alpha = dark ? 0.45 : 1;
-    const Rect picR = pic.rect;
+    // a lamp, a switch or a cell off: its picture unlit
+    const bool unlit = (kind == "lamp" || kind == "switch") && !c.on;
+    const bool toggle = kind == "switch" && c.icon.find("square") == std::string::npos && !c.ghost;
+    Rect picR = squareIn(iconBox);
+    if (toggle) {
+      // a switch as a toggle: a slot twice as high as wide
+      const double h = std::min(iconBox.h / out_.ky, iconBox.w / out_.kx * 1.6), w = h * 0.5;
+      picR = {iconBox.x + (iconBox.w - w * out_.kx) / 2, iconBox.y + (iconBox.h - h * out_.ky) / 2,
+              w * out_.kx, h * out_.ky};
+      push(Paint::Toggle, picR).on = c.on;
+    } else {
+      Box& pic = push(Paint::Picture, picR);
+      pic.icon = c.icon;
+      pic.tint = unlit ? std::optional<unsigned>(0x4b4f55) : c.tint;
+      pic.ghost = c.ghost;
+      pic.alpha = c.ghost ? 0.3 : kind == "lamp" && !c.on ? 0.45 : 1;
+    }
+    if (!c.lock.empty()) {
+      // the lock on a light disc over the lower right of the picture
+      const double r = std::max(12.0, std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.22);
+      const Rect disc{picR.x + picR.w - 2 * r * out_.kx, picR.y + picR.h - 2 * r * out_.ky,
+                      2 * r * out_.kx, 2 * r * out_.ky};
+      push(Paint::Badge, disc).look = "disc";
+      Box& lock = push(Paint::Picture, squareIn({disc.x + disc.w * 0.14, disc.y + disc.h * 0.14,
+                                                 disc.w * 0.72, disc.h * 0.72}));
+      lock.icon = c.lock;
+      lock.tint = c.lockTint;
+    }
     if (!c.mark.empty() && kind == "wheel") {
       // a wheel's face over the middle of its picture
       const double face = std::max(std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.6,
@@ -855,7 +877,7 @@ class Layouter {
       b.radius = 6;
       const Fit f = fit(c.mark, fb.w, fb.h, face * 0.8, kMinName, true);
       lines(f, fb.x + fb.w / 2, fb.y + fb.h / 2, "face", Role::Mark);
-    } else if (kind == "switch") {
+    } else if (kind == "switch" && !toggle) {
       stateBadge(picR, c.on ? "up" : "down");
     } else if (kind == "door" && c.on) {
       stateBadge(picR, "open");
@@ -878,6 +900,16 @@ class Layouter {
       } else if (!besides(c.rect, c.caption, min, clip, {}, nameRole(kind))) {
         onItself(c.rect, c.caption, min, nameRole(kind));
       }
+    }
+    const double face = std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.62;
+    if (!c.number.empty() && kind == "button" && c.icon.find("circle") != std::string::npos &&
+        face >= kMinName * kLine + 2) {
+      // a round push button: its number on its face
+      const Rect fb{picR.x + (picR.w - face * out_.kx) / 2, picR.y + (picR.h - face * out_.ky) / 2,
+                    face * out_.kx, face * out_.ky};
+      const Fit f = fit(c.number, fb.w, fb.h, face / kLine, kMinName, true);
+      lines(f, fb.x + fb.w / 2, fb.y + fb.h / 2, "face", Role::Number);
+      return;
     }
     badge(c, c.rect);
   }
@@ -1159,6 +1191,8 @@ const char* paintName(Paint p) {
       return "badge";
     case Paint::State:
       return "state";
+    case Paint::Toggle:
+      return "toggle";
     case Paint::Chevron:
       return "chevron";
     case Paint::Glow:
@@ -1258,6 +1292,7 @@ std::string toJson(const Screen& s) {
         field(out, "icon", b.icon);
         if (b.tint) json_out::appendColour(out, "tint", *b.tint);
         if (b.alpha != 1) field(out, "alpha", b.alpha);
+        if (b.ghost) out += ",\"ghost\":1";
         break;
       case Paint::Text:
         field(out, "text", b.text);

@@ -23,9 +23,12 @@
 //   Plate    a label's plate (light, see-through) under a text
 //   Picture  icon `icon` of the icon set, filling `rect` (already shaped to
 //            the icon's own aspect), at `alpha`, a single-colour icon painted
-//            in `tint` when it has one
-//   Badge    a round badge filling `rect` (shaped round), dark or lit `on`
+//            in `tint` when it has one; a `ghost` (a missing part, where it
+//            goes) faint in a dashed frame
+//   Badge    a round badge filling `rect` (shaped round) in the look of
+//            `look` ("badge", "badge-on", "disc": under a thing's lock)
 //   State    a round state badge: `what` "up", "down" or "open"
+//   Toggle   a switch as a toggle filling `rect`, its knob up when `on`
 //   Chevron  an arrow head in `rect`, pointing down (`dir` 1) or up (-1)
 //   Glow     a halo `blur` wide around `rect`, in `color` at `alpha`
 //   Text     one line `text` from rect.x with its baseline at `baseline`,
@@ -92,6 +95,7 @@ enum class Paint {
   Picture,
   Badge,
   State,
+  Toggle,
   Chevron,
   Glow,
   Text,
@@ -121,6 +125,7 @@ struct Box {
   double radius = 0;  // Shape: corner radius, true units
   std::string icon;   // Picture
   std::optional<unsigned> tint;  // Picture: the colour a single-colour icon is painted in
+  bool ghost = false;            // Picture
   double alpha = 1;              // Picture, Glow
   std::string text;              // Text: one line; State: "up", "down", "open"
   double size = 0;               // Text: true units

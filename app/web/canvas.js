@@ -22,6 +22,7 @@
 
   var FONT = "'Atkinson Hyperlegible', sans-serif";
   var ICON_PX = 192;  // the side of a decoded icon, in its own pixels
+  var ICON_INK = "#3a3f46";  // a single-colour icon without a tint of its own
 
   // fill, its alpha, the border (null for none), the ink of its texts
   var LOOKS = {
@@ -48,6 +49,7 @@
     plate: { fill: "#fdfbf3", alpha: 0.9, line: null, ink: "#1a1a1a" },
     badge: { fill: "#3d3320", alpha: 1, line: "#ffffff", ink: "#ffffff" },
     "badge-on": { fill: "#ffb300", alpha: 1, line: "#ffffff", ink: "#1d1405" },
+    disc: { fill: "#ffffff", alpha: 0.92, line: null, ink: "#1a1a1a" },
     room: { fill: "#34444f", alpha: 1, line: null, ink: "#1a1a1a" },
     "": { fill: "#8d9aa6", alpha: 0.3, line: "#c3ccd4", ink: "#f2f5f7" },
   };
@@ -152,15 +154,18 @@
     }).catch(function (e) {
       state.icons.failed = true;
       trace(url + " cannot be loaded (" + e.message + "): things are drawn without their pictures");
+      if (global.TLPage) global.TLPage.partMissing("the pictures of things", url + " cannot be loaded (" + e.message + ")");
     });
   }
 
   // The decoded picture of icon `name` (a canvas of ICON_PX on its longer
-  // side), a single-colour icon painted in `tint` ("#rrggbb") when given, or
-  // null while there is none: not loaded yet, decoding, or not in the set.
-  // Each icon is turned into an SVG image and decoded once for each tint.
+  // side), or null while there is none: not loaded yet, decoding, or not in
+  // the set. Each icon is turned into an SVG image and decoded once per
+  // tint: a single-colour icon (drawn in currentColor) is painted in `tint`
+  // ("#rrggbb", the thing's colour), else in dark grey.
   function iconPicture(name, tint) {
-    var icons = state.icons, key = tint ? name + " " + tint : name, hit = icons.pictures.get(key);
+    var ink = /^#[0-9a-f]{6}$/i.test(tint || "") ? tint : ICON_INK;
+    var icons = state.icons, key = name + " " + ink, hit = icons.pictures.get(key);
     if (hit) return hit.canvas;
     var set = icons.set, doc = global.document;
     if (!set || !doc || !global.Image) return null;
@@ -175,8 +180,7 @@
     var w = def.width || set.width || 16, h = def.height || set.height || 16;
     var scale = ICON_PX / Math.max(w, h);
     var svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + Math.round(w * scale) + '" height="' +
-      Math.round(h * scale) + '" viewBox="0 0 ' + w + " " + h + '"' +
-      (tint && /^#[0-9a-f]{6}$/i.test(tint) ? ' color="' + tint + '"' : "") + ">" + def.body + "</svg>";
+      Math.round(h * scale) + '" viewBox="0 0 ' + w + " " + h + '" color="' + ink + '">' + def.body + "</svg>";
     var img = new global.Image();
     img.onload = function () {
       var c = doc.createElement("canvas");
@@ -347,7 +351,17 @@
     ctx.restore();
   }
 
+  // A picture as large as fits its box, centred, its aspect kept in the
+  // view; a ghost (a missing part, where it goes) faint in a dashed frame.
   function picture(ctx, b) {
+    if (b.ghost) {
+      ctx.setLineDash([8, 6]);
+      ctx.strokeStyle = "rgba(255,255,255,0.85)";
+      ctx.lineWidth = 3;
+      roundRect(ctx, b.x + 2, b.y + 2, b.w - 4, b.h - 4, 10);
+      ctx.stroke();
+      ctx.setLineDash([]);
+    }
     var pic = b.icon ? iconPicture(b.icon, b.tint) : null;
     if (!pic) return;
     var s = Math.min(b.w / (pic.width * state.unit[0]), b.h / (pic.height * state.unit[1]));
@@ -357,11 +371,32 @@
     ctx.globalAlpha = 1;
   }
 
+  // A switch as a toggle filling its box: a slot with its knob up (on,
+  // green) or down (off).
+  function toggle(ctx, b) {
+    var x = b.x, y = b.y, w = b.w, h = b.h, u = state.unit, r = Math.min(w / u[0], h / u[1]) / 2;
+    ctx.fillStyle = "#2f3338";
+    roundRect(ctx, x, y, w, h, r);
+    ctx.fill();
+    var ix = 3 * u[0], iy = 3 * u[1];
+    ctx.fillStyle = b.on ? "#3f9b4a" : "#7a8088";
+    roundRect(ctx, x + ix, y + (b.on ? iy : h / 2), w - 2 * ix, h / 2 - iy, r - 3);
+    ctx.fill();
+    var kx = w * 0.36, ky = kx / u[0] * u[1], cy = b.on ? y + w / u[0] * u[1] / 2 : y + h - w / u[0] * u[1] / 2;
+    ctx.beginPath();
+    ctx.ellipse(x + w / 2, cy, kx, ky, 0, 0, Math.PI * 2);
+    ctx.fillStyle = "#f4f4f4";
+    ctx.fill();
+  }
+
   function badge(ctx, b) {
     var look = lookOf(b.look);
     oval(ctx, b);
+    ctx.globalAlpha = look.alpha;
     ctx.fillStyle = look.fill;
     ctx.fill();
+    ctx.globalAlpha = 1;
+    if (!look.line) return;
     ctx.lineWidth = 1.5;
     ctx.strokeStyle = look.line;
     ctx.stroke();
@@ -462,7 +497,7 @@
 
   var PAINT = {
     room: room, window: windowOf, lamp: lamp, shape: shape, plate: plate, picture: picture,
-    badge: badge, state: stateBadge, chevron: chevron, glow: glow, text: text,
+    badge: badge, state: stateBadge, chevron: chevron, glow: glow, text: text, toggle: toggle,
   };
 
   // ---------------------------------------------------------------- the list
