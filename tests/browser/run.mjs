@@ -736,6 +736,45 @@ const tests = {
     for (const g of [a, b, c]) g.noErrors();
   },
 
+  // The same rule when no storage event came (a tab frozen in the background
+  // misses it): another tab's mark written from this page itself, which
+  // tells this page nothing, and then a save. The save itself must find the
+  // mark and write nothing; the page says why.
+  async 'an older tab writes nothing at its save'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(300);
+    const OWNER = 'tobrin-lodge.tab';
+    const stored = () => game.page.evaluate(() => {
+      const out = {};
+      for (let i = 0; i < localStorage.length; ++i) out[localStorage.key(i)] = localStorage.getItem(localStorage.key(i));
+      return out;
+    });
+    const before = await stored();
+    check(before[OWNER] && before[OWNER] !== 'tab-newer', 'the page keeps no mark: ' + JSON.stringify(before));
+    await game.page.evaluate((k) => localStorage.setItem(k, 'tab-newer'), OWNER);
+    check(!(await game.page.locator('#message').textContent()).includes('open in another tab'),
+          'the page was told at the mark, not at the save');
+    await game.tap('level.Clip1.obj23_0');  // a pick-up, so the save would hold something new
+    await game.wait(1200);
+    await game.tap('level.HOME_BTN');
+    await game.wait(300);
+    await game.tap('level.HomeMc.hmeYesBtn');
+    // The page stops at the refusal: its game time stands still.
+    await game.page.waitForFunction(() => document.getElementById('message').textContent
+      .includes('open in another tab'), null, { timeout: 5000 }).catch(() => {});
+    const after = await stored();
+    check(after[OWNER] === 'tab-newer', 'the newer tab\'s mark was replaced: ' + after[OWNER]);
+    check(!(STORE_1 in after) && JSON.stringify(after) === JSON.stringify({ ...before, [OWNER]: 'tab-newer' }),
+          'the older tab wrote: ' + JSON.stringify(after));
+    const said = await game.page.locator('#message').textContent();
+    check(said.includes('open in another tab'), 'the page does not say the game is open elsewhere: ' +
+          JSON.stringify(said));
+    check(game.logs.some((l) => l.includes('not saved: ' + STORE_1)), 'no trace of the refused save');
+    game.noErrors();
+  },
+
   // Storage that throws (a damaged profile, a blocking setting, a full
   // quota) costs the save, not the game: the page starts, says on the page
   // that progress will not be kept, and a level is played and saved without

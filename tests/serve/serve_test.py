@@ -56,6 +56,14 @@ class Server:
             f.write(gzip.compress(files["c.js"].encode()))
         with open(os.path.join(cls.outside, "secret"), "w") as f:
             f.write("secret")
+        # A folder beside the site whose name begins with the site's own name:
+        # its real paths begin with the site's too, and are outside it all the same.
+        sibling = os.path.join(base, "site2")
+        os.makedirs(sibling)
+        with open(os.path.join(sibling, "secret"), "w") as f:
+            f.write("sibling's secret")
+        os.symlink(os.path.join(sibling, "secret"), os.path.join(site, "sibling-link"))
+        os.symlink(sibling, os.path.join(site, "sibling-folder"))
         os.symlink(os.path.join(cls.outside, "secret"), os.path.join(site, "secret-link"))
         os.symlink(cls.outside, os.path.join(site, "out-folder"))
         os.symlink("a.txt", os.path.join(site, "a-link"))
@@ -134,6 +142,9 @@ class Server:
             ("/secret-link", refused, None),
             ("/out-folder/secret", refused, None),
             ("/etc/passwd", refused, None),
+            ("/sibling-link", refused, None),  # into a folder named like the site
+            ("/sibling-folder/secret", refused, None),
+            ("/../site2/secret", traversal, None),
             ("/zero", refused, None),  # a link to a device
             ("/../outside/secret", traversal, None),
             ("/%2e%2e/outside/secret", traversal, None),
