@@ -78,6 +78,15 @@
     return { x: (e.clientX - r.left) * stageW / r.width, y: (e.clientY - r.top) * stageH / r.height };
   }
 
+  // A stage rectangle [x, y, w, h] on the page, in CSS pixels.
+  function toPage(box) {
+    const r = canvas.getBoundingClientRect();
+    const sx = r.width / stageW;
+    const sy = r.height / stageH;
+    return { left: r.left + box[0] * sx, top: r.top + box[1] * sy, width: box[2] * sx,
+             height: box[3] * sy };
+  }
+
   // ------------------------------------------------------------ ad stand-in
 
   const BANNER = { w: 468, h: 44 };
@@ -192,6 +201,7 @@
     const frame = JSON.parse(api.frame(now));
     handle(frame.events);
     draw(frame);
+    if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, now, toPage, stageW, stageH);
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('tl-first-frame');
