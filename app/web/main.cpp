@@ -90,12 +90,12 @@ json adsJson(Game& g) {
 // What the last tap did, once there is something to say: the narrator's
 // account (a held tap and a tap on the ad at once, any other once the game
 // has settled), with the band of the stage where the page shows its line
-// ([x, y, w, h], over none of the things a finger can reach); else null.
+// ([x, y, w, h], the layout's band: over nothing of the screen's top layer);
+// else null.
 json saidJson(Game& g) {
   const auto account = g.narrator->next();
   if (!account) return nullptr;
-  return session::accountJson(*account,
-                              session::feedbackBand(g.library->stage(), g.probe->reachable()));
+  return session::accountJson(*account, session::feedbackBand(*g.runtime));
 }
 
 std::string frameJson(Game& g) {
