@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/layout.h"
+#include "platform/render.h"
+
 namespace session {
 
 using Kind = Account::Kind;
@@ -327,17 +330,11 @@ bool inputHeld(const platform::Runtime& runtime) {
   return !(main && main->tapEnabled() && main->childrenTapEnabled());
 }
 
-platform::Rect feedbackBand(const platform::StageInfo& stage,
-                            const std::vector<platform::Rect>& reachable) {
-  const double w = stage.width, h = stage.height;
-  const platform::Rect bands[] = {{w * 0.12, h * 0.81, w * 0.33, h * 0.115},
-                                  {w * 0.55, h * 0.81, w * 0.33, h * 0.115},
-                                  {w * 0.59, h * 0.01, w * 0.18, h * 0.08}};
-  for (const auto& b : bands)
-    if (std::none_of(reachable.begin(), reachable.end(),
-                     [&](const platform::Rect& r) { return r.intersect(b).has_value(); }))
-      return b;
-  return bands[0];
+platform::Rect feedbackBand(const platform::Runtime& runtime) {
+  const platform::StageInfo& stage = runtime.library().stage();
+  return platform::layout::layOut(platform::render::drawStage(runtime), stage.width, stage.height,
+                                  {})
+      .band;
 }
 
 // ---------------------------------------------------------------- Narrator

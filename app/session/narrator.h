@@ -132,13 +132,10 @@ inline constexpr std::int64_t kLockedSettleMs = 1000;
 // Whether the game holds input now: no tap reaches anything of it.
 bool inputHeld(const platform::Runtime& runtime);
 
-// Where on the stage the page shows the line: one of the strips the game's
-// screens leave empty (the bottom corners beside Back and above the banner,
-// the top between the score and the menu buttons), the first that none of
-// `reachable` (the boxes of the things a finger can reach) overlaps; the
-// first when all are taken.
-platform::Rect feedbackBand(const platform::StageInfo& stage,
-                            const std::vector<platform::Rect>& reachable);
+// Where on the stage the page shows the line: the layout's band for it
+// (platform/layout.h), a strip over which nothing of the screen's top layer
+// lies, nor the ad banner, for the screen as it stands.
+platform::Rect feedbackBand(const platform::Runtime& runtime);
 
 // The narrator of one front end: it notes each input as it reaches the
 // game (what it reached, a control's presses in the place) and gives its
