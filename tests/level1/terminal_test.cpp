@@ -77,9 +77,9 @@ TEST_F(Level1Terminal, EachPlaceShowsASceneLineFixedKeysAndNoInternalNames) {
       {"a zoom view with a lock",
        {"=a green strongbox with a number lock"},
        "The entrance hall (level 1, scene 1 of 5). Close-up: the green strongbox",
-       {"back [b]", "look closer [1]"}},
+       {"back [b]", "the lock of the green strongbox [1]"}},
       {"its number wheels",
-       {"=look closer"},
+       {"=the lock of the green strongbox"},
        "The entrance hall (level 1, scene 1 of 5). Close-up: the green strongbox: four "
        "number wheels",
        {"number wheel 1 showing 1 [1]", "The number wheels, left to right: 1, 1, 1, 1."}},
@@ -212,7 +212,7 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
       {"taken", "=a small iron key", "Taken: a small iron key."},
       {"a close-up", "=a green strongbox with a number lock",
        "You look closer at a green strongbox with a number lock."},
-      {"its detail", "=look closer", "You look closer: the green strongbox: four number wheels..."},
+      {"its detail", "=the lock of the green strongbox", "You look closer: the green strongbox: four number wheels..."},
       {"a wheel turned", "=number wheel 1 showing 1", "Now: number wheel 1 showing 2."},
       {"out of the detail, still in the close-up", "b", "Back to the green strongbox..."},
       // Down and back are one button: its other letter presses it too.
@@ -285,7 +285,7 @@ TEST_F(Level1Terminal, SeveralKeysOnOneLineTapInTurn) {
     s = type(key);
   }
   // Into the detail, then wheel 1 three times, on one line.
-  const std::string look = keyOf(s, "look closer");
+  const std::string look = keyOf(s, "the lock of the green strongbox");
   ASSERT_FALSE(look.empty()) << s;
   s = type(look + " 1 1 1");
   EXPECT_NE(s.find("Now: number wheel 1 showing 4."), std::string::npos) << s;
