@@ -86,7 +86,8 @@ TEST_F(Level1Terminal, EachPlaceShowsASceneLineFixedKeysAndNoInternalNames) {
       {"a pop-up, closed by back",
        {"b", "m"},
        "The entrance hall",
-       {"Sound settings: music, now on [1], sound effects, now on [2], Rate the game (a click only: this version takes no rating) [3] and "
+       {"Sound settings: music, now on [1], sound effects, now on [2], Rate the game (a click "
+        "only: this version takes no rating) [3] and "
         "Close [b]."}},
   };
   // From the start: past the loader, the play page and the instructions.
@@ -212,7 +213,8 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
       {"taken", "=a small iron key", "Taken: a small iron key."},
       {"a close-up", "=a green strongbox with a number lock",
        "You look closer at a green strongbox with a number lock."},
-      {"its detail", "=the lock of the green strongbox", "You look closer: the green strongbox: four number wheels..."},
+      {"its detail", "=the lock of the green strongbox",
+       "You look closer: the green strongbox: four number wheels..."},
       {"a wheel turned", "=number wheel 1 showing 1", "Now: number wheel 1 showing 2."},
       {"out of the detail, still in the close-up", "b", "Back to the green strongbox..."},
       // Down and back are one button: its other letter presses it too.
