@@ -375,16 +375,18 @@ void Narrator::tappingNothing(const std::string& kind) {
 }
 
 void Narrator::tappingAt(platform::Point p) {
-  std::vector<Fact> before = reader_.facts ? reader_.facts() : std::vector<Fact>{};
-  if (pending_) {
-    std::vector<Fact> was = std::move(pending_->before);
-    ready_.push_back(tell(was, before));
-  }
+  // A held tap reaches nothing of the game: the tap before it, if any, is
+  // still told once the game has settled.
   if (inputHeld(runtime_)) {
     Input held;
     held.kind = Input::Kind::Held;
     ready_.push_back(narrate(held, {}, {}));
     return;
+  }
+  std::vector<Fact> before = reader_.facts ? reader_.facts() : std::vector<Fact>{};
+  if (pending_) {
+    std::vector<Fact> was = std::move(pending_->before);
+    ready_.push_back(tell(was, before));
   }
   if (reader_.place) at(reader_.place());
   note(tapOn(reader_.thingAt ? reader_.thingAt(p).value_or(Thing{}) : Thing{}));

@@ -152,8 +152,9 @@ class Narrator {
   // The player taps `thing` (as listed), about to reach the game.
   void tapping(const Thing& thing);
   // A tap at stage point p is about to reach the game: what lies there (the
-  // page). When the game holds input, the tap is said at once (see atOnce);
-  // a tap still waiting for its account gets it at once, as things stand.
+  // page). When the game holds input, the tap is said at once (see atOnce)
+  // and a tap waiting for its account goes on waiting; otherwise a tap still
+  // waiting gets its account at once, as things stand.
   void tappingAt(platform::Point p);
   // A tap that reached no listed thing (a script's tap typed at the terminal).
   void tappingNothing(const std::string& kind);
