@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/layout.h"
 #include "platform/render.h"
 
 namespace session {
@@ -319,10 +318,10 @@ bool inputHeld(const platform::Runtime& runtime) {
   return !(main && main->tapEnabled() && main->childrenTapEnabled());
 }
 
-platform::Rect feedbackBand(const platform::Runtime& runtime) {
+platform::Rect feedbackBand(const platform::Runtime& runtime, platform::layout::View view) {
   const platform::StageInfo& stage = runtime.library().stage();
   return platform::layout::layOut(platform::render::drawStage(runtime), stage.width, stage.height,
-                                  {})
+                                  view)
       .band;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/clip.h"
+#include "platform/layout.h"
 #include "platform/runtime.h"
 
 namespace session {
@@ -131,8 +132,9 @@ bool inputHeld(const platform::Runtime& runtime);
 
 // Where on the stage the page shows the line: the layout's band for it
 // (platform/layout.h), a strip over which nothing of the screen's top layer
-// lies, nor the ad banner, for the screen as it stands.
-platform::Rect feedbackBand(const platform::Runtime& runtime);
+// lies, nor the ad banner, for the screen as it stands in `view` (the page's
+// CSS size; an empty view: the stage's own).
+platform::Rect feedbackBand(const platform::Runtime& runtime, platform::layout::View view = {});
 
 // The narrator of one front end: it notes each input as it reaches the
 // game (what it reached, a control's presses in the place) and gives its

@@ -89,7 +89,7 @@ struct Page {
     s.frame(t += kFrameMs);
     const auto a = narrator.next();
     if (!a) return nullptr;
-    return accountJson(*a, feedbackBand(*app.rt));
+    return accountJson(*a, feedbackBand(*app.rt, {844, 390}));
   }
   // A finger down at `p` and lifted `holdMs` later (frames between); the
   // frames' first "said" from the finger down on (at most three seconds).
