@@ -217,6 +217,8 @@ std::string kindName(Kind kind) {
       return "refused";
     case Kind::Held:
       return "held";
+    case Kind::Heard:
+      return "heard";
   }
   return "nothing";
 }
@@ -269,6 +271,15 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
   if (!c.bigChange || samePlay) popupsChanged(in, before, after, samePlay, !wasAt, c);
   if (samePlay) inventoryChanged(before, after, c);
   if (!c.bigChange && samePlay) looksChanged(before, after, c);
+  // A flag set that has words of its own: what the input did out of sight,
+  // or the exit door's opening, said where the player is.
+  bool heard = false;
+  if (samePlay)
+    for (const auto& f : after)
+      if (f.kind == Fact::Progress && !f.text.empty() && !findFact(before, f.kind, f.id)) {
+        c.effects.push_back({Kind::Heard, f.text});
+        heard = true;
+      }
   // A control whose presses count: how many so far.
   bool pressOnly = false;
   if (in.kind == Input::Kind::Tap && in.tapped.countsPresses && in.presses > 0 && !c.bigChange &&
@@ -279,7 +290,7 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
                                                           : pressesSoFar(in.presses)});
   }
   a.effects = std::move(c.effects);
-  a.inSight = !(pressOnly && a.effects.size() == 1);
+  a.inSight = !heard && !(pressOnly && a.effects.size() == 1);
   if (a.effects.empty() && in.kind == Input::Kind::Tap && !c.bigChange && !in.opened) {
     std::string picked = c.putBack;
     for (const auto& f : before)

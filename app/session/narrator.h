@@ -30,9 +30,11 @@ namespace session {
 struct Fact {
   // Held, Picked: the inventory; At: the screen or scene; View: a close-up
   // or a note open; Popup: a pop-up or dialog up; Progress: a flag of the
-  // level set; Setting: a setting as the player set it ("music off");
-  // Looks: the text of a listed thing; Control: the look of a part of a
-  // puzzle (its change is said, not its coming or going, which is the view's).
+  // level set (its text, when it has one, is said as it comes: what a tap
+  // did out of sight, the exit door's opening); Setting: a setting as the
+  // player set it ("music off"); Looks: the text of a listed thing; Control:
+  // the look of a part of a puzzle (its change is said, not its coming or
+  // going, which is the view's).
   enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks, Control };
   Kind kind;
   std::string id;    // which one: the same id from one look to the next
@@ -85,6 +87,7 @@ struct Account {
     Set,           // a setting changed ("music off")
     Refused,       // the tap was refused: `why` says why
     Held,          // the game holds input: the tap did nothing
+    Heard,         // a change out of sight (or the exit door's opening), said where the player is
   };
   struct Effect {
     Kind kind;
