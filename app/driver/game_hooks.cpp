@@ -353,8 +353,11 @@ std::string closeUpOf(const game::LevelRuntime& lv, const platform::ClipPtr& con
 std::string notePhrase(const game::LevelRuntime& lv, const platform::ClipPtr& content) {
   const int item = windowItem(lv);
   const std::string name = item ? noteName(itemName(lv, item)) : "the note";
-  if (!textsOf(content).empty()) return "you read " + name;
   const std::string caption = captionOf(content);
+  // Read as it looks now: "the tin box, open" is read as the tin box, no
+  // longer the locked one the item is called.
+  if (!textsOf(content).empty())
+    return "you read " + (caption.empty() ? name : caption.substr(0, caption.find(", ")));
   return "you look at " + (caption.empty() ? name : caption);
 }
 
@@ -391,6 +394,26 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
   }
   p.counters =
       "Score " + std::to_string(lv.Score) + ", countdown " + std::to_string(lv.TIMECNT) + " s.";
+}
+
+// What the player is told when a flag of a level comes to be set: what a tap
+// did out of sight (the player is somewhere else), and the exit door's
+// opening, which no list shows. "" for the other flags.
+std::string saidOfFlag(int level, int flag) {
+  static const struct {
+    int level, flag;
+    const char* said;
+  } kSaid[] = {
+      {1, 10, "the front door opens"},
+      {2, 16, "you hear something open in the music room: the piano"},
+      {2, 45, "the porch door opens"},
+      {3, 5, "the front door opens"},
+      {4, 16, "the front door opens"},
+      {4, 42, "you hear a panel swing open in the boiler pipe"},
+  };
+  for (const auto& s : kSaid)
+    if (s.level == level && s.flag == flag) return s.said;
+  return "";
 }
 
 // The level's facts: where, what is carried and picked, the open views and
@@ -446,7 +469,9 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
     if (shown(c)) facts.push_back({Fact::Popup, popup, captionOf(c).empty() ? what : captionOf(c)});
   }
   for (std::size_t i = 1; i < lv.HIT_ARR.size(); ++i)
-    if (lv.HIT_ARR[i] == 1) facts.push_back({Fact::Progress, "flag " + std::to_string(i), ""});
+    if (lv.HIT_ARR[i] == 1)
+      facts.push_back({Fact::Progress, "flag " + std::to_string(i),
+                       saidOfFlag(lv.levelNumber(), static_cast<int>(i))});
 }
 
 // The dialogs of the main timeline that are up.

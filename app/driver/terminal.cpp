@@ -453,7 +453,10 @@ std::string Driver::openingsSaid() {
   openingSaid_.resize(openings.size(), false);
   for (std::size_t i = 0; i < openings.size(); ++i) {
     const auto& o = openings[i];
-    if (openingSaid_[i] || o.state == platform::Browser::Opening::State::Running) continue;
+    // Said once it is over, and after the line that says the game opens it.
+    if (openingSaid_[i] || o.state == platform::Browser::Opening::State::Running ||
+        o.index >= openedPrinted_)
+      continue;
     openingSaid_[i] = true;
     if (o.state == platform::Browser::Opening::State::Opened)
       out += "* Opened in your web browser: " + o.url + "\n";

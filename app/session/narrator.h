@@ -29,9 +29,11 @@ namespace session {
 struct Fact {
   // Held, Picked: the inventory; At: the screen or scene; View: a close-up
   // or a note open; Popup: a pop-up or dialog up; Progress: a flag of the
-  // level set; Setting: a setting as the player set it ("music off");
-  // Looks: the text of a listed thing; Control: the look of a part of a
-  // puzzle (its change is said, not its coming or going, which is the view's).
+  // level set (its text, when it has one, is said as it comes: what a tap
+  // did out of sight, the exit door's opening); Setting: a setting as the
+  // player set it ("music off"); Looks: the text of a listed thing; Control:
+  // the look of a part of a puzzle (its change is said, not its coming or
+  // going, which is the view's).
   enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks, Control };
   Kind kind;
   std::string id;    // which one: the same id from one look to the next
@@ -84,6 +86,7 @@ struct Account {
     Set,           // a setting changed ("music off")
     Refused,       // the tap was refused: `why` says why
     Held,          // the game holds input: the tap did nothing
+    Heard,         // a change out of sight (or the exit door's opening), said where the player is
   };
   struct Effect {
     Kind kind;
@@ -129,13 +132,10 @@ inline constexpr std::int64_t kLockedSettleMs = 1000;
 // Whether the game holds input now: no tap reaches anything of it.
 bool inputHeld(const platform::Runtime& runtime);
 
-// Where on the stage the page shows the line: one of the strips the game's
-// screens leave empty (the bottom corners beside Back and above the banner,
-// the top between the score and the menu buttons), the first that none of
-// `reachable` (the boxes of the things a finger can reach) overlaps; the
-// first when all are taken.
-platform::Rect feedbackBand(const platform::StageInfo& stage,
-                            const std::vector<platform::Rect>& reachable);
+// Where on the stage the page shows the line: the layout's band for it
+// (platform/layout.h), a strip over which nothing of the screen's top layer
+// lies, nor the ad banner, for the screen as it stands.
+platform::Rect feedbackBand(const platform::Runtime& runtime);
 
 // The narrator of one front end: it notes each input as it reaches the
 // game (what it reached, a control's presses in the place) and gives its

@@ -89,7 +89,7 @@ struct Page {
     s.frame(t += kFrameMs);
     const auto a = narrator.next();
     if (!a) return nullptr;
-    return accountJson(*a, feedbackBand(app.rt->library().stage(), probe.reachable()));
+    return accountJson(*a, feedbackBand(*app.rt));
   }
   // A finger down at `p` and lifted `holdMs` later (frames between); the
   // frames' first "said" from the finger down on (at most three seconds).
@@ -156,7 +156,7 @@ TEST(Narrator, EveryKindIsToldAlikeByBothFrontEnds) {
   };
   const std::string lock = "level.Clip1.m3.m3_1.hitMc";
   const Case cases[] = {
-      {"nothing, on a screen whose first strip lies over a button",
+      {"nothing, on a screen with buttons low on both sides",
        1,
        "tap next_btns",
        {},
