@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/layout.h"
 #include "platform/render.h"
 
 namespace session {
@@ -330,10 +329,10 @@ bool inputHeld(const platform::Runtime& runtime) {
   return !(main && main->tapEnabled() && main->childrenTapEnabled());
 }
 
-platform::Rect feedbackBand(const platform::Runtime& runtime) {
+platform::Rect feedbackBand(const platform::Runtime& runtime, platform::layout::View view) {
   const platform::StageInfo& stage = runtime.library().stage();
   return platform::layout::layOut(platform::render::drawStage(runtime), stage.width, stage.height,
-                                  {})
+                                  view)
       .band;
 }
 
@@ -386,16 +385,18 @@ void Narrator::tappingNothing(const std::string& kind) {
 }
 
 void Narrator::tappingAt(platform::Point p) {
-  std::vector<Fact> before = reader_.facts ? reader_.facts() : std::vector<Fact>{};
-  if (pending_) {
-    std::vector<Fact> was = std::move(pending_->before);
-    ready_.push_back(tell(was, before));
-  }
+  // A held tap reaches nothing of the game: the tap before it, if any, is
+  // still told once the game has settled.
   if (inputHeld(runtime_)) {
     Input held;
     held.kind = Input::Kind::Held;
     ready_.push_back(narrate(held, {}, {}));
     return;
+  }
+  std::vector<Fact> before = reader_.facts ? reader_.facts() : std::vector<Fact>{};
+  if (pending_) {
+    std::vector<Fact> was = std::move(pending_->before);
+    ready_.push_back(tell(was, before));
   }
   if (reader_.place) at(reader_.place());
   note(tapOn(reader_.thingAt ? reader_.thingAt(p).value_or(Thing{}) : Thing{}));

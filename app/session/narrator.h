@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/clip.h"
+#include "platform/layout.h"
 #include "platform/runtime.h"
 
 namespace session {
@@ -134,8 +135,9 @@ bool inputHeld(const platform::Runtime& runtime);
 
 // Where on the stage the page shows the line: the layout's band for it
 // (platform/layout.h), a strip over which nothing of the screen's top layer
-// lies, nor the ad banner, for the screen as it stands.
-platform::Rect feedbackBand(const platform::Runtime& runtime);
+// lies, nor the ad banner, for the screen as it stands in `view` (the page's
+// CSS size; an empty view: the stage's own).
+platform::Rect feedbackBand(const platform::Runtime& runtime, platform::layout::View view = {});
 
 // The narrator of one front end: it notes each input as it reaches the
 // game (what it reached, a control's presses in the place) and gives its
@@ -155,8 +157,9 @@ class Narrator {
   // The player taps `thing` (as listed), about to reach the game.
   void tapping(const Thing& thing);
   // A tap at stage point p is about to reach the game: what lies there (the
-  // page). When the game holds input, the tap is said at once (see atOnce);
-  // a tap still waiting for its account gets it at once, as things stand.
+  // page). When the game holds input, the tap is said at once (see atOnce)
+  // and a tap waiting for its account goes on waiting; otherwise a tap still
+  // waiting gets its account at once, as things stand.
   void tappingAt(platform::Point p);
   // A tap that reached no listed thing (a script's tap typed at the terminal).
   void tappingNothing(const std::string& kind);

@@ -101,6 +101,12 @@ TEST_F(NamesFollowLooks, InHeadingsListsAndLines) {
        "you hear something open in the music room", ""},
       {"the boiler switched on", 4, "Look closer at the boiler switch", "m7_1.clickmc",
        "you hear a panel swing open in the boiler pipe", "a loose pipe joint"},
+      {"a lock to look closer at", 1, "Look closer at the wine cabinet", "tap level.Clip5.m3",
+       "Here: the lock of the wine cabinet [", "look closer ["},
+      {"a step's own words", 2, "Look closer at the drum kit", "m1_1.hitMc",
+       "the drum, with its drumstick: beat it [", "look closer ["},
+      {"the boiler switch", 4, "Look closer at the boiler switch", "tap level.Clip5.m7",
+       "the boiler switch: turn the boiler on [", "look closer ["},
       {"the door of level 1", 1, "Look closer at the front door", ".hitMc", "the front door opens",
        ""},
   };
