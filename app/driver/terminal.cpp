@@ -57,7 +57,7 @@ const std::map<std::string, std::string>& wordKeys() {
 // A word of the form of a key: a number, an item ("i3"), or one of the
 // letters of the fixed keys.
 bool isKeyWord(const std::string& k) {
-  static const std::set<std::string> letters = {"l", "r", "u", "d", "b", "c",
+  static const std::set<std::string> letters = {"l", "r", "u", "d",  "b", "c",
                                                 "h", "m", "w", "iu", "id"};
   const auto digits = [](const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
@@ -168,9 +168,7 @@ Driver::View Driver::look() {
     body += "  Here: " + listing(here) + ".\n";
   if (const auto exits = entries(Group::Exit); !exits.empty())
     body += "  Exits: " + listing(exits) + ".\n";
-  auto held = entries(Group::Held);
-  for (const auto& o : v.where.outOfReach)
-    held.push_back(o.text + " (" + o.how + " [" + o.howKey + "] to reach it)");
+  const auto held = heldEntries(v);
   if (!held.empty()) {
     body += "  You carry: " + listing(held) + ".\n";
   } else if (v.where.carries && !v.where.carried.empty()) {
@@ -292,13 +290,29 @@ std::string Driver::walkthrough() const {
   return out;
 }
 
+// The items carried as the screen lists them, in the one order the game
+// keeps them (the order taken, as the panel holds them): each reachable one
+// with its key, each out of reach with the scroll that reaches it.
+std::vector<std::string> Driver::heldEntries(const View& v) const {
+  std::vector<std::string> out;
+  for (const auto& [gameKey, name] : v.where.carried) {
+    const auto key = itemKeys_.find(gameKey);
+    if (key == itemKeys_.end()) continue;
+    if (const auto l = v.keys.find(key->second);
+        l != v.keys.end() && l->second.shown.group == Group::Held) {
+      out.push_back(l->second.shown.text + " [" + key->second + "]");
+      continue;
+    }
+    for (const auto& o : v.where.outOfReach)
+      if (o.key == key->second)
+        out.push_back(o.text + " (" + o.how + " [" + o.howKey + "] to reach it)");
+  }
+  return out;
+}
+
 // What the player carries, for the word "inventory".
 std::string Driver::carriedLine() const {
-  std::vector<std::string> names;
-  for (const auto& [key, l] : shown_.keys)
-    if (l.shown.group == Group::Held) names.push_back(l.shown.text + " [" + key + "]");
-  for (const auto& o : shown_.where.outOfReach)
-    names.push_back(o.text + " (" + o.how + " [" + o.howKey + "] to reach it)");
+  std::vector<std::string> names = heldEntries(shown_);
   if (names.empty())
     for (const auto& c : shown_.where.carried) names.push_back(c.second);
   if (!shown_.where.carries) return "You are not in a level: there is no inventory here.\n";
@@ -402,10 +416,12 @@ std::string Driver::enter(const std::string& line) {
     if (it != shown_.keys.end()) {
       const Tappable& t = it->second.tappable;
       // (The terminal draws no advertisement: a key taps the game under one.)
+      // A key the game ignores now is said at once (the tap before it, if
+      // any, is still told once the game has settled).
       if (!inputEnabled()) {
-        narrator_.tappingAt(runtime_.centreOf(t.clip).value_or(platform::Point{}));
-        const auto said = narrator_.atOnce();
-        return withPrompt(said ? "* " + said->sentence + "\n" : "");
+        session::Input held;
+        held.kind = session::Input::Kind::Held;
+        return withPrompt("* " + session::narrate(held, {}, {}).sentence + "\n");
       }
       const auto centre = runtime_.centreOf(t.clip);
       if (!centre || !t.clip->onStage()) {
@@ -453,7 +469,10 @@ std::string Driver::openingsSaid() {
   openingSaid_.resize(openings.size(), false);
   for (std::size_t i = 0; i < openings.size(); ++i) {
     const auto& o = openings[i];
-    if (openingSaid_[i] || o.state == platform::Browser::Opening::State::Running) continue;
+    // Said once it is over, and after the line that says the game opens it.
+    if (openingSaid_[i] || o.state == platform::Browser::Opening::State::Running ||
+        o.index >= openedPrinted_)
+      continue;
     openingSaid_[i] = true;
     if (o.state == platform::Browser::Opening::State::Opened)
       out += "* Opened in your web browser: " + o.url + "\n";
