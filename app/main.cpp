@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   return driver::runProgram(
       args, TL_DEFAULT_ASSETS_DIR, game::levelFactory(),
-      {std::cin, ::isatty(STDIN_FILENO) == 1, STDIN_FILENO, std::cout, std::cerr});
+      {std::cin, ::isatty(STDIN_FILENO) == 1, STDIN_FILENO, std::cout, std::cerr},
+      TL_DEFAULT_ASSETS_PACK);
 }

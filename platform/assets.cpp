@@ -353,6 +353,11 @@ void checkLabelPairs(const Symbol& s, const std::set<std::string>& labels,
 }  // namespace
 
 void AssetLibrary::validate() const {
+  checkSymbols();
+  measureInstances();
+}
+
+void AssetLibrary::checkSymbols() const {
   for (const auto& [name, s] : symbols_) {
     std::set<std::string> seen;
     for (const auto& [label, frame] : s.labels) {
@@ -375,7 +380,6 @@ void AssetLibrary::validate() const {
   }
   if (!document_.empty() && !symbols_.count(document_))
     fail(documentFile_, document_, "the document symbol is not defined");
-  measureInstances();
 }
 
 // A symbol that contains itself would be instantiated without end; one that
@@ -436,11 +440,26 @@ AssetLibrary AssetLibrary::loadDirectory(const std::string& dir) {
 }
 
 AssetLibrary AssetLibrary::loadDirectories(const std::vector<std::string>& dirs) {
+  std::vector<AssetFile> files;
+  for (const std::string& dir : dirs) {
+    auto more = readAssetFiles(dir);
+    files.insert(files.end(), std::make_move_iterator(more.begin()),
+                 std::make_move_iterator(more.end()));
+  }
+  return loadFiles(files);
+}
+
+AssetLibrary AssetLibrary::loadFiles(const std::vector<AssetFile>& files) {
   AssetLibrary lib;
-  for (const std::string& dir : dirs)
-    for (const auto& file : jsonFilesBelow(dir)) lib.addText(readFile(file), file.string());
+  for (const AssetFile& f : files) lib.addText(f.text, f.path);
   lib.validate();
   return lib;
+}
+
+std::vector<AssetFile> readAssetFiles(const std::string& dir) {
+  std::vector<AssetFile> files;
+  for (const auto& path : jsonFilesBelow(dir)) files.push_back({path.string(), readFile(path)});
+  return files;
 }
 
 const Symbol* AssetLibrary::symbol(const std::string& name) const {

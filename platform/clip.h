@@ -62,6 +62,7 @@ struct Rect {
   bool empty() const { return w <= 0 || h <= 0; }
   // The part that lies in both; nullopt when they do not overlap.
   std::optional<Rect> intersect(const Rect& o) const;
+  friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 struct GlowFilter {
