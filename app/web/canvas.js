@@ -1230,11 +1230,14 @@
     if (state.record) state.kept.record = state.record;
   }
 
-  if (global.document && global.location && /^https?:/.test(global.location.protocol)) loadIcons("icons.json");
-
   global.TLCanvas = {
     draw: draw,
     isKept: isKept,
+    // Loads the icon set at `url` (the page calls it once its first frame is
+    // drawn), on a page served over http or https.
+    loadIcons: function (url) {
+      if (global.document && global.location && /^https?:/.test(global.location.protocol)) loadIcons(url);
+    },
     // For the browser tests: record(true) keeps from then on what each
     // picture painted laid out; laidOut() gives that of the last one painted
     // ({texts: [{text, size, role, x, y, w, h, box, clip, i}], shapes,

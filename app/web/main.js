@@ -176,6 +176,8 @@
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('tl-first-frame');
+      // the pictures are not needed before the first frame
+      window.TLCanvas.loadIcons(FILES.icons);
     }
     if (frame.quit) {
       halt('The game has closed. Reload the page to play again.');
@@ -255,8 +257,32 @@
 
   // ------------------------------------------------------------ start
 
-  // The asset library's files, fetched while the program loads. The list
-  // names each file by its path below assets/.
+  // The page's own files by the names the build gave them (index.html's
+  // TLPage.files: each name with its version, so that a changed file is a
+  // new address and an unchanged one is never fetched again); without those,
+  // by their plain names. index.html preloads the program and the library.
+  const FILES = Object.assign({ program: 'tobrin-lodge-web.js', wasm: 'tobrin-lodge-web.wasm',
+                                pack: 'assets.pack', icons: 'icons.json' },
+                              (window.TLPage && window.TLPage.files) || {});
+
+  // The program's module and the asset library's binary form are fetched at
+  // once, while the scripts run; the module is compiled as it arrives.
+  async function fetched(url) {
+    const r = await fetch(url);
+    if (!r.ok) throw new Error('HTTP ' + r.status);
+    return r;
+  }
+  const wasmCompiled = fetched(FILES.wasm).then((r) => {
+    if (WebAssembly.compileStreaming && /wasm/.test(r.headers.get('Content-Type') || ''))
+      return WebAssembly.compileStreaming(r);
+    return r.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  });
+  wasmCompiled.catch(() => {});  // reported by the program's start
+  const packFetched = fetched(FILES.pack).then((r) => r.arrayBuffer());
+  packFetched.catch(() => {});  // the JSON files are loaded instead
+
+  // The asset library's JSON files, fetched only when its binary form cannot
+  // be used. The list names each file by its path below assets/.
   const LIST = 'asset-files.json';
   function fileName(name) {
     return typeof name === 'string' && !name.includes('\\') && !name.includes('\0') &&
@@ -291,11 +317,9 @@
     }));
     return list.map((name, i) => ({ name: name, text: texts[i] }));
   }
-  const assetsFetched = fetchAssets();
-  assetsFetched.catch(() => {});  // reported by start()
 
   async function loadAssets(FS) {
-    for (const file of await assetsFetched) {
+    for (const file of await fetchAssets()) {
       const path = ASSETS + '/' + file.name;
       try {
         FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
@@ -308,9 +332,27 @@
     }
   }
 
+  // The library from its binary form, or else from the JSON files (a trace
+  // line says why the pack was not used).
+  async function loadLibrary(Module) {
+    const PACK = '/assets.pack';
+    let why;
+    try {
+      Module.FS.writeFile(PACK, new Uint8Array(await packFetched));
+      why = Module.ccall('tl_load_pack', 'string', ['string'], [PACK]);
+      Module.FS.unlink(PACK);
+    } catch (e) {
+      why = 'it cannot be loaded: ' + (e.message || e.name);
+    }
+    if (!why) return;
+    console.log('trace: the asset library\'s pack ' + FILES.pack + ' is not used (' + why +
+                '): the JSON files are loaded');
+    await loadAssets(Module.FS);
+  }
+
   async function start(Module) {
     try {
-      await loadAssets(Module.FS);
+      await loadLibrary(Module);
     } catch (e) {
       fail(e.message);
       return;
@@ -375,7 +417,7 @@
   // Why the program stopped before it ran: its module missing names it.
   async function whyNotStarted(what) {
     try {
-      const r = await fetch(PROGRAM + '.wasm', { method: 'HEAD', cache: 'no-cache' });
+      const r = await fetch(FILES.wasm, { method: 'HEAD', cache: 'no-cache' });
       if (!r.ok) return PROGRAM + '.wasm cannot be loaded (HTTP ' + r.status + ')';
     } catch (e) {
       return PROGRAM + '.wasm cannot be loaded (' + e.message + ')';
@@ -390,6 +432,13 @@
       if (initialised) fail('the game stopped: ' + what);
       else whyNotStarted(what).then(fail);
     },
+    // the module compiled while the program's script loaded
+    instantiateWasm: (imports, receive) => {
+      wasmCompiled.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)))
+        .catch((e) => whyNotStarted(e && e.message ? e.message : String(e)).then(fail));
+      return {};
+    },
     onRuntimeInitialized: () => {
       initialised = true;
       start(window.Module).catch((e) => fail('main.js stopped while starting the game: ' +
@@ -397,7 +446,7 @@
     },
   };
   const program = document.createElement('script');
-  program.src = PROGRAM + '.js';
+  program.src = FILES.program;
   program.onerror = () => fail(PROGRAM + '.js cannot be loaded');
   document.body.appendChild(program);
 })();
