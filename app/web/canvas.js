@@ -284,7 +284,7 @@
       state.icons.set = set;
     }).catch(function (e) {
       state.icons.failed = true;
-      trace(url + " cannot be loaded (" + e.message + "): things are drawn without their pictures");
+      trace(url.split("?")[0] + " cannot be loaded (" + e.message + "): things are drawn without their pictures");
     });
   }
 

@@ -11,7 +11,7 @@ import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { ROOT, browserArgs, findChromium, startServer } from './common.mjs';
+import { ROOT, SITE, browserArgs, findChromium, siteFile, startServer } from './common.mjs';
 import { drawingTests, serveIconsIfMissing } from './drawing.mjs';
 const argv = process.argv.slice(2);
 const option = (name) => {
@@ -609,6 +609,9 @@ const tests = {
                   body: '{ "symbols": { "Loader": { "frames": "many" } } }' },
         expect: ['assets/shell/loader.json', 'Loader'] },
     ];
+    // the JSON files are fetched when the library's pack cannot be used
+    const noPack = siteFile(base, 'assets.pack');
+    await context.route(noPack, (route) => route.fulfill({ status: 404, body: 'not here' }));
     for (const c of cases) {
       await context.route(base + c.file, (route) => route.fulfill(c.answer));
       const page = await context.newPage();
@@ -619,6 +622,31 @@ const tests = {
       for (const e of c.expect) check(text.includes(e), c.file + ': the message lacks "' + e + '": ' + text);
       await page.close();
       await context.unroute(base + c.file);
+    }
+    await context.unroute(noPack);
+  },
+
+  // A pack that is damaged or missing costs nothing but a trace line: the
+  // page loads the JSON files and plays.
+  async 'a damaged or missing pack falls back to the JSON files'(context, base) {
+    const pack = siteFile(base, 'assets.pack');
+    const bytes = fs.readFileSync(path.join(SITE, 'assets.pack'));
+    bytes[bytes.length - 1] ^= 1;
+    const cases = [
+      { answer: { status: 200, contentType: 'application/octet-stream', body: bytes },
+        trace: 'is not used (damaged: its bytes do not match its hash)' },
+      { answer: { status: 404, body: 'not here' }, trace: 'is not used (it cannot be loaded: HTTP 404)' },
+    ];
+    for (const c of cases) {
+      await context.route(pack, (route) => route.fulfill(c.answer));
+      const game = await new GamePage(context, base).open();
+      await game.toLevelStart(1);
+      check(game.logs.filter((l) => l.startsWith('trace: the asset library\'s pack assets.pack?v=') &&
+                                    l.includes(c.trace)).length === 1,
+            'no single trace line for the pack: ' + JSON.stringify(game.logs));
+      if (c.answer.status === 200) game.noErrors();  // a 404 is reported as an error
+      await game.page.close();
+      await context.unroute(pack);
     }
   },
 
@@ -905,8 +933,11 @@ const tests = {
         expect: ['assets/x.json/y.json: cannot be put in the page\'s file system'] },
     ];
     for (const c of cases) {
-      for (const [file, answer] of Object.entries(c.routes))
-        await context.route(base + file, (route) => route.fulfill(answer));
+      // the asset list is read when the library's pack cannot be used
+      if (Object.keys(c.routes)[0] === 'asset-files.json')
+        c.routes['assets.pack'] = { status: 404, body: 'not here' };
+      const routes = Object.entries(c.routes).map(([file, answer]) => [siteFile(base, file), answer]);
+      for (const [file, answer] of routes) await context.route(file, (route) => route.fulfill(answer));
       const page = await context.newPage();
       await page.goto(base);
       const box = page.locator('#message');
@@ -915,7 +946,7 @@ const tests = {
       for (const e of c.expect)
         check(text.includes(e), Object.keys(c.routes)[0] + ': the message lacks "' + e + '": ' + text);
       await page.close();
-      for (const file of Object.keys(c.routes)) await context.unroute(base + file);
+      for (const [file] of routes) await context.unroute(file);
     }
   },
 };
