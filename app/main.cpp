@@ -9,10 +9,33 @@
 #include "app/driver/program.h"
 #include "app/game/factory.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// Under node, standard input is node's own: node tells whether it is a
+// terminal. The terminal mode needs the system's poll(), which node's file
+// system lacks, so this build runs scripts only.
+bool stdinIsTerminal() {
+  return EM_ASM_INT({ return require('tty').isatty(0) ? 1 : 0; }) == 1;
+}
+constexpr bool kTerminalMode = false;
+#else
+bool stdinIsTerminal() {
+  return ::isatty(STDIN_FILENO) == 1;
+}
+constexpr bool kTerminalMode = true;
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   return driver::runProgram(
       args, TL_DEFAULT_ASSETS_DIR, game::levelFactory(),
-      {std::cin, ::isatty(STDIN_FILENO) == 1, STDIN_FILENO, std::cout, std::cerr},
+      {std::cin, stdinIsTerminal(), STDIN_FILENO, std::cout, std::cerr, kTerminalMode},
       TL_DEFAULT_ASSETS_PACK);
 }

@@ -1,8 +1,10 @@
 # Writes the site's walkthrough pages: each SRC/level<N>.txt becomes
 # DST/level<N>.html. The text's form (walkthrough/level1.txt):
 #   Level 1: <the building>          the page's heading
-#   ## Scene 1: <the scene's name>   a section
-#   1. <a step>                      the section's numbered steps
+#   ## <where the steps are>         a section
+#   1. <a step>                      steps, numbered through the whole text
+#   > tap ...                        the step's taps (app/driver/walkthrough.h),
+#                                    not the players': left out
 # A blank line ends a list; any other line is a paragraph. The text is
 # escaped for HTML; the pages share the site's pages.css.
 file(MAKE_DIRECTORY "${DST}")
@@ -30,6 +32,9 @@ foreach(t IN LISTS texts)
   set(inList FALSE)
   foreach(line IN LISTS lines)
     string(STRIP "${line}" line)
+    if(line MATCHES "^>")
+      continue()
+    endif()
     string(REPLACE "&" "&amp;" line "${line}")
     string(REPLACE "<" "&lt;" line "${line}")
     string(REPLACE ">" "&gt;" line "${line}")
@@ -38,12 +43,12 @@ foreach(t IN LISTS texts)
     string(REPLACE "@LB@" "&#91;" line "${line}")
     string(REPLACE "@RB@" "&#93;" line "${line}")
     string(REPLACE "@BS@" "&#92;" line "${line}")
-    if(line MATCHES "^[0-9]+\\. (.*)$")
+    if(line MATCHES "^([0-9]+)\\. (.*)$")
       if(NOT inList)
-        string(APPEND body "<ol>\n")
+        string(APPEND body "<ol start=\"${CMAKE_MATCH_1}\">\n")
         set(inList TRUE)
       endif()
-      string(APPEND body "<li>${CMAKE_MATCH_1}</li>\n")
+      string(APPEND body "<li>${CMAKE_MATCH_2}</li>\n")
       continue()
     endif()
     if(inList)

@@ -5,7 +5,7 @@
 #                     run as `node --no-experimental-fetch tobrin-lodge.js --script ...`
 #   site/             the page: index.html, its scripts, tobrin-lodge-web.js and
 #                     .wasm, the asset library and the icons it names
-#                     (icons.json); the privacy page and the walkthrough pages
+#                     (icons.json), the font (fonts/); the privacy page and the walkthrough pages
 #                     (walkthrough/level<N>.html, made from
 #                     walkthrough/level<N>.txt); the library's binary form
 #                     (assets.pack); every file is static, and has a gzip copy
@@ -35,8 +35,12 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 
 function(tl_web_targets)
   # The driver under node: reads and writes the host's files directly.
+  # app/driver/web/node_pre.js gives it the process's environment and checks
+  # its arguments.
+  set(node_pre ${CMAKE_CURRENT_SOURCE_DIR}/app/driver/web/node_pre.js)
   target_link_options(tobrin-lodge PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
-    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 --pre-js ${node_pre})
+  set_property(TARGET tobrin-lodge APPEND PROPERTY LINK_DEPENDS ${node_pre})
 
   # The page's program.
   set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web)
@@ -60,18 +64,28 @@ function(tl_web_targets)
   # set that scripts/setup.sh installs (npm ci in app/web/icons).
   find_program(TL_NODE NAMES node nodejs REQUIRED)
   set(icons_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web/icons)
-  set(icon_set ${icons_dir}/node_modules/@iconify-json/fluent-emoji-flat/icons.json)
+  set(icon_set ${icons_dir}/node_modules/@iconify-json/fluent-emoji-flat/icons.json
+    ${icons_dir}/node_modules/@iconify-json/game-icons/icons.json)
+  # The page's font (npm ci in app/web/font), the same files whose glyph
+  # widths platform/font_table.inc holds, with its licence.
+  set(font_pkg ${CMAKE_CURRENT_SOURCE_DIR}/app/web/font/node_modules/@fontsource/atkinson-hyperlegible)
+  set(font_files ${font_pkg}/files/atkinson-hyperlegible-latin-400-normal.woff
+    ${font_pkg}/files/atkinson-hyperlegible-latin-700-normal.woff)
   add_custom_target(web_site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_files} ${site}/
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/assets -DDST=${site}/assets -DINDEX=${site}/asset-files.json
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/copy_assets.cmake
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_files} ${site}/fonts/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_pkg}/LICENSE ${site}/fonts/OFL.txt
     COMMAND ${TL_NODE} ${icons_dir}/subset.mjs ${CMAKE_CURRENT_SOURCE_DIR}/assets ${icon_set} ${site}/icons.json
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}/walkthrough -DDST=${site}/walkthrough
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake
     DEPENDS ${web_files} ${asset_files} ${walkthrough_texts}
       ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake
       ${icons_dir}/subset.mjs ${icons_dir}/package-lock.json
+      ${CMAKE_CURRENT_SOURCE_DIR}/app/web/font/package-lock.json
     COMMENT "web page files, assets and icons in ${site}")
   add_dependencies(tobrin-lodge-web web_site)
 

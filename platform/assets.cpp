@@ -115,6 +115,9 @@ const std::vector<std::string> kSymbolKinds = {
     "button", "arrow", "hotspot", "view",  "item",   "note",  "target", "lock",     "wheel",
     "switch", "lamp",  "door",    "panel", "dialog", "popup", "ad",     "backdrop", "text"};
 
+const std::vector<std::string> kPlaces = {"floor", "wall", "surface"};
+const std::vector<std::string> kSizes = {"furniture", "fixture", "item"};
+
 const std::vector<std::string> kRoomPatterns = {"plain", "stripes", "dots",      "planks",
                                                 "tiles", "bricks",  "wallpaper", "stone",
                                                 "table", "drawer",  "paper",     "metal"};
@@ -162,6 +165,16 @@ struct SymbolParser {
         fail(file, name, "unknown kind '" + s.kind + "'");
     }
     if (r.has("room")) s.room = parseRoom(s, r.at("room"));
+    if (r.has("place")) s.place = oneOf(r, "place", kPlaces);
+    if (r.has("size")) s.size = oneOf(r, "size", kSizes);
+    if (r.has("tint")) s.tint = colour(r, "tint");
+    if (r.has("tints")) {
+      for (const auto& [label, text] : labelPairs(r, "tints", "colour")) {
+        unsigned value = 0;
+        if (!parseColour(text, value)) r.wrong("tints", "a list of [label, \"#rrggbb\"] pairs");
+        s.labelTints.emplace_back(label, value);
+      }
+    }
     if (r.has("children")) {
       for (const Json& child : r.array("children"))
         s.children.push_back(placement(s, child, depth));
@@ -181,15 +194,23 @@ struct SymbolParser {
     return out;
   }
 
-  // Icon names are the set's own: lower-case words of letters and digits
-  // joined by hyphens ("old-key"). Whether the set holds the name is the art
-  // check's business (the library does not know the set).
+  // Icon names are the sets' own: lower-case words of letters and digits
+  // joined by hyphens ("old-key"), of the colour set, or of another set after
+  // its prefix and a colon ("game-icons:locked-chest"). Whether the set holds
+  // the name is the art check's business (the library does not know the sets).
   static const std::string& iconName(const FieldReader& r, const char* key,
                                      const std::string& name) {
-    bool ok = !name.empty() && name.front() != '-' && name.back() != '-' &&
-              name.find("--") == std::string::npos;
-    for (const char ch : name)
-      ok = ok && ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-');
+    const auto word = [](const std::string& w) {
+      bool ok =
+          !w.empty() && w.front() != '-' && w.back() != '-' && w.find("--") == std::string::npos;
+      for (const char ch : w)
+        ok = ok && ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-');
+      return ok;
+    };
+    const std::size_t colon = name.find(':');
+    const bool ok = colon == std::string::npos
+                        ? word(name)
+                        : word(name.substr(0, colon)) && word(name.substr(colon + 1));
     if (!ok)
       r.wrong(key, "an icon name of lower-case letters, digits and hyphens, not '" + name + "'");
     return name;
@@ -228,10 +249,26 @@ struct SymbolParser {
     return room;
   }
 
-  // "#rrggbb" -> 0xRRGGBB.
+  static std::string oneOf(const FieldReader& r, const char* key,
+                           const std::vector<std::string>& words) {
+    std::string value = r.string(key);
+    if (std::find(words.begin(), words.end(), value) == words.end()) {
+      std::string list;
+      for (const std::string& w : words) list += (list.empty() ? "'" : ", '") + w + "'";
+      r.wrong(key, "one of " + list + ", not '" + value + "'");
+    }
+    return value;
+  }
+
   static unsigned colour(const FieldReader& r, const char* key) {
-    const std::string text = r.string(key);
     unsigned value = 0;
+    if (!parseColour(r.string(key), value)) r.wrong(key, "a colour \"#rrggbb\"");
+    return value;
+  }
+
+  // "#rrggbb" -> 0xRRGGBB.
+  static bool parseColour(const std::string& text, unsigned& value) {
+    value = 0;
     bool ok = text.size() == 7 && text[0] == '#';
     for (std::size_t i = 1; ok && i < text.size(); ++i) {
       const char ch = text[i];
@@ -242,8 +279,7 @@ struct SymbolParser {
       ok = digit >= 0;
       value = value * 16 + static_cast<unsigned>(digit);
     }
-    if (!ok) r.wrong(key, "a colour \"#rrggbb\"");
-    return value;
+    return ok;
   }
 
   Placement placement(const Symbol& parent, const Json& obj, int depth) {
@@ -369,6 +405,9 @@ void AssetLibrary::checkSymbols() const {
     }
     checkLabelPairs(s, seen, s.labelCaptions, "caption");
     checkLabelPairs(s, seen, s.labelIcons, "icon");
+    std::vector<std::pair<std::string, std::string>> tints;
+    for (const auto& [label, tint] : s.labelTints) tints.emplace_back(label, "");
+    checkLabelPairs(s, seen, tints, "tint");
     for (const Placement& p : s.children) {
       if (!symbols_.count(p.symbol))
         fail(s.file, name, "child '" + p.name + "' uses the unknown symbol '" + p.symbol + "'");

@@ -62,14 +62,25 @@ struct Symbol {
   std::string icon;
   std::vector<std::pair<std::string, std::string>> labelIcons;  // label -> icon name
   std::optional<Room> room;  // drawn as a room in place of its own picture
+  // Where a thing is in its room and how large it is drawn: `place` one of
+  // kPlaces (it stands on the floor, hangs on the wall, lies on a surface),
+  // `size` one of kSizes (furniture, a fixture, an item); "" when not given.
+  std::string place;
+  std::string size;
+  // The colour its icon is painted in when the icon is of one colour (the
+  // green strongbox green; 0xRRGGBB); per-label tints override it like icons.
+  std::optional<unsigned> tint;
+  std::vector<std::pair<std::string, unsigned>> labelTints;  // label -> 0xRRGGBB
   // The clip area, local coordinates: nothing of the children outside it is
   // seen or hit (the symbol's own picture is not cut).
   std::optional<Rect> clipArea;
   friend bool operator==(const Symbol&, const Symbol&) = default;
 };
 
-// The vocabulary of Symbol::kind.
+// The vocabularies of Symbol::kind, Symbol::place and Symbol::size.
 extern const std::vector<std::string> kSymbolKinds;
+extern const std::vector<std::string> kPlaces;
+extern const std::vector<std::string> kSizes;
 
 struct StageInfo {
   int width = 1280;

@@ -197,6 +197,15 @@ std::string Clip::icon() const {
   return ofLabel(symbol_->labelIcons, symbol_->icon);
 }
 
+std::optional<unsigned> Clip::tint() const {
+  if (!symbol_->labelTints.empty()) {
+    const std::string label = currentLabel();
+    for (const auto& [name, value] : symbol_->labelTints)
+      if (name == label) return value;
+  }
+  return symbol_->tint;
+}
+
 const std::string& Clip::kind() const {
   return symbol_->kind;
 }

@@ -131,6 +131,9 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::string caption() const;
   // The name of its picture in the icon set, chosen like the caption.
   std::string icon() const;
+  // The colour (0xRRGGBB) its single-colour icon is painted in, chosen like
+  // the icon; none when the symbol gives none.
+  std::optional<unsigned> tint() const;
   const std::string& kind() const;  // the symbol's kind, "" when not given
   bool isPlaying() const { return playing_; }
 

@@ -169,17 +169,32 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+// A colour 0xRRGGBB, as the loader reads "#rrggbb".
+unsigned colour(std::uint32_t v) {
+  if (v > 0xffffff) damaged("a colour past 0xffffff");
+  return v;
+}
+
 std::uint32_t indexIn(const std::vector<std::string>& words, const std::string& w) {
   return static_cast<std::uint32_t>(std::find(words.begin(), words.end(), w) - words.begin());
 }
 
-// The kinds with "" (no kind) first.
+// A vocabulary with "" (not given) first.
+std::vector<std::string> orNone(const std::vector<std::string>& words) {
+  std::vector<std::string> w{""};
+  w.insert(w.end(), words.begin(), words.end());
+  return w;
+}
 const std::vector<std::string>& kindWords() {
-  static const std::vector<std::string> words = [] {
-    std::vector<std::string> w{""};
-    w.insert(w.end(), kSymbolKinds.begin(), kSymbolKinds.end());
-    return w;
-  }();
+  static const std::vector<std::string> words = orNone(kSymbolKinds);
+  return words;
+}
+const std::vector<std::string>& placeWords() {
+  static const std::vector<std::string> words = orNone(kPlaces);
+  return words;
+}
+const std::vector<std::string>& sizeWords() {
+  static const std::vector<std::string> words = orNone(kSizes);
   return words;
 }
 
@@ -250,6 +265,12 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
       w.u8(r->floorY ? 1 : 0);
       if (r->floorY) w.f64(*r->floorY);
     }
+    w.u32(indexIn(placeWords(), s->place));
+    w.u32(indexIn(sizeWords(), s->size));
+    w.u8(s->tint ? 1 : 0);
+    if (s->tint) w.u32(*s->tint);
+    w.u32(static_cast<std::uint32_t>(s->labelTints.size()));
+    for (const auto& [label, tint] : s->labelTints) w.str(label), w.u32(tint);
     w.optRect(s->clipArea);
   }
 
@@ -337,7 +358,7 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
     if (r.flag()) {
       Room room;
       room.box = r.rect();
-      room.wall = r.u32(), room.floor = r.u32(), room.trim = r.u32();
+      room.wall = colour(r.u32()), room.floor = colour(r.u32()), room.trim = colour(r.u32());
       room.pattern = r.word(kRoomPatterns, "pattern");
       room.light = r.word(kRoomLights, "light");
       if (r.flag()) room.floorY = r.f64();
@@ -345,6 +366,11 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
         damaged("symbol '" + s.name + "': a floor outside its room");
       s.room = std::move(room);
     }
+    s.place = r.word(placeWords(), "place");
+    s.size = r.word(sizeWords(), "size");
+    if (r.flag()) s.tint = colour(r.u32());
+    s.labelTints.resize(r.count(8));
+    for (auto& [label, tint] : s.labelTints) label = r.str(), tint = colour(r.u32());
     s.clipArea = r.optRect();
     names.push_back(s.name);
     sizes.push_back(size);

@@ -7,11 +7,16 @@
 #include <cstdint>
 
 #include "platform/assets.h"
+#include "platform/json_out.h"
 #include "platform/runtime.h"
 
 namespace platform::render {
 
 namespace {
+
+using json_out::appendColour;
+using json_out::appendNumber;
+using json_out::appendString;
 
 // Whether `r` shows anything inside `region`. A rectangle with no width or
 // height (a text field without a box) stands for its corner point.
@@ -71,6 +76,13 @@ void stateOf(const Clip& clip, DrawCommand& cmd) {
   }
 }
 
+// Where the thing `clip` shows stands, its size class and its icon's tint.
+void pictureOf(const Clip& clip, DrawCommand& cmd) {
+  cmd.place = clip.symbol().place;
+  cmd.size = clip.symbol().size;
+  cmd.tint = clip.tint();
+}
+
 // A picture with neither a caption nor a kind of its own, other than "backdrop".
 bool isPlain(const Clip& clip) {
   return clip.symbol().box && !clip.symbol().box->empty() && !clip.isText() &&
@@ -125,10 +137,12 @@ class Walker {
         cmd.kind = clip.kind();
         cmd.caption = clip.caption();
         cmd.icon = clip.icon();
+        pictureOf(clip, cmd);
         if (lent.from && isPlain(clip)) {
           if (!lent.kind.empty()) cmd.kind = lent.kind;
           cmd.caption = lent.caption;
           cmd.icon = lent.icon;
+          pictureOf(*lent.from, cmd);
           stateOf(*lent.from, cmd);
         } else {
           stateOf(clip, cmd);
@@ -188,6 +202,7 @@ class Walker {
     cmd.kind = own.kind;
     cmd.caption = own.caption;
     cmd.icon = own.icon;
+    pictureOf(*own.from, cmd);
   }
 
   void room(const Clip& clip, Point origin, const Rect& region) {
@@ -198,6 +213,7 @@ class Walker {
     cmd.kind = clip.kind();
     cmd.caption = clip.caption();
     cmd.icon = clip.icon();
+    pictureOf(clip, cmd);
     stateOf(clip, cmd);
     cmd.wall = room.wall;
     cmd.floor = room.floor;
@@ -234,43 +250,6 @@ class Walker {
 
 // ---------------------------------------------------------------- JSON
 
-void appendNumber(std::string& out, double v) {
-  if (!std::isfinite(v)) v = 0;
-  // Two decimals are finer than any device pixel of a stage unit.
-  std::int64_t hundredths = std::llround(v * 100);
-  if (hundredths < 0) {
-    out += '-';
-    hundredths = -hundredths;
-  }
-  char buf[24];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, hundredths / 100);
-  out.append(buf, end);
-  if (const int frac = static_cast<int>(hundredths % 100); frac != 0) {
-    out += '.';
-    out += static_cast<char>('0' + frac / 10);
-    if (frac % 10 != 0) out += static_cast<char>('0' + frac % 10);
-  }
-}
-
-void appendString(std::string& out, const std::string& s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char ch : s) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (u < 0x20) {
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
-}
-
 void appendField(std::string& out, const char* name, const std::string& value) {
   if (value.empty()) return;
   out += ",\"";
@@ -297,15 +276,6 @@ const char* opName(Op op) {
       return "unclip";
   }
   return "";
-}
-
-void appendColour(std::string& out, const char* name, unsigned colour) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += ",\"";
-  out += name;
-  out += "\":\"#";
-  for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(colour >> shift) & 15];
-  out += '"';
 }
 
 void appendRect(std::string& out, const Rect& r) {
@@ -343,8 +313,12 @@ std::string toJson(const std::vector<DrawCommand>& commands) {
       appendField(out, "kind", c.kind);
       appendField(out, "caption", c.caption);
     }
-    if (c.op == Op::Shape || c.op == Op::Label || c.op == Op::Room)
+    if (c.op == Op::Shape || c.op == Op::Label || c.op == Op::Room) {
       appendField(out, "icon", c.icon);
+      appendField(out, "place", c.place);
+      appendField(out, "size", c.size);
+      if (c.tint) appendColour(out, "tint", *c.tint);
+    }
     if (c.op == Op::Shape || c.op == Op::Room) {
       appendField(out, "mark", c.mark);
       appendField(out, "number", c.number);

@@ -59,7 +59,10 @@
 // symbol's), taken with the caption: a lent caption comes with the lender's
 // icon. The backend draws the icon in the rectangle and the caption as a
 // short label; where the look has no icon of its own, it shows the state
-// (`on`, `mark`) as a mark over the icon.
+// (`on`, `mark`) as a mark over the icon. With the icon come where the thing
+// is in its room and its size class (`place`, `size`: Symbol's kPlaces and
+// kSizes, "" when not given) and the colour a single-colour icon is painted
+// in (`tint`), lent like the icon.
 //
 // State shown by frames (Shape::mark, Shape::on), by kind:
 //   "wheel"           mark = the face it shows (its frame number), unless a
@@ -77,6 +80,7 @@
 // "switch" and "lamp"; "" when the name holds none.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +108,8 @@ struct DrawCommand {
   std::string kind;     // Shape, Text, Label, Room: the symbol's kind ("" when it has none)
   std::string caption;  // Shape, Label, Room: what it is; Text: what the text is (may be "")
   std::string icon;     // Shape, Label, Room: its icon's name in the icon set (may be "")
+  std::string place;    // Shape, Label, Room: "floor", "wall", "surface" or ""
+  std::string size;     // Shape, Label, Room: "furniture", "fixture", "item" or ""
   std::string text;     // Text: the text shown
   std::string mark;     // Shape, Room: a short word or number for the state (may be "")
   std::string number;   // Shape, Room: the number it goes by (may be "")
@@ -111,6 +117,9 @@ struct DrawCommand {
   unsigned color = 0;   // Glow: 0xRRGGBB
   double alpha = 0;     // Glow: 0..1
   double blur = 0;      // Glow: the halo's width in stage units
+  // Shape, Label, Room: the colour (0xRRGGBB) its single-colour icon is
+  // painted in; none when the thing gives none.
+  std::optional<unsigned> tint;
   // Room: the colours (0xRRGGBB) of the wall, the floor and the skirting
   // board, the wall's pattern (Symbol's kRoomPatterns), its light (a
   // "window", a "lamp" or "none") and the stage y where the floor starts
@@ -129,12 +138,14 @@ std::vector<DrawCommand> drawStage(const Runtime& runtime);
 // A compact JSON array, one object per command in list order, fields left out
 // when empty or zero (but a room's colours and floor_y, always given):
 //   {"op":"shape","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
-//    "mark":"..","number":"12","on":1}
+//    "place":"floor","size":"furniture","tint":"#rrggbb","mark":"..","number":"12","on":1}
 //   {"op":"room","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
 //    "mark":"..","number":"..","on":1,"wall":"#rrggbb","floor":"#rrggbb","trim":"#rrggbb",
 //    "pattern":"planks","light":"window","floor_y":..}
 //   {"op":"text","x":..,"y":..,"w":..,"h":..,"kind":"text","caption":"..","text":".."}
-//   {"op":"label","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":".."}
+//   {"op":"label","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
+//    "place":"..","size":"..","tint":"#rrggbb"}
+// (a room carries "place", "size" and "tint" too, as a shape does).
 //   {"op":"glow","x":..,"y":..,"w":..,"h":..,"color":"#rrggbb","alpha":..,"blur":..}
 //   {"op":"clip","x":..,"y":..,"w":..,"h":..}
 //   {"op":"unclip"}

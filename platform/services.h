@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/listener.h"
 
 namespace platform {
@@ -101,17 +102,16 @@ struct StoreValue {
   friend bool operator==(const StoreValue&, const StoreValue&) = default;
 };
 
-// Where a store write can be made to fail, for crash-safety tests.
-enum class WriteStep { None, TempPartial, TempWritten, TempSynced, Renamed };
-
 // A named local key-value store kept in one file of the data directory. Fields
 // keep their insertion order. flush() writes a temp file, syncs it, renames it
 // over the old file and syncs the folder, so the file on disk always holds the
 // old record or the new one. A store holds one small record: a file larger
 // than kMaxFileBytes is refused unread, and flush() writes none. A file that
 // cannot be read or parsed (or is too large, or is a folder) opens as an
-// empty store; it is kept aside as "<file>.bad-<n>", n the first number whose
-// name is free (nothing kept aside earlier is replaced), with one trace line.
+// empty store; it is kept aside as "<file>.bad-<n>" with one trace line, the
+// newest kKeptAside copies of a store kept (see keepAside()). A link, a folder
+// or a special file at the file's name is never followed or opened: it is
+// kept aside too, when the store loads and when it writes (writeFileSafely()).
 class Store {
  public:
   // The largest store file read or written. The widest progress record of the

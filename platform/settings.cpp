@@ -11,8 +11,12 @@ namespace platform {
 
 namespace {
 
+// What a message quotes of the file (its name, a key) is shown as trace
+// lines are: valid UTF-8, no control characters, cut when long.
+constexpr std::size_t kQuotedBytes = 500;
+
 [[noreturn]] void fail(const std::string& file, const std::string& what) {
-  throw std::runtime_error("settings " + file + ": " + what);
+  throw std::runtime_error("settings " + shownText(file, kQuotedBytes) + ": " + what);
 }
 
 void readString(const nlohmann::json& j, const char* key, const std::string& file,
@@ -65,7 +69,7 @@ Settings Settings::load(const std::string& file) {
   try {
     j = nlohmann::json::parse(*text);
   } catch (const std::exception& e) {
-    fail(file, std::string("not valid JSON: ") + e.what());
+    fail(file, "not valid JSON: " + shownText(e.what(), kQuotedBytes));
   }
   if (!j.is_object()) fail(file, "must hold one JSON object");
 
@@ -74,7 +78,7 @@ Settings Settings::load(const std::string& file) {
   for (const auto& [key, value] : j.items()) {
     bool ok = false;
     for (const char* k : known) ok = ok || key == k;
-    if (!ok) fail(file, "unknown key \"" + key + "\"");
+    if (!ok) fail(file, "unknown key \"" + shownText(key, kQuotedBytes) + "\"");
   }
 
   Settings s;

@@ -68,44 +68,7 @@ std::string serialise(const std::vector<std::pair<std::string, StoreValue>>& fie
   return record.dump();
 }
 
-const char* stepName(WriteStep s) {
-  switch (s) {
-    case WriteStep::None:
-      return "none";
-    case WriteStep::TempPartial:
-      return "temp-partial";
-    case WriteStep::TempWritten:
-      return "temp-written";
-    case WriteStep::TempSynced:
-      return "temp-synced";
-    case WriteStep::Renamed:
-      return "renamed";
-  }
-  return "?";
-}
-
 WriteStep gFailAfter = WriteStep::None;
-
-bool writeAll(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-bool syncDirectory(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
 
 fs::path folderOf(const fs::path& file) {
   return file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -122,9 +85,12 @@ bool nameInUse(const fs::path& p, std::error_code& ec) {
   return !ec;
 }
 
+// The temporary name a record is written under before it replaces the file.
+constexpr const char* kTempSuffix = ".tmp";
+
 fs::path tempPathOf(const fs::path& file) {
   fs::path t = file;
-  t += ".tmp";
+  t += kTempSuffix;
   return t;
 }
 
@@ -170,7 +136,7 @@ void Store::load() {
   std::error_code ec;
   if (!nameInUse(file_, ec) && !ec) return;  // no file yet; one that cannot be told is read
   std::string why;
-  if (const auto text = readWholeFile(file_, kMaxFileBytes, why)) {
+  if (const auto text = readWholeFile(file_, kMaxFileBytes, why, Links::Refuse)) {
     if (parseRecord(*text, fields_, why)) return;
   }
   quarantine(why);
@@ -209,7 +175,7 @@ bool Store::clear() {
     trace_.line("store " + name_ + ": cannot remove " + file_.string() + ": " + ec.message());
     return false;
   }
-  if (removed && !syncDirectory(folderOf(file_))) {
+  if (removed && !syncFolder(folderOf(file_))) {
     trace_.line("store " + name_ + ": cannot sync " + folderOf(file_).string());
     return false;
   }
@@ -223,11 +189,6 @@ bool Store::flush() {
     trace_.line("store " + name_ + ": flush failed: " + what);
     return false;
   };
-  auto crashAt = [&](WriteStep step) {
-    if (failAfter != step) return false;
-    trace_.line("store " + name_ + ": flush stopped after " + stepName(step));
-    return true;
-  };
 
   if (fields_.empty()) return clear();  // an empty store has no device copy
   const fs::path dir = file_.parent_path();
@@ -240,32 +201,14 @@ bool Store::flush() {
   if (bytes.size() > kMaxFileBytes)
     return fail("the record takes " + std::to_string(bytes.size()) + " bytes, more than " +
                 std::to_string(kMaxFileBytes));
-  const fs::path temp = tempPathOf(file_);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot write " + temp.string() + ": " + std::strerror(errno));
-  // The partial step leaves half of the record in the temp file.
-  const std::size_t first = failAfter == WriteStep::TempPartial ? bytes.size() / 2 : bytes.size();
-  if (!writeAll(fd, bytes.data(), first)) {
-    const std::string err = std::strerror(errno);
-    ::close(fd);
-    return fail("cannot write " + temp.string() + ": " + err);
-  }
-  if (crashAt(WriteStep::TempPartial) || crashAt(WriteStep::TempWritten)) {
-    ::close(fd);
+  const WriteReport report = writeFileSafely(file_, kTempSuffix, bytes, failAfter);
+  for (const auto& note : report.notes) trace_.line("store " + name_ + ": " + note);
+  if (report.written) return true;
+  if (report.stopped) {
+    trace_.line("store " + name_ + ": flush " + report.failure);
     return false;
   }
-  if (::fsync(fd) != 0) {
-    const std::string err = std::strerror(errno);
-    ::close(fd);
-    return fail("cannot sync " + temp.string() + ": " + err);
-  }
-  ::close(fd);
-  if (crashAt(WriteStep::TempSynced)) return false;
-  if (::rename(temp.c_str(), file_.c_str()) != 0)
-    return fail("cannot rename " + temp.string() + ": " + std::strerror(errno));
-  if (crashAt(WriteStep::Renamed)) return false;
-  if (!syncDirectory(folderOf(file_))) return fail("cannot sync " + folderOf(file_).string());
-  return true;
+  return fail(report.failure);
 }
 
 void Store::quarantine(const std::string& why) {
@@ -277,21 +220,11 @@ void Store::quarantine(const std::string& why) {
   }
   const std::string damaged =
       "store " + name_ + ": " + file_.string() + " is damaged (" + why + ")";
-  // The first free name: rename() would replace whatever holds a name.
-  fs::path aside;
-  for (int n = 1; !ec; ++n) {
-    aside = file_;
-    aside += ".bad-" + std::to_string(n);
-    if (!nameInUse(aside, ec) && !ec) break;
-  }
-  if (!ec) fs::rename(file_, aside, ec);
-  if (ec) {
-    trace_.line(damaged + " and cannot be kept aside: " + ec.message());
-    return;
-  }
-  const bool synced = syncDirectory(folderOf(file_));
-  trace_.line(damaged + ", kept as " + aside.filename().string() +
-              (synced ? "" : " (the folder could not be synced)"));
+  std::string failure;
+  if (const auto aside = keepAside(file_, failure))
+    trace_.line(damaged + ", kept as " + *aside);
+  else
+    trace_.line(damaged + " and cannot be kept aside: " + failure);
 }
 
 // ---------------------------------------------------------------- store directory
@@ -327,6 +260,13 @@ std::optional<std::string> StoreDirectory::prepare() const {
   }
   if (::access(dir_.c_str(), W_OK | X_OK) != 0)
     return std::string("cannot be written to: ") + std::strerror(errno);
+  // The names the game writes in it, the longest with a kept-aside copy's
+  // number ("terminal-keys.json.new.bad-<n>"), must make paths the system takes.
+  constexpr std::size_t kLongestName = 40;
+  const std::size_t longest = dir_.string().size() + 1 + kLongestName;
+  if (longest > longestPath())
+    return "has too long a path: its files' paths would take up to " + std::to_string(longest) +
+           " bytes, more than the system's " + std::to_string(longestPath());
   return std::nullopt;
 }
 

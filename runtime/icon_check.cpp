@@ -55,9 +55,45 @@ bool isScene(const std::string& name) {
          digits(clip + 5, name.size());
 }
 
+// The kinds of what stands, hangs or lies in a room.
+const std::set<std::string> kPlaced = {"hotspot", "door",  "item",   "note", "target",
+                                       "lock",    "wheel", "switch", "lamp"};
+
+// One line per thing placed in a scene or view (at any depth, but not inside
+// another room, which is walked as its own) without a place or a size. The
+// front screens' room holds controls only.
+void unplacedThings(const AssetLibrary& lib, const std::set<std::string>& targets,
+                    std::vector<std::string>& missing) {
+  std::set<std::string> reported;
+  for (const auto& [name, room] : lib.symbols()) {
+    if (!room.room || !(isScene(name) || room.kind == "view")) continue;
+    std::vector<const Symbol*> open{&room};
+    std::set<std::string> seen{name};
+    while (!open.empty()) {
+      const Symbol& s = *open.back();
+      open.pop_back();
+      for (const platform::Placement& p : s.children) {
+        const Symbol* c = lib.symbol(p.symbol);
+        if (!c || c->room || !seen.insert(p.symbol).second) continue;
+        open.push_back(c);
+        if (!kPlaced.count(c->kind) && !targets.count(p.symbol)) continue;
+        if (!reported.insert(p.symbol).second) continue;
+        std::string lacks;
+        if (c->place.empty()) lacks = "no place (floor, wall or surface)";
+        if (c->size.empty())
+          lacks +=
+              (lacks.empty() ? "" : " and ") + std::string("no size (furniture, fixture or item)");
+        if (!lacks.empty())
+          missing.push_back(where(*c) + (c->kind.empty() ? "target" : c->kind) + " '" + c->caption +
+                            "' in '" + name + "' has " + lacks);
+      }
+    }
+  }
+}
+
 }  // namespace
 
-std::set<std::string> loadIconSet(const std::string& path) {
+std::set<std::string> loadIconSet(const std::string& path, const std::string& prefix) {
   std::string why;
   const auto text = platform::readWholeFile(path, platform::kAnySize, why);
   if (!text) throw platform::AssetError(path + ": " + why);
@@ -65,7 +101,8 @@ std::set<std::string> loadIconSet(const std::string& path) {
   if (!doc.is_object() || !doc.contains("icons") || !doc["icons"].is_object())
     throw platform::AssetError(path + ": no Iconify icon set (an object with \"icons\")");
   std::set<std::string> names;
-  for (const auto& [name, icon] : doc["icons"].items()) names.insert(name);
+  for (const auto& [name, icon] : doc["icons"].items())
+    names.insert(prefix.empty() ? name : prefix + ":" + name);
   return names;
 }
 
@@ -105,6 +142,7 @@ std::vector<std::string> unpicturedArt(const AssetLibrary& lib,
                         (s.caption.empty() ? s.labelCaptions.front().second : s.caption) +
                         "' has no icon");
   }
+  unplacedThings(lib, targets, missing);
   return missing;
 }
 

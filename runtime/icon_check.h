@@ -1,8 +1,9 @@
 // Checks that the art can be drawn as pictures: every thing the player sees
 // and handles (an item, note, hotspot, item-use target, lock part, door,
 // arrow or button, and any other captioned picture) names an icon of the
-// icon set, every icon named is in the set, and every scene and close-up view
-// is drawn as a room.
+// icon sets, every icon named is in a set, every scene and close-up view
+// is drawn as a room, and every thing in a scene or view says where it
+// stands and its size class.
 #pragma once
 
 #include <set>
@@ -13,13 +14,18 @@
 
 namespace game {
 
-// The icon names of an icon set in Iconify JSON (the keys of its "icons").
+// The icon names of an icon set in Iconify JSON (the keys of its "icons"),
+// each after `prefix` and a colon when a prefix is given (the names the
+// library gives a set other than the colour one: "game-icons:chest").
 // Throws platform::AssetError naming the file when it cannot be read.
-std::set<std::string> loadIconSet(const std::string& path);
+std::set<std::string> loadIconSet(const std::string& path, const std::string& prefix = "");
 
-// One line per thing without an icon, icon name the set lacks, and scene
-// ("L<n>_Clip<s>") or view without a room, in the whole library, each naming
-// the file and the symbol; empty when nothing is missing.
+// One line per thing without an icon, icon name the sets lack, scene
+// ("L<n>_Clip<s>") or view without a room, and thing in a scene or view
+// (a hotspot, door, item, note, item-use target or lock part, at any depth
+// of the scene or view but not inside another view) without a place or a
+// size, in the whole library, each naming the file and the symbol; empty
+// when nothing is missing.
 std::vector<std::string> unpicturedArt(const platform::AssetLibrary& lib,
                                        const std::set<std::string>& iconSet);
 

@@ -2,11 +2,12 @@
 # Installs the Debian packages the build needs, only those that are missing,
 # then configures and builds one configuration.
 #
-#   scripts/setup.sh packages          install what is missing, and the icon set's npm
-#                                       package (pinned in app/web/icons/package-lock.json)
+#   scripts/setup.sh packages          install what is missing, and the npm packages of
+#                                       the icon set and the font (pinned in
+#                                       app/web/icons/ and app/web/font/package-lock.json)
 #   scripts/setup.sh build NAME [ARGS]  configure build/NAME with cmake ARGS and build it
 #                                       (a TARGET=... environment variable builds one target)
-#   scripts/setup.sh web               install emscripten and the icon set if missing and
+#   scripts/setup.sh web               install emscripten, the icon set and the font if missing and
 #                                       build the web target in build/web (the page in
 #                                       build/web/site)
 #   scripts/setup.sh browser-tests     install Chromium and the browser tests' npm
@@ -70,15 +71,22 @@ web_build() {
   cmake --build "$dir" -j "$JOBS"
 }
 
-# The icon set (an npm package): the web build copies the icons the asset
-# library names into the site, and the art check reads the set's names.
-# Installed afresh from the lock file unless the locked version is there.
+# The icon sets and the font (npm packages): the web build copies the icons
+# the asset library names into the site, and the art check reads the sets'
+# names; the font's files go into the site, and a test checks the glyph
+# widths the game measures with against them. Each folder is installed
+# afresh from its lock file unless the locked versions are there.
 icons_setup() {
-  local dir="$ROOT/app/web/icons"
-  local set="node_modules/@iconify-json/fluent-emoji-flat"
+  npm_package "$ROOT/app/web/icons" "@iconify-json/fluent-emoji-flat @iconify-json/game-icons"
+  npm_package "$ROOT/app/web/font" "@fontsource/atkinson-hyperlegible"
+}
+
+npm_package() {
+  local dir="$1" sets="$2"
   if command -v node >/dev/null && (cd "$dir" && node -e "
-      const locked = require('./package-lock.json').packages['$set'].version;
-      process.exit(require('./$set/package.json').version === locked ? 0 : 1)" 2>/dev/null); then
+      const locked = require('./package-lock.json').packages;
+      const sets = '$sets'.split(' ').map((s) => 'node_modules/' + s);
+      process.exit(sets.every((s) => require('./' + s + '/package.json').version === locked[s].version) ? 0 : 1)" 2>/dev/null); then
     return 0
   fi
   install_missing nodejs

@@ -11,6 +11,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/layout.h"
+#include "platform/render.h"
+
 namespace driver {
 
 std::optional<platform::AdsMode> parseAdsMode(const std::string& word) {
@@ -68,11 +71,18 @@ bool isAncestorOrSelf(const ClipPtr& maybeAncestor, ClipPtr clip) {
   return false;
 }
 
-// The reason quotes the line as typed: it is printed as trace lines are
-// (valid UTF-8, no control characters) and cut when long.
+// What a reason quotes of the line as typed (a word, a path) is shown as
+// trace lines are (valid UTF-8, no control characters) and cut when long,
+// the cut mark counting the bytes of what it quotes.
+constexpr std::size_t kQuotedBytes = 500;
+std::string q(const std::string& typed) {
+  return platform::shownText(typed, kQuotedBytes);
+}
+
+// The reason's own words are short; what it quotes was cut by q(), and the
+// whole is held to a bound of its own all the same.
 std::string ignored(const std::string& why) {
-  constexpr std::size_t kShown = 500;
-  return "ignored: " + platform::shownText(why, kShown) + "\n";
+  return "ignored: " + platform::shownText(why, 4 * kQuotedBytes) + "\n";
 }
 
 }  // namespace
@@ -92,7 +102,7 @@ ClipPtr Driver::resolve(const std::string& path, std::string& why) const {
   }
   for (const auto& n : names) {
     if (n.empty()) {
-      why = "bad path \"" + path + "\"";
+      why = "bad path \"" + q(path) + "\"";
       return nullptr;
     }
   }
@@ -102,7 +112,7 @@ ClipPtr Driver::resolve(const std::string& path, std::string& why) const {
   if (names[0] == "level") {
     clip = hooks_.levelClip ? hooks_.levelClip() : nullptr;
     if (!clip) {
-      why = "no live level (" + path + ")";
+      why = "no live level (" + q(path) + ")";
       return nullptr;
     }
     walked = "level";
@@ -115,8 +125,8 @@ ClipPtr Driver::resolve(const std::string& path, std::string& why) const {
   for (std::size_t i = first; i < names.size(); ++i) {
     ClipPtr next = clip->child(names[i]);
     if (!next) {
-      why = "no clip " + names[i] + (walked.empty() ? " on the main timeline" : " in " + walked) +
-            " (" + path + ")";
+      why = "no clip " + q(names[i]) +
+            (walked.empty() ? " on the main timeline" : " in " + q(walked)) + " (" + q(path) + ")";
       return nullptr;
     }
     clip = std::move(next);
@@ -146,7 +156,8 @@ std::string Driver::tapAt(Point p, bool press, const std::string& what) {
   const ClipPtr hit = runtime_.hitTest(p);
   const int ran = press ? runtime_.press(p) : runtime_.tap(p);
   if (ran > 0) return "";
-  const std::string head = std::string(press ? "press" : "tap") + (what.empty() ? "" : " " + what);
+  const std::string head =
+      std::string(press ? "press" : "tap") + (what.empty() ? "" : " " + q(what));
   if (!inputEnabled()) return ignored(head + ": input is locked");
   if (!hit) return ignored(head + " at " + pointText(p) + " reaches no clip");
   return ignored(head + " at " + pointText(p) + " lands on " + pathOf(hit) +
@@ -159,11 +170,11 @@ std::string Driver::tapPath(const std::string& path, bool press) {
   if (!clip) return ignored(why);
   // A clip kept after it left the display (a level clip, say) has no place
   // on the stage that a finger could touch.
-  if (!clip->onStage()) return ignored(path + " is not on the stage");
+  if (!clip->onStage()) return ignored(q(path) + " is not on the stage");
   const auto centre = runtime_.centreOf(clip);
   if (!centre)
-    return ignored(
-        path + (clip->hitBounds() ? " lies outside its parents' clip areas" : " has no hit area"));
+    return ignored(q(path) + (clip->hitBounds() ? " lies outside its parents' clip areas"
+                                                : " has no hit area"));
   return tapAt(*centre, press, path);
 }
 
@@ -266,7 +277,7 @@ std::optional<std::string> Driver::tapCommand(const Args& a, bool press) {
   if (a.size() == 1) return tapPath(a[0], press);
   if (a.size() != 2) return std::nullopt;
   const auto x = parseCoordinate(a[0]), y = parseCoordinate(a[1]);
-  if (!x || !y) return ignored("bad coordinates " + a[0] + " " + a[1]);
+  if (!x || !y) return ignored("bad coordinates " + q(a[0]) + " " + q(a[1]));
   return tapAt({*x, *y}, press, "");
 }
 
@@ -286,7 +297,7 @@ const std::vector<Driver::Command>& Driver::table() {
          const auto n = oneCount(a);
          if (!n) return std::nullopt;
          if (*n > kMaxWaitMs)
-           return ignored("wait " + a[0] + " is more than a day (" + num(kMaxWaitMs) + " ms)");
+           return ignored("wait " + q(a[0]) + " is more than a day (" + num(kMaxWaitMs) + " ms)");
          d.runtime_.advance(*n);
          return "";
        }},
@@ -298,7 +309,7 @@ const std::vector<Driver::Command>& Driver::table() {
              std::min<std::int64_t>(static_cast<std::int64_t>(kMaxWaitMs / d.runtime_.frameMs()),
                                     std::numeric_limits<int>::max());
          if (*n > most)
-           return ignored("step " + a[0] + " is more than a day of frame steps (" + num(most) +
+           return ignored("step " + q(a[0]) + " is more than a day of frame steps (" + num(most) +
                           ")");
          d.runtime_.stepFrames(static_cast<int>(*n));
          return "";
@@ -342,6 +353,24 @@ const std::vector<Driver::Command>& Driver::table() {
          // Trace lines are valid UTF-8 already; no other text may stop a run.
          return d.dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
        }},
+      {{"layout",
+        {"[W H]"},
+        "(the view's size, 1280 720 unless given)",
+        "the laid-out screen as one line of JSON"},
+       [](Driver& d, const Args& a) -> R {
+         if (a.size() != 0 && a.size() != 2) return std::nullopt;
+         platform::layout::View view{1280, 720};
+         if (a.size() == 2) {
+           const auto w = parseCount(a[0]), h = parseCount(a[1]);
+           if (!w || !h || *w < 1 || *h < 1 || *w > 100000 || *h > 100000)
+             return ignored("bad view size " + a[0] + " " + a[1]);
+           view = {static_cast<double>(*w), static_cast<double>(*h)};
+         }
+         const auto& st = d.runtime_.library().stage();
+         return platform::layout::toJson(platform::layout::layOut(
+                    platform::render::drawStage(d.runtime_), st.width, st.height, view)) +
+                "\n";
+       }},
       {{"tree", {"[PATH]"}, "", "the display tree below PATH, one clip a line"},
        [](Driver& d, const Args& a) -> R {
          if (a.size() > 1) return std::nullopt;
@@ -382,7 +411,7 @@ std::string Driver::command(const std::string& line) {
                                [&](const Command& c) { return c.info.name == w[0]; });
   std::string out;
   if (it == commands.end()) {
-    out = ignored("unknown command " + w[0]);
+    out = ignored("unknown command " + q(w[0]));
   } else {
     const auto result = it->run(*this, Args(w.begin() + 1, w.end()));
     out = result ? *result : ignored("usage: " + usageOf(it->info));
@@ -399,16 +428,21 @@ namespace {
 
 enum class LineRead { Line, End, TooLong };
 
-// The next line of `in` without its '\n', read no further than `max` bytes
-// into it: TooLong when the line goes on past them.
+// The next line of `in` without its end ("\n", "\r\n" or a lone "\r"), read
+// no further than `max` bytes into it: TooLong when the line goes on past them.
 LineRead readLine(std::istream& in, std::string& line, std::size_t max) {
   line.clear();
   std::streambuf* buf = in.rdbuf();
   if (!buf) return LineRead::End;
+  constexpr int eof = std::char_traits<char>::eof();
   for (bool any = false;; any = true) {
     const int c = buf->sbumpc();
-    if (c == std::char_traits<char>::eof()) return any ? LineRead::Line : LineRead::End;
+    if (c == eof) return any ? LineRead::Line : LineRead::End;
     if (c == '\n') return LineRead::Line;
+    if (c == '\r') {
+      if (buf->sgetc() == '\n') buf->sbumpc();
+      return LineRead::Line;
+    }
     if (line.size() == max) return LineRead::TooLong;
     line.push_back(static_cast<char>(c));
   }
@@ -425,7 +459,6 @@ std::optional<std::string> Driver::run(std::istream& in, std::ostream& out) {
       return "line " + std::to_string(number) + " is longer than " +
              std::to_string(kMaxScriptLineBytes) + " bytes";
     if (number == 1 && line.starts_with("\xef\xbb\xbf")) line.erase(0, 3);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     out << command(line) << std::flush;
   }
   if (quit() && !quitPrinted_) out << command("");

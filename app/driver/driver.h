@@ -151,6 +151,14 @@ inline constexpr std::int64_t kMaxWaitMs = session::kMaxCatchUpMs;
 // instance names, a few numbers), and few enough bytes to hold at once.
 inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
 
+// The largest script file read (a script is read whole before it runs), far
+// above any real one, and little enough to hold at once.
+inline constexpr std::size_t kMaxScriptFileBytes = 64 * 1024 * 1024;
+
+// The largest keys file the terminal reads: the numbers of every place of
+// the four levels take a few dozen KB.
+inline constexpr std::size_t kMaxKeysFileBytes = 1024 * 1024;
+
 // One command of the script language.
 struct CommandInfo {
   std::string name;
@@ -307,7 +315,8 @@ class Driver {
   std::string pressesPlace_;
   std::map<std::string, std::string> savedItemKeys_;  // as last saved
   bool keysLoaded_ = false;
-  std::string keysNote_;  // said once: the keys file could not be read
+  std::string keysNote_;      // said once: the keys file could not be read or written
+  bool keysUnsaved_ = false;  // a save of the keys failed (said once)
   bool promptShown_ = false;
   bool leaving_ = false;
   std::size_t traceShown_ = 0;

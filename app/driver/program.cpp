@@ -4,15 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "app/driver/driver.h"
 #include "app/driver/game_hooks.h"
 #include "platform/assets.h"
+#include "platform/files.h"
 #include "platform/library_pack.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
@@ -164,17 +165,25 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
       return 2;
     }
   }
-  std::ifstream scriptFile;
+  // A script file is read whole before anything runs, through the bounded
+  // reader: a read error stops the program as a missing file does.
+  std::optional<std::istringstream> scriptFile;
   if (args->script) {
-    // A folder opens as a stream that reads nothing.
-    std::error_code ec;
-    if (!std::filesystem::is_directory(*args->script, ec)) scriptFile.open(*args->script);
-    if (!scriptFile.is_open()) {
-      io.err << "tobrin-lodge: cannot read script " << *args->script << "\n";
+    std::string why;
+    auto text = platform::readWholeFile(*args->script, kMaxScriptFileBytes, why);
+    if (!text) {
+      io.err << "tobrin-lodge: cannot read script " << platform::shownText(*args->script, 500)
+             << ": " << why << "\n";
       return 2;
     }
+    scriptFile.emplace(std::move(*text));
   }
   const bool interactive = !args->script && io.inIsTerminal;
+  if (interactive && !io.terminalMode) {
+    io.err << "tobrin-lodge: this build runs scripts only: give --script FILE, or a script on "
+              "standard input that is not a terminal\n";
+    return 2;
+  }
 
   platform::RuntimeOptions options;
   if (args->dataDir) options.dataDir = *args->dataDir;
@@ -224,7 +233,7 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
     return 0;
   }
   if (const auto refused =
-          drv.run(args->script ? static_cast<std::istream&>(scriptFile) : io.in, io.out)) {
+          drv.run(scriptFile ? static_cast<std::istream&>(*scriptFile) : io.in, io.out)) {
     io.err << "tobrin-lodge: script " << args->script.value_or("on standard input") << ": "
            << *refused << "\n";
     return 2;

@@ -17,6 +17,9 @@ struct ProgramIo {
   int terminalFd = 0;  // read by the terminal mode
   std::ostream& out;
   std::ostream& err;
+  // Whether the terminal mode is offered: without it, standard input that is
+  // a terminal is refused with a message (status 2) unless --script is given.
+  bool terminalMode = true;
 };
 
 // The usage text printed with an argument error and for --help.

@@ -8,14 +8,15 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <ostream>
 #include <sstream>
 #include <utility>
 
 #include "app/driver/driver.h"
+#include "app/driver/walkthrough.h"
 #include "app/session/session.h"
+#include "platform/files.h"
 
 namespace driver {
 
@@ -241,14 +242,27 @@ std::string Driver::itemKey(const std::string& gameKey) {
 }
 
 // The keys file: {"places": {PLACE: {"next": N, "numbers": {PATH: N}}},
-// "items": {GAME_KEY: KEY}}. An unreadable one is set aside, said once.
+// "items": {GAME_KEY: KEY}}. It is read and written as the stores are: a
+// bounded read of a regular file only, the one safe writer. One that cannot
+// be read is said once, and the next save replaces it (a link, a folder or a
+// special file there is kept aside).
 void Driver::loadKeys() {
   if (keysLoaded_) return;
   keysLoaded_ = true;
-  if (options_.keysFile.empty() || !std::filesystem::exists(options_.keysFile)) return;
+  std::error_code ec;
+  if (options_.keysFile.empty() || std::filesystem::symlink_status(options_.keysFile, ec).type() ==
+                                       std::filesystem::file_type::not_found)
+    return;
+  const auto unreadable = [&](const std::string& why) {
+    keysNote_ = "(The keys kept in " + options_.keysFile +
+                " could not be read, so the numbers start afresh: " + why + ")\n";
+  };
+  std::string why;
+  const auto text =
+      platform::readWholeFile(options_.keysFile, kMaxKeysFileBytes, why, platform::Links::Refuse);
+  if (!text) return unreadable(why);
   try {
-    std::ifstream in(options_.keysFile);
-    const auto j = nlohmann::json::parse(in);
+    const auto j = nlohmann::json::parse(*text);
     decltype(numberings_) places;
     for (const auto& [place, p] : j.at("places").items()) {
       auto& n = places[place];
@@ -261,8 +275,7 @@ void Driver::loadKeys() {
     itemKeys_ = std::move(items);
     savedItemKeys_ = itemKeys_;
   } catch (const std::exception& e) {
-    keysNote_ = "(The keys kept in " + options_.keysFile +
-                " could not be read, so the numbers start afresh: " + e.what() + ")\n";
+    unreadable(e.what());
   }
 }
 
@@ -276,14 +289,15 @@ void Driver::saveKeys() {
     j["places"][place] = {{"next", n.second}, {"numbers", n.first}};
   }
   j["items"] = itemKeys_;
-  const std::string temp = options_.keysFile + ".new";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << j.dump() << "\n";
-    if (!out) return;  // a full disk or a read-only folder: kept for this run only
+  // A full disk or a read-only folder: the keys are kept for this run only,
+  // said once.
+  const auto report = platform::writeFileSafely(options_.keysFile, ".new", j.dump() + "\n");
+  for (const auto& note : report.notes) keysNote_ += "(" + note + ")\n";
+  if (!report.written && !keysUnsaved_) {
+    keysUnsaved_ = true;
+    keysNote_ += "(The keys cannot be kept in " + options_.keysFile + " (" + report.failure +
+                 "), so they last this run only.)\n";
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, options_.keysFile, ec);
 }
 
 // The walkthrough text of the level in play, for the hint key.
@@ -292,12 +306,13 @@ std::string Driver::walkthrough() const {
   if (level <= 0 || options_.walkthroughDir.empty()) return "";
   const auto file =
       std::filesystem::path(options_.walkthroughDir) / ("level" + std::to_string(level) + ".txt");
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || text.str().empty()) return "(No walkthrough text at " + file.string() + ".)\n";
-  std::string out = text.str();
-  if (out.back() != '\n') out += '\n';
+  constexpr std::size_t kMaxWalkthroughBytes = 1024 * 1024;
+  std::string why;
+  const auto text = platform::readWholeFile(file, kMaxWalkthroughBytes, why);
+  std::istringstream in(text.value_or(""));
+  const std::string out = text ? walkthroughText(in) : "";
+  if (out.find_first_not_of("\n") == std::string::npos)
+    return "(No walkthrough text at " + file.string() + ".)\n";
   return out;
 }
 

@@ -267,7 +267,7 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
       {"music off", "=music, now on", "Music off."},
       {"the menu closed by back", "b", "Closed: Sound settings."},
       {"the hint shows the walkthrough and opens an address", "w", "The game opens http...",
-       "## Scene 1: The entrance hall\n1. Take the small iron key"},
+       "## Scene 1: The entrance hall\n1. Take the small iron key from the floor.\n2. Open"},
       {"home asks", "h", "Leave this level for the level choice?"},
       {"leaving the level uses nothing", "=Yes", ""},
       {"the level choice", "=level 1", ""},

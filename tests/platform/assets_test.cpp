@@ -195,6 +195,27 @@ TEST(Assets, EachErrorNamesTheFileAndTheSymbol) {
        {{"a.json",
          R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "#ffffff", "floor_y": "low"}}}})"}},
        {"a.json", "symbol 'A'", "'floor_y'"}},
+      {"a place not in the list",
+       {{"a.json", R"({"symbols": {"A": {"place": "ceiling"}}})"}},
+       {"a.json", "symbol 'A'", "'place'", "'floor', 'wall', 'surface'", "'ceiling'"}},
+      {"a size not in the list",
+       {{"a.json", R"({"symbols": {"A": {"size": "large"}}})"}},
+       {"a.json", "symbol 'A'", "'size'", "'furniture', 'fixture', 'item'", "'large'"}},
+      {"a tint by name",
+       {{"a.json", R"({"symbols": {"A": {"tint": "green"}}})"}},
+       {"a.json", "symbol 'A'", "'tint'", "#rrggbb"}},
+      {"a tint for a label the symbol lacks",
+       {{"a.json", R"({"symbols": {"A": {"labels": [["a1", 1]], "tints": [["a2", "#00ff00"]]}}})"}},
+       {"a.json", "symbol 'A'", "tint for the unknown label 'a2'"}},
+      {"per-label tints that are no colours",
+       {{"a.json", R"({"symbols": {"A": {"labels": [["a1", 1]], "tints": [["a1", "#00ff0"]]}}})"}},
+       {"a.json", "symbol 'A'", "'tints'"}},
+      {"an icon of another set with an empty name",
+       {{"a.json", R"({"symbols": {"A": {"icon": "game-icons:"}}})"}},
+       {"a.json", "symbol 'A'", "'icon'", "'game-icons:'"}},
+      {"an icon with two set prefixes",
+       {{"a.json", R"({"symbols": {"A": {"icon": "a:b:c"}}})"}},
+       {"a.json", "symbol 'A'", "'icon'", "'a:b:c'"}},
       {"a bad room inside an inline symbol",
        {{"a.json",
          R"({"symbols": {"A": {"children": [{"name": "v", "symbol": {"room": {"wall": "#ffffff"}}}]}}})"}},
@@ -340,7 +361,8 @@ TEST(Assets, IconsAndRoomsAreRead) {
       "Main": { "box": [0, 0, 100, 50], "room": { "wall": "#A0b0C0" },
                 "children": [ { "name": "door", "symbol": "Door" } ] },
       "Door": { "frames": 2, "labels": [["shut", 1], ["open", 2]], "icon": "door",
-                "icons": [["open", "door-open"]] },
+                "icons": [["open", "game-icons:door"]], "place": "floor", "size": "furniture",
+                "tint": "#2E7D32", "tints": [["open", "#000000"]] },
       "View": { "room": { "box": [0, 0, 10, 20], "wall": "#000001", "floor": "#000002",
                           "trim": "#000003", "pattern": "table", "light": "lamp", "floor_y": 20 } }
     }
@@ -369,8 +391,13 @@ TEST(Assets, IconsAndRoomsAreRead) {
   ClipPtr door = rt.placeDocument({})->find("door");
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(door->icon(), "door");
+  EXPECT_EQ(door->tint(), 0x2e7d32u);
+  EXPECT_EQ(door->symbol().place, "floor");
+  EXPECT_EQ(door->symbol().size, "furniture");
   door->gotoAndStop("open");
-  EXPECT_EQ(door->icon(), "door-open");
+  EXPECT_EQ(door->icon(), "game-icons:door");
+  EXPECT_EQ(door->tint(), 0u) << "black is a tint too";
+  EXPECT_FALSE(lib.require("View").tint);
 }
 
 }  // namespace

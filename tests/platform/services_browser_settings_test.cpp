@@ -243,5 +243,26 @@ TEST_F(SettingsTest, BadFilesGiveAnErrorNamingFileAndKey) {
   }
 }
 
+// An unknown key is echoed as trace lines show text: clean, and cut with a
+// mark counting the key's own bytes.
+TEST_F(SettingsTest, AnUnknownKeyIsEchoedCleanAndCut) {
+  const struct {
+    std::string key;
+    std::string shown;
+  } cases[] = {
+      {"ad\\u001b[2J\u00ff", "ad\\x1b[2J\u00ff"},
+      {std::string(60000, 'k'), std::string(500, 'k') + "... (60000 bytes)"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = write("{\"" + c.key + "\": 1}");
+    try {
+      Settings::load(file);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "settings " + file + ": unknown key \"" + c.shown + "\"");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

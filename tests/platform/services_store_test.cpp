@@ -216,8 +216,11 @@ TEST_F(StoreTest, DamagedFileOpensEmptyAndIsKeptAside) {
   }
 }
 
-TEST_F(StoreTest, QuarantineKeepsEveryDamagedCopy) {
-  for (int n = 1; n <= 2; ++n) {
+// The newest three copies are kept, numbered from the oldest, as the page
+// keeps them; a folder full of files kept aside is never removed.
+TEST_F(StoreTest, QuarantineKeepsTheNewestThreeCopies) {
+  const auto copy = [&](int n) { return dir_ / ("Tobrin_Lodge_02.json.bad-" + std::to_string(n)); };
+  for (int n = 1; n <= 5; ++n) {
     auto stores = reopen();
     Store& s = stores->open("Tobrin_Lodge_02");
     s.set("Score", n);
@@ -225,11 +228,34 @@ TEST_F(StoreTest, QuarantineKeepsEveryDamagedCopy) {
     s.quarantine("wrong shape");
     EXPECT_EQ(s.size(), 0u);
     EXPECT_FALSE(fs::exists(fileOf("Tobrin_Lodge_02")));
-    EXPECT_NE(trace_.lines().back().find("wrong shape"), std::string::npos);
+    EXPECT_NE(trace_.lines().back().find("(wrong shape), kept as Tobrin_Lodge_02.json.bad-" +
+                                         std::to_string(std::min(n, 3))),
+              std::string::npos)
+        << trace_.lines().back();
   }
   EXPECT_EQ(filesInDir(),
-            (std::vector<std::string>{"Tobrin_Lodge_02.json.bad-1", "Tobrin_Lodge_02.json.bad-2"}));
-  EXPECT_EQ(trace_.lines().size(), 2u);
+            (std::vector<std::string>{"Tobrin_Lodge_02.json.bad-1", "Tobrin_Lodge_02.json.bad-2",
+                                      "Tobrin_Lodge_02.json.bad-3"}));
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_EQ(readFile(copy(n)), "{\"Score\":" + std::to_string(n + 2) + "}");
+  EXPECT_EQ(trace_.lines().size(), 5u);
+
+  fs::remove(copy(1));
+  fs::create_directories(copy(7) / "inside");  // kept, out of the count
+  for (int n = 6; n <= 7; ++n) {
+    auto stores = reopen();
+    Store& s = stores->open("Tobrin_Lodge_02");
+    s.set("Score", n);
+    ASSERT_TRUE(s.flush());
+    s.quarantine("wrong shape");
+  }
+  EXPECT_EQ(filesInDir(),
+            (std::vector<std::string>{"Tobrin_Lodge_02.json.bad-1", "Tobrin_Lodge_02.json.bad-2",
+                                      "Tobrin_Lodge_02.json.bad-3", "Tobrin_Lodge_02.json.bad-4"}));
+  EXPECT_EQ(readFile(copy(1)), "{\"Score\":5}");
+  EXPECT_TRUE(fs::is_directory(copy(2) / "inside"));
+  EXPECT_EQ(readFile(copy(3)), "{\"Score\":6}");
+  EXPECT_EQ(readFile(copy(4)), "{\"Score\":7}");
 }
 
 TEST_F(StoreTest, KeptAsideUnderTheFirstFreeNameReplacingNothing) {
@@ -245,9 +271,22 @@ TEST_F(StoreTest, KeptAsideUnderTheFirstFreeNameReplacingNothing) {
   EXPECT_NE(trace_.lines()[0].find("kept as Tobrin_Lodge_03.json.bad-3"), std::string::npos);
 }
 
-TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAside) {
+// A link at a store's name is never followed, not even to tell where it leads.
+TEST_F(StoreTest, ALinkAtTheStoreNameIsKeptAsideUnfollowed) {
   fs::create_directories(dir_);
   fs::create_symlink(fileOf("Tobrin_Lodge_01"), fileOf("Tobrin_Lodge_01"));  // a loop
+  auto stores = reopen();
+  EXPECT_EQ(stores->open("Tobrin_Lodge_01").size(), 0u);
+  EXPECT_EQ(filesInDir(), std::vector<std::string>{"Tobrin_Lodge_01.json.bad-1"});
+  ASSERT_EQ(trace_.lines().size(), 1u);
+  EXPECT_NE(trace_.lines()[0].find("damaged (a link, not a file)"), std::string::npos);
+}
+
+// A file that cannot be read is kept aside.
+TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAside) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  writeFile("Tobrin_Lodge_01", "{}");
+  fs::permissions(fileOf("Tobrin_Lodge_01"), fs::perms::none);
   auto stores = reopen();
   EXPECT_EQ(stores->open("Tobrin_Lodge_01").size(), 0u);
   EXPECT_EQ(filesInDir(), std::vector<std::string>{"Tobrin_Lodge_01.json.bad-1"});
@@ -307,7 +346,7 @@ TEST_F(StoreTest, ASpecialFileAtTheStorePathIsKeptAsideUnopened) {
   } cases[] = {
       {Special::NamedPipe, "a named pipe, not a file"},
       {Special::Socket, "a socket, not a file"},
-      {Special::DeviceLink, "a device, not a file"},
+      {Special::DeviceLink, "a link, not a file"},
   };
   const game::testing::HangGuard guard("opening a store over a special file");
   for (const auto& c : cases) {

@@ -253,6 +253,9 @@ TEST_F(Parts, TheJsonFormIsOneObjectPerCommandWithEmptyFieldsLeftOut) {
   label.rect = {0, 0, 5, 5};
   label.caption = "a keypad";
   label.icon = "input-numbers";
+  label.place = "wall";
+  label.size = "fixture";
+  label.tint = 0x2e7d32;
   DrawCommand text;
   text.op = Op::Text;
   text.rect = {420, 15, 120, 40};
@@ -274,7 +277,8 @@ TEST_F(Parts, TheJsonFormIsOneObjectPerCommandWithEmptyFieldsLeftOut) {
        R"([{"op":"shape","x":1.5,"y":-2.25,"w":10,"h":0,"kind":"item",)"
        R"("caption":"a \"brass\" key\\\u000a","icon":"old-key","mark":"open","number":"12","on":1}])"},
       {{label},
-       R"([{"op":"label","x":0,"y":0,"w":5,"h":5,"caption":"a keypad","icon":"input-numbers"}])"},
+       R"([{"op":"label","x":0,"y":0,"w":5,"h":5,"caption":"a keypad","icon":"input-numbers",)"
+       R"("place":"wall","size":"fixture","tint":"#2e7d32"}])"},
       {{bare}, R"([{"op":"shape","x":0,"y":1,"w":1,"h":1}])"},
       {{push, text, pop},
        R"([{"op":"clip","x":0,"y":90,"w":130,"h":345},)"
@@ -302,7 +306,8 @@ constexpr const char* kRooms = R"({
           { "name": "art", "symbol": "Art" },
           { "name": "spot", "symbol": { "kind": "hotspot", "frames": 2,
             "labels": [["shut", 1], ["open", 2]], "caption": "a cupboard", "icon": "cupboard",
-            "icons": [["open", "cupboard-open"]],
+            "icons": [["open", "cupboard-open"]], "place": "floor", "size": "furniture",
+            "tint": "#00ff00", "tints": [["open", "#0000ff"]],
             "children": [{ "name": "look", "x": 20, "y": 20, "symbol": "Art" }] } },
           { "name": "keypad", "symbol": { "caption": "a keypad", "icon": "keypad", "children": [
             { "name": "k1", "x": 300, "symbol": { "kind": "button", "caption": "a key", "icon": "key",
@@ -349,8 +354,12 @@ TEST_F(Parts, ARoomStandsForItsClipsPictureAndIconsComeWithTheirCaptions) {
   ASSERT_TRUE(look());
   EXPECT_EQ(look()->caption, "a cupboard");
   EXPECT_EQ(look()->icon, "cupboard");
+  EXPECT_EQ(look()->place, "floor") << "where it stands comes with the lent icon";
+  EXPECT_EQ(look()->size, "furniture");
+  EXPECT_EQ(look()->tint, 0x00ff00u);
   spot->gotoAndStop("open");
   EXPECT_EQ(look()->icon, "cupboard-open");
+  EXPECT_EQ(look()->tint, 0x0000ffu);
   list = drawStage(rt);
   const ClipPtr keypad = scene->find("keypad");
   EXPECT_EQ(commandOf(list, *keypad, Op::Label)->icon, "keypad");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/driver/game_hooks.h"
 #include "app/driver/program.h"
 #include "app/game/factory.h"
 #include "tests/robust/monkey.h"
@@ -146,6 +147,113 @@ TEST(HostileData, ASpecialFileAtASavePathIsKeptAsideAndTheLevelSaves) {
     EXPECT_NE(bytesOf(file).find("\"TIMECNT\""), std::string::npos);
   }
   fs::remove_all(dir);
+}
+
+// What may stand at a name the game reads or writes in its data folder.
+enum class Planted { NamedPipe, Socket, LinkOut, LinkToNull, Folder, LinkLoop };
+
+const char* nameOf(Planted p) {
+  switch (p) {
+    case Planted::NamedPipe:
+      return "a named pipe";
+    case Planted::Socket:
+      return "a socket";
+    case Planted::LinkOut:
+      return "a link to a file outside the folder";
+    case Planted::LinkToNull:
+      return "a link to /dev/null";
+    case Planted::Folder:
+      return "a folder with a file in it";
+    case Planted::LinkLoop:
+      return "a link loop";
+  }
+  return "?";
+}
+
+bool plant(Planted p, const fs::path& at, const fs::path& outsideFile) {
+  using game::testing::Special;
+  std::error_code ec;
+  switch (p) {
+    case Planted::NamedPipe:
+      return makeSpecial(Special::NamedPipe, at);
+    case Planted::Socket:
+      return makeSpecial(Special::Socket, at);
+    case Planted::LinkOut:
+      fs::create_symlink(outsideFile, at, ec);
+      return !ec;
+    case Planted::LinkToNull:
+      fs::create_symlink("/dev/null", at, ec);
+      return !ec;
+    case Planted::Folder:
+      fs::create_directories(at / "inside", ec);
+      return !ec;
+    case Planted::LinkLoop:
+      fs::create_symlink(at.filename(), at, ec);
+      return !ec;
+  }
+  return false;
+}
+
+// Every kind of special file at every name the game uses in its data folder
+// (a save, its temporary name, the terminal's keys file and its temporary
+// name): nothing hangs, nothing outside the folder is written, the save and
+// the keys are written as regular files, and what stood at a real name is
+// kept aside as it was.
+TEST(HostileData, NoSpecialFileAtAnyNameOfTheDataFolderHangsOrLeadsOutOfIt) {
+  static const platform::AssetLibrary library =
+      platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
+  const fs::path base = game::testing::uniqueTestDir("tl-hostile-names");
+  const fs::path data = base / "data";
+  const fs::path outside = base / "outside" / "victim";
+  const struct {
+    const char* name;
+    bool real;  // a real name (kept aside), not a temporary one (removed)
+  } names[] = {{"Tobrin_Lodge_01.json", true},
+               {"Tobrin_Lodge_01.json.tmp", false},
+               {"terminal-keys.json", true},
+               {"terminal-keys.json.new", false}};
+  const game::testing::HangGuard guard("a save over a special file");
+  for (const auto& n : names) {
+    for (const Planted kind : {Planted::NamedPipe, Planted::Socket, Planted::LinkOut,
+                               Planted::LinkToNull, Planted::Folder, Planted::LinkLoop}) {
+      SCOPED_TRACE(std::string(nameOf(kind)) + " at " + n.name);
+      fs::remove_all(base);
+      fs::create_directories(data);
+      fs::create_directories(outside.parent_path());
+      std::ofstream(outside) << "not the game's";
+      const fs::path at = data / n.name;
+      ASSERT_TRUE(plant(kind, at, outside));
+      const auto plantedType = fs::symlink_status(at).type();
+      {
+        Game g(library, data);
+        driver::Driver terminal(g.runtime(), driver::gameHooks(g.main().shared_from_this()),
+                                {.keysFile = (data / "terminal-keys.json").string()});
+        terminal.type("");
+        for (const auto& line : toStartPage(1)) g.driver().command(line);
+        for (const char* line : {"tap level.play_btn", "step 2", "app away", "step 1"})
+          g.driver().command(line);
+        terminal.type("");
+        const auto& trace = g.runtime().trace().lines();
+        for (const auto& t : trace) EXPECT_EQ(t.find("flush failed"), std::string::npos) << t;
+      }
+      EXPECT_EQ(bytesOf(outside), "not the game's");
+      EXPECT_EQ(fs::symlink_status(outside).type(), fs::file_type::regular);
+      const fs::path save = data / "Tobrin_Lodge_01.json";
+      const fs::path keys = data / "terminal-keys.json";
+      ASSERT_EQ(fs::symlink_status(save).type(), fs::file_type::regular);
+      EXPECT_NE(bytesOf(save).find("\"TIMECNT\""), std::string::npos);
+      ASSERT_EQ(fs::symlink_status(keys).type(), fs::file_type::regular);
+      EXPECT_TRUE(nlohmann::json::parse(bytesOf(keys)).contains("places"));
+      fs::path aside = at;
+      aside += ".bad-1";
+      if (n.real || kind == Planted::Folder) {
+        EXPECT_EQ(fs::symlink_status(aside).type(), plantedType) << "kept aside as it was";
+      } else {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at))) << "the temporary name is left free";
+      }
+    }
+  }
+  fs::remove_all(base);
 }
 
 // A whole record with a key of no record's, padded to the bound: its progress

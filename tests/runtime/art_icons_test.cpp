@@ -9,9 +9,12 @@ namespace {
 
 TEST(ArtIcons, EveryThingHasAnIconOfTheSetAndEverySceneARoom) {
   const auto lib = platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
-  // The set is the npm package that scripts/setup.sh packages installs.
-  const std::set<std::string> set = loadIconSet(TL_ICON_SET);
+  // The sets are the npm packages that scripts/setup.sh packages installs.
+  std::set<std::string> set = loadIconSet(TL_ICON_SET);
   ASSERT_GT(set.size(), 1000u);
+  const std::set<std::string> objects = loadIconSet(TL_GAME_ICON_SET, "game-icons");
+  ASSERT_TRUE(objects.count("game-icons:locked-chest"));
+  set.insert(objects.begin(), objects.end());
   for (const std::string& line : unpicturedArt(lib, set)) ADD_FAILURE() << line;
 }
 
@@ -70,6 +73,40 @@ TEST(ArtIcons, AMissingIconOrRoomOrAnUnknownIconNamesTheFileAndTheSymbol) {
     });
     EXPECT_TRUE(found) << mentions[0] << " not reported in " << ::testing::PrintToString(missing);
   }
+}
+
+// Every thing in a scene or a view, however deep, says where it stands and
+// its size class; a view inside a scene is checked as its own room, a thing
+// shared by two rooms is named once, and controls (arrows, buttons) and
+// what lies outside every room need neither.
+TEST(ArtIcons, AThingInARoomWithoutAPlaceOrASizeIsNamed) {
+  platform::AssetLibrary lib;
+  lib.addText(R"({"symbols": {
+    "Chest": {"box": [0, 0, 9, 9], "kind": "hotspot", "caption": "a chest", "icon": "c",
+              "place": "floor", "size": "furniture",
+              "children": [{"name": "obj1_0", "symbol": "Key"}, {"name": "v", "symbol": "View"}]},
+    "Key": {"box": [0, 0, 9, 9], "kind": "item", "caption": "a key", "icon": "k", "size": "item"},
+    "Lamp": {"box": [0, 0, 9, 9], "kind": "lamp", "caption": "a lamp", "icon": "l", "place": "wall"},
+    "Arrow": {"box": [0, 0, 9, 9], "kind": "arrow", "caption": "go left", "icon": "a"},
+    "Hole": {"box": [0, 0, 9, 9], "caption": "a keyhole", "icon": "h"},
+    "Loose": {"box": [0, 0, 9, 9], "kind": "item", "caption": "a cog", "icon": "g"},
+    "View": {"kind": "view", "caption": "the chest", "room": {"box": [0, 0, 9, 9], "wall": "#000000"},
+             "children": [{"name": "hitMc", "symbol": "Hole"}, {"name": "obj1_0", "symbol": "Key"}]},
+    "L1_Clip1": {"caption": "the hall", "room": {"box": [0, 0, 9, 9], "wall": "#ffffff"},
+      "children": [{"name": "m1", "symbol": "Chest"}, {"name": "m2", "symbol": "Lamp"},
+                   {"name": "left", "symbol": "Arrow"}]}}})",
+              "rooms.json");
+  lib.validate();
+  const std::vector<std::string> missing = unpicturedArt(lib, {"c", "k", "l", "a", "h", "g"});
+  const std::set<std::string> expected = {
+      "rooms.json: symbol 'Key': item 'a key' in 'L1_Clip1' has no place (floor, wall or surface)",
+      "rooms.json: symbol 'Lamp': lamp 'a lamp' in 'L1_Clip1' has no size (furniture, fixture or "
+      "item)",
+      "rooms.json: symbol 'Hole': target 'a keyhole' in 'View' has no place (floor, wall or "
+      "surface) and no size (furniture, fixture or item)",
+  };
+  EXPECT_EQ(std::set<std::string>(missing.begin(), missing.end()), expected);
+  EXPECT_EQ(missing.size(), expected.size());
 }
 
 TEST(ArtIcons, AnUnreadableIconSetIsAnError) {

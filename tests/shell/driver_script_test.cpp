@@ -11,6 +11,7 @@
 #include "app/driver/driver.h"
 #include "app/driver/game_hooks.h"
 #include "app/driver/program.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "shell_fixture.h"
 #include "tests/support/special_files.h"
@@ -245,9 +246,12 @@ TEST_F(DriverTest, IgnoredLinesQuoteTheLineCleanAndCut) {
       {"a byte that is not UTF-8, NUL and an escape", std::string("tap a\xff\0\x1b[2J", 11),
        "ignored: no clip a\\xff\\x00\\x1b[2J on the main timeline (a\\xff\\x00\\x1b[2J)\n"},
       {"a command name", std::string("d\0nce", 5), "ignored: unknown command d\\x00nce\n"},
+      // The cut mark counts the bytes of what is quoted, not of the message.
       {"a long path", "tree " + longPath,
-       "ignored: no clip " + longPath.substr(0, 500 - 8) + "... (" +
-           std::to_string(8 + 2 * longPath.size() + 24) + " bytes)\n"},
+       "ignored: no clip " + longPath.substr(0, 500) + "... (5000 bytes) on the main timeline (" +
+           longPath.substr(0, 500) + "... (5000 bytes))\n"},
+      {"a long command name", std::string(65536, 'c'),
+       "ignored: unknown command " + std::string(500, 'c') + "... (65536 bytes)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -443,7 +447,8 @@ TEST_F(ProgramTest, UnusableArgumentsExitWithStatus2AndSayWhy) {
        "the data folder " + file + "/data cannot be made: Not a directory"},
       {{"--settings", "/dev/zero"}, "settings /dev/zero: a device, not a file"},
       {{"--settings", hugeSettings}, "settings " + hugeSettings + ": larger than 65536 bytes"},
-      {{"--script", "/dev/zero"}, "script /dev/zero: line 1 is longer than 65536 bytes"},
+      {{"--script", "/dev/zero"}, "cannot read script /dev/zero: a device, not a file"},
+      {{"--script", "/proc/self/mem"}, "cannot read script /proc/self/mem: cannot be read: "},
       {{"--assets", (dir_ / "none").string()}, "unusable assets:"},
       {{"--assets", (dir_ / "dup").string()}, dupLabel + ": symbol 'Doc': duplicate label 'a1'"},
       {{"--assets", (dir_ / "nodoc").string()}, "unusable assets: " + (dir_ / "nodoc").string()},
@@ -512,6 +517,36 @@ TEST_F(ProgramTest, AByteOrderMarkIsSkipped) {
   const std::string settings = write("bom.json", bom + R"({"privacyLink": "https://x.example"})");
   const Result withSettings = runWith({"--settings", settings}, lines);
   EXPECT_EQ(withSettings.status, 0) << withSettings.err;
+}
+
+// A line ends in "\n", "\r\n" or a lone "\r" alike.
+TEST_F(ProgramTest, LinesEndInANewlineACarriageReturnOrBoth) {
+  const Result plain = runWith({}, "wait 100\ndump\ntap nowhere\n");
+  ASSERT_EQ(plain.status, 0);
+  for (const std::string end : {"\r\n", "\r"}) {
+    SCOPED_TRACE(end == "\r" ? "CR" : "CR LF");
+    const Result r = runWith({}, "wait 100" + end + "dump" + end + "tap nowhere" + end);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, plain.out);
+    const Result fromFile = runWith({"--script", write("ends.script", "wait 100" + end + "dump")});
+    EXPECT_EQ(fromFile.out, plain.out.substr(0, plain.out.find('\n') + 1));
+  }
+}
+
+// A data folder whose files' paths would pass the system's limit is refused
+// at start, as one that cannot be made: every save in it would fail.
+TEST_F(ProgramTest, ADataFolderWhosePathsAreTooLongIsRefused) {
+  const std::size_t length = platform::longestPath() - 20;
+  std::filesystem::path deep = dir_;
+  while (deep.string().size() + 1 + 200 < length) deep /= std::string(200, 'd');
+  deep /= std::string(length - deep.string().size() - 1, 'e');
+  ASSERT_EQ(deep.string().size(), length);
+  const Result r = runWith({"--data-dir", deep.string()}, "dump\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("the data folder " + deep.string() + " has too long a path"),
+            std::string::npos)
+      << r.err;
 }
 
 // The terminal plays on when the data folder cannot be made, and says at

@@ -19,6 +19,8 @@ function fixture(symbols) {
     icons: { door: { body: "<path d='M0 0'/>" }, key: { body: "<g/>", width: 30 }, hammer: { body: "<b/>" } },
   };
   fs.writeFileSync(path.join(dir, "set.json"), JSON.stringify(set));
+  const other = { prefix: "shapes", width: 512, height: 512, icons: { chest: { body: "<c/>" }, key: { body: "<k/>" } } };
+  fs.writeFileSync(path.join(dir, "shapes.json"), JSON.stringify(other));
   return dir;
 }
 
@@ -45,5 +47,29 @@ test("a name the set lacks writes nothing and is named with its file and symbol"
   assert.equal(run.status, 1);
   assert.match(run.stderr, /level1\/scene\.json: symbol 'Box\/k': icon 'kye' is not in the set/);
   assert.equal(fs.existsSync(out), false);
+  fs.rmSync(dir, { recursive: true });
+});
+
+test("a name with a prefix is taken from that set, keeping its size", () => {
+  const dir = fixture({
+    Chest: { icon: "shapes:chest" },
+    Key: { icon: "key" },
+    Box: { icon: "shapes:box" },
+    Odd: { icon: "other:chest" },
+  });
+  const out = path.join(dir, "icons.json");
+  const args = [script, path.join(dir, "assets"), path.join(dir, "set.json"), path.join(dir, "shapes.json"), out];
+  let run = spawnSync("node", args, { encoding: "utf8" });
+  assert.equal(run.status, 1);
+  assert.match(run.stderr, /symbol 'Box': icon 'shapes:box' is not in the set 'shapes'/);
+  assert.match(run.stderr, /symbol 'Odd': icon 'other:chest' names no icon set given/);
+  fs.writeFileSync(path.join(dir, "assets", "level1", "scene.json"),
+    JSON.stringify({ symbols: { Chest: { icon: "shapes:chest" }, Key: { icon: "key" } } }));
+  run = spawnSync("node", args, { encoding: "utf8" });
+  assert.equal(run.status, 0, run.stderr);
+  assert.deepEqual(JSON.parse(fs.readFileSync(out, "utf8")).icons, {
+    key: { body: "<g/>", width: 30 },
+    "shapes:chest": { body: "<c/>", width: 512, height: 512 },
+  });
   fs.rmSync(dir, { recursive: true });
 });

@@ -53,4 +53,38 @@ for script in "${scripts[@]}"; do
     status=1
   fi
 done
+
+# The same input reaches both as the native driver takes it: a script on
+# standard input, and the data folder of the environment (HOME); a data
+# folder the node driver cannot name as the native one does is refused.
+level1="$work/save.script"  # level 1 started and saved as the app goes away
+printf '%s\n' 'wait 3000' 'tap play_btn' 'step 1' 'tap next_btns' 'step 1' 'tap L1' 'step 2' \
+  'tap level.play_btn' 'step 2' 'app away' 'step 1' 'dump' >"$level1"
+mkdir -p "$work/home-native" "$work/home-web"
+HOME="$work/home-native" XDG_DATA_HOME='' "$native" <"$level1" >"$work/stdin-native.out"
+HOME="$work/home-web" XDG_DATA_HOME='' node --no-experimental-fetch "$web" <"$level1" \
+  >"$work/stdin-web.out"
+saves="/.local/share/tobrin-lodge/Tobrin_Lodge_01.json"
+if ! cmp -s "$work/stdin-native.out" "$work/stdin-web.out"; then
+  echo "same_dumps: a script on standard input: the builds differ" >&2
+  status=1
+elif [[ ! -f "$work/home-native$saves" ]] ||
+  ! cmp -s "$work/home-native$saves" "$work/home-web$saves"; then
+  echo "same_dumps: the data folder from HOME: the builds saved differently ($saves)" >&2
+  status=1
+else
+  echo "same_dumps: a script on standard input, saved below HOME: the same in both builds"
+fi
+odd="$work/data-"$'\xff'
+set +e
+node --no-experimental-fetch "$web" --data-dir "$odd" --script "$level1" >/dev/null 2>"$work/odd.err"
+odd_status=$?
+set -e
+if ((odd_status != 2)) || ! grep -q 'is not UTF-8' "$work/odd.err" || [[ -e "$odd" ]]; then
+  echo "same_dumps: a data folder whose name is not UTF-8: status $odd_status, not refused:" >&2
+  cat "$work/odd.err" >&2
+  status=1
+else
+  echo "same_dumps: a data folder whose name is not UTF-8: refused by the node driver"
+fi
 exit "$status"

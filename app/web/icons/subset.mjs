@@ -1,10 +1,13 @@
 // Writes the icons the asset library names, and only those, as one Iconify
 // JSON file for the page:
-//   node subset.mjs ASSETS_DIR ICON_SET_JSON OUT_JSON
+//   node subset.mjs ASSETS_DIR ICON_SET_JSON [MORE_ICON_SET_JSON...] OUT_JSON
 // ASSETS_DIR is read like the game reads it (every *.json below it, inline
-// symbols included); every `icon` and every name in `icons` must be in the
+// symbols included); every `icon` and every name in `icons` must be in a
 // set, else nothing is written and the exit status is 1, naming the file and
-// the symbol.
+// the symbol. A name without a colon is the first set's ("old-key"); one
+// with a colon is another set's by its prefix ("game-icons:locked-chest").
+// The output keys the icons by the library's names and gives each the width
+// and height of its own set where they differ from the first set's.
 import fs from "node:fs";
 import path from "node:path";
 
@@ -48,33 +51,50 @@ function namedIcons(assetsDir) {
   return named;
 }
 
-function subset(set, named) {
+function subset(sets, named) {
+  const [first, ...others] = sets;
+  const width = first.width ?? 16, height = first.height ?? 16;
   const icons = {};
   const missing = [];
   for (const name of [...named.keys()].sort()) {
-    if (Object.hasOwn(set.icons, name)) icons[name] = set.icons[name];
-    else missing.push(`${named.get(name)}: icon '${name}' is not in the set '${set.prefix}'`);
+    const colon = name.indexOf(":");
+    const set = colon < 0 ? first : others.find((s) => s.prefix === name.slice(0, colon));
+    const own = colon < 0 ? name : name.slice(colon + 1);
+    if (!set) {
+      missing.push(`${named.get(name)}: icon '${name}' names no icon set given`);
+    } else if (Object.hasOwn(set.icons, own)) {
+      const icon = { ...set.icons[own] };
+      if (!icon.width && (set.width ?? 16) !== width) icon.width = set.width ?? 16;
+      if (!icon.height && (set.height ?? 16) !== height) icon.height = set.height ?? 16;
+      icons[name] = icon;
+    } else {
+      missing.push(`${named.get(name)}: icon '${name}' is not in the set '${set.prefix}'`);
+    }
   }
-  return {
-    missing,
-    json: { prefix: set.prefix, width: set.width ?? 16, height: set.height ?? 16, icons },
-  };
+  return { missing, json: { prefix: first.prefix, width, height, icons } };
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(import.meta.url).pathname)) {
-  const [assetsDir, setFile, outFile] = process.argv.slice(2);
-  if (!outFile) {
-    console.error("usage: node subset.mjs ASSETS_DIR ICON_SET_JSON OUT_JSON");
+  const args = process.argv.slice(2);
+  if (args.length < 3) {
+    console.error("usage: node subset.mjs ASSETS_DIR ICON_SET_JSON [MORE_ICON_SET_JSON...] OUT_JSON");
     process.exit(2);
   }
-  let set;
-  try {
-    set = JSON.parse(fs.readFileSync(setFile, "utf8"));
-  } catch (e) {
-    console.error(`${setFile}: ${e.message} (scripts/setup.sh packages installs the icon set)`);
-    process.exit(1);
+  const [assetsDir, ...setFiles] = args;
+  const outFile = setFiles.pop();
+  const sets = [];
+  for (const setFile of setFiles) {
+    try {
+      const set = JSON.parse(fs.readFileSync(setFile, "utf8"));
+      if (!set || typeof set.icons !== "object" || typeof set.prefix !== "string")
+        throw new Error("no Iconify icon set (a prefix and icons)");
+      sets.push(set);
+    } catch (e) {
+      console.error(`${setFile}: ${e.message} (scripts/setup.sh packages installs the icon sets)`);
+      process.exit(1);
+    }
   }
-  const { missing, json } = subset(set, namedIcons(assetsDir));
+  const { missing, json } = subset(sets, namedIcons(assetsDir));
   if (missing.length > 0) {
     for (const line of missing) console.error(line);
     process.exit(1);

@@ -1,0 +1,1275 @@
+// The layout: draw commands -> the boxes a backend paints (contract in layout.h).
+#include "platform/layout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+#include "platform/font.h"
+#include "platform/json_out.h"
+
+namespace platform::layout {
+
+namespace {
+
+using render::DrawCommand;
+using render::Op;
+
+// The page's ad banner strip, centred at the bottom of the stage whenever a
+// banner is on show: the band keeps clear of it.
+constexpr double kBannerW = 468, kBannerH = 44;
+
+// A look's part in the layout: whether its body hides what lies under it,
+// and whether a thing of it with a picture is drawn as the picture alone.
+struct Look {
+  const char* kind;
+  bool opaque;
+  bool bare;
+  double radius;
+};
+constexpr Look kLooks[] = {
+    {"button", true, false, 14}, {"arrow", false, false, 40},  {"hotspot", false, true, 12},
+    {"view", true, false, 10},   {"item", true, false, 10},    {"note", true, false, 4},
+    {"target", false, true, 10}, {"lock", true, false, 10},    {"wheel", true, false, 8},
+    {"switch", true, false, 8},  {"lamp", true, false, 40},    {"door", true, true, 6},
+    {"panel", false, false, 10}, {"dialog", false, false, 0},  {"popup", false, false, 0},
+    {"ad", false, false, 6},     {"backdrop", true, false, 0}, {"text", false, false, 6},
+    {"", false, true, 8},
+};
+
+const Look& lookOf(const std::string& kind) {
+  for (const Look& l : kLooks)
+    if (kind == l.kind) return l;
+  return kLooks[std::size(kLooks) - 1];
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x + a.w > b.x + 0.5 && b.x + b.w > a.x + 0.5 && a.y + a.h > b.y + 0.5 &&
+         b.y + b.h > a.y + 0.5;
+}
+bool within(const Rect& a, const Rect& b) {
+  return a.x >= b.x - 0.5 && a.y >= b.y - 0.5 && a.x + a.w <= b.x + b.w + 0.5 &&
+         a.y + a.h <= b.y + b.h + 0.5;
+}
+Rect unite(const Rect& a, const Rect& b) {
+  const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+// A caption's short form: without its article, up to its first comma, colon
+// or dash ("a small notebook - read it": "small notebook").
+std::string shortLabel(const std::string& text) {
+  std::string t = text;
+  for (const char* article : {"a ", "an ", "the ", "A ", "An ", "The "}) {
+    const std::string a = article;
+    if (t.rfind(a, 0) == 0) {
+      t = t.substr(a.size());
+      break;
+    }
+  }
+  std::size_t cut = std::string::npos;
+  for (const char* sep : {" - ", ", ", ": "}) cut = std::min(cut, t.find(sep));
+  return cut != std::string::npos && cut >= 3 ? t.substr(0, cut) : t;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::string w;
+  for (const char ch : text) {
+    if (ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r') {
+      if (!w.empty()) out.push_back(std::move(w));
+      w.clear();
+    } else {
+      w += ch;
+    }
+  }
+  if (!w.empty()) out.push_back(std::move(w));
+  return out;
+}
+
+// A text laid out: its lines at `size`, as wide and high as they stand
+// (stage units); `cut`: it did not fit with its words whole.
+struct Fit {
+  double size = 0;
+  std::vector<std::string> lines;
+  double width = 0, height = 0;
+  bool bold = false;
+  bool cut = false;
+};
+
+// Where something of the screen lies, for the placing of texts.
+struct Spot {
+  Rect r;
+  int i;
+  bool opaque;
+  bool says;  // it carries a caption or a text
+};
+
+class Layouter {
+ public:
+  Layouter(const std::vector<DrawCommand>& cmds, Screen& out) : cmds_(cmds), out_(out) {}
+
+  void run() {
+    const int first = firstSeen();
+    layerStarts(first);
+    spotsOf(first);
+    groups(first);
+    int depth = 0;
+    std::vector<Rect> clips;
+    for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
+      const DrawCommand& c = cmds_[i];
+      at_ = i;
+      if (layerAt(i) != layer_) {
+        flush();
+        layer_ = layerAt(i);
+        floor_ = out_.layers[layer_].from;
+        placed_.clear();
+      }
+      switch (c.op) {
+        case Op::Shape:
+          shape(c, clips.empty() ? nullptr : &clips.back());
+          break;
+        case Op::Room:
+          room(c);
+          break;
+        case Op::Text:
+          text(c);
+          break;
+        case Op::Label:
+          groupLabel(c, c.caption);
+          break;
+        case Op::Glow: {
+          Box& b = push(Paint::Glow, c.rect);
+          b.color = c.color;
+          b.alpha = c.alpha;
+          b.blur = std::max(4.0, (c.blur > 0 ? c.blur : 6) * 1.5);
+          break;
+        }
+        case Op::PushClip:
+          ++depth;
+          clips.push_back(c.rect);
+          push(Paint::Clip, c.rect);
+          break;
+        case Op::PopClip:
+          if (depth > 0) {
+            --depth;
+            clips.pop_back();
+            push(Paint::Unclip, c.rect);
+          }
+          break;
+      }
+    }
+    while (depth-- > 0) push(Paint::Unclip, {});
+    flush();
+    band();
+  }
+
+ private:
+  // ---------------------------------------------------------------- measuring
+
+  double lineH(double size) const { return size * kLine * out_.ky; }
+  double width(const std::string& s, double size, bool bold) const {
+    return font::width(s, bold ? font::Weight::Bold : font::Weight::Regular) * size * out_.kx;
+  }
+
+  // Lines of `text` that fit `w` at `size`, words kept whole (a word too long
+  // stands alone), or with `breakWords` cut by characters.
+  std::vector<std::string> wrap(const std::string& text, double w, double size, bool bold,
+                                bool breakWords) const {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& word : words(text)) {
+      const std::string tryLine = line.empty() ? word : line + " " + word;
+      if (line.empty() || width(tryLine, size, bold) <= w) {
+        line = tryLine;
+      } else {
+        lines.push_back(line);
+        line = word;
+      }
+      while (breakWords && line.size() > 1 && width(line, size, bold) > w) {
+        std::size_t cut = line.size() - 1;
+        while (cut > 1 && width(line.substr(0, cut), size, bold) > w) --cut;
+        // never inside a UTF-8 sequence
+        while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80) --cut;
+        lines.push_back(line.substr(0, cut));
+        line = line.substr(cut);
+      }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+  }
+
+  double widest(const std::vector<std::string>& lines, double size, bool bold) const {
+    double w = 0;
+    for (const auto& l : lines) w = std::max(w, width(l, size, bold));
+    return w;
+  }
+
+  // The largest size from `maxSize` down to `minSize` at which `text` wraps
+  // into w x h with its words whole; failing that, the smallest size with
+  // words cut, the lines that still do not fit left out and the last one
+  // shown ending in an ellipsis (`cut`).
+  Fit fit(const std::string& text, double w, double h, double maxSize, double minSize,
+          bool bold) const {
+    Fit f;
+    f.bold = bold;
+    double size = std::max(minSize, std::floor(maxSize));
+    for (;;) {
+      f.lines = wrap(text, w, size, bold, false);
+      if (f.lines.size() * lineH(size) <= h + 0.01 && widest(f.lines, size, bold) <= w + 0.01)
+        break;
+      if (size <= minSize) {
+        f.lines = wrap(text, w, size, bold, true);
+        f.cut = true;
+        break;
+      }
+      size = std::max(minSize, std::floor(size * 0.92));
+    }
+    f.size = size;
+    const auto room = static_cast<std::size_t>(std::max(1.0, std::floor(h / lineH(size) + 0.01)));
+    if (f.lines.size() > room) {
+      f.lines.resize(room);
+      std::string& last = f.lines.back();
+      while (last.size() > 1 && width(last + "\u2026", size, bold) > w) {
+        last.pop_back();
+        while (!last.empty() && (static_cast<unsigned char>(last.back()) & 0xc0) == 0x80)
+          last.pop_back();
+      }
+      last += "\u2026";
+      f.cut = true;
+    }
+    f.width = widest(f.lines, size, bold);
+    f.height = f.lines.size() * lineH(size);
+    return f;
+  }
+
+  // One line at the largest size from maxSize down to minSize that fits w.
+  std::optional<Fit> oneLine(const std::string& text, double w, double h, double maxSize,
+                             double minSize, bool bold) const {
+    for (double size = std::floor(maxSize); size >= minSize - 0.01;
+         size = std::floor(size * 0.92)) {
+      const double tw = width(text, size, bold);
+      if (tw <= w + 0.01 && lineH(size) <= h + 0.01) {
+        Fit f;
+        f.size = size;
+        f.bold = bold;
+        f.lines = {text};
+        f.width = tw;
+        f.height = lineH(size);
+        return f;
+      }
+      if (size <= minSize) break;
+      if (std::floor(size * 0.92) < minSize) size = minSize / 0.92 + 1;
+    }
+    return std::nullopt;
+  }
+
+  // ---------------------------------------------------------------- boxes
+
+  Box& push(Paint p, const Rect& r) {
+    Box& b = out_.boxes.emplace_back();
+    b.paint = p;
+    b.rect = r;
+    b.of = at_;
+    b.layer = layer_;
+    return b;
+  }
+
+  // The lines of `f` centred on (cx, cy).
+  void lines(const Fit& f, double cx, double cy, const std::string& look, Role role) {
+    const double step = lineH(f.size), top = cy - f.height / 2;
+    const double asc = font::ascent(f.bold ? font::Weight::Bold : font::Weight::Regular);
+    for (std::size_t k = 0; k < f.lines.size(); ++k) {
+      const double w = width(f.lines[k], f.size, f.bold);
+      Box& b = push(Paint::Text, {cx - w / 2, top + k * step, w, step});
+      b.text = f.lines[k];
+      b.size = f.size;
+      b.bold = f.bold;
+      b.role = role;
+      b.look = look;
+      b.baseline = top + k * step + asc * f.size * out_.ky;
+    }
+  }
+
+  Rect inkOf(const Fit& f, const Rect& box) const {
+    return {box.x + (box.w - f.width) / 2, box.y + (box.h - f.height) / 2, f.width, f.height};
+  }
+
+  void plate(const Rect& r) { push(Paint::Plate, r).look = "plate"; }
+
+  // ---------------------------------------------------------------- the screen's layers
+
+  bool fillsStage(const Rect& r) const {
+    return r.x <= 0 && r.y <= 0 && r.x + r.w >= out_.stageW && r.y + r.h >= out_.stageH;
+  }
+
+  std::string kindOf(const DrawCommand& c) const {
+    std::string kind = c.kind;
+    if (fillsStage(c.rect)) {
+      if (kind.empty()) return "backdrop";
+      if (kind == "hotspot") return "view";  // the zoom picture of a hotspot, named after it
+    }
+    return std::string(lookOf(kind).kind) == kind ? kind : "";
+  }
+
+  bool isScreen(const DrawCommand& c) const {
+    return (c.op == Op::Shape || c.op == Op::Room) && fillsStage(c.rect);
+  }
+
+  // The last opaque picture that fills the stage outside any clip hides all
+  // before it: the layout starts there.
+  int firstSeen() const {
+    int depth = 0, first = 0;
+    for (int i = 0; i < static_cast<int>(cmds_.size()); ++i) {
+      const DrawCommand& c = cmds_[i];
+      if (c.op == Op::PushClip)
+        ++depth;
+      else if (c.op == Op::PopClip)
+        depth = std::max(0, depth - 1);
+      else if (depth == 0 && isScreen(c) && (c.op == Op::Room || lookOf(kindOf(c)).opaque))
+        first = i;
+    }
+    return first;
+  }
+
+  // Whether command `c` covers what lies under it: a screen, a dialog, a
+  // pop-up, or a note or close-up of an eighth of the stage or more.
+  bool covers(const DrawCommand& c, int depth) const {
+    if (c.op != Op::Shape && c.op != Op::Room) return false;
+    if (depth == 0 && fillsStage(c.rect)) return true;
+    const std::string kind = kindOf(c);
+    const bool big = c.rect.w * c.rect.h >= out_.stageW * out_.stageH / 8;
+    return big && (kind == "dialog" || kind == "popup" || kind == "note" || kind == "view" ||
+                   kind == "ad" || c.op == Op::Room);
+  }
+
+  void layerStarts(int first) {
+    int depth = 0;
+    layerOf_.assign(cmds_.size(), 0);
+    for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
+      const DrawCommand& c = cmds_[i];
+      if (c.op == Op::PushClip) ++depth;
+      if (c.op == Op::PopClip) depth = std::max(0, depth - 1);
+      if (i == first || covers(c, depth)) {
+        Layer l;
+        l.from = i;
+        l.kind = i == first && c.op != Op::Shape && c.op != Op::Room ? "" : kindOf(c);
+        if (c.op == Op::Room) l.kind = c.kind.empty() ? "room" : c.kind;
+        l.caption = c.caption;
+        l.rect = c.rect;
+        out_.layers.push_back(l);
+      }
+      layerOf_[i] = static_cast<int>(out_.layers.size()) - 1;
+    }
+  }
+  int layerAt(int i) const { return layerOf_[i]; }
+
+  void spotsOf(int first) {
+    for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
+      const DrawCommand& c = cmds_[i];
+      if ((c.op == Op::Shape || c.op == Op::Text || c.op == Op::Label || c.op == Op::Room) &&
+          c.rect.w > 0 && c.rect.h > 0 && !fillsStage(c.rect))
+        spots_.push_back({c.rect, i, c.op != Op::Shape || lookOf(kindOf(c)).opaque,
+                          !c.caption.empty() || c.op == Op::Text});
+    }
+  }
+
+  // Rows and grids of like parts: three or more things of one kind and one
+  // caption, side by side in one clip. Each gets one label, beside the whole.
+  static const Clip* thingOf(const DrawCommand& c) {
+    if (!c.clip) return nullptr;
+    // a plain picture showing its parent's caption stands for the parent
+    if (c.clip->caption().empty() && c.clip->parent() && c.clip->parent()->caption() == c.caption)
+      return c.clip->parent().get();
+    return c.clip;
+  }
+  void groups(int first) {
+    std::map<std::tuple<const Clip*, std::string, std::string>, std::vector<int>> by;
+    for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
+      const DrawCommand& c = cmds_[i];
+      if (c.op != Op::Shape || c.caption.empty() || fillsStage(c.rect)) continue;
+      const Clip* thing = thingOf(c);
+      if (!thing || !thing->parent()) continue;
+      by[{thing->parent().get(), kindOf(c), c.caption}].push_back(i);
+    }
+    groupOf_.assign(cmds_.size(), -1);
+    for (auto& [key, members] : by) {
+      if (members.size() < 3) continue;
+      Rect all = cmds_[members.front()].rect;
+      for (int m : members) all = unite(all, cmds_[m].rect);
+      const int g = static_cast<int>(groups_.size());
+      groups_.push_back({members.back(), all, std::get<2>(key)});
+      for (int m : members) groupOf_[m] = g;
+    }
+  }
+
+  // ---------------------------------------------------------------- free places
+
+  void place(const Rect& r) { placed_.push_back({r, at_, true, true}); }
+
+  // Whether `r` lies on the stage over nothing drawn but what holds it
+  // whole. (What lies under an opaque thing that holds `r` whole is not seen
+  // there.)
+  bool free(const Rect& r) const {
+    if (!within(r, {2, 2, out_.stageW - 4, out_.stageH - 4})) return false;
+    int holder = floor_;
+    for (const Spot& s : spots_)
+      if (s.opaque && within(r, s.r) && s.i <= at_) holder = std::max(holder, s.i);
+    for (const Spot& s : spots_)
+      if (s.i > holder && overlaps(r, s.r) && !within(r, s.r)) return false;
+    for (const Spot& p : placed_)
+      if (p.i >= holder && overlaps(r, p.r)) return false;
+    return true;
+  }
+
+  // Whether `r`, inside the thing of command `i`, meets a thing drawn over it.
+  bool meetsChild(const Rect& r, int i) const {
+    for (const Spot& s : spots_)
+      if (s.i > i && overlaps(r, s.r) && !within(r, s.r)) return true;
+    return false;
+  }
+
+  // Whether a thing drawn over `c` covers it with a caption of its own.
+  bool toldOver(const DrawCommand& c) const {
+    for (const Spot& s : spots_)
+      if (s.i > at_ && s.says && within(s.r, c.rect) && s.r.w * s.r.h >= c.rect.w * c.rect.h * 0.6)
+        return true;
+    return false;
+  }
+
+  // ---------------------------------------------------------------- labels beside things
+
+  struct Pending {
+    Fit fit;
+    Rect box;
+    int i;
+    Role role;
+  };
+
+  Rect clampX(Rect r) const {
+    r.x = std::max(2.0, std::min(r.x, out_.stageW - 2 - r.w));
+    return r;
+  }
+
+  // `text` on a plate beside `r` (under, right, over, left; then by the
+  // clip it lies in), where nothing else lies. False when there is no such
+  // place.
+  bool beside(const Rect& r, const std::string& text, double min, const Rect* clip,
+              std::vector<double> widths, Role role) {
+    if (widths.empty()) widths = {std::max(170.0, std::min(300.0, r.w * 1.8)), 230, 160, 120};
+    const double padX = 7 * out_.kx, padY = 3 * out_.ky;
+    for (const double wd : widths) {
+      const Fit f = fit(text, wd - 2 * padX, lineH(min) * 3 + 1, 24, min, false);
+      if (f.cut) continue;
+      const double w = f.width + 2 * padX, h = f.height + 2 * padY;
+      const double cx = r.x + r.w / 2 - w / 2, cy = r.y + r.h / 2 - h / 2;
+      const double gx = 4 * out_.kx, gy = 3 * out_.ky;
+      std::vector<Rect> cands = {{cx, r.y + r.h + gy, w, h},
+                                 {r.x + r.w + gx, cy, w, h},
+                                 {cx, r.y - h - gy, w, h},
+                                 {r.x - w - gx, cy, w, h}};
+      if (clip) {
+        cands.push_back({clip->x + clip->w + gx, r.y, w, h});
+        cands.push_back({clip->x - w - gx, r.y, w, h});
+      }
+      // a little further off, along each side
+      for (const double d : {0.5, 1.0}) {
+        cands.push_back({r.x, r.y + r.h + gy + d * h, w, h});
+        cands.push_back({r.x + r.w - w, r.y + r.h + gy + d * h, w, h});
+        cands.push_back({r.x, r.y - h - gy - d * h, w, h});
+        cands.push_back({r.x + r.w + gx, cy + d * h, w, h});
+        cands.push_back({r.x - w - gx, cy + d * h, w, h});
+        cands.push_back({r.x + r.w + gx, cy - d * h, w, h});
+        cands.push_back({r.x - w - gx, cy - d * h, w, h});
+      }
+      for (Rect c : cands) {
+        c = clampX(c);
+        if (!free(c)) continue;
+        place(c);
+        pending_.push_back({f, c, at_, role});
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool besides(const Rect& r, const std::string& text, double min, const Rect* clip,
+               const std::vector<double>& widths, Role role) {
+    if (beside(r, text, min, clip, widths, role)) return true;
+    const std::string s = shortLabel(text);
+    return s != text && beside(r, s, min, clip, widths, role);
+  }
+
+  // The last resort: the short label on a plate over the thing's own
+  // middle, as small as reads.
+  void onItself(const Rect& r, const std::string& text, double min, Role role) {
+    const std::string s = shortLabel(text);
+    const double padX = 7 * out_.kx, padY = 3 * out_.ky;
+    const Fit f = fit(s, std::max(r.w, 200.0) - 2 * padX, lineH(min) * 2 + 1, min, min, false);
+    Rect box{r.x + r.w / 2 - (f.width + 2 * padX) / 2, r.y + r.h / 2 - (f.height + 2 * padY) / 2,
+             f.width + 2 * padX, f.height + 2 * padY};
+    box = clampX(box);
+    box.y = std::max(2.0, std::min(box.y, out_.stageH - 2 - box.h));
+    place(box);
+    pending_.push_back({f, box, at_, role});
+  }
+
+  // The labels placed beside things, drawn over the layer.
+  void flush() {
+    const int keep = at_;
+    for (const Pending& p : pending_) {
+      at_ = p.i;
+      plate(p.box);
+      lines(p.fit, p.box.x + p.box.w / 2, p.box.y + p.box.h / 2, "plate", p.role);
+    }
+    at_ = keep;
+    pending_.clear();
+  }
+
+  // ---------------------------------------------------------------- titles
+
+  Rect titleBand() const { return {150, 80, out_.stageW - 300, 80}; }
+
+  // A title in `band` (the screen's title band: under the row of buttons and
+  // counters at the top, or at the very top), at the largest size at which
+  // some place is free; `below`: under that box.
+  Rect title(const std::string& text, bool onPlate, const Rect* below, const Rect& band,
+             bool stageBand, const std::string& look) {
+    std::vector<double> tops;
+    if (below)
+      tops = {below->y + below->h + 2};
+    else if (stageBand)
+      tops = {band.y, 16, 24 + (band.y - 24) / 2};
+    else
+      tops = {band.y};
+    std::optional<std::pair<Fit, Rect>> first;
+    const double padX = 12 * out_.kx, padY = 3 * out_.ky;
+    for (double size = 26; size >= kMinText; size -= 3) {
+      const Fit f = fit(text, band.w - 2 * padX, band.h - 8, size, kMinText, false);
+      const double w = f.width + 2 * padX, h = f.height + 2 * padY, x = band.x + (band.w - w) / 2;
+      for (const double top : tops) {
+        const Rect cand{x, top, w, h};
+        if (!first) first = {f, cand};
+        if (free(cand)) return paintTitle(f, cand, onPlate, look);
+      }
+    }
+    return paintTitle(first->first, first->second, onPlate, look);
+  }
+
+  Rect paintTitle(const Fit& f, const Rect& box, bool onPlate, const std::string& look) {
+    place(box);
+    if (onPlate) plate(box);
+    lines(f, box.x + box.w / 2, box.y + box.h / 2, onPlate ? "plate" : look, Role::Title);
+    return box;
+  }
+
+  // ---------------------------------------------------------------- rooms
+
+  void room(const DrawCommand& c) {
+    if (c.rect.empty()) return;
+    Box& b = push(Paint::Room, c.rect);
+    b.look = "room";
+    b.wall = c.wall;
+    b.floor = c.floor;
+    b.trim = c.trim;
+    b.pattern = c.pattern;
+    const double floorY =
+        c.floorY > c.rect.y && c.floorY < c.rect.y + c.rect.h ? c.floorY : c.rect.y + c.rect.h;
+    b.floorY = floorY;
+    const double wallH = floorY - c.rect.y;
+    if (c.light == "window") window(c, wallH);
+    if (c.light == "lamp") lamp(c, wallH);
+    const bool whole = fillsStage(c.rect);
+    const Rect band =
+        whole ? titleBand()
+              : Rect{c.rect.x + 8, c.rect.y + 8, c.rect.w - 16, std::min(80.0, c.rect.h / 4)};
+    std::optional<Rect> head;
+    if (!c.caption.empty()) head = title(c.caption, true, nullptr, band, whole, "plate");
+    if (!c.mark.empty()) {
+      const Rect none{0, band.y, 0, 0};
+      title(c.mark, true, head ? &*head : &none, band, whole, "plate");
+    }
+  }
+
+  // Whether `r` is clear of everything of the room's layer.
+  bool clearOfLayer(const Rect& r) const {
+    for (const Spot& s : spots_)
+      if (s.i > at_ && layerAt(s.i) == layer_ && overlaps(r, s.r)) return false;
+    return within(r, {0, 0, out_.stageW, out_.stageH});
+  }
+
+  // The window where nothing of the room lies: the first of a few places on
+  // the wall, large then smaller; none when every place is taken.
+  void window(const DrawCommand& c, double wallH) {
+    const Rect& r = c.rect;
+    for (const double scale : {1.0, 0.75, 0.55}) {
+      const double ww = std::min(200.0, r.w * 0.16) * scale,
+                   wh = std::min(170.0, wallH * 0.4) * scale;
+      for (const double fx : {0.72, 0.5, 0.28, 0.86, 0.1, 0.6, 0.4}) {
+        for (const double fy : {0.28, 0.12, 0.45}) {
+          const Rect frame{r.x + r.w * fx - 8, r.y + wallH * fy - 8, ww + 16, wh + 16};
+          if (frame.x + frame.w > r.x + r.w || frame.y + frame.h > r.y + wallH) continue;
+          if (!clearOfLayer(frame)) continue;
+          Box& b = push(Paint::Window, frame);
+          b.trim = c.trim;
+          spots_.push_back({frame, at_, true, false});
+          return;
+        }
+      }
+    }
+  }
+
+  // The hanging lamp where neither it nor its cord meets anything of the
+  // room; none in a room that shows lamps of its own (a puzzle's).
+  void lamp(const DrawCommand& c, double wallH) {
+    const Rect& r = c.rect;
+    for (const Spot& s : spots_)
+      if (s.i > at_ && layerAt(s.i) == layer_ && cmds_[s.i].kind == "lamp") return;
+    for (const double fx : {0.5, 0.38, 0.62, 0.25, 0.75, 0.12, 0.88}) {
+      const double lx = r.x + r.w * fx, ly = r.y + wallH * 0.3;
+      const double hw = 34 * out_.kx, top = 22 * out_.ky, bulb = 12 * out_.ky;
+      const Rect shade{lx - hw, ly - top, 2 * hw, top + bulb};
+      const Rect cord{lx - 2, r.y, 4, ly - top - r.y};
+      if (!clearOfLayer(shade) || !clearOfLayer(cord)) continue;
+      Box& b = push(Paint::Lamp, shade);
+      b.trim = c.trim;
+      b.cordTop = r.y;
+      spots_.push_back({shade, at_, true, false});
+      spots_.push_back({cord, at_, true, false});
+      return;
+    }
+  }
+
+  // ---------------------------------------------------------------- things
+
+  // The number a part goes by, in a round badge at its top left corner:
+  // only the numbers of parts a clue or an instruction names (buttons,
+  // switches, lamps, cells), never those of items and notes.
+  void badge(const DrawCommand& c, const Rect& in) {
+    if (c.number.empty() || c.kind == "item" || c.kind == "note") return;
+    const double size = kMinName;
+    const double d = std::max(size * 1.25, width(c.number, size, true) / out_.kx + 8);
+    const double bw = d * out_.kx, bh = d * out_.ky;
+    const Rect r{in.x + 2, in.y + 2, bw, bh};
+    Box& b = push(Paint::Badge, r);
+    b.on = c.on;
+    b.look = c.on ? "badge-on" : "badge";
+    Fit f;
+    f.size = size;
+    f.bold = true;
+    f.lines = {c.number};
+    f.width = width(c.number, size, true);
+    f.height = lineH(size);
+    lines(f, r.x + r.w / 2, r.y + r.h / 2, b.look, Role::Number);
+  }
+
+  void stateBadge(const Rect& in, const std::string& what) {
+    const double d = std::max(16.0, std::min(32.0, std::min(in.w / out_.kx, in.h / out_.ky) / 2.5));
+    const double w = d * out_.kx, h = d * out_.ky;
+    push(Paint::State, {in.x + in.w - w, in.y + in.h - h, w, h}).text = what;
+  }
+
+  // A picture's box: square in true units, as large as fits `in`, centred.
+  Rect squareIn(const Rect& in) const {
+    const double side = std::min(in.w / out_.kx, in.h / out_.ky);
+    const double w = side * out_.kx, h = side * out_.ky;
+    return {in.x + (in.w - w) / 2, in.y + (in.h - h) / 2, w, h};
+  }
+
+  static Role nameRole(const std::string& kind) {
+    return kind == "item" || kind == "note" ? Role::Name : Role::Caption;
+  }
+  static double minFor(const std::string& kind) {
+    return kind == "item" || kind == "note" ? kMinName : kMinText;
+  }
+
+  void body(const DrawCommand& c, const std::string& kind) {
+    Box& b = push(Paint::Shape, c.rect);
+    b.look = kind;
+    b.on = c.on;
+    b.radius = lookOf(kind).radius;
+  }
+
+  void shape(const DrawCommand& c, const Rect* clip) {
+    if (c.rect.empty()) return;
+    const std::string kind = kindOf(c);
+    const Look& look = lookOf(kind);
+    if (fillsStage(c.rect)) {
+      body(c, kind);
+      std::optional<Rect> head;
+      if (!c.caption.empty()) head = title(c.caption, false, nullptr, titleBand(), true, kind);
+      if (!c.mark.empty()) {
+        const Rect none{0, titleBand().y, 0, 0};
+        title(c.mark, false, head ? &*head : &none, titleBand(), true, kind);
+      }
+      return;
+    }
+    const bool pictured = !c.icon.empty();
+    if (!(pictured && look.bare)) body(c, kind);
+    if (pictured) {
+      picture(c, kind, clip);
+      return;
+    }
+    if (c.caption.empty()) {
+      badge(c, c.rect);
+      return;
+    }
+    if (kind == "panel" && c.rect.h < out_.stageH * 0.9) {
+      tab(c);
+    } else if (c.rect.h > 2.5 * c.rect.w && c.rect.w < 70) {
+      // a strip's arrow: an arrow head the way it scrolls, the caption beside
+      const bool down = c.caption.find("down") != std::string::npos ||
+                        c.caption.find("next") != std::string::npos;
+      Box& b = push(Paint::Chevron, squareIn(c.rect));
+      b.dir = down ? 1 : -1;
+      b.look = kind;
+      if (!besides(c.rect, c.caption, kMinText, clip, {}, Role::Label))
+        onItself(c.rect, c.caption, kMinText, Role::Label);
+    } else {
+      caption(c, kind, clip);
+    }
+    if (!c.mark.empty()) mark(c, kind);
+    badge(c, c.rect);
+  }
+
+  // A panel's caption on a plate over its top edge (its contents fill it).
+  void tab(const DrawCommand& c) {
+    const double h = lineH(kMinText) + 4 * out_.ky;
+    const Fit f = fit(c.caption, std::max(c.rect.w, 10.0) - 8, h, 20, kMinText, false);
+    const double w = std::min(std::max(c.rect.w, 10.0), f.width + 8);
+    const Rect box{c.rect.x + (c.rect.w - w) / 2, c.rect.y - h - 2, w, h};
+    if (free(box)) {
+      place(box);
+      plate(box);
+      lines(f, box.x + box.w / 2, box.y + box.h / 2, "plate", Role::Label);
+    } else if (!besides(c.rect, c.caption, kMinText, nullptr, {}, Role::Label)) {
+      onItself(c.rect, c.caption, kMinText, Role::Label);
+    }
+  }
+
+  // A caption inside a stand-in shape: there when it fits at a size that
+  // reads and clear of what lies on the shape, else beside it, else its
+  // short form on itself.
+  void caption(const DrawCommand& c, const std::string& kind, const Rect* clip) {
+    if (toldOver(c)) return;
+    if (groupOf_[at_] >= 0) return groupMember(c);
+    const double pad = std::min({8.0, c.rect.w / 8, c.rect.h / 8});
+    Rect box{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
+    if (!c.number.empty() && kind != "item" && kind != "note") {
+      const double under = (kMinName * 1.25 + 4) * out_.ky;
+      box.y += under;
+      box.h -= under;
+    }
+    if (!c.mark.empty()) box.h *= 0.7;
+    const double min = minFor(kind);
+    if (box.w > 4 && box.h > 4) {
+      const Fit f =
+          fit(c.caption, box.w, box.h, std::min(26.0, box.h / (kLine * out_.ky)), min, false);
+      const Rect ink = inkOf(f, box);
+      if (!f.cut && f.height <= box.h + 0.5 && !meetsChild(ink, at_)) {
+        place(ink);
+        lines(f, box.x + box.w / 2, box.y + box.h / 2, kind, nameRole(kind));
+        return;
+      }
+    }
+    if (!besides(c.rect, c.caption, min, clip, {}, nameRole(kind)))
+      onItself(c.rect, c.caption, min, nameRole(kind));
+  }
+
+  // A thing drawn as its picture: the icon in its box, the caption under it
+  // (beside it in a wide shape), else beside the thing.
+  void picture(const DrawCommand& c, const std::string& kind, const Rect* clip) {
+    const Look& look = lookOf(kind);
+    const double pad = std::min({6.0, c.rect.w / 10, c.rect.h / 10});
+    const Rect inner{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
+    const double min = minFor(kind);
+    const bool grouped = groupOf_[at_] >= 0;
+    const bool labelled = !c.caption.empty() && !grouped && !toldOver(c);
+    Rect iconBox = inner;
+    std::optional<Fit> under;
+    Rect labelBox;
+    if (labelled) {
+      const double padX = 5 * out_.kx;
+      if (inner.w / out_.kx >= inner.h / out_.ky * 1.6) {
+        // a wide shape: the picture at the left, the caption beside it
+        const Rect sq = squareIn({inner.x, inner.y, inner.h / out_.ky * out_.kx, inner.h});
+        iconBox = sq;
+        labelBox = {sq.x + sq.w + 4, inner.y, inner.x + inner.w - sq.x - sq.w - 4, inner.h};
+        const Fit f = fit(c.caption, labelBox.w - 2 * padX, labelBox.h, 24, min, false);
+        if (!f.cut) under = f;
+      } else if (const auto one =
+                     oneLine(c.caption, inner.w - 2 * padX, inner.h * 0.45, 24, min, false)) {
+        const double lh = one->height + 4 * out_.ky;
+        labelBox = {inner.x, inner.y + inner.h - lh, inner.w, lh};
+        iconBox = {inner.x, inner.y, inner.w, inner.h - lh - 2};
+        under = one;
+      } else {
+        const Fit two = fit(c.caption, inner.w - 2 * padX,
+                            std::min(lineH(min) * 2 + 1, inner.h * 0.5), 24, min, false);
+        if (!two.cut) {
+          const double lh = two.height + 4 * out_.ky;
+          labelBox = {inner.x, inner.y + inner.h - lh, inner.w, lh};
+          iconBox = {inner.x, inner.y, inner.w, inner.h - lh - 2};
+          under = two;
+        }
+      }
+      if (under && meetsChild(inkOf(*under, labelBox), at_)) {
+        under.reset();
+        iconBox = inner;
+      }
+    }
+    const bool dark = kind == "lamp" && !c.on;
+    Box& pic = push(Paint::Picture, squareIn(iconBox));
+    pic.icon = c.icon;
+    pic.alpha = dark ? 0.45 : 1;
+    const Rect picR = pic.rect;
+    if (!c.mark.empty() && kind == "wheel") {
+      // a wheel's face over the middle of its picture
+      const double face = std::max(std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.6,
+                                   lineH(kMinName) / out_.ky + 6);
+      const Rect fb =
+          squareIn({picR.x + (picR.w - face * out_.kx) / 2, picR.y + (picR.h - face * out_.ky) / 2,
+                    face * out_.kx, face * out_.ky});
+      Box& b = push(Paint::Shape, fb);
+      b.look = "face";
+      b.radius = 6;
+      const Fit f = fit(c.mark, fb.w, fb.h, face * 0.8, kMinName, true);
+      lines(f, fb.x + fb.w / 2, fb.y + fb.h / 2, "face", Role::Mark);
+    } else if (kind == "switch") {
+      stateBadge(picR, c.on ? "up" : "down");
+    } else if (kind == "door" && c.on) {
+      stateBadge(picR, "open");
+    }
+    if (grouped) groupMember(c);
+    if (labelled) {
+      if (under) {
+        const Rect ink = inkOf(*under, labelBox);
+        if (look.bare) {
+          const Rect box{ink.x - 6 * out_.kx, ink.y - 2 * out_.ky, ink.w + 12 * out_.kx,
+                         ink.h + 4 * out_.ky};
+          place(box);
+          plate(box);
+          lines(*under, box.x + box.w / 2, box.y + box.h / 2, "plate", nameRole(kind));
+        } else {
+          place(ink);
+          lines(*under, labelBox.x + labelBox.w / 2, labelBox.y + labelBox.h / 2, kind,
+                nameRole(kind));
+        }
+      } else if (!besides(c.rect, c.caption, min, clip, {}, nameRole(kind))) {
+        onItself(c.rect, c.caption, min, nameRole(kind));
+      }
+    }
+    badge(c, c.rect);
+  }
+
+  // A part of a group: its number only (the group's label comes with the
+  // last part).
+  void groupMember(const DrawCommand& c) {
+    (void)c;
+    const Group& g = groups_[groupOf_[at_]];
+    if (g.last != at_) return;
+    groupLabel({}, g.caption, &g.rect);
+  }
+
+  // The caption of a group (a keypad, a row of tiles) on a plate beside it,
+  // or along its top inside when there is no such place.
+  void groupLabel(const DrawCommand& c, const std::string& text, const Rect* over = nullptr) {
+    const Rect r = over ? *over : c.rect;
+    if (text.empty() || !(r.w > 0)) return;
+    const double wide = std::min(out_.stageW - 40, std::max(r.w, 360.0));
+    if (besides(r, text, kMinText, nullptr, {wide, std::max(r.w, 300.0), 240}, Role::Label)) return;
+    const double w = std::max(r.w, 360.0), h = lineH(kMinText) + 10 * out_.ky;
+    const double x = std::max(0.0, std::min(r.x + r.w / 2 - w / 2, out_.stageW - w));
+    const Rect box{x, r.y >= h + 6 ? r.y - h - 6 : r.y + 4, w, h};
+    const Fit f = fit(text, w - 8, h - 4, 24, kMinText, false);
+    place(box);
+    pending_.push_back({f, box, at_, Role::Label});
+  }
+
+  void mark(const DrawCommand& c, const std::string& kind) {
+    const Rect& r = c.rect;
+    if (kind == "wheel") {
+      const double top = c.caption.empty() ? 0 : r.h * 0.36;
+      const Rect box{r.x + 4, r.y + top, r.w - 8, r.h - top - 4};
+      const Fit f = fit(c.mark, box.w, box.h, std::min(box.h / out_.ky, box.w / out_.kx) * 0.9,
+                        kMinName, true);
+      lines(f, box.x + box.w / 2, box.y + box.h / 2, kind, Role::Mark);
+      return;
+    }
+    const Rect b{r.x + 3, r.y + r.h * 0.7, r.w - 6, r.h * 0.3 - 2};
+    const Fit f =
+        fit(c.mark, b.w, b.h, std::max(kMinText, std::min(24.0, r.h * 0.26)), kMinText, true);
+    if (f.cut || f.height > b.h + 0.5 || meetsChild(inkOf(f, b), at_)) {
+      // no room for the word: the state as a badge (the fill tells it too)
+      if (kind == "switch") stateBadge(r, c.on ? "up" : "down");
+      if (kind == "door" && c.on) stateBadge(r, "open");
+      return;
+    }
+    place(inkOf(f, b));
+    lines(f, b.x + b.w / 2, b.y + b.h / 2, kind, Role::Mark);
+  }
+
+  // ---------------------------------------------------------------- text fields
+
+  // A text field: its heading (what it is) at the top when there is room,
+  // else beside the box; its text on one line in the box, or in a box grown
+  // around it (over nothing else where it can) when the line does not fit;
+  // broken across lines only when one line does not fit the stage.
+  void text(const DrawCommand& c) {
+    if (c.rect.w > 0 && c.rect.h > 0) {
+      Rect box = c.rect;
+      const double padX = std::min(6.0, c.rect.h / 6) * out_.kx,
+                   padY = std::min(6.0, c.rect.h / 6) * out_.ky;
+      const double headH = c.caption.empty() ? 0 : lineH(kMinText) + 2 * out_.ky;
+      const bool headIn = !c.caption.empty() && box.h - 2 * padY - headH >= lineH(kMinName);
+      const double codeH = box.h - 2 * padY - (headIn ? headH : 0);
+      std::optional<Fit> code = oneLine(c.text, box.w - 2 * padX, codeH, 34, kMinName, true);
+      if (!code) {
+        // grow the box: as wide as the line at the smallest size a code
+        // reads, and as high as it needs, centred where it was
+        const double size = kMinName;
+        const double lw = width(c.text, size, true);
+        if (lw + 2 * padX <= out_.stageW - 40) {
+          Fit f;
+          f.size = size;
+          f.bold = true;
+          f.lines = {c.text};
+          f.width = lw;
+          f.height = lineH(size);
+          // the largest size that fits the grown box's height
+          const double w = std::max(c.rect.w, lw + 2 * padX + 8 * out_.kx);
+          const double h =
+              std::max(c.rect.h, f.height + 2 * padY + (headIn ? headH : 0) + 8 * out_.ky);
+          box = grown(c.rect, w, h);
+          code = f;
+        } else {
+          const double w = out_.stageW - 40;
+          const Fit f = fit(c.text, w - 2 * padX, out_.stageH - 40, 30, kMinName, true);
+          box = grown(c.rect, w, std::max(c.rect.h, f.height + 2 * padY + (headIn ? headH : 0)));
+          code = f;
+        }
+      }
+      place(box);
+      Box& b = push(Paint::Shape, box);
+      b.look = "text";
+      b.radius = 6;
+      Rect inside{box.x + padX, box.y + padY, box.w - 2 * padX, box.h - 2 * padY};
+      if (!c.caption.empty()) {
+        if (headIn) {
+          const Fit f = fit(c.caption, inside.w, headH, 22, kMinText, true);
+          lines(f, inside.x + inside.w / 2, inside.y + headH / 2, "text-head", Role::Heading);
+          inside.y += headH;
+          inside.h -= headH;
+        } else if (!besides(c.rect, c.caption, kMinText, nullptr, {}, Role::Heading)) {
+          onItself(c.rect, c.caption, kMinText, Role::Heading);
+        }
+      }
+      lines(*code, inside.x + inside.w / 2, inside.y + inside.h / 2, "text", Role::Code);
+      return;
+    }
+    // no box: one line from its corner, on a plate as wide as the text
+    const std::string line = (c.caption.empty() ? "" : c.caption + ": ") + c.text;
+    const double size = 28;
+    Fit f;
+    f.size = size;
+    f.bold = true;
+    f.lines = {line};
+    f.width = width(line, size, true);
+    f.height = lineH(size);
+    const Rect box{c.rect.x - 8 * out_.kx, c.rect.y - 6 * out_.ky, f.width + 16 * out_.kx,
+                   f.height + 12 * out_.ky};
+    place(box);
+    Box& b = push(Paint::Shape, box);
+    b.look = "text";
+    b.radius = 6;
+    lines(f, box.x + box.w / 2, box.y + box.h / 2, "text", Role::Code);
+  }
+
+  // A box of w x h around `r`'s centre, kept on the stage, moved where it
+  // lies over nothing else if such a place is near.
+  Rect grown(const Rect& r, double w, double h) const {
+    w = std::min(w, out_.stageW - 4);
+    h = std::min(h, out_.stageH - 4);
+    const auto keep = [&](Rect b) {
+      b.x = std::max(2.0, std::min(b.x, out_.stageW - 2 - b.w));
+      b.y = std::max(2.0, std::min(b.y, out_.stageH - 2 - b.h));
+      return b;
+    };
+    const Rect centred = keep({r.x + r.w / 2 - w / 2, r.y + r.h / 2 - h / 2, w, h});
+    for (const double dy : {0.0, -0.5, 0.5, -1.0, 1.0}) {
+      const Rect b = keep({centred.x, centred.y + dy * h, w, h});
+      if (freeOfOthers(b)) return b;
+    }
+    return centred;
+  }
+  // Whether `b` meets nothing drawn after the text's own command other than
+  // what it holds whole.
+  bool freeOfOthers(const Rect& b) const {
+    for (const Spot& s : spots_)
+      if (s.i > at_ && overlaps(b, s.r)) return false;
+    for (const Spot& p : placed_)
+      if (overlaps(b, p.r)) return false;
+    return true;
+  }
+
+  // ---------------------------------------------------------------- the band
+
+  // A strip for a line of words, as wide as it can be and low on the
+  // stage, over which nothing of the top layer lies (nor the ad banner).
+  void band() {
+    const double h = 52 * out_.ky, minW = 360;
+    const int top = static_cast<int>(out_.layers.size()) - 1;
+    std::vector<Rect> taken{
+        {(out_.stageW - kBannerW) / 2, out_.stageH - kBannerH, kBannerW, kBannerH}};
+    bool firstOfTop = true;
+    for (const Box& b : out_.boxes) {
+      if (b.layer != top || b.paint == Paint::Clip || b.paint == Paint::Unclip) continue;
+      if (firstOfTop) {
+        firstOfTop = false;  // the layer's own screen or view
+        continue;
+      }
+      taken.push_back(b.rect);
+    }
+    std::optional<Rect> best;
+    for (double y = out_.stageH - h - 4; y >= 4; y -= 6) {
+      std::vector<std::pair<double, double>> spans;
+      for (const Rect& t : taken)
+        if (t.y < y + h && t.y + t.h > y) spans.push_back({t.x, t.x + t.w});
+      std::sort(spans.begin(), spans.end());
+      double x = 8, widestX = 0, widestW = 0;
+      for (const auto& [a, e] : spans) {
+        if (a - x > widestW) {
+          widestW = a - x;
+          widestX = x;
+        }
+        x = std::max(x, e);
+      }
+      if (out_.stageW - 8 - x > widestW) {
+        widestW = out_.stageW - 8 - x;
+        widestX = x;
+      }
+      if (widestW >= minW) {
+        best = Rect{widestX, y, widestW, h};
+        break;
+      }
+    }
+    out_.band = best ? *best : Rect{8, out_.stageH - h - kBannerH - 4, out_.stageW - 16, h};
+  }
+
+  struct Group {
+    int last;
+    Rect rect;
+    std::string caption;
+  };
+
+  static constexpr double kLine = 1.24;  // the font's ascender plus descender, over its size
+
+  const std::vector<DrawCommand>& cmds_;
+  Screen& out_;
+  std::vector<int> layerOf_;
+  std::vector<int> groupOf_;
+  std::vector<Group> groups_;
+  std::vector<Spot> spots_;
+  std::vector<Spot> placed_;
+  std::vector<Pending> pending_;
+  int at_ = 0;
+  int layer_ = 0;
+  int floor_ = 0;
+};
+
+// ---------------------------------------------------------------- JSON
+
+using json_out::appendNumber;
+using json_out::appendString;
+
+void field(std::string& out, const char* name, const std::string& v) {
+  if (v.empty()) return;
+  out += ",\"";
+  out += name;
+  out += "\":";
+  appendString(out, v);
+}
+void field(std::string& out, const char* name, double v) {
+  out += ",\"";
+  out += name;
+  out += "\":";
+  appendNumber(out, v);
+}
+void rect(std::string& out, const Rect& r) {
+  field(out, "x", r.x);
+  field(out, "y", r.y);
+  field(out, "w", r.w);
+  field(out, "h", r.h);
+}
+void array(std::string& out, std::initializer_list<double> vs) {
+  out += '[';
+  bool first = true;
+  for (const double v : vs) {
+    if (!first) out += ',';
+    first = false;
+    appendNumber(out, v);
+  }
+  out += ']';
+}
+
+const char* paintName(Paint p) {
+  switch (p) {
+    case Paint::Room:
+      return "room";
+    case Paint::Window:
+      return "window";
+    case Paint::Lamp:
+      return "lamp";
+    case Paint::Shape:
+      return "shape";
+    case Paint::Plate:
+      return "plate";
+    case Paint::Picture:
+      return "picture";
+    case Paint::Badge:
+      return "badge";
+    case Paint::State:
+      return "state";
+    case Paint::Chevron:
+      return "chevron";
+    case Paint::Glow:
+      return "glow";
+    case Paint::Text:
+      return "text";
+    case Paint::Clip:
+      return "clip";
+    case Paint::Unclip:
+      return "unclip";
+  }
+  return "";
+}
+
+const char* roleName(Role r) {
+  switch (r) {
+    case Role::Title:
+      return "title";
+    case Role::Caption:
+      return "caption";
+    case Role::Label:
+      return "label";
+    case Role::Name:
+      return "name";
+    case Role::Code:
+      return "code";
+    case Role::Heading:
+      return "heading";
+    case Role::Number:
+      return "number";
+    case Role::Mark:
+      return "mark";
+  }
+  return "";
+}
+
+}  // namespace
+
+Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, double stageH,
+              View view) {
+  Screen s;
+  s.stageW = stageW;
+  s.stageH = stageH;
+  if (!(view.width > 0 && view.height > 0)) view = {stageW, stageH};
+  s.view = view;
+  const double sx = view.width / stageW, sy = view.height / stageH, k = std::min(sx, sy);
+  s.kx = k / sx;
+  s.ky = k / sy;
+  Layouter(commands, s).run();
+  return s;
+}
+
+double textWidth(const Screen& screen, const std::string& text, double size, bool bold) {
+  return font::width(text, bold ? font::Weight::Bold : font::Weight::Regular) * size * screen.kx;
+}
+
+std::string toJson(const Screen& s) {
+  std::string out;
+  out.reserve(s.boxes.size() * 96 + 256);
+  out += "{\"view\":";
+  array(out, {s.view.width, s.view.height});
+  out += ",\"unit\":";
+  array(out, {s.kx, s.ky});
+  out += ",\"band\":";
+  array(out, {s.band.x, s.band.y, s.band.w, s.band.h});
+  out += ",\"layers\":[";
+  for (std::size_t i = 0; i < s.layers.size(); ++i) {
+    const Layer& l = s.layers[i];
+    if (i) out += ',';
+    out += "{\"from\":";
+    appendNumber(out, l.from);
+    field(out, "kind", l.kind);
+    field(out, "caption", l.caption);
+    rect(out, l.rect);
+    out += '}';
+  }
+  out += "],\"boxes\":[";
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    if (i) out += ',';
+    out += "{\"paint\":\"";
+    out += paintName(b.paint);
+    out += '"';
+    rect(out, b.rect);
+    field(out, "of", b.of);
+    field(out, "layer", b.layer);
+    field(out, "look", b.look);
+    if (b.on) out += ",\"on\":1";
+    switch (b.paint) {
+      case Paint::Shape:
+        if (b.radius) field(out, "r", b.radius);
+        break;
+      case Paint::Picture:
+        field(out, "icon", b.icon);
+        if (b.alpha != 1) field(out, "alpha", b.alpha);
+        break;
+      case Paint::Text:
+        field(out, "text", b.text);
+        field(out, "size", b.size);
+        if (b.bold) out += ",\"bold\":1";
+        out += ",\"role\":\"";
+        out += roleName(b.role);
+        out += '"';
+        field(out, "base", b.baseline);
+        break;
+      case Paint::State:
+        field(out, "what", b.text);
+        break;
+      case Paint::Chevron:
+        field(out, "dir", b.dir);
+        break;
+      case Paint::Glow:
+        json_out::appendColour(out, "color", b.color);
+        field(out, "alpha", b.alpha);
+        field(out, "blur", b.blur);
+        break;
+      case Paint::Room:
+        json_out::appendColour(out, "wall", b.wall);
+        json_out::appendColour(out, "floor", b.floor);
+        json_out::appendColour(out, "trim", b.trim);
+        field(out, "pattern", b.pattern);
+        field(out, "floor_y", b.floorY);
+        break;
+      case Paint::Window:
+        json_out::appendColour(out, "trim", b.trim);
+        break;
+      case Paint::Lamp:
+        json_out::appendColour(out, "trim", b.trim);
+        field(out, "cord", b.cordTop);
+        break;
+      default:
+        break;
+    }
+    out += '}';
+  }
+  out += "]}";
+  return out;
+}
+
+}  // namespace platform::layout

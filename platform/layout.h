@@ -1,0 +1,168 @@
+// The layout: the renderer's draw commands (render.h) of one screen turned
+// into the boxes a drawing backend paints, every place decided here, every
+// text measured with the shipped font (font.h). A backend (the page's
+// app/web/canvas.js) paints the boxes in list order, each over the ones
+// before it, and decides nothing: no place, no size, no line break.
+//
+// Units. Every rectangle is in stage units (the stage is stretched to the
+// view: exact fit). Text sizes and a box's corner radius are in "true" units:
+// one true unit is as long on the screen across as up and down, and the
+// stage's shorter-scaled side has one true unit to a stage unit. `unit` =
+// (kx, ky): the stage units one true unit spans across and up (one of them
+// 1, the other at most 1). So a backend draws a text, and a picture's box is
+// already shaped so that its picture keeps its own proportions; boxes, plates
+// and hit areas stretch as the stage does.
+//
+// What a backend paints, box by box (Box::paint):
+//   Room     the wall (pattern, colour), the floor from `floorY`, the skirting
+//   Window   the room's window in `rect` (frame in `trim`)
+//   Lamp     the room's hanging lamp: its shade and bulb in `rect`, its cord
+//            from `cordTop` down to the shade, its light around it
+//   Shape    a thing's stand-in body: the look of `look` (a kind), lit when
+//            `on`, corners of radius `radius` (true units)
+//   Plate    a label's plate (light, see-through) under a text
+//   Picture  icon `icon` of the icon set, filling `rect` (already shaped to
+//            the icon's own aspect), at `alpha`
+//   Badge    a round badge filling `rect` (shaped round), dark or lit `on`
+//   State    a round state badge: `what` "up", "down" or "open"
+//   Chevron  an arrow head in `rect`, pointing down (`dir` 1) or up (-1)
+//   Glow     a halo `blur` wide around `rect`, in `color` at `alpha`
+//   Text     one line `text` from rect.x with its baseline at `baseline`,
+//            `size` true units, bold or not, in the ink of `look`; `rect` is
+//            the line's box, `role` what it is (see Role)
+//   Clip     from here on only what lies inside `rect` is seen; Unclip ends
+//            the newest Clip
+//
+// Layers. The screen is drawn in layers: the screen at the back (the first
+// command that hides all before it, as a scene over the backdrop), then each
+// view that covers what lies under it (a command filling the stage, a
+// dialog, a pop-up, a note or a close-up view of an eighth of the stage or
+// more) starts a new layer. All of a layer's boxes, labels beside things
+// included, are listed before the next layer's, so nothing of a covered
+// screen is drawn over the view that covers it.
+//
+// Where texts go, by what they are:
+//   - a screen's title (the caption of a command filling the stage) in the
+//     title band under the top row of buttons and counters, or at the top;
+//   - a thing with an icon: the picture in its box, the caption under it in
+//     the box when it fits at a size that reads, else on a plate beside it
+//     (under, right, over, left) where nothing else lies, else its short
+//     form there; a thing in a clipped strip (an inventory slot) has its
+//     name by its slot;
+//   - a row or grid of like parts (siblings of one kind and one caption):
+//     one label for the group beside it; each part shows the number it goes
+//     by, when it has one, in a badge at least the size a name reads;
+//   - a text field (a note's code, a counter): its text on one line when a
+//     line fits the box or a box grown around it over nothing else (a code
+//     is never broken across lines while one line fits the stage);
+//   - the numbers of items and notes (the game's own) are not drawn.
+// The room's window and lamp are drawn only where nothing of the room's
+// layer lies. Every text is at least kMinText true units high, names, codes
+// and numbers kMinName (12 CSS px at 844x390).
+//
+// `band`: a strip of the stage over which nothing of the top layer lies,
+// for a line of words over the screen (the page's feedback line).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/render.h"
+
+namespace platform::layout {
+
+// The smallest sizes of text, in true units.
+inline constexpr double kMinText = 20;
+inline constexpr double kMinName = 23;
+
+// The view's size (CSS px on a page); only its aspect counts, and what
+// one true unit spans there: min(width / stage width, height / stage height).
+struct View {
+  double width = 0, height = 0;
+};
+
+enum class Paint {
+  Room,
+  Window,
+  Lamp,
+  Shape,
+  Plate,
+  Picture,
+  Badge,
+  State,
+  Chevron,
+  Glow,
+  Text,
+  Clip,
+  Unclip
+};
+
+// What a text is (Text boxes' `role`).
+enum class Role {
+  Title,    // a screen's or a view's heading
+  Caption,  // a thing's caption in or under its picture
+  Label,    // a thing's or a group's caption on a plate beside it
+  Name,     // an item's or a note's name
+  Code,     // a text field's text (a clue's code, a counter's value)
+  Heading,  // what a text field is, over its text
+  Number,   // the number a part goes by, in its badge
+  Mark,     // a thing's state in words ("lit", "step 1 of 3", a wheel's face)
+};
+
+struct Box {
+  Paint paint = Paint::Shape;
+  Rect rect;
+  int of = -1;                // the draw command it comes from (-1: none)
+  int layer = 0;              // the layer it lies in
+  std::string look;           // Shape, Plate, Badge, Chevron, Text: the look (a kind, "plate", ...)
+  bool on = false;            // Shape, Badge: lit
+  double radius = 0;          // Shape: corner radius, true units
+  std::string icon;           // Picture
+  double alpha = 1;           // Picture, Glow
+  std::string text;           // Text: one line; State: "up", "down", "open"
+  double size = 0;            // Text: true units
+  bool bold = false;          // Text
+  Role role = Role::Caption;  // Text
+  double baseline = 0;        // Text: stage y
+  int dir = 1;                // Chevron
+  unsigned color = 0, wall = 0, floor = 0, trim = 0;  // Glow: color; Room, Window, Lamp: colours
+  std::string pattern;                                // Room
+  double floorY = 0;                                  // Room
+  double cordTop = 0;                                 // Lamp
+  double blur = 0;                                    // Glow
+};
+
+// A layer: from command `from` on; `covers`: the layers it lies over.
+struct Layer {
+  int from = 0;
+  std::string kind, caption;
+  Rect rect;
+};
+
+struct Screen {
+  double stageW = 0, stageH = 0;
+  View view;
+  double kx = 1, ky = 1;
+  std::vector<Box> boxes;
+  std::vector<Layer> layers;
+  Rect band;
+};
+
+// The boxes of `commands` (one screen, from render::drawStage) on a stage of
+// stageW x stageH shown in `view` (an empty view: the stage's own size).
+Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, double stageH,
+              View view);
+
+// The width of `text` at `size` true units, in stage units across.
+double textWidth(const Screen& screen, const std::string& text, double size, bool bold);
+
+// One line of JSON:
+//   {"view":[w,h],"unit":[kx,ky],"band":[x,y,w,h],
+//    "layers":[{"from":i,"kind":"..","caption":"..","x":..,"y":..,"w":..,"h":..},..],
+//    "boxes":[{"paint":"text","x":..,"y":..,"w":..,"h":..,"of":i,"layer":n,"text":"..",
+//              "size":23,"bold":1,"role":"code","look":"plate","base":..}, ...]}
+// Box fields are left out when empty or zero (but a box's rectangle, "of" and
+// "layer" are always given); "paint" and "role" are the lower-case names above.
+std::string toJson(const Screen& screen);
+
+}  // namespace platform::layout
