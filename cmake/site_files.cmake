@@ -5,7 +5,8 @@
 #    and a browser holding an unchanged one has no reason to fetch it again
 #    (the server may let it keep them for good; the page itself is always
 #    revalidated). A name stands in the page in double quotes, "canvas.js";
-#  - every file of the site gets a gzip copy beside it, "<file>.gz" (made
+#  - every file of the site (but those compressed already: fonts, pictures)
+#    gets a gzip copy beside it, "<file>.gz" (made
 #    again only when the file is newer), for a server that sends the
 #    compressed copy to a browser that accepts gzip; one whose file is gone
 #    is removed.
@@ -31,6 +32,8 @@ foreach(f IN LISTS files)
     if(NOT EXISTS "${source}")
       file(REMOVE "${f}")
     endif()
+  elseif(f MATCHES "\\.(woff2?|png|jpe?g|gif|webp)$")
+    continue()
   elseif(NOT EXISTS "${f}.gz" OR "${f}" IS_NEWER_THAN "${f}.gz")
     execute_process(COMMAND ${GZIP} -9 -n -k -f "${f}" RESULT_VARIABLE failed)
     if(failed)

@@ -28,6 +28,7 @@
   let firstDrawn = false;
   let dpr = 0;
   let shownAds = null;  // the ad stand-in's state over the kept picture the canvas shows
+  let frameLog = null;  // for the test hook's frames()
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -131,11 +132,12 @@
   // Most frames change nothing on the screen: when the game's picture is the
   // one kept from the frames before and the ad stand-in's is the same too,
   // the canvas already shows the frame and is left as it is.
+  // Returns the share of the canvas painted (0 when it was left as it was).
   function draw(frame) {
     if ((window.devicePixelRatio || 1) !== dpr) resize();
     const ads = JSON.stringify(frame.ads === undefined ? null : frame.ads);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-    if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.draw)) return;
+    if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.draw)) return 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, canvas.width, canvas.height);
@@ -145,6 +147,7 @@
     ctx.restore();
     drawAds(frame.ads);
     shownAds = window.TLCanvas.isKept(ctx, frame.draw) ? ads : null;
+    return 1;
   }
 
   // ------------------------------------------------------------ services
@@ -170,9 +173,17 @@
   // stalled frame moves it on by a quarter of a second at most).
   function tick(now) {
     if (stopped) return;
+    const t0 = performance.now();
     const frame = JSON.parse(api.frame(now));
     handle(frame.events);
-    draw(frame);
+    const painted = draw(frame);
+    if (frameLog) {
+      // the painting done, not only queued
+      if (painted > 0) ctx.getImageData(0, 0, 1, 1);
+      if (frameLog.length >= 20000) frameLog.splice(0, 10000);
+      frameLog.push({ t: t0, ms: performance.now() - t0, painted: painted,
+                      commands: frame.draw ? frame.draw.length : 0 });
+    }
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('tl-first-frame');
@@ -407,6 +418,14 @@
         return { x: r.left + c.x * r.width / stageW, y: r.top + c.y * r.height / stageH };
       },
       stage: () => ({ width: stageW, height: stageH }),
+      // The frames drawn since the last call: when each started, how long
+      // its step and painting took (ms), the share of the canvas it painted
+      // and its draw commands; logged from the first call on.
+      frames: () => {
+        const out = frameLog || [];
+        frameLog = [];
+        return out;
+      },
     };
   }
 
