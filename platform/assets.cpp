@@ -393,7 +393,7 @@ void AssetLibrary::validate() const {
   measureInstances();
 }
 
-void AssetLibrary::checkSymbols() const {
+void AssetLibrary::checkSymbols(bool named) const {
   for (const auto& [name, s] : symbols_) {
     std::set<std::string> seen;
     for (const auto& [label, frame] : s.labels) {
@@ -409,7 +409,7 @@ void AssetLibrary::checkSymbols() const {
     for (const auto& [label, tint] : s.labelTints) tints.emplace_back(label, "");
     checkLabelPairs(s, seen, tints, "tint");
     for (const Placement& p : s.children) {
-      if (!symbols_.count(p.symbol))
+      if (named && !symbols_.count(p.symbol))
         fail(s.file, name, "child '" + p.name + "' uses the unknown symbol '" + p.symbol + "'");
       if (p.from < 1 || p.to > s.frames || p.from > p.to)
         fail(s.file, name,

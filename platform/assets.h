@@ -144,7 +144,9 @@ class AssetLibrary {
   std::vector<std::string> sounds_;
   StageInfo stage_;
   std::string document_;
-  void checkSymbols() const;      // validate(): labels, spans, symbols named
+  // validate(): labels, spans and (with `named`) that the symbols children
+  // name are defined
+  void checkSymbols(bool named = true) const;
   void measureInstances() const;  // validate(): no cycle, nesting and clip bounds
   std::string stageFile_;
   std::string documentFile_;

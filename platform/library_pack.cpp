@@ -273,6 +273,9 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
     for (const auto& [label, tint] : s->labelTints) w.str(label), w.u32(tint);
     w.optRect(s->clipArea);
   }
+  // Their places in name order, so that they are read into the library's
+  // map one after another, each at its end.
+  for (const auto& [name, s] : lib.symbols_) w.u32(place.at(name));
 
   return seal(w.bytes, key);
 }
@@ -323,6 +326,8 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
   const std::size_t n = r.count(32);
   std::vector<std::string> names;
   std::vector<Size> sizes;
+  std::vector<Symbol> symbols;
+  symbols.reserve(n);
   names.reserve(n);
   sizes.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -374,12 +379,20 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
     s.clipArea = r.optRect();
     names.push_back(s.name);
     sizes.push_back(size);
-    if (!lib.symbols_.emplace(s.name, std::move(s)).second)
-      damaged("symbol '" + names.back() + "' given twice");
+    symbols.push_back(std::move(s));
+  }
+  std::vector<bool> taken(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint32_t i = r.u32();
+    if (i >= n || taken[i]) damaged("the symbols' order");
+    taken[i] = true;
+    const std::size_t before = lib.symbols_.size();
+    lib.symbols_.emplace_hint(lib.symbols_.end(), names[i], std::move(symbols[i]));
+    if (lib.symbols_.size() == before) damaged("symbol '" + names[i] + "' given twice");
   }
   if (!r.done()) damaged("bytes after the last symbol");
   try {
-    lib.checkSymbols();
+    lib.checkSymbols(false);
   } catch (const AssetError& e) {
     damaged(e.what());
   }
