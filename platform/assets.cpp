@@ -168,6 +168,19 @@ struct SymbolParser {
     if (r.has("place")) s.place = oneOf(r, "place", kPlaces);
     if (r.has("size")) s.size = oneOf(r, "size", kSizes);
     if (r.has("tint")) s.tint = colour(r, "tint");
+    s.ghost = r.boolean("ghost", false);
+    if (r.has("locks")) {
+      for (const Json& entry : r.array("locks")) {
+        LockSign lock;
+        if (!entry.is_array() || entry.size() != 3 || !entry[0].is_string() ||
+            !entry[1].is_string() || !entry[2].is_string() ||
+            !parseColour(entry[2].get<std::string>(), lock.tint))
+          r.wrong("locks", "a list of [label, icon name, \"#rrggbb\"] triples");
+        lock.label = entry[0].get<std::string>();
+        lock.icon = iconName(r, "locks", entry[1].get<std::string>());
+        s.labelLocks.push_back(std::move(lock));
+      }
+    }
     if (r.has("tints")) {
       for (const auto& [label, text] : labelPairs(r, "tints", "colour")) {
         unsigned value = 0;
@@ -408,6 +421,9 @@ void AssetLibrary::checkSymbols(bool named) const {
     std::vector<std::pair<std::string, std::string>> tints;
     for (const auto& [label, tint] : s.labelTints) tints.emplace_back(label, "");
     checkLabelPairs(s, seen, tints, "tint");
+    std::vector<std::pair<std::string, std::string>> locks;
+    for (const auto& lock : s.labelLocks) locks.emplace_back(lock.label, lock.icon);
+    checkLabelPairs(s, seen, locks, "lock");
     for (const Placement& p : s.children) {
       if (named && !symbols_.count(p.symbol))
         fail(s.file, name, "child '" + p.name + "' uses the unknown symbol '" + p.symbol + "'");

@@ -71,6 +71,11 @@ struct Symbol {
   // green strongbox green; 0xRRGGBB); per-label tints override it like icons.
   std::optional<unsigned> tint;
   std::vector<std::pair<std::string, unsigned>> labelTints;  // label -> 0xRRGGBB
+  // The lock shown on its picture while a label is current (a padlock in the
+  // colour of its key, a number lock, an open padlock); none on other labels.
+  std::vector<LockSign> labelLocks;
+  // Drawn as a ghost outline: the missing part that belongs here.
+  bool ghost = false;
   // The clip area, local coordinates: nothing of the children outside it is
   // seen or hit (the symbol's own picture is not cut).
   std::optional<Rect> clipArea;

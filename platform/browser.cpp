@@ -31,9 +31,31 @@ void Browser::open(const std::string& url, const std::string& window) {
     // An address as a trace line shows it: a long one is cut.
     trace_.line("browser: cannot open " + shownText(url, 200) + ": " + why);
   };
-  if (!isWebLink(url)) return failed("not an http: or https: link without control characters");
-  if (opener_.empty()) return;
-  if (const auto why = startOpener(opener_, url)) failed(*why);
+  Opening* opening = nullptr;
+  if (!opener_.empty()) {
+    opening = &openings_.emplace_back();
+    opening->url = url;
+  }
+  const auto refused = [&](const std::string& why) {
+    if (opening) {
+      opening->state = Opening::State::Failed;
+      opening->why = why;
+    }
+    failed(why);
+  };
+  if (!isWebLink(url)) return refused("not an http: or https: link without control characters");
+  if (!opening) return;
+  if (const auto why = startOpener(opener_, url, opening->pid)) refused(*why);
+}
+
+void Browser::checkOpeners() {
+  for (auto& o : openings_) {
+    if (o.state != Opening::State::Running) continue;
+    const auto outcome = openerOutcome(o.pid);
+    if (!outcome) continue;
+    o.state = outcome->empty() ? Opening::State::Opened : Opening::State::Failed;
+    if (!outcome->empty()) o.why = opener_ + " " + *outcome;
+  }
 }
 
 std::vector<std::string> Browser::takeNew() {

@@ -206,6 +206,14 @@ std::optional<unsigned> Clip::tint() const {
   return symbol_->tint;
 }
 
+const LockSign* Clip::lock() const {
+  if (symbol_->labelLocks.empty()) return nullptr;
+  const std::string label = currentLabel();
+  for (const LockSign& lock : symbol_->labelLocks)
+    if (lock.label == label) return &lock;
+  return nullptr;
+}
+
 const std::string& Clip::kind() const {
   return symbol_->kind;
 }

@@ -48,6 +48,14 @@ namespace platform {
 class Clip;
 class Runtime;
 struct Symbol;
+
+// A lock shown on a thing's picture while its clip stands at `label` (see
+// Symbol::labelLocks): an icon of the icon sets and its colour.
+struct LockSign {
+  std::string label;
+  std::string icon;
+  unsigned tint = 0;  // 0xRRGGBB
+};
 using ClipPtr = std::shared_ptr<Clip>;
 
 struct Point {
@@ -134,6 +142,9 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // The colour (0xRRGGBB) its single-colour icon is painted in, chosen like
   // the icon; none when the symbol gives none.
   std::optional<unsigned> tint() const;
+  // The lock shown on its picture while the current label is one of the
+  // symbol's `locks`; null otherwise.
+  const LockSign* lock() const;
   const std::string& kind() const;  // the symbol's kind, "" when not given
   bool isPlaying() const { return playing_; }
 

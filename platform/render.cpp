@@ -76,11 +76,16 @@ void stateOf(const Clip& clip, DrawCommand& cmd) {
   }
 }
 
-// Where the thing `clip` shows stands, its size class and its icon's tint.
+// Where the thing `clip` shows stands, its size class, its icon's tint, its
+// lock and whether it is a ghost.
 void pictureOf(const Clip& clip, DrawCommand& cmd) {
   cmd.place = clip.symbol().place;
   cmd.size = clip.symbol().size;
   cmd.tint = clip.tint();
+  const LockSign* lock = clip.lock();
+  cmd.lock = lock ? lock->icon : std::string();
+  cmd.lockTint = lock ? lock->tint : 0;
+  cmd.ghost = clip.symbol().ghost;
 }
 
 // A picture with neither a caption nor a kind of its own, other than "backdrop".
@@ -318,6 +323,11 @@ std::string toJson(const std::vector<DrawCommand>& commands) {
       appendField(out, "place", c.place);
       appendField(out, "size", c.size);
       if (c.tint) appendColour(out, "tint", *c.tint);
+      if (!c.lock.empty()) {
+        appendField(out, "lock", c.lock);
+        appendColour(out, "lock_tint", c.lockTint);
+      }
+      if (c.ghost) out += ",\"ghost\":1";
     }
     if (c.op == Op::Shape || c.op == Op::Room) {
       appendField(out, "mark", c.mark);

@@ -62,7 +62,8 @@
 // (`on`, `mark`) as a mark over the icon. With the icon come where the thing
 // is in its room and its size class (`place`, `size`: Symbol's kPlaces and
 // kSizes, "" when not given) and the colour a single-colour icon is painted
-// in (`tint`), lent like the icon.
+// in (`tint`), the lock shown on it (`lock`, `lockTint`) and whether it is a
+// ghost outline of a missing part (`ghost`), lent like the icon.
 //
 // State shown by frames (Shape::mark, Shape::on), by kind:
 //   "wheel"           mark = the face it shows (its frame number), unless a
@@ -120,6 +121,13 @@ struct DrawCommand {
   // Shape, Label, Room: the colour (0xRRGGBB) its single-colour icon is
   // painted in; none when the thing gives none.
   std::optional<unsigned> tint;
+  // Shape, Label, Room: the lock shown on its picture (an icon name, "" for
+  // none, and its colour: a padlock in its key's metal, a number lock, an
+  // open padlock), and whether it is drawn as a ghost outline (a missing
+  // part, in the place it goes).
+  std::string lock;
+  unsigned lockTint = 0;
+  bool ghost = false;
   // Room: the colours (0xRRGGBB) of the wall, the floor and the skirting
   // board, the wall's pattern (Symbol's kRoomPatterns), its light (a
   // "window", a "lamp" or "none") and the stage y where the floor starts
@@ -138,14 +146,15 @@ std::vector<DrawCommand> drawStage(const Runtime& runtime);
 // A compact JSON array, one object per command in list order, fields left out
 // when empty or zero (but a room's colours and floor_y, always given):
 //   {"op":"shape","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
-//    "place":"floor","size":"furniture","tint":"#rrggbb","mark":"..","number":"12","on":1}
+//    "place":"floor","size":"furniture","tint":"#rrggbb","lock":"..","lock_tint":"#rrggbb",
+//    "ghost":1,"mark":"..","number":"12","on":1}
 //   {"op":"room","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
 //    "mark":"..","number":"..","on":1,"wall":"#rrggbb","floor":"#rrggbb","trim":"#rrggbb",
 //    "pattern":"planks","light":"window","floor_y":..}
 //   {"op":"text","x":..,"y":..,"w":..,"h":..,"kind":"text","caption":"..","text":".."}
 //   {"op":"label","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
 //    "place":"..","size":"..","tint":"#rrggbb"}
-// (a room carries "place", "size" and "tint" too, as a shape does).
+// (a label and a room carry "place" to "ghost" too, as a shape does).
 //   {"op":"glow","x":..,"y":..,"w":..,"h":..,"color":"#rrggbb","alpha":..,"blur":..}
 //   {"op":"clip","x":..,"y":..,"w":..,"h":..}
 //   {"op":"unclip"}

@@ -235,12 +235,24 @@ bool isWebLink(std::string_view url);
 // (isWebLink) reach the opener: as they begin with their scheme, none can be
 // taken for an option (openers such as xdg-open know no "--"). An address
 // refused (opener or not) and an opener that cannot be started each write a
-// trace line; what the opener does once it runs is its own affair.
+// trace line. An opener reports by how it ends: status 0 says the address is
+// open; each address handed to an opener has an Opening that says so once
+// known (checkOpeners asks the openers still running).
 class Browser {
  public:
+  struct Opening {
+    std::string url;
+    enum class State { Running, Opened, Failed } state = State::Running;
+    std::string why;  // Failed: why ("xdg-open ended with status 3")
+    int pid = -1;
+  };
   explicit Browser(Trace& trace) : trace_(trace) {}
   void setOpener(std::string program) { opener_ = std::move(program); }
+  bool hasOpener() const { return !opener_.empty(); }
   void open(const std::string& url, const std::string& window = "_blank");
+  // One for each open() while an opener is set, in order.
+  const std::vector<Opening>& openings() const { return openings_; }
+  void checkOpeners();
   const std::vector<std::string>& opened() const { return opened_; }
   // The window target of each address in opened(), in the same order.
   const std::vector<std::string>& windows() const { return windows_; }
@@ -251,6 +263,7 @@ class Browser {
   std::string opener_;
   std::vector<std::string> opened_;
   std::vector<std::string> windows_;
+  std::vector<Opening> openings_;
   std::size_t taken_ = 0;
 };
 

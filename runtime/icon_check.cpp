@@ -57,7 +57,7 @@ bool isScene(const std::string& name) {
 
 // The kinds of what stands, hangs or lies in a room.
 const std::set<std::string> kPlaced = {"hotspot", "door",  "item",   "note", "target",
-                                       "lock",    "wheel", "switch", "lamp"};
+                                       "lock",    "wheel", "switch", "lamp", "button"};
 
 // One line per thing placed in a scene or view (at any depth, but not inside
 // another room, which is walked as its own) without a place or a size. The
@@ -117,6 +117,7 @@ std::vector<std::string> unpicturedArt(const AssetLibrary& lib,
     std::vector<std::string> icons;
     if (!s.icon.empty()) icons.push_back(s.icon);
     for (const auto& [label, icon] : s.labelIcons) icons.push_back(icon);
+    for (const auto& lock : s.labelLocks) icons.push_back(lock.icon);
     for (const std::string& icon : icons)
       if (!iconSet.count(icon))
         missing.push_back(where(s) + "the icon '" + icon + "' is not in the icon set");

@@ -22,9 +22,9 @@ std::set<std::string> loadIconSet(const std::string& path, const std::string& pr
 
 // One line per thing without an icon, icon name the sets lack, scene
 // ("L<n>_Clip<s>") or view without a room, and thing in a scene or view
-// (a hotspot, door, item, note, item-use target or lock part, at any depth
-// of the scene or view but not inside another view) without a place or a
-// size, in the whole library, each naming the file and the symbol; empty
+// (a hotspot, door, item, note, item-use target or lock part, a puzzle
+// button included, at any depth of the scene or view but not inside another
+// view) without a place or a size, in the whole library, each naming the file and the symbol; empty
 // when nothing is missing.
 std::vector<std::string> unpicturedArt(const platform::AssetLibrary& lib,
                                        const std::set<std::string>& iconSet);

@@ -79,6 +79,10 @@ struct PlaceView {
   std::vector<std::string> details;  // lines under the scene line (what a view reads)
   std::string counters;              // what changes with time alone (score, countdown)
   std::vector<std::string> debug;    // lines shown with --debug only
+  // Things that have a number in this place whether or not a finger can
+  // reach them now (a Continue not offered yet), numbered first in this
+  // order, so that none of the place's numbers moves when one comes or goes.
+  std::vector<platform::ClipPtr> numbered;
 };
 
 // Something the player can tell of the game; the line after an input says
@@ -318,6 +322,11 @@ class Driver {
   std::string keysNote_;      // said once: the keys file could not be read or written
   bool keysUnsaved_ = false;  // a save of the keys failed (said once)
   bool promptShown_ = false;
+  // The keys typed on one line after the first, each entered once the game
+  // has settled after the one before.
+  std::vector<std::string> queuedKeys_;
+  std::string openingsSaid();
+  std::vector<bool> openingSaid_;  // by the browser's openings: its outcome said
   bool leaving_ = false;
   std::size_t traceShown_ = 0;
 };

@@ -337,9 +337,11 @@ const std::pair<const char*, const char*> kLevelPopups[] = {
 
 // Where in the level the player is: page or scene, the open views and pop-ups.
 std::string placeInLevel(const game::LevelRuntime& lv) {
-  std::string key = "|level " + std::to_string(lv.levelNumber()) + "|" +
-                    (lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : std::string()) + "|" +
-                    std::to_string(lv.CFRAME);
+  const std::string page = lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : std::string();
+  // A start or final page is one place whatever scene a saved game stands in.
+  const bool scene = page != "StartPage" && page != "FinalPage";
+  std::string key = "|level " + std::to_string(lv.levelNumber()) + "|" + page +
+                    (scene ? "|" + std::to_string(lv.CFRAME) : "");
   if (lv.GME_CLIP && lv.GME_CLIP->onStage()) key += "|zoom " + std::to_string(lv.GME_TOPCOUNT);
   if (lv.DOWN_CLIP && lv.DOWN_CLIP->onStage()) key += "|detail";
   if (lv.Z_IN_WIN_CLIP && lv.Z_IN_WIN_CLIP->onStage())
@@ -370,6 +372,9 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
   const std::string page = lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : "";
   p.where = levelWhere(lv);
   p.level = lv.levelNumber();
+  // Play, Continue (offered or not) and Rate keep their numbers.
+  if (page == "StartPage")
+    for (const char* name : {"play_btn", "loadbtn", "rateBtn"}) p.numbered.push_back(lv.levelChild(name));
   if (page == "StartPage" || page == "FinalPage") return;
   p.carries = true;
   for (const int n : lv.GAME_Arr) {
@@ -542,6 +547,8 @@ Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const pla
     return s;
   }
   if (s.text.empty() && n == "hitMc") s.text = "the place to use an item";
+  // The game has no rating to give: its rate buttons only click.
+  if (n == "rateBtn") s.text = "Rate the game (a click only: this version takes no rating)";
   if (lv && controlNumber(c) && (zoomContent(*lv) || windowContent(*lv))) {
     s.text = controlText(c);
     s.control = true;

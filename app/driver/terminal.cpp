@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -82,6 +83,17 @@ const std::map<std::string, std::string>& wordKeys() {
   return words;
 }
 
+// A word of the form of a key: a number, an item ("i3"), or one of the
+// letters of the fixed keys.
+bool isKeyWord(const std::string& k) {
+  static const std::set<std::string> letters = {"l", "r", "u", "d", "b", "c",
+                                                "h", "m", "w", "iu", "id"};
+  const auto digits = [](const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return digits(k) || (k.size() > 1 && k[0] == 'i' && digits(k.substr(1))) || letters.count(k);
+}
+
 }  // namespace
 
 std::string Driver::keyHelp() {
@@ -95,7 +107,8 @@ std::string Driver::keyHelp() {
          "                go; a note opens to be read (an item keeps its key)\n"
          "  iu id         scroll the inventory up, down\n"
          "  h m w         home, the sound menu, the hint (shows the walkthrough)\n"
-         "  look          the screen again (or just Enter);  inventory  what you carry\n"
+         "  1 1 2         several keys on one line: each taps in turn, as the game is ready\n"
+         "  look          the screen again (or just Enter);  i, inventory  what you carry\n"
          "  help          this list;  quit  leave (the level in play is saved: Continue\n"
          "                on its start page goes on from there)\n";
 }
@@ -131,6 +144,8 @@ Driver::View Driver::look() {
     for (const auto& c : v.where.carried) itemKey(c.first);
   }
   for (auto& o : v.where.outOfReach) o.key = itemKey(o.key);
+  for (const auto& c : v.where.numbered)
+    if (c && v.numbers.try_emplace(pathOf(c), v.nextNumber).second) ++v.nextNumber;
   for (auto& t : tappables()) {
     Shown s = hooks_.show ? hooks_.show(t.clip) : Shown{Group::Here, t.clip->caption(), "", ""};
     if (s.text.empty()) s.text = "something";
@@ -503,8 +518,9 @@ std::string Driver::feedback(const View& now) {
   unseen_ = unseen_ || (pressOnly && parts.size() == 1);
   if (!opened.empty()) {
     unseen_ = false;
-    const std::string how =
-        options_.printOpened ? "the game opens " : "opened in your web browser: ";
+    // Said as asked for: whether a browser opened it, the opener tells later
+    // (openingsSaid()).
+    const std::string how = "the game opens ";
     return "* " + (line.empty() ? capitalised(how) : sentence(line) + " " + capitalised(how)) +
            opened + "\n";
   }
@@ -614,7 +630,16 @@ std::string Driver::enter(const std::string& line) {
                       "\nFor those who want them, the commands of the script language (PATH: "
                       "names from the main timeline, or level.NAME...):\n" +
                       commandHelp());
-  if (w.size() == 1 && lowered(w[0]) == "inventory") return withPrompt(carriedLine());
+  if (w.size() == 1 && (lowered(w[0]) == "inventory" || lowered(w[0]) == "i"))
+    return withPrompt(carriedLine());
+  // Several keys on one line ("1 1 1"): each taps in turn, once the game
+  // has settled after the one before, as if typed one by one.
+  if (w.size() > 1 && std::all_of(w.begin(), w.end(), [&](const std::string& k) {
+        return shown_.keys.count(lowered(k)) || isKeyWord(lowered(k));
+      })) {
+    queuedKeys_.assign(w.begin() + 1, w.end());
+    w.resize(1);
+  }
   if (const auto word = wordKeys().find(lowered(w[0] + (w.size() == 2 ? " " + w[1] : "")));
       word != wordKeys().end() && w.size() <= 2) {
     const std::string key = word->second;
@@ -672,8 +697,31 @@ std::string Driver::enter(const std::string& line) {
   return command(line);
 }
 
+// What became of the addresses handed to the opener program, once each has
+// ended: opened, or not, and then where the page is found.
+std::string Driver::openingsSaid() {
+  auto& browser = runtime_.browser();
+  if (!browser.hasOpener()) return "";
+  browser.checkOpeners();
+  std::string out;
+  const auto& openings = browser.openings();
+  openingSaid_.resize(openings.size(), false);
+  for (std::size_t i = 0; i < openings.size(); ++i) {
+    const auto& o = openings[i];
+    if (openingSaid_[i] || o.state == platform::Browser::Opening::State::Running) continue;
+    openingSaid_[i] = true;
+    if (o.state == platform::Browser::Opening::State::Opened)
+      out += "* Opened in your web browser: " + o.url + "\n";
+    else
+      out += "* No web browser opened " + o.url + " (" + o.why +
+             "). To read the page, serve the site with ./play --web and open that address "
+             "yourself.\n";
+  }
+  return out;
+}
+
 std::string Driver::poll() {
-  std::string out = takeTrace() + std::exchange(keysNote_, "");
+  std::string out = takeTrace() + std::exchange(keysNote_, "") + openingsSaid();
   if (!quit() && !leaving_) {
     View v = look();
     if (v.signature != seen_) {
@@ -689,6 +737,13 @@ std::string Driver::poll() {
       if (changed || redraw_) out += v.text;
       adopt(v);
       redraw_ = false;
+    } else if (!queuedKeys_.empty() && !redraw_ && !acted_ && !changed && inputEnabled() &&
+               runtime_.now() - seenSince_ >= settle) {
+      const std::string key = queuedKeys_.front();
+      queuedKeys_.erase(queuedKeys_.begin());
+      out += (promptShown_ ? "\n" : "") + std::string(kPrompt) + key + "\n";
+      promptShown_ = false;
+      out += enter(key);
     }
   }
   return withPrompt(out);
@@ -706,7 +761,8 @@ std::string Driver::type(const std::string& line, std::int64_t limitMs) {
     out += more;
     // Settled: nothing pending, and nothing printed for as long as the
     // game may hold the input.
-    if (!redraw_ && !acted_ && inputEnabled() && runtime_.now() - quietSince >= kLockedSettleMs)
+    if (!redraw_ && !acted_ && queuedKeys_.empty() && inputEnabled() &&
+        runtime_.now() - quietSince >= kLockedSettleMs)
       break;
   }
   return out;

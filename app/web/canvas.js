@@ -32,6 +32,8 @@
   var MIN_NAME = 23;
   var LINE = 1.15;  // line height over font size
   var ICON_PX = 192;  // the side of a decoded icon, in its own pixels
+  var ICON_INK = "#3a3f46";  // a single-colour icon without a tint of its own
+  var UNLIT_INK = "#4b4f55";  // a single-colour lamp, switch or cell that is off
 
   // fill, its alpha, the border (null for none), the caption colour, the
   // corner radius; `bare`: drawn as its picture alone when it has one.
@@ -290,16 +292,20 @@
 
   // The decoded picture of icon `name` (a canvas of ICON_PX on its longer
   // side), or null while there is none: not loaded yet, decoding, or not in
-  // the set. Each icon is turned into an SVG image and decoded once.
-  function iconPicture(name) {
-    var icons = state.icons, hit = icons.pictures.get(name);
+  // the set. Each icon is turned into an SVG image and decoded once per
+  // tint: a single-colour icon (drawn in currentColor) is painted in `tint`
+  // ("#rrggbb", the thing's colour), else in dark grey.
+  function iconPicture(name, tint) {
+    var ink = /^#[0-9a-f]{6}$/i.test(tint || "") ? tint : ICON_INK;
+    var key = name + " " + ink;
+    var icons = state.icons, hit = icons.pictures.get(key);
     if (hit) return hit.canvas;
     var set = icons.set, doc = global.document;
     if (!set || !doc || !global.Image) return null;
     var def = set.icons[name];
     if (!def && set.aliases && set.aliases[name]) def = set.icons[set.aliases[name].parent];
     hit = { canvas: null };
-    icons.pictures.set(name, hit);
+    icons.pictures.set(key, hit);
     if (!def || typeof def.body !== "string") {
       trace("icon " + name + " is not in icons.json: drawn without its picture");
       return null;
@@ -307,7 +313,7 @@
     var w = def.width || set.width || 16, h = def.height || set.height || 16;
     var scale = ICON_PX / Math.max(w, h);
     var svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + Math.round(w * scale) + '" height="' +
-      Math.round(h * scale) + '" viewBox="0 0 ' + w + " " + h + '">' + def.body + "</svg>";
+      Math.round(h * scale) + '" viewBox="0 0 ' + w + " " + h + '" color="' + ink + '">' + def.body + "</svg>";
     var img = new global.Image();
     img.onload = function () {
       var c = doc.createElement("canvas");
@@ -658,7 +664,9 @@
   function shape(ctx, c, clip) {
     if (!(c.w > 0 && c.h > 0)) return;
     var kind = kindOf(c), look = lookOf(c, kind), whole = fillsStage(c);
-    var pic = c.icon && !whole ? iconPicture(c.icon) : null;
+    // a lamp, a switch or a cell off: its picture unlit
+    var unlit = (kind === "lamp" || kind === "switch") && !c.on;
+    var pic = c.icon && !whole ? iconPicture(c.icon, unlit ? UNLIT_INK : c.tint) : null;
     if (state.record) state.record.shapes.push({ i: state.record.at, kind: kind, x: c.x, y: c.y, w: c.w, h: c.h,
                                                  icon: c.icon || "", drawnIcon: !!pic,
                                                  opaque: look.alpha === 1 && !(pic && look.bare),
@@ -721,7 +729,21 @@
       }
     }
     var dark = (kind === "lamp" || kind === "switch") && !c.on;
-    paintPicture(ctx, pic, iconBox, dark && kind === "lamp" ? 0.45 : 1);
+    if (c.ghost) {
+      // a missing part: a faint picture in a dashed frame, where it goes
+      paintPicture(ctx, pic, iconBox, 0.3);
+      ctx.setLineDash([8, 6]);
+      ctx.strokeStyle = "rgba(255,255,255,0.85)";
+      ctx.lineWidth = 3;
+      roundRect(ctx, iconBox.x + 2, iconBox.y + 2, iconBox.w - 4, iconBox.h - 4, 10);
+      ctx.stroke();
+      ctx.setLineDash([]);
+    } else if (kind === "switch" && !/square/.test(c.icon)) {
+      toggle(ctx, iconBox, c.on);
+    } else {
+      paintPicture(ctx, pic, iconBox, dark && kind === "lamp" ? 0.45 : 1);
+    }
+    if (c.lock) lockSign(ctx, c, iconBox);
     if (c.mark && kind === "wheel") {
       // a wheel's face over the middle of its picture
       var face = Math.min(Math.max(Math.min(iconBox.w, iconBox.h) * 0.6, MIN_NAME * LINE + 6), iconBox.w, iconBox.h);
@@ -730,8 +752,6 @@
       roundRect(ctx, fb.x, fb.y, fb.w, fb.h, 6);
       ctx.fill();
       textIn(ctx, c.mark, fb, 2, face, MIN_NAME, "#ffffff", "bold", "code");
-    } else if (kind === "switch") {
-      stateBadge(ctx, iconBox, c.on ? "#3f9b4a" : "#5a5f66", c.on ? "up" : "down");
     } else if (kind === "door" && c.on) {
       stateBadge(ctx, iconBox, "#3f9b4a", "open");
     }
@@ -756,7 +776,45 @@
         textIn(ctx, c.caption, labelBox, 2, 24, min, look.ink, "", nameRole(kind));
       }
     }
-    if (c.number) badge(ctx, c);
+    var side = Math.min(iconBox.w, iconBox.h) * 0.62;
+    if (c.number && kind === "button" && /circle/.test(c.icon) && side >= MIN_NAME * LINE + 2) {
+      // a round push button: its number on its face
+      textIn(ctx, c.number, rect(iconBox.x + (iconBox.w - side) / 2, iconBox.y + (iconBox.h - side) / 2, side, side),
+             0, side, MIN_NAME, "#ffffff", "bold", "code");
+    } else if (c.number) {
+      badge(ctx, c);
+    }
+  }
+
+  // A switch as a toggle: a slot with its knob up (on, green) or down (off).
+  function toggle(ctx, box, on) {
+    var h = Math.min(box.h, box.w * 1.6), w = h * 0.5;
+    var x = box.x + (box.w - w) / 2, y = box.y + (box.h - h) / 2;
+    ctx.fillStyle = "#2f3338";
+    roundRect(ctx, x, y, w, h, w / 2);
+    ctx.fill();
+    ctx.fillStyle = on ? "#3f9b4a" : "#7a8088";
+    roundRect(ctx, x + 3, y + (on ? 3 : h / 2), w - 6, h / 2 - 3, (w - 6) / 2);
+    ctx.fill();
+    ctx.beginPath();
+    var r = w * 0.36, cy = on ? y + w / 2 : y + h - w / 2;
+    ctx.arc(x + w / 2, cy, r, 0, Math.PI * 2);
+    ctx.fillStyle = "#f4f4f4";
+    ctx.fill();
+  }
+
+  // The lock on a thing (`lock`, in `lock_tint`) on a light disc over the
+  // lower right of its picture.
+  function lockSign(ctx, c, box) {
+    var pic = iconPicture(c.lock, c.lock_tint);
+    if (!pic) return;
+    var r = Math.max(12, Math.min(box.w, box.h) * 0.22);
+    var cx = box.x + box.w - r, cy = box.y + box.h - r;
+    ctx.beginPath();
+    ctx.arc(cx, cy, r, 0, Math.PI * 2);
+    ctx.fillStyle = "rgba(255,255,255,0.92)";
+    ctx.fill();
+    paintPicture(ctx, pic, rect(cx - r * 0.72, cy - r * 0.72, r * 1.44, r * 1.44), 1);
   }
 
   // Where laid-out lines centred in `box` lie.

@@ -89,8 +89,9 @@
   // The banner: a see-through strip centred at the bottom of the stage. It is
   // a picture only: taps go through it to the game, as the stand-in has no ad
   // to open.
-  // A full-screen ad covers the whole stage, with its countdown and a close
-  // button (where the program says), and takes every tap while it is on show.
+  // A full-screen ad covers the whole stage, with a close button (where the
+  // program says) and, for a rewarded video, its countdown, and takes every
+  // tap while it is on show.
   function drawAds(ads) {
     if (!ads) return;
     ctx.save();
@@ -109,9 +110,14 @@
       ctx.fillRect(0, 0, stageW, stageH);
       const what = ads.full.kind === 'rewarded' ? 'rewarded video' : 'interstitial';
       centredText('Advertisement (stand-in ' + what + ')', stageW / 2, stageH / 2 - 40, 40, '#fff');
-      const seconds = Math.ceil(ads.full.leftMs / 1000);
-      centredText(seconds > 0 ? 'ends in ' + seconds + ' s' : 'ending', stageW / 2, stageH / 2 + 30,
-                  28, '#cfd6e6');
+      // A rewarded video runs to its end, so its countdown is true; the game
+      // drops an interstitial when it moves on (the loader's after 0.7 s),
+      // which the ad cannot know: it shows no time of its own.
+      if (ads.full.kind === 'rewarded') {
+        const seconds = Math.ceil(ads.full.leftMs / 1000);
+        centredText(seconds > 0 ? 'ends in ' + seconds + ' s' : 'ending', stageW / 2,
+                    stageH / 2 + 30, 28, '#cfd6e6');
+      }
       const c = ads.full.close;
       ctx.fillStyle = '#e8e8e8';
       ctx.fillRect(c.x, c.y, c.w, c.h);

@@ -1,4 +1,4 @@
-// Starting the opener program with fork and exec.
+// Starting the opener program with fork and exec, and reaping it.
 #include "platform/opener.h"
 
 #include <fcntl.h>
@@ -12,9 +12,10 @@
 
 namespace platform {
 
-std::optional<std::string> startOpener(const std::string& program, const std::string& url) {
-  // A middle child detaches the opener so that no zombie is left behind. A
-  // pipe that closes on exec brings back the errno of a start that failed.
+std::optional<std::string> startOpener(const std::string& program, const std::string& url,
+                                       int& pid) {
+  pid = -1;
+  // A pipe that closes on exec brings back the errno of a start that failed.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return std::string("no pipe: ") + std::strerror(errno);
   const pid_t child = ::fork();
@@ -26,37 +27,46 @@ std::optional<std::string> startOpener(const std::string& program, const std::st
   }
   if (child == 0) {
     ::close(report[0]);
-    const pid_t grandchild = ::fork();
-    if (grandchild == 0) {
-      const int devnull = ::open("/dev/null", O_RDWR);
-      if (devnull >= 0) {
-        ::dup2(devnull, STDIN_FILENO);
-        ::dup2(devnull, STDOUT_FILENO);
-        ::dup2(devnull, STDERR_FILENO);
-      }
-      std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()),
-                              nullptr};
-      ::execvp(argv[0], argv.data());
+    const int devnull = ::open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      ::dup2(devnull, STDIN_FILENO);
+      ::dup2(devnull, STDOUT_FILENO);
+      ::dup2(devnull, STDERR_FILENO);
     }
-    if (grandchild <= 0) {  // the exec or the fork failed
-      const int err = errno;
-      [[maybe_unused]] const ssize_t w = ::write(report[1], &err, sizeof err);
-      ::_exit(127);
-    }
-    ::_exit(0);
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()),
+                            nullptr};
+    ::execvp(argv[0], argv.data());
+    const int err = errno;
+    [[maybe_unused]] const ssize_t w = ::write(report[1], &err, sizeof err);
+    ::_exit(127);
   }
   ::close(report[1]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
   int err = 0;
   ssize_t n = 0;
   while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
   }
   ::close(report[0]);
-  if (n == static_cast<ssize_t>(sizeof err))
+  if (n == static_cast<ssize_t>(sizeof err)) {
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
     return program + " could not be started: " + std::strerror(err);
+  }
+  pid = child;
   return std::nullopt;
+}
+
+std::optional<std::string> openerOutcome(int pid) {
+  if (pid <= 0) return "was never started";
+  int status = 0;
+  pid_t got = 0;
+  while ((got = ::waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (got == 0) return std::nullopt;
+  if (got < 0) return std::string("cannot be asked: ") + std::strerror(errno);
+  if (WIFEXITED(status))
+    return WEXITSTATUS(status) == 0 ? ""
+                                    : "ended with status " + std::to_string(WEXITSTATUS(status));
+  return "was stopped by signal " + std::to_string(WTERMSIG(status));
 }
 
 }  // namespace platform

@@ -4,8 +4,13 @@
 
 namespace platform {
 
-std::optional<std::string> startOpener(const std::string& program, const std::string&) {
+std::optional<std::string> startOpener(const std::string& program, const std::string&, int& pid) {
+  pid = -1;
   return program + " could not be started: this build starts no programs";
+}
+
+std::optional<std::string> openerOutcome(int) {
+  return "was never started";
 }
 
 }  // namespace platform

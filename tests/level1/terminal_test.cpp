@@ -4,6 +4,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "tests/level1/level1_fixture.h"
 #include "tests/support/terminal_play.h"
@@ -39,6 +40,9 @@ void expectNoInternalNames(const std::string& s) {
   std::smatch found;
   EXPECT_FALSE(std::regex_search(s, found, internal)) << "\"" << found.str() << "\" in\n" << s;
 }
+
+// The rate buttons, as listed: the game takes no rating.
+const std::string kRate = "Rate the game (a click only: this version takes no rating)";
 
 // The key shown for `what` on screen `s` ("a desk [3]" -> "3"), or "".
 std::string keyOf(const std::string& s, const std::string& what) {
@@ -82,7 +86,7 @@ TEST_F(Level1Terminal, EachPlaceShowsASceneLineFixedKeysAndNoInternalNames) {
       {"a pop-up, closed by back",
        {"b", "m"},
        "The entrance hall",
-       {"Sound settings: music, now on [1], sound effects, now on [2], Rate the game [3] and "
+       {"Sound settings: music, now on [1], sound effects, now on [2], Rate the game (a click only: this version takes no rating) [3] and "
         "Close [b]."}},
   };
   // From the start: past the loader, the play page and the instructions.
@@ -149,7 +153,7 @@ TEST_F(Level1Terminal, KeysStayAcrossQuitAndContinue) {
   go(*term_, s, "Yes");
   go(*term_, s, "level 1");
   const std::string page = s.substr(0, s.find('\n', s.find("  Here: ")));
-  EXPECT_NE(page.find("Continue [3]"), std::string::npos) << page;  // it came last
+  EXPECT_NE(page.find("Continue [2]"), std::string::npos) << page;  // kept for it, between
   go(*term_, s, "Continue");
   EXPECT_EQ(term_->type("inventory"), "You carry: a small iron key [i1].\n> ");
   EXPECT_EQ(term_->enter("quit"),
@@ -241,7 +245,7 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
     std::string line;
     std::string shows = "";
   } cases[] = {
-      {"rate the game only clicks", "=Rate the game", "A click, and nothing else happens."},
+      {"rate the game only clicks", "=" + kRate, "A click, and nothing else happens."},
       {"a new screen speaks for itself", "=Play", ""},
       {"taken", "=a small iron key", "Taken: a small iron key."},
       {"a close-up", "=a green strongbox with a number lock",
@@ -292,6 +296,81 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
     s = screen();
     EXPECT_NE((out + s).find(c.shows), std::string::npos) << c.shows << " in\n" << out << s;
   }
+}
+
+// Several keys on one line tap in turn, each once the game is ready for it;
+// "i" shows what is carried.
+TEST_F(Level1Terminal, SeveralKeysOnOneLineTapInTurn) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  std::string s = screen();
+  for (const char* what : {"Play", "a small iron key", "a green strongbox with a number lock"}) {
+    const std::string key = keyOf(s, what);
+    ASSERT_FALSE(key.empty()) << what << " in\n" << s;
+    s = type(key);
+  }
+  // Into the detail, then wheel 1 three times, on one line.
+  const std::string look = keyOf(s, "look closer");
+  ASSERT_FALSE(look.empty()) << s;
+  s = type(look + " 1 1 1");
+  EXPECT_NE(s.find("Now: number wheel 1 showing 4."), std::string::npos) << s;
+  EXPECT_NE(s.find("number wheel 1 showing 4 [1]"), std::string::npos) << s;
+  EXPECT_EQ(type("i"), "You carry: a small iron key [i1].\n> ");
+  // A line that is not all keys is read as a command.
+  EXPECT_NE(type("1 jump").find("There is no key or command 1"), std::string::npos);
+}
+
+// The numbers of a start page stand still: Play, Continue and Rate keep
+// theirs whether Continue is offered or not and whatever scene was saved.
+TEST_F(Level1Terminal, AStartPageKeepsItsNumbers) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  std::string s = screen();
+  EXPECT_EQ(keyOf(s, "Play"), "1") << s;
+  EXPECT_EQ(keyOf(s, "Continue"), "") << s;
+  EXPECT_EQ(keyOf(s, kRate), "3") << s;
+  const auto leaveAndReturn = [&](const std::string& go) {
+    type(go);
+    type("r");
+    type("h");
+    s = type(keyOf(screen(), "Yes"));
+    s = type(keyOf(screen(), "level 1"));
+    EXPECT_EQ(keyOf(s, "Play"), "1") << s;
+    EXPECT_EQ(keyOf(s, "Continue"), "2") << s;
+    EXPECT_EQ(keyOf(s, kRate), "3") << s;
+  };
+  leaveAndReturn("1");  // saved in scene 2
+  leaveAndReturn("2");  // Continue: saved in scene 3
+}
+
+// An address handed to the opener program is said to be open only once the
+// opener reports it so; an opener that fails says where the page is found.
+TEST_F(Level1Terminal, ALinkIsSaidOpenOnlyWhenTheOpenerSaysSo) {
+  const auto dir = uniqueTestDir("tl_terminal_opener");
+  std::filesystem::create_directories(dir);
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2",
+        "tap level.play_btn", "step 2"});
+  for (const auto& [status, said] :
+       std::vector<std::pair<int, std::string>>{
+           {3, "* No web browser opened http://127.0.0.1:8080/walkthrough/level1.html "
+               "(" + (dir / "opener3").string() + " ended with status 3). To read the page, "
+               "serve the site with ./play --web and open that address yourself.\n"},
+           {0, "* Opened in your web browser: http://127.0.0.1:8080/walkthrough/level1.html\n"}}) {
+    const auto opener = dir / ("opener" + std::to_string(status));
+    std::ofstream(opener) << "#!/bin/sh\nexit " << status << "\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    rt().browser().setOpener(opener.string());
+    screen();
+    std::string out = type("w");
+    const auto asked = out.find("* The game opens http://127.0.0.1:8080/walkthrough/level1.html");
+    EXPECT_NE(asked, std::string::npos) << out;
+    const auto opened = out.find("Opened in your web browser");
+    EXPECT_TRUE(opened == std::string::npos || opened > asked) << "said before it was:\n" << out;
+    for (int i = 0; i < 500 && out.find(said) == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      out += term_->poll();
+    }
+    EXPECT_NE(out.find(said), std::string::npos) << out;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A digit lock opened by its last wheel turn says how it looks now.

@@ -210,6 +210,16 @@ TEST(Assets, EachErrorNamesTheFileAndTheSymbol) {
       {"per-label tints that are no colours",
        {{"a.json", R"({"symbols": {"A": {"labels": [["a1", 1]], "tints": [["a1", "#00ff0"]]}}})"}},
        {"a.json", "symbol 'A'", "'tints'"}},
+      {"a lock that is no [label, icon, colour] triple",
+       {{"a.json", R"({"symbols": {"A": {"labels": [["a1", 1]], "locks": [["a1", "padlock"]]}}})"}},
+       {"a.json", "symbol 'A'", "'locks'"}},
+      {"a lock for a label the symbol lacks",
+       {{"a.json",
+         R"({"symbols": {"A": {"labels": [["a1", 1]], "locks": [["a2", "padlock", "#000000"]]}}})"}},
+       {"a.json", "symbol 'A'", "lock for the unknown label 'a2'"}},
+      {"a ghost that is no boolean",
+       {{"a.json", R"({"symbols": {"A": {"ghost": "yes"}}})"}},
+       {"a.json", "symbol 'A'", "'ghost'"}},
       {"an icon of another set with an empty name",
        {{"a.json", R"({"symbols": {"A": {"icon": "game-icons:"}}})"}},
        {"a.json", "symbol 'A'", "'icon'", "'game-icons:'"}},
@@ -362,7 +372,8 @@ TEST(Assets, IconsAndRoomsAreRead) {
                 "children": [ { "name": "door", "symbol": "Door" } ] },
       "Door": { "frames": 2, "labels": [["shut", 1], ["open", 2]], "icon": "door",
                 "icons": [["open", "game-icons:door"]], "place": "floor", "size": "furniture",
-                "tint": "#2E7D32", "tints": [["open", "#000000"]] },
+                "tint": "#2E7D32", "tints": [["open", "#000000"]], "ghost": true,
+                "locks": [["shut", "game-icons:padlock", "#b5892d"]] },
       "View": { "room": { "box": [0, 0, 10, 20], "wall": "#000001", "floor": "#000002",
                           "trim": "#000003", "pattern": "table", "light": "lamp", "floor_y": 20 } }
     }
@@ -394,7 +405,12 @@ TEST(Assets, IconsAndRoomsAreRead) {
   EXPECT_EQ(door->tint(), 0x2e7d32u);
   EXPECT_EQ(door->symbol().place, "floor");
   EXPECT_EQ(door->symbol().size, "furniture");
+  EXPECT_TRUE(door->symbol().ghost);
+  ASSERT_NE(door->lock(), nullptr);
+  EXPECT_EQ(door->lock()->icon, "game-icons:padlock");
+  EXPECT_EQ(door->lock()->tint, 0xb5892du);
   door->gotoAndStop("open");
+  EXPECT_EQ(door->lock(), nullptr);
   EXPECT_EQ(door->icon(), "game-icons:door");
   EXPECT_EQ(door->tint(), 0u) << "black is a tint too";
   EXPECT_FALSE(lib.require("View").tint);

@@ -140,6 +140,51 @@ TEST(BrowserTest, AFailedStartIsTraced) {
   EXPECT_TRUE(trace.lines().empty()) << "a start that works says nothing";
 }
 
+// An opener reports by how it ends: status 0 is an address opened, any
+// other end (or no start at all, or an address refused) is not.
+TEST(BrowserTest, AnOpenerSaysWhetherItOpened) {
+  const fs::path dir = tempDir("browser-outcome");
+  const auto script = [&](const std::string& name, const std::string& body) {
+    const fs::path p = dir / name;
+    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(p, fs::perms::owner_all);
+    return p.string();
+  };
+  using State = Browser::Opening::State;
+  const struct {
+    std::string opener;
+    std::string url;
+    State state;
+    std::string why;
+  } cases[] = {
+      {script("ok", "exit 0"), "https://a.example/", State::Opened, ""},
+      {script("no-browser", "exit 3"), "https://a.example/", State::Failed, "ended with status 3"},
+      {script("killed", "kill -9 $$"), "https://a.example/", State::Failed, "signal 9"},
+      {"/nonexistent/opener", "https://a.example/", State::Failed, "could not be started"},
+      {script("ok2", "exit 0"), "file:///etc/passwd", State::Failed, "not an http"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opener + " " + c.url);
+    Trace trace;
+    Browser b(trace);
+    b.setOpener(c.opener);
+    b.open(c.url);
+    ASSERT_EQ(b.openings().size(), 1u);
+    for (int i = 0; i < 500 && b.openings()[0].state == State::Running; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      b.checkOpeners();
+    }
+    EXPECT_EQ(b.openings()[0].url, c.url);
+    EXPECT_EQ(b.openings()[0].state, c.state);
+    EXPECT_NE(b.openings()[0].why.find(c.why), std::string::npos) << b.openings()[0].why;
+  }
+  Trace trace;
+  Browser none(trace);
+  none.open("https://a.example/");
+  EXPECT_TRUE(none.openings().empty()) << "no opener, nothing to report";
+  fs::remove_all(dir);
+}
+
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = tempDir("settings"); }

@@ -256,6 +256,9 @@ TEST_F(Parts, TheJsonFormIsOneObjectPerCommandWithEmptyFieldsLeftOut) {
   label.place = "wall";
   label.size = "fixture";
   label.tint = 0x2e7d32;
+  label.lock = "game-icons:padlock";
+  label.lockTint = 0xb5892d;
+  label.ghost = true;
   DrawCommand text;
   text.op = Op::Text;
   text.rect = {420, 15, 120, 40};
@@ -278,7 +281,8 @@ TEST_F(Parts, TheJsonFormIsOneObjectPerCommandWithEmptyFieldsLeftOut) {
        R"("caption":"a \"brass\" key\\\u000a","icon":"old-key","mark":"open","number":"12","on":1}])"},
       {{label},
        R"([{"op":"label","x":0,"y":0,"w":5,"h":5,"caption":"a keypad","icon":"input-numbers",)"
-       R"("place":"wall","size":"fixture","tint":"#2e7d32"}])"},
+       R"("place":"wall","size":"fixture","tint":"#2e7d32","lock":"game-icons:padlock",)"
+       R"("lock_tint":"#b5892d","ghost":1}])"},
       {{bare}, R"([{"op":"shape","x":0,"y":1,"w":1,"h":1}])"},
       {{push, text, pop},
        R"([{"op":"clip","x":0,"y":90,"w":130,"h":345},)"
@@ -308,6 +312,7 @@ constexpr const char* kRooms = R"({
             "labels": [["shut", 1], ["open", 2]], "caption": "a cupboard", "icon": "cupboard",
             "icons": [["open", "cupboard-open"]], "place": "floor", "size": "furniture",
             "tint": "#00ff00", "tints": [["open", "#0000ff"]],
+            "locks": [["shut", "padlock", "#ff0000"]],
             "children": [{ "name": "look", "x": 20, "y": 20, "symbol": "Art" }] } },
           { "name": "keypad", "symbol": { "caption": "a keypad", "icon": "keypad", "children": [
             { "name": "k1", "x": 300, "symbol": { "kind": "button", "caption": "a key", "icon": "key",
@@ -357,7 +362,10 @@ TEST_F(Parts, ARoomStandsForItsClipsPictureAndIconsComeWithTheirCaptions) {
   EXPECT_EQ(look()->place, "floor") << "where it stands comes with the lent icon";
   EXPECT_EQ(look()->size, "furniture");
   EXPECT_EQ(look()->tint, 0x00ff00u);
+  EXPECT_EQ(look()->lock, "padlock");
+  EXPECT_EQ(look()->lockTint, 0xff0000u);
   spot->gotoAndStop("open");
+  EXPECT_EQ(look()->lock, "") << "no lock on a label without one";
   EXPECT_EQ(look()->icon, "cupboard-open");
   EXPECT_EQ(look()->tint, 0x0000ffu);
   list = drawStage(rt);

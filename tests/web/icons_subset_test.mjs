@@ -52,7 +52,7 @@ test("a name the set lacks writes nothing and is named with its file and symbol"
 
 test("a name with a prefix is taken from that set, keeping its size", () => {
   const dir = fixture({
-    Chest: { icon: "shapes:chest" },
+    Chest: { icon: "shapes:chest", locks: [["a1", "shapes:key", "#ff0000"]] },
     Key: { icon: "key" },
     Box: { icon: "shapes:box" },
     Odd: { icon: "other:chest" },
@@ -64,12 +64,13 @@ test("a name with a prefix is taken from that set, keeping its size", () => {
   assert.match(run.stderr, /symbol 'Box': icon 'shapes:box' is not in the set 'shapes'/);
   assert.match(run.stderr, /symbol 'Odd': icon 'other:chest' names no icon set given/);
   fs.writeFileSync(path.join(dir, "assets", "level1", "scene.json"),
-    JSON.stringify({ symbols: { Chest: { icon: "shapes:chest" }, Key: { icon: "key" } } }));
+    JSON.stringify({ symbols: { Chest: { icon: "shapes:chest", locks: [["a1", "shapes:key", "#ff0000"]] }, Key: { icon: "key" } } }));
   run = spawnSync("node", args, { encoding: "utf8" });
   assert.equal(run.status, 0, run.stderr);
   assert.deepEqual(JSON.parse(fs.readFileSync(out, "utf8")).icons, {
     key: { body: "<g/>", width: 30 },
     "shapes:chest": { body: "<c/>", width: 512, height: 512 },
+    "shapes:key": { body: "<k/>", width: 512, height: 512 },
   });
   fs.rmSync(dir, { recursive: true });
 });
