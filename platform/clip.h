@@ -55,6 +55,7 @@ struct LockSign {
   std::string label;
   std::string icon;
   unsigned tint = 0;  // 0xRRGGBB
+  friend bool operator==(const LockSign&, const LockSign&) = default;
 };
 using ClipPtr = std::shared_ptr<Clip>;
 

@@ -271,6 +271,10 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
     if (s->tint) w.u32(*s->tint);
     w.u32(static_cast<std::uint32_t>(s->labelTints.size()));
     for (const auto& [label, tint] : s->labelTints) w.str(label), w.u32(tint);
+    w.u32(static_cast<std::uint32_t>(s->labelLocks.size()));
+    for (const LockSign& lock : s->labelLocks)
+      w.str(lock.label), w.str(lock.icon), w.u32(lock.tint);
+    w.u8(s->ghost ? 1 : 0);
     w.optRect(s->clipArea);
   }
   // Their places in name order, so that they are read into the library's
@@ -376,6 +380,10 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
     if (r.flag()) s.tint = colour(r.u32());
     s.labelTints.resize(r.count(8));
     for (auto& [label, tint] : s.labelTints) label = r.str(), tint = colour(r.u32());
+    s.labelLocks.resize(r.count(12));
+    for (LockSign& lock : s.labelLocks)
+      lock.label = r.str(), lock.icon = r.str(), lock.tint = colour(r.u32());
+    s.ghost = r.flag();
     s.clipArea = r.optRect();
     names.push_back(s.name);
     sizes.push_back(size);

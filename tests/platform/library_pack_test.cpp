@@ -26,7 +26,8 @@ constexpr const char* kEveryField = R"({
       "box": [0, 0, 640, 480], "clip": [1, 2, 300, 200], "caption": "the hall",
       "captions": [["b", "the hall, lit"]], "kind": "view",
       "icon": "door", "icons": [["b", "old-key"]], "place": "wall", "size": "fixture",
-      "tint": "#2e7d32", "tints": [["b", "#aabbcc"]],
+      "tint": "#2e7d32", "tints": [["b", "#aabbcc"]], "locks": [["a", "locked", "#c0a000"]],
+      "ghost": true,
       "room": { "wall": "#112233", "floor": "#445566", "trim": "#778899",
                 "pattern": "bricks", "light": "lamp", "floor_y": 300 },
       "children": [
