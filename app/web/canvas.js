@@ -286,7 +286,9 @@
       state.icons.set = set;
     }).catch(function (e) {
       state.icons.failed = true;
-      trace(url.split("?")[0] + " cannot be loaded (" + e.message + "): things are drawn without their pictures");
+      var file = url.split("?")[0];
+      trace(file + " cannot be loaded (" + e.message + "): things are drawn without their pictures");
+      if (global.TLPage) global.TLPage.partMissing("the pictures of things", file + " cannot be loaded (" + e.message + ")");
     });
   }
 

@@ -98,4 +98,5 @@
     }
   }
   requestAnimationFrame(tick);
+  if (window.TLPage) TLPage.done('feedback.js');
 })();

@@ -8,8 +8,12 @@
 'use strict';
 
 (function () {
-  // index.html names the page's scripts that could not be loaded or run.
-  if (window.TLPage && window.TLPage.broken.length > 0) return;
+  // index.html names the page's scripts that could not be loaded or run, or
+  // were served empty or cut short.
+  if (window.TLPage && window.TLPage.broken.length > 0) {
+    TLPage.done('main.js');
+    return;
+  }
   const params = new URLSearchParams(location.search);
   const ADS_MODES = ['fill', 'nofill', 'none'];
   const adsMode = ADS_MODES.includes(params.get('ads')) ? params.get('ads') : 'fill';
@@ -28,6 +32,7 @@
   let firstDrawn = false;
   let dpr = 0;
   let shownAds = null;  // the ad stand-in's state over the kept picture the canvas shows
+  let tabMark = null;  // this tab's owner mark in the storage (app/web/store.js)
   let frameLog = null;  // for the test hook's frames()
 
   function showMessage(text) {
@@ -177,7 +182,15 @@
 
   // The program feeds the real time between frames to the game's clock (a
   // stalled frame moves it on by a quarter of a second at most).
+  // A frame that throws stops the page with a message, never in silence.
   function tick(now) {
+    try {
+      frameAt(now);
+    } catch (e) {
+      fail('the page stopped while drawing a frame: ' + (e && e.message ? e.message : e));
+    }
+  }
+  function frameAt(now) {
     if (stopped) return;
     const t0 = performance.now();
     const frame = JSON.parse(api.frame(now));
@@ -374,7 +387,7 @@
       fail(e.message);
       return;
     }
-    TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
+    tabMark = TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
       trace: (line) => console.log('trace: ' + line),
       notice: notice,
       elsewhere: () => halt('Tobrin Lodge is now open in another tab or window of this browser, ' +
@@ -424,6 +437,7 @@
         return { x: r.left + c.x * r.width / stageW, y: r.top + c.y * r.height / stageH };
       },
       stage: () => ({ width: stageW, height: stageH }),
+      tabMark: () => tabMark,
       // The frames drawn since the last call: when each started, how long
       // its step and painting took (ms), the share of the canvas it painted
       // and its draw commands; logged from the first call on.
@@ -473,5 +487,11 @@
   const program = document.createElement('script');
   program.src = FILES.program;
   program.onerror = () => fail(PROGRAM + '.js cannot be loaded');
+  // A script served empty or cut short runs without defining the program.
+  program.onload = () => {
+    if (typeof window.Module.cwrap !== 'function' || !window.Module.FS)
+      fail(PROGRAM + '.js is empty or cut short: it does not define the game\'s program');
+  };
   document.body.appendChild(program);
+  if (window.TLPage) TLPage.done('main.js');
 })();

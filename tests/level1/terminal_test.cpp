@@ -253,7 +253,8 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
       {"its detail", "=look closer", "You look closer: the green strongbox: four number wheels..."},
       {"a wheel turned", "=number wheel 1 showing 1", "Now: number wheel 1 showing 2."},
       {"out of the detail, still in the close-up", "b", "Back to the green strongbox..."},
-      {"out of the close-up", "b", "You step back."},
+      // Down and back are one button: its other letter presses it too.
+      {"out of the close-up", "d", "You step back."},
       {"picked", "i1", "Picked: a small iron key (now tap where it should go)."},
       {"put back", "i1", "Put back: a small iron key."},
       {"the inventory scrolled", "iu", "The inventory scrolls past its one item.",
@@ -296,6 +297,19 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
     s = screen();
     EXPECT_NE((out + s).find(c.shows), std::string::npos) << c.shows << " in\n" << out << s;
   }
+}
+
+// A key typed while the game holds the input (an item flying in) taps
+// nothing and says so; once the game is ready the same key works.
+TEST_F(Level1Terminal, AKeyTypedWhileTheGameIsBusyTapsNothing) {
+  runTo("playing");
+  const std::string desk = keyOf(screen(), "a desk with a silver keyhole");
+  ASSERT_FALSE(desk.empty());
+  cmds({"tap level.Clip1.obj23_0"});  // taken: it flies to the inventory
+  const std::string busy = type(desk);
+  EXPECT_NE(busy.find("A moment: the game is busy."), std::string::npos) << busy;
+  EXPECT_EQ(screen().find("Close-up"), std::string::npos) << "the busy key was tapped";
+  EXPECT_EQ(said(type(desk)), "You look closer at a desk with a silver keyhole.");
 }
 
 // Several keys on one line tap in turn, each once the game is ready for it;
