@@ -105,7 +105,8 @@ struct Spot {
   Rect r;
   int i;
   bool opaque;
-  bool says;  // it carries a caption or a text
+  bool says;           // it carries a caption or a text
+  bool clear = false;  // nothing else may lie on it (an arrow, a counter or another text field)
 };
 
 class Layouter {
@@ -113,6 +114,7 @@ class Layouter {
   Layouter(const std::vector<DrawCommand>& cmds, Screen& out) : cmds_(cmds), out_(out) {}
 
   void run() {
+    out_.labelled.assign(cmds_.size(), false);
     const int first = firstSeen();
     layerStarts(first);
     spotsOf(first);
@@ -164,6 +166,10 @@ class Layouter {
     }
     while (depth-- > 0) push(Paint::Unclip, {});
     flush();
+    for (const Group& g : groups_)
+      for (std::size_t i = 0; i < cmds_.size(); ++i)
+        if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
+          out_.labelled[i] = out_.labelled[g.last];
     band();
   }
 
@@ -292,6 +298,8 @@ class Layouter {
       b.look = look;
       b.baseline = top + k * step + asc * f.size * out_.ky;
     }
+    if (role != Role::Code && role != Role::Number && role != Role::Mark && at_ >= 0)
+      out_.labelled[at_] = true;
   }
 
   Rect inkOf(const Fit& f, const Rect& box) const {
@@ -373,7 +381,8 @@ class Layouter {
       if ((c.op == Op::Shape || c.op == Op::Text || c.op == Op::Label || c.op == Op::Room) &&
           c.rect.w > 0 && c.rect.h > 0 && !fillsStage(c.rect))
         spots_.push_back({c.rect, i, c.op != Op::Shape || lookOf(kindOf(c)).opaque,
-                          !c.caption.empty() || c.op == Op::Text});
+                          !c.caption.empty() || c.op == Op::Text,
+                          c.op == Op::Text || kindOf(c) == "arrow"});
     }
   }
 
@@ -418,8 +427,10 @@ class Layouter {
     int holder = floor_;
     for (const Spot& s : spots_)
       if (s.opaque && within(r, s.r) && s.i <= at_) holder = std::max(holder, s.i);
-    for (const Spot& s : spots_)
+    for (const Spot& s : spots_) {
       if (s.i > holder && overlaps(r, s.r) && !within(r, s.r)) return false;
+      if (s.clear && s.i != at_ && layerAt(s.i) == layer_ && overlaps(r, s.r)) return false;
+    }
     for (const Spot& p : placed_)
       if (p.i >= holder && overlaps(r, p.r)) return false;
     return true;
@@ -754,7 +765,10 @@ class Layouter {
   // reads and clear of what lies on the shape, else beside it, else its
   // short form on itself.
   void caption(const DrawCommand& c, const std::string& kind, const Rect* clip) {
-    if (toldOver(c)) return;
+    if (toldOver(c)) {
+      out_.labelled[at_] = true;  // the thing over it says what it is
+      return;
+    }
     if (groupOf_[at_] >= 0) return groupMember(c);
     const double pad = std::min({8.0, c.rect.w / 8, c.rect.h / 8});
     Rect box{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
@@ -787,7 +801,9 @@ class Layouter {
     const Rect inner{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
     const double min = minFor(kind);
     const bool grouped = groupOf_[at_] >= 0;
-    const bool labelled = !c.caption.empty() && !grouped && !toldOver(c);
+    const bool told = !c.caption.empty() && toldOver(c);
+    if (told) out_.labelled[at_] = true;  // the thing over it says what it is
+    const bool labelled = !c.caption.empty() && !grouped && !told;
     Rect iconBox = inner;
     std::optional<Fit> under;
     Rect labelBox;
@@ -821,11 +837,34 @@ class Layouter {
         iconBox = inner;
       }
     }
-    const bool dark = kind == "lamp" && !c.on;
-    Box& pic = push(Paint::Picture, squareIn(iconBox));
-    pic.icon = c.icon;
-    pic.alpha = dark ? 0.45 : 1;
-    const Rect picR = pic.rect;
+    // a lamp, a switch or a cell off: its picture unlit
+    const bool unlit = (kind == "lamp" || kind == "switch") && !c.on;
+    const bool toggle = kind == "switch" && c.icon.find("square") == std::string::npos && !c.ghost;
+    Rect picR = squareIn(iconBox);
+    if (toggle) {
+      // a switch as a toggle: a slot twice as high as wide
+      const double h = std::min(iconBox.h / out_.ky, iconBox.w / out_.kx * 1.6), w = h * 0.5;
+      picR = {iconBox.x + (iconBox.w - w * out_.kx) / 2, iconBox.y + (iconBox.h - h * out_.ky) / 2,
+              w * out_.kx, h * out_.ky};
+      push(Paint::Toggle, picR).on = c.on;
+    } else {
+      Box& pic = push(Paint::Picture, picR);
+      pic.icon = c.icon;
+      pic.tint = unlit ? std::optional<unsigned>(0x4b4f55) : c.tint;
+      pic.ghost = c.ghost;
+      pic.alpha = c.ghost ? 0.3 : kind == "lamp" && !c.on ? 0.45 : 1;
+    }
+    if (!c.lock.empty()) {
+      // the lock on a light disc over the lower right of the picture
+      const double r = std::max(12.0, std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.22);
+      const Rect disc{picR.x + picR.w - 2 * r * out_.kx, picR.y + picR.h - 2 * r * out_.ky,
+                      2 * r * out_.kx, 2 * r * out_.ky};
+      push(Paint::Badge, disc).look = "disc";
+      Box& lock = push(Paint::Picture, squareIn({disc.x + disc.w * 0.14, disc.y + disc.h * 0.14,
+                                                 disc.w * 0.72, disc.h * 0.72}));
+      lock.icon = c.lock;
+      lock.tint = c.lockTint;
+    }
     if (!c.mark.empty() && kind == "wheel") {
       // a wheel's face over the middle of its picture
       const double face = std::max(std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.6,
@@ -838,7 +877,7 @@ class Layouter {
       b.radius = 6;
       const Fit f = fit(c.mark, fb.w, fb.h, face * 0.8, kMinName, true);
       lines(f, fb.x + fb.w / 2, fb.y + fb.h / 2, "face", Role::Mark);
-    } else if (kind == "switch") {
+    } else if (kind == "switch" && !toggle) {
       stateBadge(picR, c.on ? "up" : "down");
     } else if (kind == "door" && c.on) {
       stateBadge(picR, "open");
@@ -862,6 +901,16 @@ class Layouter {
         onItself(c.rect, c.caption, min, nameRole(kind));
       }
     }
+    const double face = std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.62;
+    if (!c.number.empty() && kind == "button" && c.icon.find("circle") != std::string::npos &&
+        face >= kMinName * kLine + 2) {
+      // a round push button: its number on its face
+      const Rect fb{picR.x + (picR.w - face * out_.kx) / 2, picR.y + (picR.h - face * out_.ky) / 2,
+                    face * out_.kx, face * out_.ky};
+      const Fit f = fit(c.number, fb.w, fb.h, face / kLine, kMinName, true);
+      lines(f, fb.x + fb.w / 2, fb.y + fb.h / 2, "face", Role::Number);
+      return;
+    }
     badge(c, c.rect);
   }
 
@@ -881,10 +930,13 @@ class Layouter {
     if (text.empty() || !(r.w > 0)) return;
     const double wide = std::min(out_.stageW - 40, std::max(r.w, 360.0));
     if (besides(r, text, kMinText, nullptr, {wide, std::max(r.w, 300.0), 240}, Role::Label)) return;
-    const double w = std::max(r.w, 360.0), h = lineH(kMinText) + 10 * out_.ky;
-    const double x = std::max(0.0, std::min(r.x + r.w / 2 - w / 2, out_.stageW - w));
-    const Rect box{x, r.y >= h + 6 ? r.y - h - 6 : r.y + 4, w, h};
-    const Fit f = fit(text, w - 8, h - 4, 24, kMinText, false);
+    // along its top inside, where that is free; else its parts say it
+    const double h = lineH(kMinText) + 6 * out_.ky;
+    const Fit f = fit(text, r.w - 8, h - 4, 22, kMinText, false);
+    if (f.cut) return;
+    const double w = f.width + 14 * out_.kx;
+    const Rect box{r.x + (r.w - w) / 2, r.y + 4, w, h};
+    if (!free(box)) return;
     place(box);
     pending_.push_back({f, box, at_, Role::Label});
   }
@@ -927,6 +979,12 @@ class Layouter {
       const bool headIn = !c.caption.empty() && box.h - 2 * padY - headH >= lineH(kMinName);
       const double codeH = box.h - 2 * padY - (headIn ? headH : 0);
       std::optional<Fit> code = oneLine(c.text, box.w - 2 * padX, codeH, 34, kMinName, true);
+      const bool aCode = width(c.text, kMinName, true) + 2 * padX <= out_.stageW - 40;
+      if (!code && !aCode) {
+        // a text longer than a line of the stage: wrapped in its own box
+        const Fit f = fit(c.text, box.w - 2 * padX, codeH, 34, kMinName, true);
+        if (!f.cut) code = f;
+      }
       if (!code) {
         // grow the box: as wide as the line at the smallest size a code
         // reads, and as high as it needs, centred where it was
@@ -1133,6 +1191,8 @@ const char* paintName(Paint p) {
       return "badge";
     case Paint::State:
       return "state";
+    case Paint::Toggle:
+      return "toggle";
     case Paint::Chevron:
       return "chevron";
     case Paint::Glow:
@@ -1194,8 +1254,11 @@ std::string toJson(const Screen& s) {
   out.reserve(s.boxes.size() * 96 + 256);
   out += "{\"view\":";
   array(out, {s.view.width, s.view.height});
-  out += ",\"unit\":";
-  array(out, {s.kx, s.ky});
+  out += ",\"unit\":[";
+  json_out::appendPrecise(out, s.kx);
+  out += ',';
+  json_out::appendPrecise(out, s.ky);
+  out += ']';
   out += ",\"band\":";
   array(out, {s.band.x, s.band.y, s.band.w, s.band.h});
   out += ",\"layers\":[";
@@ -1227,7 +1290,9 @@ std::string toJson(const Screen& s) {
         break;
       case Paint::Picture:
         field(out, "icon", b.icon);
+        if (b.tint) json_out::appendColour(out, "tint", *b.tint);
         if (b.alpha != 1) field(out, "alpha", b.alpha);
+        if (b.ghost) out += ",\"ghost\":1";
         break;
       case Paint::Text:
         field(out, "text", b.text);

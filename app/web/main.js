@@ -72,11 +72,22 @@
     canvas.style.height = h + 'px';
     canvas.width = Math.max(1, Math.round(w * dpr));
     canvas.height = Math.max(1, Math.round(h * dpr));
+    // the game lays the screen out for the view's own proportions
+    if (api) api.view(w, h);
   }
 
   function toStage(e) {
     const r = canvas.getBoundingClientRect();
     return { x: (e.clientX - r.left) * stageW / r.width, y: (e.clientY - r.top) * stageH / r.height };
+  }
+
+  // A stage rectangle [x, y, w, h] on the page, in CSS pixels.
+  function toPage(box) {
+    const r = canvas.getBoundingClientRect();
+    const sx = r.width / stageW;
+    const sy = r.height / stageH;
+    return { left: r.left + box[0] * sx, top: r.top + box[1] * sy, width: box[2] * sx,
+             height: box[3] * sy };
   }
 
   // ------------------------------------------------------------ ad stand-in
@@ -148,16 +159,16 @@
     if ((window.devicePixelRatio || 1) !== dpr) resize();
     const ads = JSON.stringify(frame.ads === undefined ? null : frame.ads);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-    if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.draw)) return 0;
+    if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.layout)) return 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, canvas.width, canvas.height);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
     ctx.save();
-    window.TLCanvas.draw(ctx, frame.draw);
+    window.TLCanvas.draw(ctx, frame.layout);
     ctx.restore();
     drawAds(frame.ads);
-    shownAds = window.TLCanvas.isKept(ctx, frame.draw) ? ads : null;
+    shownAds = window.TLCanvas.isKept(ctx, frame.layout) ? ads : null;
     return 1;
   }
 
@@ -201,8 +212,9 @@
       if (painted > 0) ctx.getImageData(0, 0, 1, 1);
       if (frameLog.length >= 20000) frameLog.splice(0, 10000);
       frameLog.push({ t: t0, ms: performance.now() - t0, painted: painted,
-                      commands: frame.draw ? frame.draw.length : 0 });
+                      boxes: frame.layout && frame.layout.boxes ? frame.layout.boxes.length : 0 });
     }
+    if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, now, toPage, stageW, stageH);
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('tl-first-frame');
@@ -284,6 +296,44 @@
   window.addEventListener('online', () => { if (api && !stopped) handle(api.net(1)); });
   window.addEventListener('offline', () => { if (api && !stopped) handle(api.net(0)); });
   window.addEventListener('resize', resize);
+
+  // ------------------------------------------------------------ the font
+
+  // The one font the game measures its texts with (platform/font.h), beside
+  // the page, loaded before the first frame: drawn in another font, a text
+  // would not be as wide as the game laid it out. Kerning and ligatures are
+  // off, as the game measures without them.
+  const FONT_FILES = [
+    { file: 'fonts/atkinson-hyperlegible-latin-400-normal.woff', weight: '400' },
+    { file: 'fonts/atkinson-hyperlegible-latin-700-normal.woff', weight: '700' },
+  ];
+  const FONT_WAIT_MS = 8000;
+  async function loadFont() {
+    const family = 'Atkinson Hyperlegible';
+    if (typeof FontFace === 'undefined' || !document.fonts)
+      throw new Error('this browser cannot load the page\'s font (no FontFace)');
+    await Promise.all(FONT_FILES.map(async (f) => {
+      const face = new FontFace(family, 'url(' + f.file + ') format("woff")', {
+        weight: f.weight, style: 'normal', featureSettings: '"kern" 0, "liga" 0, "clig" 0, "calt" 0',
+      });
+      let timer;
+      const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error('not loaded within ' + FONT_WAIT_MS / 1000 + ' s')),
+                           FONT_WAIT_MS);
+      });
+      try {
+        await Promise.race([face.load(), late]);
+      } catch (e) {
+        throw new Error(f.file + ' (the page\'s font) cannot be loaded: ' +
+                        (e && e.message ? e.message : e));
+      } finally {
+        clearTimeout(timer);
+      }
+      document.fonts.add(face);
+    }));
+  }
+  const fontLoaded = loadFont();
+  fontLoaded.catch(() => {});  // reported by start()
 
   // ------------------------------------------------------------ start
 
@@ -383,6 +433,7 @@
   async function start(Module) {
     try {
       await loadLibrary(Module);
+      await fontLoaded;
     } catch (e) {
       fail(e.message);
       return;
@@ -411,6 +462,7 @@
       back: call('tl_key_back', 'string', []),
       active: call('tl_app_active', 'string', ['number', 'number']),
       net: call('tl_net', 'string', ['number']),
+      view: call('tl_view', null, ['number', 'number']),
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
     };
@@ -440,7 +492,7 @@
       tabMark: () => tabMark,
       // The frames drawn since the last call: when each started, how long
       // its step and painting took (ms), the share of the canvas it painted
-      // and its draw commands; logged from the first call on.
+      // and its layout's boxes; logged from the first call on.
       frames: () => {
         const out = frameLog || [];
         frameLog = [];

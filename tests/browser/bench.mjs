@@ -10,7 +10,7 @@
 //     counters change, their time and the share of the canvas they paint)
 //     and a screen change by the Right and Left arrows (its paints, the time
 //     of the first, which paints the whole canvas), each against painting as
-//     many plain rectangles as the frame has draw commands on the same canvas;
+//     many plain rectangles as the frame's layout has boxes on the same canvas;
 //     a frame that changes nothing;
 //   - tap to changed canvas: from the finger's lift on the arrow to the end
 //     of the first frame that paints, against a bare page of the same server
@@ -180,7 +180,7 @@ try {
   await page.waitForTimeout(1000 * (RUNS + 1));
   const idle = await page.evaluate(() => window.tobrinTest.frames());
   const ticks = paintRuns(idle, 200).filter((run) => run.length > 0);
-  const commands = Math.max(...idle.map((f) => f.commands));
+  const boxes = Math.max(...idle.map((f) => f.boxes));
   out.tick = {
     paints: stats(ticks.map((run) => run.length)),
     ms: stats(ticks.map((run) => run.reduce((a, f) => a + f.ms, 0))),
@@ -210,8 +210,8 @@ try {
     change.tap.push(after[0].t + after[0].ms - lifted);
   }
   out.change = { paints: stats(change.paints), first: stats(change.first), tap: stats(change.tap) };
-  out.plain = stats(await plainRectangles(page, commands, RUNS));
-  out.phone = { size, commands, screen: (await page.evaluate(() => window.tobrinTest.dump().level.label)) };
+  out.plain = stats(await plainRectangles(page, boxes, RUNS));
+  out.phone = { size, boxes, screen: (await page.evaluate(() => window.tobrinTest.dump().level.label)) };
 
   const barePage = await phone.newPage();
   await barePage.goto(url + BARE);
@@ -245,7 +245,7 @@ console.log('page: first load ' + KiB(out.bytes.first.median) + ' over the wire 
             ' files; ' + KiB(out.bytes.gz) + ' as the site\'s gzip copies, ' + KiB(out.bytes.raw) +
             ' uncompressed); reload of the unchanged site ' + KiB(out.bytes.reload.median) + ', ' +
             (100 * out.bytes.reload.median / out.bytes.first.median).toFixed(0) + '% (budget 5%)');
-console.log('page: countdown tick at ' + out.phone.size + ' (' + out.phone.commands + ' draw commands): ' +
+console.log('page: countdown tick at ' + out.phone.size + ' (' + out.phone.boxes + ' boxes): ' +
             fmt(out.tick.ms) + ' in ' + fmt(out.tick.paints, ' paints', 0) + ', painting ' +
             fmt(out.tick.share, '', 2) + ' of the canvas, ' + out.tick.perSecond.toFixed(1) +
             ' ticks a second; ' + 'plain rectangles ' + fmt(out.plain) + '; ratio ' +

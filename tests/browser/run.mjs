@@ -495,7 +495,8 @@ const tests = {
 
   // A finger put down on the game before a full-screen ad appears (the back
   // key shows the interstitial) and lifted over the ad taps nothing under it;
-  // nor does a tap on the ad (before the exit dialog comes up behind it).
+  // nor does a tap on the ad (before the exit dialog comes up behind it),
+  // which the page says is on the ad.
   async 'a press under an ad'(context, base) {
     const game = await new GamePage(context, base).open();
     await playTo(game, winScript(1), 'playing', FPS);
@@ -515,6 +516,9 @@ const tests = {
     await game.wait(100);
     const d = await game.dump();
     check(d.level.CFRAME === 1, 'the tap on the ad reached the game: scene ' + d.level.CFRAME);
+    // ... and says so, not as a tap on the game.
+    const said = await game.page.evaluate(() => document.getElementById('feedback').textContent);
+    check(said.startsWith('The advertisement covers the game'), 'the tap on the ad said: ' + said);
     game.noErrors();
   },
 
@@ -683,7 +687,8 @@ const tests = {
 
   // The page says what a tap did when nothing in sight changes or the game
   // refuses it, for about two seconds, over none of the game's buttons; a
-  // tap that shows its own effect gets no line; a fly-in shows the busy sign.
+  // tap that shows its own effect gets no line; a fly-in shows the busy sign,
+  // and a tap during it is said at once.
   async 'the page says what a refused tap did'(context, base) {
     const game = await new GamePage(context, base).open();
     await game.toLevelStart(1);
@@ -697,10 +702,15 @@ const tests = {
                box: { x: r.left, y: r.top, w: r.width, h: r.height } };
     });
     const waitFor = (what, ms) => game.page.waitForFunction(what, null, { timeout: ms, polling: 20 });
-    // Taken: the item flies in (busy), and the take shows itself (no line).
+    // Taken: the item flies in (busy); a tap meanwhile is said at once.
     await game.tap('level.Clip1.obj23_0');
+    await game.tap('level.RightBtn');
+    await waitFor(() => document.getElementById('feedback').textContent ===
+                        'A moment: the game is busy.', 300);
     await waitFor(() => !document.getElementById('busy').hidden, 2000);
-    await game.wait(1200);
+    check((await game.dump()).level.CFRAME === 1, 'the tap held reached the game');
+    // The take shows itself: no line once the held tap's has gone.
+    await waitFor(() => document.getElementById('feedback').hidden, 3500);
     check((await shown()).line === '', 'a line after a take: ' + (await shown()).line);
     // A lock tapped with nothing picked: refused, said on the page.
     await game.tap('level.Clip1.m3');

@@ -188,44 +188,6 @@ TEST_F(Level1Terminal, AnUnreadableKeysFileIsSaidAndSetAside) {
   std::filesystem::remove_all(keysDir);
 }
 
-// The page's words: the line of a tap that changes nothing in sight or is
-// refused, none for a tap that shows its own effect; busy while the game
-// holds input (the fly-in of an item taken).
-TEST_F(Level1Terminal, ThePageSaysWhatATapDidWhenNothingShows) {
-  runTo("playing");
-  const auto tapOn = [&](const std::string& path) {
-    std::string why;
-    const auto clip = term_->resolve(path, why);
-    EXPECT_NE(clip, nullptr) << why;
-    if (!clip) return;
-    const auto p = *rt().centreOf(clip);
-    term_->notePageTap(p);
-    rt().tap(p);
-  };
-  // The page's clock: frames until the note has come (at most two seconds).
-  const auto noteAfter = [&](bool* busySeen = nullptr) {
-    for (int ms = 0; ms < 2000; ms += 16) {
-      rt().advance(16);
-      const auto note = term_->pageNote();
-      if (busySeen && note.busy) *busySeen = true;
-      if (!note.line.empty()) return note.line;
-    }
-    return std::string();
-  };
-  bool busy = false;
-  tapOn("level.Clip1.obj23_0");  // taken: the fly-in shows it
-  EXPECT_EQ(noteAfter(&busy), "");
-  EXPECT_TRUE(busy);
-  EXPECT_FALSE(term_->pageNote().busy);
-  tapOn("level.Clip1.m3");
-  EXPECT_EQ(noteAfter(), "");
-  tapOn("level.Clip1.m3.m3_1.hitMc");
-  EXPECT_EQ(noteAfter(), "Nothing happens: pick an item you carry first, then tap here.");
-  cmd("press level.PAN_MC.CONT_MC.md23");
-  tapOn("level.Clip1.m3.m3_1.hitMc");
-  EXPECT_EQ(noteAfter(), "The small iron key does not fit here.");
-}
-
 // help speaks the player's words first, the script language after.
 TEST_F(Level1Terminal, HelpSpeaksThePlayersWordsFirst) {
   const std::string h = type("help");
