@@ -100,7 +100,7 @@ json adsJson(Game& g) {
 json saidJson(Game& g) {
   const auto account = g.narrator->next();
   if (!account) return nullptr;
-  return session::accountJson(*account, session::feedbackBand(*g.runtime));
+  return session::accountJson(*account, session::feedbackBand(*g.runtime, gView));
 }
 
 std::string frameJson(Game& g) {
