@@ -107,6 +107,8 @@ TEST_F(NamesFollowLooks, InHeadingsListsAndLines) {
        "the drum, with its drumstick: beat it [", "look closer ["},
       {"the boiler switch", 4, "Look closer at the boiler switch", "tap level.Clip5.m7",
        "the boiler switch: turn the boiler on [", "look closer ["},
+      {"a close-up that closes by itself", 4, "Look closer at the boiler switch", "m7_1.clickmc",
+       "* The close-up closes by itself.", "* You step back."},
       {"the door of level 1", 1, "Look closer at the front door", ".hitMc", "the front door opens",
        ""},
   };
