@@ -729,6 +729,14 @@
       }
     }
     var dark = (kind === "lamp" || kind === "switch") && !c.on;
+    if (c.place === "floor") {
+      // it stands on the floor: a shadow at its foot
+      ctx.beginPath();
+      ctx.ellipse(iconBox.x + iconBox.w / 2, iconBox.y + iconBox.h - 2, Math.min(iconBox.w, iconBox.h) * 0.42,
+                  Math.max(3, iconBox.h * 0.05), 0, 0, Math.PI * 2);
+      ctx.fillStyle = "rgba(0,0,0,0.28)";
+      ctx.fill();
+    }
     if (c.ghost) {
       // a missing part: a faint picture in a dashed frame, where it goes
       paintPicture(ctx, pic, iconBox, 0.3);

@@ -3,16 +3,20 @@
 // against the page in build/web/site served by scripts/serve.py.
 //
 //   node tests/browser/run.mjs [--only NAME] [--shots DIR]
+//   node tests/browser/run.mjs --unlabelled DIR [--per-level N]
 //
 // Screenshots go to build/web/browser-shots (or --shots DIR) for a person to
 // look at; the tests themselves read the canvas's pixels and the texts drawn
-// on it. Exit status 0 when every test passes.
+// on it. Exit status 0 when every test passes. With --unlabelled no test
+// runs: the screens of the four levels are written to DIR with every word
+// covered, for readers to name what they see (tests/browser/unlabelled.mjs).
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
 
 import { ROOT, browserArgs, findChromium, startServer } from './common.mjs';
 import { drawingTests, serveIconsIfMissing } from './drawing.mjs';
+import { unlabelledShots } from './unlabelled.mjs';
 const argv = process.argv.slice(2);
 const option = (name) => {
   const i = argv.indexOf(name);
@@ -934,8 +938,15 @@ const { server, url } = await startServer();
 const browser = await chromium.launch({ executablePath: findChromium(), headless: true,
                                         args: browserArgs() });
 let failed = 0;
+const UNLABELLED = option('--unlabelled');
 try {
-  for (const [name, test] of Object.entries(tests)) {
+  if (UNLABELLED) {
+    const n = await unlabelledShots({ browser, base: url, GamePage, winScript, playTo, FPS,
+                                      outDir: path.resolve(UNLABELLED),
+                                      perLevel: Number(option('--per-level') || 15) });
+    console.log(n + ' label-free screenshots and captions.json in ' + path.resolve(UNLABELLED));
+  }
+  for (const [name, test] of Object.entries(UNLABELLED ? {} : tests)) {
     if (ONLY && !name.includes(ONLY)) continue;
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 },
                                                hasTouch: true, isMobile: false,
