@@ -115,7 +115,16 @@ fs::path asideName(const fs::path& file, long n) {
   return withSuffix(file, ".bad-" + std::to_string(n));
 }
 
+std::function<void(const std::filesystem::path&)>& betweenLookAndOpen() {
+  static std::function<void(const std::filesystem::path&)> hook;
+  return hook;
+}
+
 }  // namespace
+
+void setReadWholeFileHookForTests(std::function<void(const std::filesystem::path&)> hook) {
+  betweenLookAndOpen() = std::move(hook);
+}
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
                                          std::string& why, Links links) {
@@ -132,6 +141,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
     why = notAFile(named.st_mode);
     return std::nullopt;
   }
+  if (betweenLookAndOpen()) betweenLookAndOpen()(file);
   const Fd in{::open(file.c_str(),
                      O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW))};
   if (in.fd < 0) {

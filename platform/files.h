@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -33,6 +34,12 @@ enum class Links { Follow, Refuse };
 // anything is read, so an oversized file costs no memory.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
                                          std::string& why, Links links = Links::Follow);
+
+// For tests: `hook` runs inside readWholeFile() between its look at the name
+// and its open, so that a test can put something else at the name in between
+// (what was opened must then be refused). An empty hook (the default) runs
+// nothing.
+void setReadWholeFileHookForTests(std::function<void(const std::filesystem::path&)> hook);
 
 // Where a write can be made to stop, as a crash would, for crash-safety tests.
 enum class WriteStep { None, TempPartial, TempWritten, TempSynced, Renamed };

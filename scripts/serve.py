@@ -5,10 +5,12 @@
 
 The address defaults to 127.0.0.1 (this machine only) and the port to 8080;
 port 0 picks a free one. The first line printed is the page's address.
-Ctrl-C stops the server. Only regular files whose real path (links followed)
-is below FOLDER are served, and the root's index.html for "/"; any other
-path, a folder among them, is not found (404), and a path holding a NUL is a
-bad request (400). A connection that sends nothing for --idle-timeout seconds
+It is the fallback of scripts/serve_site.py (Debian's nginx) where nginx
+cannot be installed: Python's own server, not meant for more than a few
+clients at a time. Ctrl-C stops the server. Only regular files below FOLDER
+are served, reached through no link, and the root's index.html for "/"; any
+other path, a folder, a link or a name starting with "." among them, is not
+found (404), and a path holding a NUL is a bad request (400). A connection that sends nothing for --idle-timeout seconds
 (default 10) is closed. Nothing is written anywhere.
 """
 import argparse
@@ -46,8 +48,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if path.endswith("/") and names:  # a folder's name, never a file's
             self.send_error(404, "File not found")
             return None
-        real = os.path.realpath(os.path.join(root, *(names or ["index.html"])))
-        if os.path.commonpath([root, real]) != root:  # a link out of the folder
+        if any(n.startswith(".") for n in names):  # hidden names
+            self.send_error(404, "File not found")
+            return None
+        joined = os.path.join(root, *(names or ["index.html"]))
+        real = os.path.realpath(joined)
+        if real != joined:  # a link, wherever it leads
             self.send_error(404, "File not found")
             return None
         # Only a regular file is opened: opening a named pipe would wait for a
@@ -88,6 +94,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+def quiet_about_dropped_clients(server, request, client_address):
+    """A client that goes away (a download dropped, a reload) is no error."""
+    if isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+        return
+    http.server.ThreadingHTTPServer.handle_error(server, request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serve a folder of static files.")
     parser.add_argument("--host", default="127.0.0.1")
@@ -107,7 +120,10 @@ def main():
         type("TimedHandler", (Handler,), {"timeout": args.idle_timeout}), directory=folder)
     # A queue of waiting connections that a page's burst of requests (or a
     # few hundred at once) does not overflow.
-    server_class = type("Server", (http.server.ThreadingHTTPServer,), {"request_queue_size": 1024})
+    server_class = type("Server", (http.server.ThreadingHTTPServer,), {
+        "request_queue_size": 1024,
+        "handle_error": quiet_about_dropped_clients,
+    })
     if ":" in args.host:
         server_class = type("Server6", (server_class,), {"address_family": socket.AF_INET6})
     try:

@@ -10,8 +10,11 @@
 #   scripts/setup.sh web               install emscripten, the icon set and the font if missing and
 #                                       build the web target in build/web (the page in
 #                                       build/web/site)
-#   scripts/setup.sh browser-tests     install Chromium and the browser tests' npm
-#                                       packages (pinned in tests/browser/package-lock.json)
+#   scripts/setup.sh browser-tests     install Chromium, the page's server (nginx) and the
+#                                       browser tests' npm packages (pinned in
+#                                       tests/browser/package-lock.json)
+#   scripts/setup.sh server            install the page's server (Debian's nginx, which
+#                                       scripts/serve_site.py runs for ./play --web)
 # JOBS=N sets the build's parallel jobs (default: the number of cores).
 set -euo pipefail
 
@@ -20,8 +23,10 @@ JOBS="${JOBS:-$(nproc)}"
 PACKAGES=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           clang-14 libclang-rt-14-dev)
 # Only for the web build and its tests.
-WEB_PACKAGES=(cmake make emscripten nlohmann-json3-dev nodejs node-acorn)
-BROWSER_PACKAGES=(chromium)
+# The page's static server (its gzip_static module serves the precompressed files).
+SERVER_PACKAGES=(nginx)
+WEB_PACKAGES=(cmake make emscripten nlohmann-json3-dev nodejs node-acorn "${SERVER_PACKAGES[@]}")
+BROWSER_PACKAGES=(chromium "${SERVER_PACKAGES[@]}")
 
 install_missing() {
   local missing=()
@@ -112,12 +117,13 @@ case "${1:-packages}" in
     ;;
   web) web_build ;;
   browser-tests) browser_tests_setup ;;
+  server) install_missing "${SERVER_PACKAGES[@]}" ;;
   build)
     shift
     build "$@"
     ;;
   *)
-    echo "usage: scripts/setup.sh packages | build NAME [CMAKE ARGS] | web | browser-tests" >&2
+    echo "usage: scripts/setup.sh packages | build NAME [CMAKE ARGS] | web | browser-tests | server" >&2
     exit 2
     ;;
 esac

@@ -65,18 +65,8 @@ std::string pointText(Point p) {
   return "(" + num(p.x) + ", " + num(p.y) + ")";
 }
 
-bool isAncestorOrSelf(const ClipPtr& maybeAncestor, ClipPtr clip) {
-  for (; clip; clip = clip->parent())
-    if (clip == maybeAncestor) return true;
-  return false;
-}
-
-// What a reason quotes of the line as typed (a word, a path) is shown as
-// trace lines are (valid UTF-8, no control characters) and cut when long,
-// the cut mark counting the bytes of what it quotes.
-constexpr std::size_t kQuotedBytes = 500;
 std::string q(const std::string& typed) {
-  return platform::shownText(typed, kQuotedBytes);
+  return quotedText(typed);
 }
 
 // The reason's own words are short; what it quotes was cut by q(), and the
@@ -88,68 +78,38 @@ std::string ignored(const std::string& why) {
 }  // namespace
 
 Driver::Driver(platform::Runtime& runtime, DocumentHooks hooks, DriverOptions options)
-    : runtime_(runtime), hooks_(std::move(hooks)), options_(options) {}
+    : runtime_(runtime),
+      hooks_(std::move(hooks)),
+      options_(options),
+      probe_(runtime, hooks_),
+      narrator_(runtime, probe_.reader()) {}
 
 // ---------------------------------------------------------------- paths
 
+// ---------------------------------------------------------------- taps
+
 ClipPtr Driver::resolve(const std::string& path, std::string& why) const {
-  std::vector<std::string> names;
-  for (std::size_t start = 0;;) {
-    const std::size_t dot = path.find('.', start);
-    names.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
-  for (const auto& n : names) {
-    if (n.empty()) {
-      why = "bad path \"" + q(path) + "\"";
-      return nullptr;
-    }
-  }
-  ClipPtr clip = runtime_.mainTimeline();
-  std::string walked;
-  std::size_t first = 0;
-  if (names[0] == "level") {
-    clip = hooks_.levelClip ? hooks_.levelClip() : nullptr;
-    if (!clip) {
-      why = "no live level (" + q(path) + ")";
-      return nullptr;
-    }
-    walked = "level";
-    first = 1;
-  }
-  if (!clip) {
-    why = "no main timeline";
-    return nullptr;
-  }
-  for (std::size_t i = first; i < names.size(); ++i) {
-    ClipPtr next = clip->child(names[i]);
-    if (!next) {
-      why = "no clip " + q(names[i]) +
-            (walked.empty() ? " on the main timeline" : " in " + q(walked)) + " (" + q(path) + ")";
-      return nullptr;
-    }
-    clip = std::move(next);
-    walked += (walked.empty() ? "" : ".") + names[i];
-  }
-  return clip;
+  return probe_.resolve(path, why);
 }
 
 std::string Driver::pathOf(const ClipPtr& clip) const {
-  const ClipPtr main = runtime_.mainTimeline();
-  std::string out;
-  for (ClipPtr c = clip; c && c != main; c = c->parent()) {
-    if (!c->parent()) return "(off stage) " + out;
-    out = c->name() + (out.empty() ? "" : "." + out);
-  }
-  return out.empty() ? "(main)" : out;
+  return probe_.pathOf(clip);
 }
 
-// ---------------------------------------------------------------- taps
+std::string Driver::shownPath(const ClipPtr& clip) const {
+  return probe_.shownPath(clip);
+}
 
 bool Driver::inputEnabled() const {
-  const ClipPtr main = runtime_.mainTimeline();
-  return main && main->tapEnabled() && main->childrenTapEnabled();
+  return probe_.inputEnabled();
+}
+
+std::vector<Tappable> Driver::tappables() const {
+  return probe_.tappables();
+}
+
+nlohmann::ordered_json Driver::dump() {
+  return probe_.dump();
 }
 
 std::string Driver::tapAt(Point p, bool press, const std::string& what) {
@@ -178,40 +138,7 @@ std::string Driver::tapPath(const std::string& path, bool press) {
   return tapAt(*centre, press, path);
 }
 
-std::vector<Tappable> Driver::tappables() const {
-  std::vector<Tappable> out;
-  runtime_.forEachOnStage([&](const ClipPtr& clip, int) {
-    const int taps = clip->listenerCount(platform::ClipEvent::Tap);
-    const int presses = clip->listenerCount(platform::ClipEvent::Press);
-    if (taps + presses == 0) return;
-    const auto centre = runtime_.centreOf(clip);
-    if (!centre) return;
-    const ClipPtr hit = runtime_.hitTest(*centre);
-    if (!hit || !isAncestorOrSelf(clip, hit)) return;
-    out.push_back({clip, pathOf(clip), taps == 0});
-  });
-  return out;
-}
-
 // ---------------------------------------------------------------- dump and tree
-
-nlohmann::ordered_json Driver::dump() {
-  const ClipPtr main = runtime_.mainTimeline();
-  nlohmann::ordered_json j;
-  j["t"] = runtime_.now();
-  j["screen"] = main ? main->currentLabel() : "";
-  j["input"] = inputEnabled();
-  j["quit"] = runtime_.quitRequested();
-  j["trace"] = runtime_.trace().takeNew();
-  j["opened"] = runtime_.browser().takeNew();
-  j["sounds"] = runtime_.sound().takeNewStarts();
-  if (hooks_.main) {
-    nlohmann::ordered_json m = hooks_.main();
-    if (!m.is_null()) j["main"] = std::move(m);
-  }
-  if (hooks_.level) j["level"] = hooks_.level();
-  return j;
-}
 
 std::string Driver::tree(const std::string& path) {
   ClipPtr root = runtime_.mainTimeline();
@@ -466,16 +393,5 @@ std::optional<std::string> Driver::run(std::istream& in, std::ostream& out) {
 }
 
 // ---------------------------------------------------------------- paths shown
-
-std::string Driver::shownPath(const ClipPtr& clip) const {
-  const ClipPtr level = hooks_.levelClip ? hooks_.levelClip() : nullptr;
-  if (level && clip != level && isAncestorOrSelf(level, clip)) {
-    std::string rest;
-    for (ClipPtr c = clip; c && c != level; c = c->parent())
-      rest = c->name() + (rest.empty() ? "" : "." + rest);
-    return "level." + rest;
-  }
-  return pathOf(clip);
-}
 
 }  // namespace driver

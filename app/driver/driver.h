@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/driver/probe.h"
 #include "app/session/session.h"
 #include "platform/clip.h"
 #include "platform/runtime.h"
@@ -32,88 +33,6 @@ namespace driver {
 
 // The words of a line, split at white space.
 std::vector<std::string> words(const std::string& line);
-
-// The ad stand-in's mode named by "none", "fill" or "nofill" (as in --ads and
-// the ads command); none for any other word.
-std::optional<platform::AdsMode> parseAdsMode(const std::string& word);
-
-// Where the terminal's scene line names a clip a finger can reach.
-enum class Group {
-  Here,   // "Here: ..." the things of the place
-  Exit,   // "Exits: ..." the arrows, back, close
-  Held,   // "You carry: ..." the inventory's slots
-  Popup,  // a dialog or pop-up: its heading, then its buttons
-  Menu,   // "Also: ..." home, sound menu, hint, the inventory scroll
-};
-
-// A reachable clip as the player sees it.
-struct Shown {
-  Group group = Group::Here;
-  std::string text;     // in the player's words ("a wooden chest", "go right")
-  std::string key;      // a fixed key ("r", "i23"); empty: a number of the place
-  std::string heading;  // for Group::Popup, the pop-up's title or question
-  // A control of a puzzle: the game's Control facts say how it looks (the
-  // terminal adds no Looks fact for it); `countsPresses`: the terminal says how many
-  // times the player pressed it while in this place.
-  bool control = false;
-  bool countsPresses = false;
-};
-
-// A held item that no finger can reach now, and how to reach it.
-struct OutOfReach {
-  std::string key;   // the key its slot has when reachable ("i23")
-  std::string text;  // its name
-  std::string how;   // "scroll the inventory up"
-  std::string howKey;
-};
-
-// Where the player is, as the terminal shows it.
-struct PlaceView {
-  std::string key;       // a new key gives the numbers afresh
-  std::string where;     // the scene line's first sentence
-  bool carries = false;  // the scene line says what is carried
-  std::vector<OutOfReach> outOfReach;
-  // Every item carried, reachable or not: its key ("i23") and its name.
-  std::vector<std::pair<std::string, std::string>> carried;
-  int level = 0;                     // the level in play (its walkthrough), 0 for none
-  std::vector<std::string> details;  // lines under the scene line (what a view reads)
-  std::string counters;              // what changes with time alone (score, countdown)
-  std::vector<std::string> debug;    // lines shown with --debug only
-  // Things that have a number in this place whether or not a finger can
-  // reach them now (a Continue not offered yet), numbered first in this
-  // order, so that none of the place's numbers moves when one comes or goes.
-  std::vector<platform::ClipPtr> numbered;
-};
-
-// Something the player can tell of the game; the line after an input says
-// which came and which went.
-struct Fact {
-  // Held, Picked: the inventory; At: the screen or scene; View: a close-up
-  // or a note open; Popup: a pop-up or dialog up; Progress: a flag of the
-  // level set; Setting: a setting as the player set it ("music off");
-  // Looks: the text of a listed thing (the terminal adds these itself);
-  // Control: the look of a part of a puzzle (its change is said, not its
-  // coming or going, which is the view's).
-  enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks, Control };
-  Kind kind;
-  std::string id;    // which one: the same id from one look to the next
-  std::string text;  // in the player's words
-  bool operator==(const Fact&) const = default;
-};
-
-struct DocumentHooks {
-  // The "main" part of a dump; unset or a null value leaves the key out.
-  std::function<nlohmann::ordered_json()> main;
-  // The "level" part of a dump (null when no level is live); unset leaves it out.
-  std::function<nlohmann::ordered_json()> level;
-  // The live level clip, or null.
-  std::function<platform::ClipPtr()> levelClip;
-  // The terminal: where the player is, how a reachable clip shows (unset: its
-  // caption), and what the player can tell of the game.
-  std::function<PlaceView()> place;
-  std::function<Shown(const platform::ClipPtr& clip)> show;
-  std::function<std::vector<Fact>()> facts;
-};
 
 struct DriverOptions {
   // Print "opened: <address>" lines as the game opens addresses (the script
@@ -130,19 +49,6 @@ struct DriverOptions {
   // that the hint key shows.
   std::string walkthroughDir{};
 };
-
-// A clip that a finger can reach now, for the interactive screen.
-struct Tappable {
-  platform::ClipPtr clip;
-  std::string path;  // from the main timeline
-  bool pressOnly = false;
-};
-
-// How long the interactive screen waits for the game to settle after a change
-// before it redraws, so that the numbers shown stay valid: a short while when
-// input is open, longer while an animation holds it.
-inline constexpr std::int64_t kSettleMs = 150;
-inline constexpr std::int64_t kLockedSettleMs = 1000;
 
 // The most virtual time one `wait` (or one `step`) may cover: a day, far more
 // than any timer of the game needs, and little enough that the longest
@@ -202,20 +108,6 @@ class Driver {
   std::string poll();
   bool leaving() const { return leaving_; }
 
-  // The page's words. notePageTap(p): a finger comes down at stage point p
-  // (called before the press reaches the game); pageNote() then, once the
-  // game has settled, gives the line that says what the tap did (as the
-  // terminal's, without its "* ") when the tap changed nothing the player
-  // sees or was refused, else "". `busy`: the game holds input now; `band`:
-  // a strip of the stage where the line covers none of the things a finger
-  // can reach.
-  struct PageNote {
-    std::string line;
-    bool busy = false;
-    platform::Rect band;
-  };
-  void notePageTap(platform::Point p);
-  PageNote pageNote();
   // The keys the terminal takes, for `help`.
   static std::string keyHelp();
 
@@ -262,8 +154,9 @@ class Driver {
   struct Listed {
     Tappable tappable;
     Shown shown;
-    int order = 0;     // in display order
-    std::string name;  // a control's name without its state and presses
+    int order = 0;         // in display order
+    std::string name;      // a control's name without its state and presses
+    session::Thing thing;  // as the narrator knows it
   };
   struct View {
     std::string signature;  // what the screen shows, less the time and the counters
@@ -300,23 +193,13 @@ class Driver {
   std::map<std::string, std::pair<std::map<std::string, int>, int>> numberings_;
   std::string seen_;  // the signature last looked at, and since when
   std::int64_t seenSince_ = 0;
-  bool redraw_ = false;    // the player asked for the screen
-  bool acted_ = false;     // the player tapped: say what it did
-  std::string actedKind_;  // the kind of the clip tapped
-  std::string actedText_;  // what the screen called it
-  std::string actedName_;  // the control pressed, and its presses so far (0: none)
-  int actedPresses_ = 0;
-  std::size_t soundsBefore_ = 0;  // the sound log's length at the tap
-  bool soundHeard() const;
-  bool unseen_ = false;  // the last line said what changed nothing in sight
-  std::int64_t tappedAt_ = 0;
+  bool redraw_ = false;  // the player asked for the screen
+  bool acted_ = false;   // the player tapped: say what it did
+  Probe probe_;
+  session::Narrator narrator_;
   // The short keys of the items ("i1") by the game's keys ("i23"): an item
   // keeps its key while carried.
   std::map<std::string, std::string> itemKeys_;
-  // The player's presses on the controls that count them, by path, while
-  // in one place.
-  std::map<std::string, int> presses_;
-  std::string pressesPlace_;
   std::map<std::string, std::string> savedItemKeys_;  // as last saved
   bool keysLoaded_ = false;
   std::string keysNote_;      // said once: the keys file could not be read or written

@@ -134,17 +134,8 @@ std::string captionOf(const platform::ClipPtr& c) {
   return c ? c->caption() : "";
 }
 
-std::string capitalised(std::string s) {
-  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
-  return s;
-}
-
-// "a small key" -> "small key"
-std::string withoutArticle(const std::string& s) {
-  for (const char* a : {"a ", "an ", "the "})
-    if (s.rfind(a, 0) == 0) return s.substr(std::string(a).size());
-  return s;
-}
+using session::capitalised;
+using session::withoutArticle;
 
 // A control of a puzzle: a numbered child "c<N>" (or "d<N>") of a view's
 // content whose frame is its state: a wheel, a switch, a lamp, a button.

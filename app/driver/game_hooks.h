@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/driver/driver.h"
+#include "app/driver/driver_types.h"
 #include "shell/main_class.h"
 
 namespace driver {

@@ -22,15 +22,14 @@
 namespace driver {
 
 using platform::ClipPtr;
+using session::capitalised;
+using session::kLockedSettleMs;
+using session::kSettleMs;
+using session::sentence;
 
 namespace {
 
 constexpr const char* kPrompt = "> ";
-
-std::string capitalised(std::string s) {
-  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
-  return s;
-}
 
 // "a, b and c"
 std::string listing(const std::vector<std::string>& items) {
@@ -38,34 +37,6 @@ std::string listing(const std::vector<std::string>& items) {
   for (std::size_t i = 0; i < items.size(); ++i)
     out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
   return out;
-}
-
-// A sentence: capitalised, with a full stop unless it ends in one already.
-std::string sentence(const std::string& s) {
-  if (s.empty()) return s;
-  const char last = s.back();
-  return capitalised(s) + (last == '.' || last == '?' || last == '!' || last == ':' ? "" : ".");
-}
-
-// "a small key" -> "small key"
-std::string withoutArticle(const std::string& s) {
-  for (const char* a : {"a ", "an ", "the "})
-    if (s.rfind(a, 0) == 0) return s.substr(std::string(a).size());
-  return s;
-}
-
-const Fact* findFact(const std::vector<Fact>& facts, Fact::Kind kind, const std::string& id) {
-  for (const auto& f : facts)
-    if (f.kind == kind && f.id == id) return &f;
-  return nullptr;
-}
-
-// The first fact of `kind` whose id starts with `prefix`, or null.
-const Fact* firstFact(const std::vector<Fact>& facts, Fact::Kind kind,
-                      const std::string& prefix = "") {
-  for (const auto& f : facts)
-    if (f.kind == kind && f.id.rfind(prefix, 0) == 0) return &f;
-  return nullptr;
 }
 
 std::string lowered(std::string s) {
@@ -131,10 +102,7 @@ Driver::View Driver::look() {
     v.numbers = it->second.first;
     v.nextNumber = it->second.second;
   }
-  if (v.place != pressesPlace_) {
-    presses_.clear();
-    pressesPlace_ = v.place;
-  }
+  narrator_.at(v.place);
   if (v.where.carries) {  // an item used or dropped gives its key free
     for (auto it = itemKeys_.begin(); it != itemKeys_.end();)
       it = std::any_of(v.where.carried.begin(), v.where.carried.end(),
@@ -146,31 +114,24 @@ Driver::View Driver::look() {
   for (auto& o : v.where.outOfReach) o.key = itemKey(o.key);
   for (const auto& c : v.where.numbered)
     if (c && v.numbers.try_emplace(pathOf(c), v.nextNumber).second) ++v.nextNumber;
-  for (auto& t : tappables()) {
-    Shown s = hooks_.show ? hooks_.show(t.clip) : Shown{Group::Here, t.clip->caption(), "", ""};
-    if (s.text.empty()) s.text = "something";
+  auto listed = probe_.listed();
+  v.facts = probe_.facts(listed);
+  for (auto& l : listed) {
+    Shown s = std::move(l.shown);
     if (s.group == Group::Held && !s.key.empty()) s.key = itemKey(s.key);
-    // A control without its state ("button 2, pressed in" -> "button 2").
-    std::string name = s.text;
-    if (const auto comma = name.rfind(", ");
-        s.control && comma != std::string::npos &&
-        (name.find(')') == std::string::npos || comma > name.rfind(')')))
-      name.resize(comma);
+    session::Thing thing = Probe::thingOf({l.tappable, s, l.name});
     if (s.countsPresses)
-      if (const int n = presses_[t.path]; n > 0)
+      if (const int n = narrator_.presses(l.tappable.path); n > 0)
         s.text += n == 1 ? ", 1 press so far" : ", " + std::to_string(n) + " presses so far";
     std::string key = s.key;
     if (key.empty()) {
-      const auto [it, fresh] = v.numbers.try_emplace(t.path, v.nextNumber);
+      const auto [it, fresh] = v.numbers.try_emplace(l.tappable.path, v.nextNumber);
       if (fresh) ++v.nextNumber;
       key = std::to_string(it->second);
     }
-    v.keys.emplace(key, Listed{std::move(t), std::move(s), static_cast<int>(v.keys.size()), name});
+    v.keys.emplace(key, Listed{std::move(l.tappable), std::move(s), static_cast<int>(v.keys.size()),
+                               std::move(l.name), std::move(thing)});
   }
-  if (hooks_.facts) v.facts = hooks_.facts();
-  for (const auto& [key, l] : v.keys)
-    if (l.shown.group == Group::Here && !l.shown.control)
-      v.facts.push_back({Fact::Looks, l.tappable.path, l.shown.text});
 
   // The scene line: where, what is here, the exits, what is carried.
   // Numbered things in the order of their numbers, the others in display order.
@@ -351,250 +312,29 @@ std::string Driver::screen() {
   return text;
 }
 
-// What the input did, as one line, from what changed between the screen
-// shown and `now`: the place, the views and pop-ups, and (while the player
-// stays in one level's play, so that a screen rebuilt gives no take or use)
-// the inventory, the settings and the looks of the things listed; then the
-// addresses the game opened. After a tap that changed none of these,
-// "Nothing happens." (or that the picked item does not fit); "" when nothing
-// the player can tell changed by itself.
+// What the input did (the narrator's account from the screen shown to
+// `now`), as the line "* ..."; then the addresses the game opened: an
+// address ends the line as it is. "" when nothing is said.
 std::string Driver::feedback(const View& now) {
-  const auto& before = shown_.facts;
-  const auto& after = now.facts;
-  std::vector<std::string> parts;
-  bool bigChange = false;  // a new place, view or pop-up: the things listed all change
-  const Fact* wasAt = firstFact(before, Fact::At);
-  const Fact* isAt = firstFact(after, Fact::At);
-  // The same level in play (or the same screen) before and after.
-  const bool samePlay = wasAt && isAt && wasAt->id == isAt->id;
-  if (wasAt && isAt && !(*wasAt == *isAt)) {
-    // Within a level the player goes from scene to scene; any other change
-    // of place (a screen, a page) speaks for itself.
-    if (samePlay) parts.push_back("you go to " + isAt->text);
-    bigChange = true;
-  }
-  const bool acted = acted_;
   acted_ = false;
-  const std::string actedText = std::exchange(actedText_, "");
-
-  // The views: a close-up (and its detail), a note.
-  bool viewChanged = false;  // the open view shows a new step
-  if (samePlay) {
-    const Fact* zb = firstFact(before, Fact::View, "zoom");
-    const Fact* za = firstFact(after, Fact::View, "zoom");
-    const bool db = findFact(before, Fact::View, "detail") != nullptr;
-    const bool da = findFact(after, Fact::View, "detail") != nullptr;
-    if (za && (!zb || zb->id != za->id)) {
-      parts.push_back(!actedText.empty() ? "you look closer at " + actedText
-                                         : "a close-up opens: " + za->text);
-      bigChange = true;
-    } else if (za) {
-      if (da && !db) {
-        parts.push_back("you look closer: " + za->text);
-        bigChange = true;
-      } else if (db && !da) {
-        parts.push_back("back to " + za->text);
-        bigChange = true;
-      } else if (za->text != zb->text) {
-        parts.push_back("now: " + za->text);
-        viewChanged = true;
-      }
-    } else if (zb || db) {
-      parts.push_back("you step back");
-      bigChange = true;
-    }
-    const Fact* wb = firstFact(before, Fact::View, "window");
-    const Fact* wa = firstFact(after, Fact::View, "window");
-    if (wa && (!wb || !(*wa == *wb))) {
-      parts.push_back(wa->text);
-      bigChange = true;
-    } else if (wb && !wa) {
-      parts.push_back("you put the note away");
-      bigChange = true;
-    }
-  }
-  // The pop-ups and dialogs on one screen.
-  if (!bigChange || samePlay) {
-    for (const auto& f : after)
-      if (f.kind == Fact::Popup && !findFact(before, Fact::Popup, f.id)) {
-        parts.push_back(!f.text.empty() && f.text.back() == '?' ? f.text : "opened: " + f.text);
-        bigChange = true;
-      }
-    for (const auto& f : before)
-      if (f.kind == Fact::Popup && !findFact(after, Fact::Popup, f.id) && (!wasAt || samePlay)) {
-        const bool question = !f.text.empty() && f.text.back() == '?';
-        if (!(question && !acted)) {
-          parts.push_back(question ? "you answer " + actedText : "closed: " + f.text);
-        }
-        bigChange = true;
-      }
-  }
-  // The inventory, by the player's own take or use.
-  std::string putBack;
-  if (samePlay) {
-    std::vector<std::string> inventory;  // said first: what was taken, then what was used
-    for (const auto& f : after)
-      if (f.kind == Fact::Held && !findFact(before, f.kind, f.id))
-        inventory.push_back("taken: " + f.text);
-    for (const auto& f : before)
-      if (f.kind == Fact::Held && !findFact(after, f.kind, f.id))
-        inventory.push_back("used: " + f.text);
-    for (const auto& f : after) {
-      const Fact* was = findFact(before, f.kind, f.id);
-      if (f.kind == Fact::Picked && !was)
-        parts.push_back("picked: " + f.text + " (now tap where it should go)");
-      // A take or a use rearranges the inventory: no setting of the
-      // player's then.
-      if (f.kind == Fact::Setting && was && was->text != f.text && inventory.empty())
-        parts.push_back(f.text);
-    }
-    for (const auto& f : before)
-      if (f.kind == Fact::Picked && !findFact(after, f.kind, f.id) &&
-          findFact(after, Fact::Held, f.id))
-        putBack = f.text;
-    parts.insert(parts.begin(), inventory.begin(), inventory.end());
-  }
-  if (!bigChange && samePlay) {
-    std::vector<std::string> arrived;
-    for (const auto& f : after)
-      if (const Fact* was = findFact(before, Fact::Control, f.id);
-          f.kind == Fact::Control && was && was->text != f.text && !viewChanged)
-        parts.push_back("now: " + f.text);
-    for (const auto& f : after) {
-      if (f.kind != Fact::Looks) continue;
-      const Fact* was = findFact(before, Fact::Looks, f.id);
-      if (!was)
-        arrived.push_back("now here: " + f.text);
-      else if (was->text != f.text)
-        parts.push_back("now: " + f.text);
-    }
-    // A view's new step with a whole new set of things: its screen shows them.
-    if (!viewChanged || arrived.size() <= 2)
-      parts.insert(parts.end(), arrived.begin(), arrived.end());
-    for (const auto& f : before)
-      if (f.kind == Fact::Looks && !findFact(after, Fact::Looks, f.id)) {
-        // A thing taken is said as taken.
-        bool taken = false;
-        for (const auto& h : after)
-          taken = taken ||
-                  (h.kind == Fact::Held && h.text == f.text && !findFact(before, Fact::Held, h.id));
-        if (!taken) parts.push_back("gone: " + f.text);
-      }
-  }
-  // A control whose presses count: how many so far.
-  bool pressOnly = false;
-  if (const int n = std::exchange(actedPresses_, 0); n > 0 && !bigChange && !viewChanged) {
-    const std::string times = n == 1 ? "1 press so far" : std::to_string(n) + " presses so far";
-    pressOnly = parts.empty();
-    parts.push_back(parts.empty() ? "you press " + actedName_ + ": " + times : times);
-  }
-  // The addresses the game opened, last: an address ends the line as it is.
+  const session::Account account = narrator_.tell(shown_.facts, now.facts);
   std::string opened;
   const auto& addresses = runtime_.browser().opened();
   for (; openedPrinted_ < addresses.size(); ++openedPrinted_)
     opened += (opened.empty() ? "" : ", ") + addresses[openedPrinted_];
-  std::string line;
-  unseen_ = false;
-  if (!parts.empty()) {
-    for (const auto& p : parts) line += (line.empty() ? "" : "; ") + p;
-  } else if (acted && !bigChange && opened.empty()) {
-    unseen_ = true;
-    std::string picked = putBack;
-    for (const auto& f : before)
-      if (f.kind == Fact::Picked) picked = f.text;
-    if (!putBack.empty() && actedKind_ != "target")
-      line = "put back: " + putBack;
-    else if (actedKind_ == "target" && !picked.empty())
-      line = "the " + withoutArticle(picked) + " does not fit here";
-    else if (actedKind_ == "target")
-      line = "nothing happens: pick an item you carry first, then tap here";
-    else if (soundHeard())
-      line = "a click, and nothing else happens";
-    else
-      line = "nothing happens";
-  } else if (!putBack.empty()) {
-    line = "put back: " + putBack;
-  }
-  unseen_ = unseen_ || (pressOnly && parts.size() == 1);
   if (!opened.empty()) {
-    unseen_ = false;
     // Said as asked for: whether a browser opened it, the opener tells later
     // (openingsSaid()).
-    const std::string how = "the game opens ";
-    return "* " + (line.empty() ? capitalised(how) : sentence(line) + " " + capitalised(how)) +
+    return "* " + (account.sentence.empty() ? "" : account.sentence + " ") + "The game opens " +
            opened + "\n";
   }
-  return line.empty() ? "" : "* " + sentence(line) + "\n";
+  return account.sentence.empty() ? "" : "* " + account.sentence + "\n";
 }
 
-// Whether a sound started since the player's tap.
-bool Driver::soundHeard() const {
-  const auto& log = runtime_.sound().log();
-  for (std::size_t i = soundsBefore_; i < log.size(); ++i)
-    if (!log[i].name.empty()) return true;
-  return false;
-}
-
-// The player taps the listed thing `l`: what the line after it needs.
+// The player taps the listed thing `l`: the narrator notes it.
 void Driver::markTapped(const Listed& l) {
   acted_ = true;
-  tappedAt_ = runtime_.now();
-  actedKind_ = l.tappable.clip->kind();
-  actedText_ = l.shown.group == Group::Here || l.shown.group == Group::Popup ? l.shown.text : "";
-  actedPresses_ = l.shown.countsPresses ? ++presses_[l.tappable.path] : 0;
-  actedName_ = l.name;
-  soundsBefore_ = runtime_.sound().log().size();
-}
-
-void Driver::notePageTap(platform::Point p) {
-  // What the screen shows now is what the tap's line is measured against.
-  View v = look();
-  acted_ = false;
-  feedback(v);
-  adopt(v);
-  const ClipPtr hit = runtime_.hitTest(p);
-  if (!hit || !inputEnabled()) return;
-  for (const auto& [key, l] : shown_.keys) {
-    bool under = false;
-    for (ClipPtr c = hit; c && !under; c = c->parent()) under = c == l.tappable.clip;
-    if (!under) continue;
-    markTapped(l);
-    return;
-  }
-}
-
-Driver::PageNote Driver::pageNote() {
-  PageNote note{"", !inputEnabled(), {}};
-  if (!acted_) return note;
-  View v = look();
-  if (v.signature != seen_) {
-    seen_ = v.signature;
-    seenSince_ = runtime_.now();
-  }
-  const std::int64_t settle = inputEnabled() ? kSettleMs : kLockedSettleMs;
-  if (runtime_.now() - std::max(seenSince_, tappedAt_) < settle) return note;
-  std::string line = feedback(v);
-  adopt(v);
-  if (!unseen_ || line.size() < 3) return note;
-  note.line = line.substr(2, line.size() - 3);  // "* X\n" -> "X"
-  // Strips of the stage that the game's layout leaves empty (the bottom
-  // corners beside Back and above the banner, the top between the score and
-  // the menu buttons), the
-  // first that no reachable thing overlaps; the first when all are taken.
-  const double w = runtime_.library().stage().width, h = runtime_.library().stage().height;
-  const platform::Rect bands[] = {{w * 0.12, h * 0.81, w * 0.33, h * 0.115},
-                                  {w * 0.55, h * 0.81, w * 0.33, h * 0.115},
-                                  {w * 0.59, h * 0.01, w * 0.18, h * 0.08}};
-  note.band = bands[0];
-  std::vector<platform::Rect> taken;
-  for (const auto& t : tappables())
-    if (const auto r = platform::visibleStageBounds(*t.clip)) taken.push_back(*r);
-  for (const auto& b : bands)
-    if (std::none_of(taken.begin(), taken.end(), [&](const auto& r) { return r.intersect(b); })) {
-      note.band = b;
-      break;
-    }
-  return note;
+  narrator_.tapping(l.thing);
 }
 
 std::string Driver::takeTrace() {
@@ -661,7 +401,12 @@ std::string Driver::enter(const std::string& line) {
       it = shown_.keys.find(key == "b" ? "d" : "b");
     if (it != shown_.keys.end()) {
       const Tappable& t = it->second.tappable;
-      if (!inputEnabled()) return withPrompt("A moment: the game is busy.\n");
+      // (The terminal draws no advertisement: a key taps the game under one.)
+      if (!inputEnabled()) {
+        narrator_.tappingAt(runtime_.centreOf(t.clip).value_or(platform::Point{}));
+        const auto said = narrator_.atOnce();
+        return withPrompt(said ? "* " + said->sentence + "\n" : "");
+      }
       const auto centre = runtime_.centreOf(t.clip);
       if (!centre || !t.clip->onStage()) {
         redraw_ = true;
@@ -691,7 +436,7 @@ std::string Driver::enter(const std::string& line) {
     acted_ = true;
     std::string why;
     const ClipPtr c = w.size() == 2 ? resolve(w[1], why) : nullptr;
-    actedKind_ = c ? c->kind() : "";
+    narrator_.tappingNothing(c ? c->kind() : "");
   }
   redraw_ = true;
   return command(line);

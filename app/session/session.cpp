@@ -19,6 +19,10 @@ constexpr platform::Point kNowhere{-1, -1};
 
 }  // namespace
 
+bool adCovers(platform::Runtime& runtime) {
+  return runtime.ads().fullScreenOnShow() != nullptr;
+}
+
 Session::Session(platform::Runtime& runtime) : runtime_(runtime) {}
 
 void Session::feed(double ms) {
@@ -57,7 +61,7 @@ void Session::show(double nowMs) {
 }
 
 void Session::coverPress() {
-  if (finger_ && press_ == Press::Game && runtime_.ads().fullScreenOnShow()) {
+  if (finger_ && press_ == Press::Game && adCovers(runtime_)) {
     runtime_.release(kNowhere);
     press_ = Press::Lost;
   }
@@ -66,11 +70,12 @@ void Session::coverPress() {
 void Session::pointerDown(int id, platform::Point p) {
   if (finger_) return;
   finger_ = id;
-  if (runtime_.ads().fullScreenOnShow()) {
+  if (adCovers(runtime_)) {
     press_ = Press::Ad;
     return;
   }
   press_ = Press::Game;
+  if (narrator_) narrator_->tappingAt(p);
   runtime_.press(p);
 }
 
@@ -82,6 +87,8 @@ void Session::pointerUp(int id, platform::Point p) {
     runtime_.release(p);
   } else if (press_ == Press::Ad && adCloseBox().contains(p)) {
     if (const auto ad = runtime_.ads().fullScreenOnShow()) ad->close();
+  } else if (press_ == Press::Ad && narrator_) {
+    narrator_->tappedAd();
   }
 }
 

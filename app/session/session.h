@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session/narrator.h"
 #include "platform/clip.h"
 #include "platform/runtime.h"
 
@@ -37,6 +38,10 @@ struct Events {
   std::vector<std::string> opened;  // web addresses to open (others are traced, not opened)
   std::vector<std::string> trace;
 };
+
+// Whether a full-screen ad covers the game now: a press then goes to the ad,
+// not to the game (the one place this rule is written).
+bool adCovers(platform::Runtime& runtime);
 
 class Session {
  public:
@@ -75,6 +80,9 @@ class Session {
   void pointerCancel(int id);
   // The full-screen ad's close button, in stage coordinates.
   platform::Rect adCloseBox() const;
+  // From now on the narrator hears of every press that reaches the game
+  // (before it does) and of every tap on the ad off its close button.
+  void tellTaps(Narrator& narrator) { narrator_ = &narrator; }
 
   // --- the services ---
   // The sounds started and stopped, the web addresses opened and the trace
@@ -94,6 +102,7 @@ class Session {
   enum class Press { Game, Ad, Lost };
   std::optional<int> finger_;
   Press press_ = Press::Lost;
+  Narrator* narrator_ = nullptr;
   // How far the news has been taken (the driver's dumps take their own share
   // through the services' take functions, so these keep their own).
   std::size_t soundsSeen_ = 0, openedSeen_ = 0, traceSeen_ = 0;

@@ -287,6 +287,7 @@
     }).catch(function (e) {
       state.icons.failed = true;
       trace(url + " cannot be loaded (" + e.message + "): things are drawn without their pictures");
+      if (global.TLPage) global.TLPage.partMissing("the pictures of things", url + " cannot be loaded (" + e.message + ")");
     });
   }
 

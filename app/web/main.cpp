@@ -10,8 +10,8 @@
 //   - times are the page's performance.now() (a frame's own time stamp is
 //     one too);
 //   - tl_frame(now) is called once per drawn frame; it returns the frame as
-//     JSON: {"draw": [...], "ads": {...}, "events": {...}, "quit": bool}, see
-//     frameJson() below;
+//     JSON: {"draw": [...], "ads": {...}, "events": {...}, "said": ...,
+//     "busy": bool, "quit": bool}, see frameJson() below;
 //   - pointer, key and page calls are made between frames and return the
 //     events they caused at once, so that a link opens inside the player's
 //     gesture.
@@ -24,8 +24,8 @@
 #include <optional>
 #include <string>
 
-#include "app/driver/driver.h"
 #include "app/driver/game_hooks.h"
+#include "app/driver/probe.h"
 #include "app/game/factory.h"
 #include "app/session/session.h"
 #include "app/web/draw.h"
@@ -41,7 +41,8 @@ struct Game {
   std::optional<platform::AssetLibrary> library;
   std::unique_ptr<platform::Runtime> runtime;
   std::shared_ptr<game::MainClass> main;
-  std::unique_ptr<driver::Driver> driver;  // reads the tree for the test hook
+  std::unique_ptr<driver::Probe> probe;  // reads the game for the narrator and the test hook
+  std::unique_ptr<session::Narrator> narrator;
   std::unique_ptr<session::Session> session;
 };
 
@@ -82,11 +83,25 @@ json adsJson(Game& g) {
   return {{"banner", rt.ads().bannerOnShow()}, {"full", std::move(full)}};
 }
 
+// What the last tap did, once there is something to say: the narrator's
+// account (a held tap and a tap on the ad at once, any other once the game
+// has settled), with the band of the stage where the page shows its line
+// ([x, y, w, h], the layout's band: over nothing of the screen's top layer);
+// else null.
+json saidJson(Game& g) {
+  const auto account = g.narrator->next();
+  if (!account) return nullptr;
+  return session::accountJson(*account, session::feedbackBand(*g.runtime));
+}
+
 std::string frameJson(Game& g) {
   std::string s = "{\"draw\":";
   s += web::drawJson(*g.runtime);
   s += ",\"ads\":" + adsJson(g).dump();
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
+  s += ",\"said\":" + saidJson(g).dump();
+  s += ",\"busy\":";
+  s += session::inputHeld(*g.runtime) ? "true" : "false";
   s += ",\"quit\":";
   s += g.runtime->quitRequested() ? "true" : "false";
   s += "}";
@@ -136,7 +151,9 @@ EMSCRIPTEN_KEEPALIVE const char* tl_start(const char* assetsDir, const char* dat
   platform::Settings settings;
   settings.placeOnSite(gSite);
   g->main = game::MainClass::create(*g->runtime, game::levelFactory(), std::move(settings));
-  g->driver = std::make_unique<driver::Driver>(*g->runtime, driver::gameHooks(g->main));
+  g->probe = std::make_unique<driver::Probe>(*g->runtime, driver::gameHooks(g->main));
+  g->narrator = std::make_unique<session::Narrator>(*g->runtime, g->probe->reader());
+  g->session->tellTaps(*g->narrator);
   gGame = g.release();
   return out("");
 }
@@ -199,30 +216,10 @@ EMSCRIPTEN_KEEPALIVE const char* tl_net(int up) {
   return eventsOut();
 }
 
-// The page's words (app/web/feedback.js). tl_feedback_tap(x, y): a finger
-// comes down at stage point (x, y), called before the pointer reaches the
-// game. tl_feedback(): {"line": "...", "busy": bool, "band": [x, y, w, h]},
-// the line saying what the last tap did once the game has settled, when it
-// changed nothing in sight or was refused ("" otherwise, and until then);
-// whether the game holds input now (a fly-in, a door); and where on the
-// stage the line covers nothing a finger can reach.
-EMSCRIPTEN_KEEPALIVE void tl_feedback_tap(double x, double y) {
-  if (gGame && !gGame->runtime->ads().fullScreenOnShow()) gGame->driver->notePageTap({x, y});
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tl_feedback() {
-  if (!gGame) return out(R"({"line":"","busy":false})");
-  const auto note = gGame->driver->pageNote();
-  const auto& b = note.band;
-  return out(
-      json{{"line", note.line}, {"busy", note.busy}, {"band", json::array({b.x, b.y, b.w, b.h})}}
-          .dump());
-}
-
-// Test hook: the driver's dump, as one line of JSON.
+// Test hook: the dump (as the driver's `dump` prints it), as one line of JSON.
 EMSCRIPTEN_KEEPALIVE const char* tl_test_dump() {
   if (!gGame) return out("null");
-  return out(gGame->driver->dump().dump());
+  return out(gGame->probe->dump().dump());
 }
 
 // Test hook: the centre of the hit area of the clip at PATH (the driver's
@@ -231,7 +228,7 @@ EMSCRIPTEN_KEEPALIVE const char* tl_test_dump() {
 EMSCRIPTEN_KEEPALIVE const char* tl_test_centre(const char* path) {
   if (!gGame) return out(R"({"error":"the game has not started"})");
   std::string why;
-  const platform::ClipPtr clip = gGame->driver->resolve(path, why);
+  const platform::ClipPtr clip = gGame->probe->resolve(path, why);
   if (!clip) return out(json{{"error", why}}.dump());
   const auto c = gGame->runtime->centreOf(clip);
   if (!c) return out(json{{"error", std::string(path) + " has no hit area"}}.dump());

@@ -8,8 +8,12 @@
 'use strict';
 
 (function () {
-  // index.html names the page's scripts that could not be loaded or run.
-  if (window.TLPage && window.TLPage.broken.length > 0) return;
+  // index.html names the page's scripts that could not be loaded or run, or
+  // were served empty or cut short.
+  if (window.TLPage && window.TLPage.broken.length > 0) {
+    TLPage.done('main.js');
+    return;
+  }
   const params = new URLSearchParams(location.search);
   const ADS_MODES = ['fill', 'nofill', 'none'];
   const adsMode = ADS_MODES.includes(params.get('ads')) ? params.get('ads') : 'fill';
@@ -27,7 +31,8 @@
   let stopped = false;
   let firstDrawn = false;
   let dpr = 0;
-  let shownAds = null;  // the ad stand-in's state over the kept picture the canvas shows
+  let shownAds = null;
+  let tabMark = null;  // this tab's owner mark in the storage (app/web/store.js)  // the ad stand-in's state over the kept picture the canvas shows
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -71,6 +76,15 @@
   function toStage(e) {
     const r = canvas.getBoundingClientRect();
     return { x: (e.clientX - r.left) * stageW / r.width, y: (e.clientY - r.top) * stageH / r.height };
+  }
+
+  // A stage rectangle [x, y, w, h] on the page, in CSS pixels.
+  function toPage(box) {
+    const r = canvas.getBoundingClientRect();
+    const sx = r.width / stageW;
+    const sy = r.height / stageH;
+    return { left: r.left + box[0] * sx, top: r.top + box[1] * sy, width: box[2] * sx,
+             height: box[3] * sy };
   }
 
   // ------------------------------------------------------------ ad stand-in
@@ -174,11 +188,20 @@
 
   // The program feeds the real time between frames to the game's clock (a
   // stalled frame moves it on by a quarter of a second at most).
+  // A frame that throws stops the page with a message, never in silence.
   function tick(now) {
+    try {
+      frameAt(now);
+    } catch (e) {
+      fail('the page stopped while drawing a frame: ' + (e && e.message ? e.message : e));
+    }
+  }
+  function frameAt(now) {
     if (stopped) return;
     const frame = JSON.parse(api.frame(now));
     handle(frame.events);
     draw(frame);
+    if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, now, toPage, stageW, stageH);
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('tl-first-frame');
@@ -321,7 +344,7 @@
       fail(e.message);
       return;
     }
-    TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
+    tabMark = TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
       trace: (line) => console.log('trace: ' + line),
       notice: notice,
       elsewhere: () => halt('Tobrin Lodge is now open in another tab or window of this browser, ' +
@@ -371,6 +394,7 @@
         return { x: r.left + c.x * r.width / stageW, y: r.top + c.y * r.height / stageH };
       },
       stage: () => ({ width: stageW, height: stageH }),
+      tabMark: () => tabMark,
     };
   }
 
@@ -405,5 +429,11 @@
   const program = document.createElement('script');
   program.src = PROGRAM + '.js';
   program.onerror = () => fail(PROGRAM + '.js cannot be loaded');
+  // A script served empty or cut short runs without defining the program.
+  program.onload = () => {
+    if (typeof window.Module.cwrap !== 'function' || !window.Module.FS)
+      fail(PROGRAM + '.js is empty or cut short: it does not define the game\'s program');
+  };
   document.body.appendChild(program);
+  if (window.TLPage) TLPage.done('main.js');
 })();

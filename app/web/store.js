@@ -21,9 +21,10 @@
 // told (`notice`) whenever progress will not be kept.
 //
 // One tab at a time: each page writes its own mark under OWNER when it
-// starts, so the tab opened last owns the stores. A tab that finds another
-// tab's mark (told at once by a storage event, or found at its next write or
-// when it is shown again) writes nothing more and is told (`elsewhere`):
+// starts, so the tab whose mark stands last in the storage owns the stores.
+// A tab that finds another tab's mark there (looked at whenever a storage
+// event says a mark was written, at its next write and when it is shown
+// again) writes nothing more and is told (`elsewhere`):
 // otherwise a tab left open on old records would write them back over the
 // progress made in another.
 //
@@ -99,7 +100,8 @@ var TLStore = (function () {
     return changed;
   }
 
-  // hooks: trace(line), notice(text or null), elsewhere().
+  // hooks: trace(line), notice(text or null), elsewhere(). Returns this
+  // tab's owner mark.
   function install(FS, folder, enospc, hooks) {
     const ls = storage();
     const me = 'tab-' + Date.now().toString(36) + '-' + Math.random().toString(36).slice(2);
@@ -190,8 +192,12 @@ var TLStore = (function () {
     }
 
     if (ls && writable) {
+      // The event tells that another tab wrote its mark, not that its mark
+      // stands: two tabs opened together each hear of the other's mark,
+      // perhaps after writing their own. The one whose mark stands in the
+      // storage now keeps the stores.
       window.addEventListener('storage', (e) => {
-        if (e.key === OWNER && e.newValue !== null && e.newValue !== me) loseOwnership();
+        if (e.key === OWNER || e.key === null) owned();
       });
       // A tab frozen in the background may have missed the event.
       document.addEventListener('visibilitychange', () => {
@@ -251,6 +257,7 @@ var TLStore = (function () {
       if (owned()) remove(keyOf(path));
       else trace('not removed: ' + keyOf(path) + ' (the game is open in another tab)');
     };
+    return me;
   }
 
   return { install: install, PREFIX: PREFIX };

@@ -1,6 +1,6 @@
 // What the browser tests and the browser measures (bench.mjs, memory.mjs)
-// share: the browser, its flags, the project's own server for
-// build/web/site, and the way into level 1.
+// share: the browser, its flags, the server of ./play --web for build/web/site
+// (scripts/serve_site.py: Debian's nginx), and the way into level 1.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -25,7 +25,7 @@ export function findChromium() {
 
 export function startServer() {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(ROOT, 'scripts/serve.py'), '--port', '0', SITE],
+    const server = spawn('python3', [path.join(ROOT, 'scripts/serve_site.py'), '--port', '0', SITE],
                          { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
     server.stdout.on('data', (chunk) => {

@@ -499,7 +499,8 @@ const tests = {
 
   // A finger put down on the game before a full-screen ad appears (the back
   // key shows the interstitial) and lifted over the ad taps nothing under it;
-  // nor does a tap on the ad (before the exit dialog comes up behind it).
+  // nor does a tap on the ad (before the exit dialog comes up behind it),
+  // which the page says is on the ad.
   async 'a press under an ad'(context, base) {
     const game = await new GamePage(context, base).open();
     await playTo(game, winScript(1), 'playing', FPS);
@@ -519,6 +520,9 @@ const tests = {
     await game.wait(100);
     const d = await game.dump();
     check(d.level.CFRAME === 1, 'the tap on the ad reached the game: scene ' + d.level.CFRAME);
+    // ... and says so, not as a tap on the game.
+    const said = await game.page.evaluate(() => document.getElementById('feedback').textContent);
+    check(said.startsWith('The advertisement covers the game'), 'the tap on the ad said: ' + said);
     game.noErrors();
   },
 
@@ -659,7 +663,8 @@ const tests = {
 
   // The page says what a tap did when nothing in sight changes or the game
   // refuses it, for about two seconds, over none of the game's buttons; a
-  // tap that shows its own effect gets no line; a fly-in shows the busy sign.
+  // tap that shows its own effect gets no line; a fly-in shows the busy sign,
+  // and a tap during it is said at once.
   async 'the page says what a refused tap did'(context, base) {
     const game = await new GamePage(context, base).open();
     await game.toLevelStart(1);
@@ -673,10 +678,15 @@ const tests = {
                box: { x: r.left, y: r.top, w: r.width, h: r.height } };
     });
     const waitFor = (what, ms) => game.page.waitForFunction(what, null, { timeout: ms, polling: 20 });
-    // Taken: the item flies in (busy), and the take shows itself (no line).
+    // Taken: the item flies in (busy); a tap meanwhile is said at once.
     await game.tap('level.Clip1.obj23_0');
+    await game.tap('level.RightBtn');
+    await waitFor(() => document.getElementById('feedback').textContent ===
+                        'A moment: the game is busy.', 300);
     await waitFor(() => !document.getElementById('busy').hidden, 2000);
-    await game.wait(1200);
+    check((await game.dump()).level.CFRAME === 1, 'the tap held reached the game');
+    // The take shows itself: no line once the held tap's has gone.
+    await waitFor(() => document.getElementById('feedback').hidden, 3500);
     check((await shown()).line === '', 'a line after a take: ' + (await shown()).line);
     // A lock tapped with nothing picked: refused, said on the page.
     await game.tap('level.Clip1.m3');
@@ -738,6 +748,45 @@ const tests = {
     sameProgress(played, after, 'Continue after both tabs closed');
     check(after.level.Score >= played.level.Score, 'the score went back: ' + after.level.Score);
     for (const g of [a, b, c]) g.noErrors();
+  },
+
+  // The same rule when no storage event came (a tab frozen in the background
+  // misses it): another tab's mark written from this page itself, which
+  // tells this page nothing, and then a save. The save itself must find the
+  // mark and write nothing; the page says why.
+  async 'an older tab writes nothing at its save'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(300);
+    const OWNER = 'tobrin-lodge.tab';
+    const stored = () => game.page.evaluate(() => {
+      const out = {};
+      for (let i = 0; i < localStorage.length; ++i) out[localStorage.key(i)] = localStorage.getItem(localStorage.key(i));
+      return out;
+    });
+    const before = await stored();
+    check(before[OWNER] && before[OWNER] !== 'tab-newer', 'the page keeps no mark: ' + JSON.stringify(before));
+    await game.page.evaluate((k) => localStorage.setItem(k, 'tab-newer'), OWNER);
+    check(!(await game.page.locator('#message').textContent()).includes('open in another tab'),
+          'the page was told at the mark, not at the save');
+    await game.tap('level.Clip1.obj23_0');  // a pick-up, so the save would hold something new
+    await game.wait(1200);
+    await game.tap('level.HOME_BTN');
+    await game.wait(300);
+    await game.tap('level.HomeMc.hmeYesBtn');
+    // The page stops at the refusal: its game time stands still.
+    await game.page.waitForFunction(() => document.getElementById('message').textContent
+      .includes('open in another tab'), null, { timeout: 5000 }).catch(() => {});
+    const after = await stored();
+    check(after[OWNER] === 'tab-newer', 'the newer tab\'s mark was replaced: ' + after[OWNER]);
+    check(!(STORE_1 in after) && JSON.stringify(after) === JSON.stringify({ ...before, [OWNER]: 'tab-newer' }),
+          'the older tab wrote: ' + JSON.stringify(after));
+    const said = await game.page.locator('#message').textContent();
+    check(said.includes('open in another tab'), 'the page does not say the game is open elsewhere: ' +
+          JSON.stringify(said));
+    check(game.logs.some((l) => l.includes('not saved: ' + STORE_1)), 'no trace of the refused save');
+    game.noErrors();
   },
 
   // Storage that throws (a damaged profile, a blocking setting, a full
@@ -894,6 +943,11 @@ const tests = {
     const cases = [
       ...['canvas.js', 'store.js', 'sound.js', 'main.js', 'tobrin-lodge-web.js'].map((file) => ({
         routes: { [file]: { status: 404, body: 'not here' } }, expect: [file + ' cannot be loaded'] })),
+      // Served empty (200, no bytes), each is named by what it does not define.
+      ...['canvas.js', 'store.js', 'sound.js', 'main.js', 'tobrin-lodge-web.js'].map((file) => ({
+        routes: { [file]: { ...js, body: '' } }, expect: [file + ' is empty or cut short'] })),
+      { routes: { 'canvas.js': { ...js, body: 'var TLCanvas = { draw: function () {} };' } },
+        expect: ['canvas.js is empty or cut short: it does not define TLCanvas (draw, isKept)'] },
       { routes: { 'sound.js': { ...js, body: 'var TLSound = (function () {' } },
         expect: ['sound.js stopped with an error'] },
       { routes: { 'tobrin-lodge-web.wasm': { status: 404, body: 'not here' } },
@@ -920,6 +974,80 @@ const tests = {
         check(text.includes(e), Object.keys(c.routes)[0] + ': the message lacks "' + e + '": ' + text);
       await page.close();
       for (const file of Object.keys(c.routes)) await context.unroute(base + file);
+    }
+  },
+
+  // An optional part of the page that fails is said in one line on the page
+  // (not as "cannot run"), and the game plays on.
+  async 'an optional part missing is said in one line and the game plays on'(context, base) {
+    const cases = [
+      { file: 'feedback.js', answer: { status: 404, body: 'not here' },
+        expect: 'feedback.js cannot be loaded' },
+      { file: 'feedback.js', answer: { status: 200, contentType: 'text/javascript', body: '' },
+        expect: 'feedback.js is empty or cut short' },
+      { file: 'icons.json', answer: { status: 404, body: 'not here' },
+        expect: 'icons.json cannot be loaded' },
+    ];
+    for (const c of cases) {
+      await context.route(base + c.file, (route) => route.fulfill(c.answer));
+      const game = await new GamePage(context, base).open();
+      const line = game.page.locator('#partial');
+      await line.waitFor({ state: 'visible', timeout: 15000 });
+      const said = await line.textContent();
+      check(said.startsWith('Playing without ') && said.includes(c.expect),
+            c.file + ': the line says ' + JSON.stringify(said));
+      check(await game.page.locator('#message').isHidden(), c.file + ': the page says it cannot run');
+      await game.toLevelStart(1);
+      check((await game.dump()).level, c.file + ': level 1 did not start');
+      await game.page.close();
+      await context.unroute(base + c.file);
+    }
+  },
+
+  // Two tabs opened at the same moment, many times over (half of the times
+  // with their asset lists held back and released at once): exactly one
+  // plays, the one whose owner mark stands in the storage; the other says
+  // that the game is open in another tab.
+  async 'two tabs opened together: exactly one plays'(context, base) {
+    const TRIALS = 24;
+    const stoppedHere = () => {
+      const box = document.getElementById('message');
+      return !box.hidden && box.textContent.includes('open in another tab');
+    };
+    for (let trial = 0; trial < TRIALS; ++trial) {
+      const together = trial % 2 === 1;
+      if (together) {
+        let held = [];
+        await context.route(base + 'asset-files.json', (route) => {
+          held.push(route);
+          if (held.length === 2) held.splice(0).forEach((r) => r.continue());
+        });
+      }
+      const pages = await Promise.all([0, 1].map(() => context.newPage()));
+      await Promise.all(pages.map((p) => p.goto(base + '?testhook')));
+      // Each has started, or stopped.
+      await Promise.all(pages.map((p) => p.waitForFunction(
+        () => (window.tobrinTest && window.tobrinTest.tabMark() !== null) ||
+              !document.getElementById('message').hidden, null, { timeout: 20000 })));
+      await new Promise((r) => setTimeout(r, 700));  // every storage event has gone round
+      const stopped = await Promise.all(pages.map((p) => p.evaluate(stoppedHere)));
+      const marks = await Promise.all(pages.map((p) => p.evaluate(
+        () => (window.tobrinTest ? window.tobrinTest.tabMark() : null))));
+      const standing = await pages[0].evaluate(() => localStorage.getItem('tobrin-lodge.tab'));
+      const what = 'trial ' + (trial + 1) + (together ? ' (asset lists released at once)' : '');
+      check(stopped.filter(Boolean).length === 1,
+            what + ': ' + stopped.filter(Boolean).length + ' of the two tabs stopped');
+      const playing = stopped.indexOf(false);
+      check(marks[playing] === standing, what + ': the tab that plays is not the one whose mark ' +
+            'stands (' + marks[playing] + ', ' + standing + ')');
+      // Brought to the front (only the tab in front draws frames here), it plays on.
+      await pages[playing].bringToFront();
+      const t = (await pages[playing].evaluate(() => window.tobrinTest.dump())).t;
+      await pages[playing].waitForTimeout(300);
+      check((await pages[playing].evaluate(() => window.tobrinTest.dump())).t > t,
+            what + ': the tab that plays does not move on');
+      await Promise.all(pages.map((p) => p.close()));
+      if (together) await context.unroute(base + 'asset-files.json');
     }
   },
 };

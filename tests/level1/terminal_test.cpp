@@ -188,44 +188,6 @@ TEST_F(Level1Terminal, AnUnreadableKeysFileIsSaidAndSetAside) {
   std::filesystem::remove_all(keysDir);
 }
 
-// The page's words: the line of a tap that changes nothing in sight or is
-// refused, none for a tap that shows its own effect; busy while the game
-// holds input (the fly-in of an item taken).
-TEST_F(Level1Terminal, ThePageSaysWhatATapDidWhenNothingShows) {
-  runTo("playing");
-  const auto tapOn = [&](const std::string& path) {
-    std::string why;
-    const auto clip = term_->resolve(path, why);
-    EXPECT_NE(clip, nullptr) << why;
-    if (!clip) return;
-    const auto p = *rt().centreOf(clip);
-    term_->notePageTap(p);
-    rt().tap(p);
-  };
-  // The page's clock: frames until the note has come (at most two seconds).
-  const auto noteAfter = [&](bool* busySeen = nullptr) {
-    for (int ms = 0; ms < 2000; ms += 16) {
-      rt().advance(16);
-      const auto note = term_->pageNote();
-      if (busySeen && note.busy) *busySeen = true;
-      if (!note.line.empty()) return note.line;
-    }
-    return std::string();
-  };
-  bool busy = false;
-  tapOn("level.Clip1.obj23_0");  // taken: the fly-in shows it
-  EXPECT_EQ(noteAfter(&busy), "");
-  EXPECT_TRUE(busy);
-  EXPECT_FALSE(term_->pageNote().busy);
-  tapOn("level.Clip1.m3");
-  EXPECT_EQ(noteAfter(), "");
-  tapOn("level.Clip1.m3.m3_1.hitMc");
-  EXPECT_EQ(noteAfter(), "Nothing happens: pick an item you carry first, then tap here.");
-  cmd("press level.PAN_MC.CONT_MC.md23");
-  tapOn("level.Clip1.m3.m3_1.hitMc");
-  EXPECT_EQ(noteAfter(), "The small iron key does not fit here.");
-}
-
 // help speaks the player's words first, the script language after.
 TEST_F(Level1Terminal, HelpSpeaksThePlayersWordsFirst) {
   const std::string h = type("help");
@@ -253,7 +215,8 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
       {"its detail", "=look closer", "You look closer: the green strongbox: four number wheels..."},
       {"a wheel turned", "=number wheel 1 showing 1", "Now: number wheel 1 showing 2."},
       {"out of the detail, still in the close-up", "b", "Back to the green strongbox..."},
-      {"out of the close-up", "b", "You step back."},
+      // Down and back are one button: its other letter presses it too.
+      {"out of the close-up", "d", "You step back."},
       {"picked", "i1", "Picked: a small iron key (now tap where it should go)."},
       {"put back", "i1", "Put back: a small iron key."},
       {"the inventory scrolled", "iu", "The inventory scrolls past its one item.",
@@ -296,6 +259,19 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
     s = screen();
     EXPECT_NE((out + s).find(c.shows), std::string::npos) << c.shows << " in\n" << out << s;
   }
+}
+
+// A key typed while the game holds the input (an item flying in) taps
+// nothing and says so; once the game is ready the same key works.
+TEST_F(Level1Terminal, AKeyTypedWhileTheGameIsBusyTapsNothing) {
+  runTo("playing");
+  const std::string desk = keyOf(screen(), "a desk with a silver keyhole");
+  ASSERT_FALSE(desk.empty());
+  cmds({"tap level.Clip1.obj23_0"});  // taken: it flies to the inventory
+  const std::string busy = type(desk);
+  EXPECT_NE(busy.find("A moment: the game is busy."), std::string::npos) << busy;
+  EXPECT_EQ(screen().find("Close-up"), std::string::npos) << "the busy key was tapped";
+  EXPECT_EQ(said(type(desk)), "You look closer at a desk with a silver keyhole.");
 }
 
 // Several keys on one line tap in turn, each once the game is ready for it;

@@ -15,7 +15,7 @@ TEST_F(Level3Play, WinsByKeysAlone) {
   // A press-count puzzle counts the presses; the 32-cell panel reads as a
   // grid of lit and dark cells by rows.
   for (const char* line :
-       {"* You press button 1: 5 presses so far.\n",
+       {"* You press button 1: 5 presses so far.\n", "button 1, pressed in, 5 presses so far [1]",
         "The cells, row by row from the top, each row left to right:\n",
         "    row 4: dark dark dark lit dark dark dark dark\n", "cell 28 (row 4, column 4), lit ["})
     EXPECT_NE(play.transcript.find(line), std::string::npos) << line;

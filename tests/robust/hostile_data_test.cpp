@@ -149,57 +149,13 @@ TEST(HostileData, ASpecialFileAtASavePathIsKeptAsideAndTheLevelSaves) {
   fs::remove_all(dir);
 }
 
-// What may stand at a name the game reads or writes in its data folder.
-enum class Planted { NamedPipe, Socket, LinkOut, LinkToNull, Folder, LinkLoop };
-
-const char* nameOf(Planted p) {
-  switch (p) {
-    case Planted::NamedPipe:
-      return "a named pipe";
-    case Planted::Socket:
-      return "a socket";
-    case Planted::LinkOut:
-      return "a link to a file outside the folder";
-    case Planted::LinkToNull:
-      return "a link to /dev/null";
-    case Planted::Folder:
-      return "a folder with a file in it";
-    case Planted::LinkLoop:
-      return "a link loop";
-  }
-  return "?";
-}
-
-bool plant(Planted p, const fs::path& at, const fs::path& outsideFile) {
-  using game::testing::Special;
-  std::error_code ec;
-  switch (p) {
-    case Planted::NamedPipe:
-      return makeSpecial(Special::NamedPipe, at);
-    case Planted::Socket:
-      return makeSpecial(Special::Socket, at);
-    case Planted::LinkOut:
-      fs::create_symlink(outsideFile, at, ec);
-      return !ec;
-    case Planted::LinkToNull:
-      fs::create_symlink("/dev/null", at, ec);
-      return !ec;
-    case Planted::Folder:
-      fs::create_directories(at / "inside", ec);
-      return !ec;
-    case Planted::LinkLoop:
-      fs::create_symlink(at.filename(), at, ec);
-      return !ec;
-  }
-  return false;
-}
-
 // Every kind of special file at every name the game uses in its data folder
 // (a save, its temporary name, the terminal's keys file and its temporary
 // name): nothing hangs, nothing outside the folder is written, the save and
 // the keys are written as regular files, and what stood at a real name is
 // kept aside as it was.
 TEST(HostileData, NoSpecialFileAtAnyNameOfTheDataFolderHangsOrLeadsOutOfIt) {
+  using game::testing::Planted;
   static const platform::AssetLibrary library =
       platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
   const fs::path base = game::testing::uniqueTestDir("tl-hostile-names");
@@ -214,8 +170,7 @@ TEST(HostileData, NoSpecialFileAtAnyNameOfTheDataFolderHangsOrLeadsOutOfIt) {
                {"terminal-keys.json.new", false}};
   const game::testing::HangGuard guard("a save over a special file");
   for (const auto& n : names) {
-    for (const Planted kind : {Planted::NamedPipe, Planted::Socket, Planted::LinkOut,
-                               Planted::LinkToNull, Planted::Folder, Planted::LinkLoop}) {
+    for (const Planted kind : game::testing::kEveryPlanted) {
       SCOPED_TRACE(std::string(nameOf(kind)) + " at " + n.name);
       fs::remove_all(base);
       fs::create_directories(data);

@@ -14,7 +14,9 @@
 
 #include "app/driver/game_hooks.h"
 #include "app/game/factory.h"
+#include "platform/files.h"
 #include "platform/services.h"
+#include "tests/support/special_files.h"
 
 namespace robust {
 
@@ -48,12 +50,12 @@ std::weak_ptr<game::LevelApi> Game::levelHandle() const {
 
 namespace {
 
+// The bytes of a file of the data folder, "" when there is none: the
+// bounded reader, which never waits on a special file planted there.
 std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "";
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string why;
+  return platform::readWholeFile(file, platform::kAnySize, why, platform::Links::Refuse)
+      .value_or("");
 }
 
 bool inputEnabled(Game& g) {
@@ -900,12 +902,19 @@ class Session {
   // `fresh`: the directory is emptied first and removed at the end.
   Session(const platform::AssetLibrary& library, std::filesystem::path dataDir, bool fresh = true)
       : library_(library), dataDir_(std::move(dataDir)), fresh_(fresh) {
-    if (fresh_) freshDir(dataDir_);
+    if (fresh_) {
+      freshDir(dataDir_);
+      freshDir(outsideDir());
+      std::ofstream(outsideFile()) << kOutside;
+    }
     relaunch();
   }
   ~Session() {
     closeGame();
-    if (fresh_) std::filesystem::remove_all(dataDir_);
+    if (fresh_) {
+      std::filesystem::remove_all(dataDir_);
+      std::filesystem::remove_all(outsideDir());
+    }
   }
   void relaunch() {
     closeGame();
@@ -920,6 +929,7 @@ class Session {
       relaunch();
       return std::nullopt;
     }
+    if (line.rfind(kPlant, 0) == 0) return plantFrom(line, index);
     if (const int n = winFrom(line)) {
       winning_ = n;
       winLines_.clear();
@@ -944,6 +954,7 @@ class Session {
       return std::nullopt;
     }
     auto f = runEvent(*game_, *checker_, line, index);
+    if (!f) f = outsideChanged(index);
     if (winning_ && line.rfind("#", 0) != 0) {
       winLines_.push_back(line);
       winMarks_.push_back(marksOf(*game_, winning_));
@@ -953,7 +964,51 @@ class Session {
     return f;
   }
 
+  // The plant line for the n-th thing planted: each kind in turn, at the
+  // saves' names and their temporary names.
+  static std::string plantLine(int n) {
+    const int kinds = static_cast<int>(std::size(game::testing::kEveryPlanted));
+    const int level = n / kinds % 4 + 1;
+    const char* tail = n / (4 * kinds) % 2 ? ".json.tmp" : ".json";
+    return kPlant + std::to_string(n % kinds) + " Tobrin_Lodge_0" + std::to_string(level) + tail;
+  }
+
  private:
+  static constexpr const char* kOutside = "not the game's";
+  std::filesystem::path outsideDir() const { return dataDir_.string() + "-outside"; }
+  std::filesystem::path outsideFile() const { return outsideDir() / "victim"; }
+
+  std::optional<Failure> plantFrom(const std::string& line, std::size_t index) {
+    std::istringstream words(line.substr(std::string(kPlant).size()));
+    std::size_t kind = 0;
+    std::string name;
+    words >> kind >> name;
+    const auto fail = [&](const std::string& why) {
+      return Failure{"plant", line + ": " + why, index};
+    };
+    if (!words || kind >= std::size(game::testing::kEveryPlanted) ||
+        !platform::StoreDirectory::validName(name))
+      return fail("not a plant line");
+    const auto at = dataDir_ / name;
+    std::error_code ec;
+    std::filesystem::remove_all(at, ec);  // whatever stood there, a file kept by the game too
+    if (!game::testing::plant(game::testing::kEveryPlanted[kind], at, outsideFile()))
+      return fail("cannot be made");
+    return std::nullopt;
+  }
+
+  // Nothing outside the data folder changes: the file a planted link leads to.
+  std::optional<Failure> outsideChanged(std::size_t index) const {
+    if (!fresh_) return std::nullopt;
+    std::string why;
+    const auto bytes = platform::readWholeFile(outsideFile(), 1024, why, platform::Links::Refuse);
+    if (bytes == kOutside) return std::nullopt;
+    return Failure{"outside",
+                   "the file outside the data folder changed: " +
+                       (bytes ? "it holds " + std::to_string(bytes->size()) + " bytes" : why),
+                   index};
+  }
+
   void closeGame() {
     checker_.reset();
     game_.reset();
@@ -1138,9 +1193,16 @@ MonkeyRun runMonkey(const platform::AssetLibrary& library, const MonkeyOptions& 
   for (int randomLeft = opts.events; !run.failure;) {
     std::string line;
     if (session.game().runtime().quitRequested()) {
-      // The app quit: the player starts it again on the same device.
+      // The app quit: the player starts it again on the same device, where
+      // something else now stands at a name of its data folder.
       ++run.quits;
       before += session.game().runtime().now();
+      if (opts.plant) {
+        const std::string plantLine =
+            Session::plantLine(static_cast<int>(opts.seed) * 5 + run.planted++);
+        run.events.push_back(plantLine);
+        if ((run.failure = session.run(plantLine, run.events.size() - 1))) break;
+      }
       line = kRelaunch;
     } else if (!queued.empty()) {
       line = queued.back();
@@ -1237,7 +1299,8 @@ std::string toScript(const std::vector<std::string>& events, const Failure& fail
       "\" after the last line: " + failure.detail +
       "\n# run on an empty data directory: tobrin-lodge --data-dir DIR --script FILE;\n"
       "# lines after \"" +
-      std::string(kRelaunch) + "\" run in a new run of the app on the same directory\n";
+      std::string(kRelaunch) + "\" run in a new run of the app on the same directory, and a \"" +
+      std::string(kPlant) + "KIND NAME\" line makes a special file at NAME there\n";
   for (const auto& e : events) out += e + "\n";
   return out;
 }
@@ -1330,8 +1393,12 @@ nlohmann::json recordOf(const std::string& bytes) {
 
 }  // namespace
 
-KillRun killMonkey(const platform::AssetLibrary& library, const MonkeyOptions& opts) {
+KillRun killMonkey(const platform::AssetLibrary& library, const MonkeyOptions& given) {
   KillRun out;
+  // The app started again after the kill must report nothing damaged: no
+  // special file is planted in these runs.
+  MonkeyOptions opts = given;
+  opts.plant = false;
   const MonkeyRun run = runMonkey(library, opts);
   out.events = run.events;
   if (run.failure) {

@@ -84,6 +84,11 @@ inline constexpr std::int64_t kSettleMs = 20000;
 // An event line that ends the app and starts it again on the same data
 // directory, as a player does after the app quit (a comment to the driver).
 inline constexpr const char* kRelaunch = "# relaunch";
+// "# plant KIND NAME": one of the things that may stand at a name of the data
+// folder (tests/support/special_files.h, Planted, by its number) made at NAME
+// there, between two runs of the app. A link out leads to a file outside the
+// folder, which no event may change ("outside").
+inline constexpr const char* kPlant = "# plant ";
 // An event line that checks that level N (the number after it) has just been
 // won (a comment to the driver).
 inline constexpr const char* kExpectWon = "# expect won ";
@@ -253,14 +258,18 @@ struct MonkeyOptions {
   // The levels' winning scripts: the run ends by going home and winning the
   // level it reached (no re-win when empty).
   std::vector<WinScript> wins;
+  // Before each relaunch, a special file is planted in the data folder
+  // (kPlant), each kind in turn at each name the game reads and writes.
+  bool plant = true;
 };
 
 struct MonkeyRun {
   std::vector<std::string> events;  // every event run
   std::size_t endsAt = 0;           // index of the first event of the run's end
   std::optional<Failure> failure;
-  int quits = 0;   // times the app quit (and was started again)
-  int reWins = 0;  // levels won again at the end
+  int quits = 0;    // times the app quit (and was started again)
+  int planted = 0;  // special files planted between runs
+  int reWins = 0;   // levels won again at the end
   std::int64_t virtualMs = 0;
   int levelsEntered = 0;  // distinct level numbers seen live
   int mostFlags = 0;      // the most HIT_ARR flags seen set at once

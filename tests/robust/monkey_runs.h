@@ -80,8 +80,8 @@ inline void monkeySeed(std::uint64_t seed, int events) {
   if (envInt("TL_MONKEY_VERBOSE", 0))
     std::cout << "seed " << seed << ": " << run.events.size() << " events, " << run.virtualMs / 1000
               << " s virtual, " << run.levelsEntered << " levels, up to " << run.mostFlags
-              << " flags, " << run.quits << " quits, " << run.reWins << " re-wins"
-              << (run.failure ? ", FAILED" : "") << "; checked " << run.checks.records
+              << " flags, " << run.quits << " quits, " << run.planted << " planted, " << run.reWins
+              << " re-wins" << (run.failure ? ", FAILED" : "") << "; checked " << run.checks.records
               << " records, " << run.checks.loads << " loads, " << run.checks.layouts
               << " layouts, " << run.checks.settles << " settles, " << run.checks.quiet
               << " quiet moments, " << run.checks.ticks << " tick counts, " << run.checks.effects

@@ -13,6 +13,7 @@
 #include "app/driver/game_hooks.h"
 #include "app/game/factory.h"
 #include "app/session/session.h"
+#include "tests/session/whole_game.h"
 #include "tests/support/game_fixture.h"
 
 namespace session {
@@ -26,25 +27,8 @@ using game::testing::uniqueTestDir;
 constexpr double kFrameMs = 1000.0 / 64;
 
 // The whole game on a data directory of its own, with the driver.
-struct App {
-  explicit App(const std::string& tag) : dir(uniqueTestDir(tag)) {
-    std::filesystem::remove_all(dir);
-    platform::RuntimeOptions o;
-    o.dataDir = dir;
-    rt = std::make_unique<platform::Runtime>(gameLibrary(), o);
-    main = game::MainClass::create(*rt, game::levelFactory());
-    drv = std::make_unique<driver::Driver>(*rt, driver::gameHooks(main));
-  }
-  ~App() {
-    drv.reset();
-    main.reset();
-    rt.reset();
-    std::filesystem::remove_all(dir);
-  }
-  void cmd(const std::string& line) {
-    const std::string out = drv->command(line);
-    ASSERT_EQ(out.find("ignored"), std::string::npos) << line << " -> " << out;
-  }
+struct App : testing::WholeGame {
+  using WholeGame::WholeGame;
   void wait(std::int64_t ms) { cmd("wait " + std::to_string(ms)); }
   // The script's away, a wait, and back.
   void awayFor(std::int64_t ms) {
@@ -60,11 +44,6 @@ struct App {
     }
     FAIL() << "no marker " << until;
   }
-
-  std::filesystem::path dir;
-  std::unique_ptr<platform::Runtime> rt;
-  std::shared_ptr<game::MainClass> main;
-  std::unique_ptr<driver::Driver> drv;
 };
 
 // The page's side: frames at 64 a second on real time, from real time 0.

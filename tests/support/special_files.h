@@ -1,5 +1,6 @@
-// Special files for tests of readers: a named pipe, a socket, a link to a
-// device, each made where a regular file is expected.
+// Special files for tests of readers and writers: a named pipe, a socket, a
+// link to a device, each made where a regular file is expected; and the kinds
+// of thing that may stand at a name of the data folder (Planted).
 #pragma once
 
 #include <sys/socket.h>
@@ -50,6 +51,56 @@ inline bool makeSpecial(Special s, const std::filesystem::path& path) {
       ::close(fd);
       return bound && ::rename(shortName.c_str(), path.c_str()) == 0;
     }
+  }
+  return false;
+}
+
+// What may stand at a name the game reads or writes in its data folder.
+enum class Planted { NamedPipe, Socket, LinkOut, LinkToNull, Folder, LinkLoop };
+inline constexpr Planted kEveryPlanted[] = {Planted::NamedPipe, Planted::Socket,
+                                            Planted::LinkOut,   Planted::LinkToNull,
+                                            Planted::Folder,    Planted::LinkLoop};
+
+inline const char* nameOf(Planted p) {
+  switch (p) {
+    case Planted::NamedPipe:
+      return "a named pipe";
+    case Planted::Socket:
+      return "a socket";
+    case Planted::LinkOut:
+      return "a link to a file outside the folder";
+    case Planted::LinkToNull:
+      return "a link to /dev/null";
+    case Planted::Folder:
+      return "a folder with a file in it";
+    case Planted::LinkLoop:
+      return "a link loop";
+  }
+  return "?";
+}
+
+// Makes `p` at `at` (a link out leads to `outsideFile`); false when it
+// cannot be made.
+inline bool plant(Planted p, const std::filesystem::path& at,
+                  const std::filesystem::path& outsideFile) {
+  std::error_code ec;
+  switch (p) {
+    case Planted::NamedPipe:
+      return makeSpecial(Special::NamedPipe, at);
+    case Planted::Socket:
+      return makeSpecial(Special::Socket, at);
+    case Planted::LinkOut:
+      std::filesystem::create_symlink(outsideFile, at, ec);
+      return !ec;
+    case Planted::LinkToNull:
+      std::filesystem::create_symlink("/dev/null", at, ec);
+      return !ec;
+    case Planted::Folder:
+      std::filesystem::create_directories(at / "inside", ec);
+      return !ec;
+    case Planted::LinkLoop:
+      std::filesystem::create_symlink(at.filename(), at, ec);
+      return !ec;
   }
   return false;
 }

@@ -1,0 +1,194 @@
+#include "app/driver/probe.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace driver {
+
+using platform::ClipPtr;
+
+namespace {
+
+bool isAncestorOrSelf(const ClipPtr& maybeAncestor, ClipPtr clip) {
+  for (; clip; clip = clip->parent())
+    if (clip == maybeAncestor) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string quotedText(const std::string& typed) {
+  return platform::shownText(typed, kQuotedBytes);
+}
+
+Probe::Probe(platform::Runtime& runtime, DocumentHooks hooks)
+    : runtime_(runtime), hooks_(std::move(hooks)) {}
+
+ClipPtr Probe::resolve(const std::string& path, std::string& why) const {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = path.find('.', start);
+    names.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  for (const auto& n : names) {
+    if (n.empty()) {
+      why = "bad path \"" + quotedText(path) + "\"";
+      return nullptr;
+    }
+  }
+  ClipPtr clip = runtime_.mainTimeline();
+  std::string walked;
+  std::size_t first = 0;
+  if (names[0] == "level") {
+    clip = hooks_.levelClip ? hooks_.levelClip() : nullptr;
+    if (!clip) {
+      why = "no live level (" + quotedText(path) + ")";
+      return nullptr;
+    }
+    walked = "level";
+    first = 1;
+  }
+  if (!clip) {
+    why = "no main timeline";
+    return nullptr;
+  }
+  for (std::size_t i = first; i < names.size(); ++i) {
+    ClipPtr next = clip->child(names[i]);
+    if (!next) {
+      why = "no clip " + quotedText(names[i]) +
+            (walked.empty() ? " on the main timeline" : " in " + quotedText(walked)) + " (" +
+            quotedText(path) + ")";
+      return nullptr;
+    }
+    clip = std::move(next);
+    walked += (walked.empty() ? "" : ".") + names[i];
+  }
+  return clip;
+}
+
+std::string Probe::pathOf(const ClipPtr& clip) const {
+  const ClipPtr main = runtime_.mainTimeline();
+  std::string out;
+  for (ClipPtr c = clip; c && c != main; c = c->parent()) {
+    if (!c->parent()) return "(off stage) " + out;
+    out = c->name() + (out.empty() ? "" : "." + out);
+  }
+  return out.empty() ? "(main)" : out;
+}
+
+bool Probe::inputEnabled() const {
+  return !session::inputHeld(runtime_);
+}
+
+std::vector<Tappable> Probe::tappables() const {
+  std::vector<Tappable> out;
+  runtime_.forEachOnStage([&](const ClipPtr& clip, int) {
+    const int taps = clip->listenerCount(platform::ClipEvent::Tap);
+    const int presses = clip->listenerCount(platform::ClipEvent::Press);
+    if (taps + presses == 0) return;
+    const auto centre = runtime_.centreOf(clip);
+    if (!centre) return;
+    const ClipPtr hit = runtime_.hitTest(*centre);
+    if (!hit || !isAncestorOrSelf(clip, hit)) return;
+    out.push_back({clip, pathOf(clip), taps == 0});
+  });
+  return out;
+}
+
+nlohmann::ordered_json Probe::dump() {
+  const ClipPtr main = runtime_.mainTimeline();
+  nlohmann::ordered_json j;
+  j["t"] = runtime_.now();
+  j["screen"] = main ? main->currentLabel() : "";
+  j["input"] = inputEnabled();
+  j["quit"] = runtime_.quitRequested();
+  j["trace"] = runtime_.trace().takeNew();
+  j["opened"] = runtime_.browser().takeNew();
+  j["sounds"] = runtime_.sound().takeNewStarts();
+  if (hooks_.main) {
+    nlohmann::ordered_json m = hooks_.main();
+    if (!m.is_null()) j["main"] = std::move(m);
+  }
+  if (hooks_.level) j["level"] = hooks_.level();
+  return j;
+}
+
+std::string Probe::shownPath(const ClipPtr& clip) const {
+  const ClipPtr level = hooks_.levelClip ? hooks_.levelClip() : nullptr;
+  if (level && clip != level && isAncestorOrSelf(level, clip)) {
+    std::string rest;
+    for (ClipPtr c = clip; c && c != level; c = c->parent())
+      rest = c->name() + (rest.empty() ? "" : "." + rest);
+    return "level." + rest;
+  }
+  return pathOf(clip);
+}
+
+std::vector<Probe::Listed> Probe::listed() const {
+  std::vector<Listed> out;
+  for (auto& t : tappables()) {
+    Shown s = hooks_.show ? hooks_.show(t.clip) : Shown{Group::Here, t.clip->caption(), "", ""};
+    if (s.text.empty()) s.text = "something";
+    // A control without its state ("button 2, pressed in" -> "button 2").
+    std::string name = s.text;
+    if (const auto comma = name.rfind(", ");
+        s.control && comma != std::string::npos &&
+        (name.find(')') == std::string::npos || comma > name.rfind(')')))
+      name.resize(comma);
+    out.push_back({std::move(t), std::move(s), std::move(name)});
+  }
+  return out;
+}
+
+session::Thing Probe::thingOf(const Listed& l) {
+  session::Thing t;
+  t.path = l.tappable.path;
+  t.kind = l.tappable.clip->kind();
+  t.text = l.shown.text;
+  t.named = l.shown.group == Group::Here || l.shown.group == Group::Popup;
+  t.name = l.name;
+  t.countsPresses = l.shown.countsPresses;
+  return t;
+}
+
+std::vector<session::Fact> Probe::facts(const std::vector<Listed>& listed) const {
+  std::vector<session::Fact> facts = hooks_.facts ? hooks_.facts() : std::vector<session::Fact>{};
+  // In the order of the paths, so that the same things give the same facts.
+  std::vector<const Listed*> things;
+  for (const auto& l : listed)
+    if (l.shown.group == Group::Here && !l.shown.control) things.push_back(&l);
+  std::stable_sort(things.begin(), things.end(), [](const Listed* a, const Listed* b) {
+    return a->tappable.path < b->tappable.path;
+  });
+  for (const Listed* l : things)
+    facts.push_back({session::Fact::Looks, l->tappable.path, l->shown.text});
+  return facts;
+}
+
+session::Narrator::Reader Probe::reader() const {
+  session::Narrator::Reader r;
+  r.facts = [this] { return facts(listed()); };
+  r.thingAt = [this](platform::Point p) -> std::optional<session::Thing> {
+    const ClipPtr hit = runtime_.hitTest(p);
+    if (!hit) return std::nullopt;
+    const auto all = listed();
+    // The listed clip nearest the one hit: the first the tap reaches.
+    for (ClipPtr c = hit; c; c = c->parent())
+      for (const auto& l : all)
+        if (l.tappable.clip == c) return thingOf(l);
+    return std::nullopt;
+  };
+  r.place = [this] { return hooks_.place ? hooks_.place().key : std::string(); };
+  return r;
+}
+
+std::vector<platform::Rect> Probe::reachable() const {
+  std::vector<platform::Rect> out;
+  for (const auto& t : tappables())
+    if (const auto r = platform::visibleStageBounds(*t.clip)) out.push_back(*r);
+  return out;
+}
+
+}  // namespace driver

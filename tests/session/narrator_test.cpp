@@ -1,0 +1,349 @@
+// The narrator in the whole game, told by both front ends: the terminal's
+// line after a key, and the page's account in its frame's JSON (a finger
+// through the session, frame by frame on the page's clock).
+#include "app/session/narrator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/driver/driver.h"
+#include "app/driver/game_hooks.h"
+#include "app/driver/probe.h"
+#include "app/game/factory.h"
+#include "app/session/session.h"
+#include "tests/session/whole_game.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/terminal_play.h"
+
+namespace session {
+namespace {
+
+using game::testing::gameLibrary;
+using game::testing::uniqueTestDir;
+using nlohmann::ordered_json;
+
+constexpr double kFrameMs = 1000.0 / 64;
+
+// The whole game on a data directory of its own, set up by script lines.
+struct App : testing::WholeGame {
+  using WholeGame::WholeGame;
+  // Level `level`'s winning script up to its first line `until` (a marker
+  // "#@ ..." or a command; "" for its Play, and 300 ms on), then `more`.
+  void setUp(int level, const std::string& until, const std::vector<std::string>& more) {
+    bool reached = false;
+    for (const std::string& line : game::testing::winScript(level)) {
+      if (line == until || (until.empty() && line == "tap level.play_btn")) {
+        if (until.empty()) {
+          cmd(line);
+          cmd("wait 300");
+        }
+        reached = true;
+        break;
+      }
+      if (!line.empty() && line[0] != '#') cmd(line);
+    }
+    ASSERT_TRUE(reached) << "no marker " << until;
+    for (const auto& line : more) cmd(line);
+  }
+};
+
+// The terminal: the line "* ..." after the key listed for `path`.
+struct Terminal {
+  explicit Terminal(App& app)
+      : app(app),
+        term(*app.rt, driver::gameHooks(app.main), driver::DriverOptions{.debug = true}) {}
+  void look() { screen = term.type(""); }
+  std::string tap(const std::string& path) {
+    const std::string key = game::testing::debugKeyOf(screen, path);
+    EXPECT_FALSE(key.empty()) << path << " not listed in\n" << screen;
+    const std::string out = term.type(key);
+    const auto at = out.rfind("* ", 0) == 0 ? 0 : out.find("\n* ");
+    if (at == std::string::npos) return "";
+    const auto from = at == 0 ? 2 : at + 3;
+    return out.substr(from, out.find('\n', from) - from);
+  }
+  App& app;
+  driver::Driver term;
+  std::string screen;
+};
+
+// The page's side, as app/web/main.cpp builds it: the session's fingers, the
+// probe's reader, and each frame's "said" (null until there is an account).
+struct Page {
+  explicit Page(App& app)
+      : app(app),
+        probe(*app.rt, driver::gameHooks(app.main)),
+        narrator(*app.rt, probe.reader()),
+        s(*app.rt) {
+    s.tellTaps(narrator);
+    s.frame(t);
+  }
+  // One frame: its "said".
+  ordered_json frame() {
+    s.frame(t += kFrameMs);
+    const auto a = narrator.next();
+    if (!a) return nullptr;
+    return accountJson(*a, feedbackBand(*app.rt));
+  }
+  // A finger down at `p` and lifted `holdMs` later (frames between); the
+  // frames' first "said" from the finger down on (at most three seconds).
+  ordered_json tapAt(platform::Point p, double holdMs = 80) {
+    ordered_json said = nullptr;
+    s.pointerDown(1, p);
+    const double down = t;
+    framesSaid.clear();
+    for (double held = 0; held < holdMs; held += kFrameMs) keep(said, frame());
+    s.pointerUp(1, p);
+    const double until = t + 3000;
+    while (said.is_null() && t < until) keep(said, frame());
+    saidAfterMs = t - down;
+    return said;
+  }
+  ordered_json tap(const std::string& path) {
+    std::string why;
+    const auto clip = probe.resolve(path, why);
+    EXPECT_NE(clip, nullptr) << why;
+    if (!clip) return nullptr;
+    return tapAt(*app.rt->centreOf(clip));
+  }
+  void keep(ordered_json& said, ordered_json f) {
+    framesSaid.push_back(!f.is_null());
+    if (said.is_null()) said = std::move(f);
+  }
+  App& app;
+  driver::Probe probe;
+  Narrator narrator;
+  Session s;
+  double t = 0;
+  std::vector<bool> framesSaid;  // per frame since the last finger down: whether it said
+  double saidAfterMs = 0;        // from the finger down to the frame that said
+};
+
+// The stage boxes of the page's band and of the things a finger reaches.
+bool overlapsAny(const ordered_json& band, const std::vector<platform::Rect>& boxes) {
+  const platform::Rect b{band[0], band[1], band[2], band[3]};
+  return std::any_of(boxes.begin(), boxes.end(),
+                     [&](const platform::Rect& r) { return r.intersect(b).has_value(); });
+}
+
+// The narrator's cases, each told by the terminal (the line after the key
+// listed for `path`) and by the page (a finger on its centre: the frame's
+// "said"). `until`: the level's winning script is played up to this line (a
+// marker "#@ ..." or a command; "" for the level's Play), then `more`;
+// `prior` are taps made through the front end first (a control's presses
+// count there); `meanwhile` runs after the terminal's look, just before the
+// tap. `line`: the sentence (a trailing "..." for a start); `shown`: the page
+// shows it (the screen does not show what the tap did).
+TEST(Narrator, EveryKindIsToldAlikeByBothFrontEnds) {
+  struct Case {
+    const char* what;
+    int level;
+    std::string until;
+    std::vector<std::string> more;
+    std::string path;
+    std::string kind;
+    std::string line;
+    bool shown = false;
+    std::string why = "";
+    std::vector<std::string> prior = {};
+    std::string meanwhile = "";
+  };
+  const std::string lock = "level.Clip1.m3.m3_1.hitMc";
+  const Case cases[] = {
+      {"nothing, on a screen with buttons low on both sides",
+       1,
+       "tap next_btns",
+       {},
+       "rateBtn",
+       "nothing",
+       "...",
+       true},
+      {"took", 1, "", {}, "level.Clip1.obj23_0", "took", "Taken: a small iron key."},
+      {"looked closer",
+       1,
+       "",
+       {},
+       "level.Clip1.m3",
+       "looked closer",
+       "You look closer at a drawer with a small brass keyhole."},
+      {"went back",
+       1,
+       "",
+       {"tap level.Clip1.m3", "step 2"},
+       "level.DownBtn",
+       "went back",
+       "You step back."},
+      {"went", 1, "", {}, "level.RightBtn", "went", "You go to ..."},
+      {"turned",
+       1,
+       "",
+       {"tap level.Clip1.m5", "step 2", "tap level.Clip1.m5.m5_1.clickmc", "step 2"},
+       "level.Clip1.m5.m5_1.c1",
+       "turned",
+       "Now: number wheel 1 showing 2."},
+      {"picked",
+       1,
+       "",
+       {"tap level.Clip1.obj23_0", "wait 800"},
+       "level.PAN_MC.CONT_MC.md23",
+       "picked",
+       "Picked: a small iron key (now tap where it should go)."},
+      {"opened: a question",
+       1,
+       "",
+       {},
+       "level.HOME_BTN",
+       "opened",
+       "Leave this level for the level choice?"},
+      {"a question's answer",
+       1,
+       "",
+       {"tap level.HOME_BTN", "step 2"},
+       "level.HomeMc.hmeNoBtn",
+       "answered",
+       "You answer No."},
+      {"refused: nothing picked",
+       1,
+       "",
+       {"tap level.Clip1.m3", "step 2"},
+       lock,
+       "refused",
+       "Nothing happens: pick an item you carry first, then tap here.",
+       true,
+       "nothing picked"},
+      {"refused: the wrong item",
+       1,
+       "",
+       {"tap level.Clip1.obj23_0", "wait 800", "tap level.Clip1.m3", "step 2",
+        "press level.PAN_MC.CONT_MC.md23"},
+       lock,
+       "refused",
+       "The small iron key does not fit here.",
+       true,
+       "wrong item"},
+      {"input held: the fly-in of an item taken",
+       1,
+       "",
+       {},
+       "level.RightBtn",
+       "held",
+       "A moment: the game is busy.",
+       true,
+       "input held",
+       {},
+       "tap level.Clip1.obj23_0"},
+      {"counted: the second press",
+       3,
+       "#@ set-press",
+       {"tap level.LeftBtn", "step 2", "tap level.LeftBtn", "step 2", "tap level.LeftBtn", "step 2",
+        "tap level.LeftBtn", "step 2", "tap level.Clip1.m2", "step 2"},
+       "level.Clip1.m2.m2_1.c1",
+       "counted",
+       "You press button 1: 2 presses so far.",
+       true,
+       "",
+       {"level.Clip1.m2.m2_1.c1"}},
+      {"looked closer with an item picked, where its target then lies",
+       2,
+       "tap level.Clip4.m6",
+       {"tap level.Clip4.m6", "step 2", "press level.PAN_MC.CONT_MC.md12"},
+       "level.Clip4.m6.m6_1.clickmc",
+       "looked closer",
+       "You look closer: a music case with a round keyhole; still picked: a round-headed key (tap "
+       "again where it should go).",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    App native("tl_narrator_native"), web("tl_narrator_web");
+    native.setUp(c.level, c.until, c.more);
+    web.setUp(c.level, c.until, c.more);
+    Terminal term(native);
+    Page page(web);
+    for (const auto& p : c.prior) {
+      term.look();
+      term.tap(p);
+      page.tap(p);
+      native.cmd("wait 400");
+      for (int i = 0; i < 26; ++i) page.frame();
+    }
+    term.look();
+    if (!c.meanwhile.empty()) {
+      native.cmd(c.meanwhile);
+      web.cmd(c.meanwhile);
+    }
+    const std::string line = term.tap(c.path);
+    const ordered_json said = page.tap(c.path);
+    ASSERT_FALSE(said.is_null()) << "the page said nothing";
+    if (c.line.ends_with("..."))
+      EXPECT_EQ(line.rfind(c.line.substr(0, c.line.size() - 3), 0), 0u) << line;
+    else
+      EXPECT_EQ(line, c.line);
+    EXPECT_EQ(said["line"], line) << said;
+    EXPECT_EQ(said["kind"], c.kind) << said;
+    EXPECT_EQ(said["why"], c.why) << said;
+    EXPECT_EQ(!said["inSight"].get<bool>(), c.shown) << said;
+    if (c.shown) {
+      EXPECT_FALSE(overlapsAny(said["band"], page.probe.reachable())) << said;
+    }
+    // Said once the game has settled (a held tap at once, the finger still down).
+    if (c.kind == "held")
+      EXPECT_TRUE(page.framesSaid.front()) << "not said at once";
+    else
+      EXPECT_GE(page.saidAfterMs, kSettleMs);
+  }
+}
+
+// A tap on the full-screen ad's body (the end-of-level ad) is no tap on the
+// game: it says so at once and the game under it stays as it was; a tap on
+// its close button closes it and says nothing of the game.
+TEST(Narrator, ATapOnTheAdIsNoTapOnTheGame) {
+  App web("tl_narrator_ad");
+  web.setUp(1, "#@ door-used", {});
+  Page page(web);
+  for (int i = 0; i < 640 && !web.rt->ads().fullScreenOnShow(); ++i) page.frame();
+  ASSERT_NE(web.rt->ads().fullScreenOnShow(), nullptr);
+  const auto before = web.drv->dump()["level"];
+  const ordered_json said = page.tapAt({640, 360});
+  ASSERT_FALSE(said.is_null());
+  EXPECT_EQ(said["input"], "ad");
+  EXPECT_EQ(said["kind"], "refused");
+  EXPECT_EQ(said["why"], "ad");
+  EXPECT_TRUE(page.framesSaid.back() || page.framesSaid.front());
+  EXPECT_EQ(web.drv->dump()["level"]["label"], before["label"]);
+  const platform::Rect close = page.s.adCloseBox();
+  const ordered_json closed = page.tapAt({close.x + close.w / 2, close.y + close.h / 2});
+  EXPECT_EQ(web.rt->ads().fullScreenOnShow(), nullptr);
+  EXPECT_TRUE(closed.is_null() || closed["input"] != "ad") << closed;
+}
+
+// Two taps in quick succession: the first is told when the second comes
+// (no account overtaken in silence), the second once the game settles.
+TEST(Narrator, ATapOvertakenByTheNextIsStillTold) {
+  App web("tl_narrator_two");
+  web.setUp(1, "", {"tap level.Clip1.m3", "step 2"});
+  Page page(web);
+  std::string why;
+  const auto centre = [&](const std::string& path) {
+    return *web.rt->centreOf(page.probe.resolve(path, why));
+  };
+  page.s.pointerDown(1, centre("level.Clip1.m3.m3_1.hitMc"));
+  page.s.pointerUp(1, centre("level.Clip1.m3.m3_1.hitMc"));
+  page.frame();
+  const ordered_json second = page.tap("level.DownBtn");
+  ASSERT_FALSE(second.is_null());
+  EXPECT_EQ(second["kind"], "refused") << second;
+  ordered_json next = nullptr;
+  for (int i = 0; i < 100 && next.is_null(); ++i) next = page.frame();
+  ASSERT_FALSE(next.is_null());
+  EXPECT_EQ(next["line"], "You step back.");
+}
+
+}  // namespace
+}  // namespace session
