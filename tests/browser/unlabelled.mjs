@@ -168,7 +168,8 @@ export async function unlabelledShots({ browser, base, GamePage, winScript, play
     const look = async (where, last) => {
       const what = await contents(game);
       // the inventory changes on many screens: what stands in the room tells them apart
-      const key = what.screen + ' | ' + what.objects.filter((o) => o.in === 'room').map((o) => o.caption).join(' / ');
+      const key = [what.screen, ...what.objects.filter((o) => o.in === 'room'), ...what.controls]
+        .map((o) => o.caption || o).join(' / ');
       if (seen.has(key)) return;
       seen.add(key);
       const tmp = 'L' + n + '-' + String(shots.length + 1).padStart(3, '0');

@@ -314,6 +314,9 @@ constexpr const char* kRooms = R"({
             "tint": "#00ff00", "tints": [["open", "#0000ff"]],
             "locks": [["shut", "padlock", "#ff0000"]],
             "children": [{ "name": "look", "x": 20, "y": 20, "symbol": "Art" }] } },
+          { "name": "clock", "symbol": { "kind": "hotspot", "caption": "a clock", "place": "wall",
+            "size": "fixture", "children": [{ "name": "state", "symbol": { "caption": "a clock, stopped",
+              "icon": "clock", "children": [{ "name": "look", "symbol": "Art" }] } }] } },
           { "name": "keypad", "symbol": { "caption": "a keypad", "icon": "keypad", "children": [
             { "name": "k1", "x": 300, "symbol": { "kind": "button", "caption": "a key", "icon": "key",
               "box": [0, 0, 20, 20] } },
@@ -366,6 +369,12 @@ TEST_F(Parts, ARoomStandsForItsClipsPictureAndIconsComeWithTheirCaptions) {
   EXPECT_EQ(look()->lockTint, 0xff0000u);
   spot->gotoAndStop("open");
   EXPECT_EQ(look()->lock, "") << "no lock on a label without one";
+  const auto clock =
+      commandOf(drawStage(rt), *scene->find("clock")->child("state")->child("look"), Op::Shape);
+  ASSERT_TRUE(clock);
+  EXPECT_EQ(clock->caption, "a clock, stopped");
+  EXPECT_EQ(clock->place, "wall") << "a state clip stands where its hotspot does";
+  EXPECT_EQ(clock->size, "fixture");
   EXPECT_EQ(look()->icon, "cupboard-open");
   EXPECT_EQ(look()->tint, 0x0000ffu);
   list = drawStage(rt);
