@@ -156,6 +156,9 @@ class Walker {
           stateOf(*lent.from, cmd);
         } else {
           stateOf(clip, cmd);
+          // a look of its own (a hotspot's state picture) stands where its lender does
+          if (cmd.place.empty()) cmd.place = lent.place;
+          if (cmd.size.empty()) cmd.size = lent.size;
         }
       }
     }
