@@ -161,7 +161,7 @@ export async function unlabelledShots({ browser, base, GamePage, winScript, play
   // The levels, each by its winning script, side by side.
   const level = async (n) => {
     const { ctx, game } = await open();
-    const seen = new Set();
+    const seen = new Map();  // what a screen shows -> its first shot
     const scenes = new Set();
     const shots = [];
     const must = new Set();  // each scene's first look, the final page
@@ -170,9 +170,12 @@ export async function unlabelledShots({ browser, base, GamePage, winScript, play
       // the inventory changes on many screens: what stands in the room tells them apart
       const key = [what.screen, ...what.objects.filter((o) => o.in === 'room'), ...what.controls]
         .map((o) => o.caption || o).join(' / ');
-      if (seen.has(key)) return;
-      seen.add(key);
+      if (seen.has(key)) {
+        if (last) must.add(seen.get(key));
+        return;
+      }
       const tmp = 'L' + n + '-' + String(shots.length + 1).padStart(3, '0');
+      seen.set(key, tmp);
       await take(game, tmp, { level: n, where, ...what });
       shots.push(tmp);
       if (last || (what.scene && !scenes.has(what.screen))) must.add(tmp);
