@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -402,6 +403,11 @@ void checkLabelPairs(const Symbol& s, const std::set<std::string>& labels,
 }  // namespace
 
 void AssetLibrary::validate() const {
+  // A symbol with no labels of its own goes by the labels of what places it.
+  std::map<std::string, std::set<std::string>> placedAmong;
+  for (const auto& [name, s] : symbols_)
+    for (const Placement& p : s.children)
+      for (const auto& [label, frame] : s.labels) placedAmong[p.symbol].insert(label);
   for (const auto& [name, s] : symbols_) {
     std::set<std::string> seen;
     for (const auto& [label, frame] : s.labels) {
@@ -411,11 +417,12 @@ void AssetLibrary::validate() const {
              "label '" + label + "' on frame " + std::to_string(frame) + " outside frames 1.." +
                  std::to_string(s.frames));
     }
-    checkLabelPairs(s, seen, s.labelCaptions, "caption");
-    checkLabelPairs(s, seen, s.labelIcons, "icon");
+    const auto& labels = s.labels.empty() ? placedAmong[name] : seen;
+    checkLabelPairs(s, labels, s.labelCaptions, "caption");
+    checkLabelPairs(s, labels, s.labelIcons, "icon");
     std::vector<std::pair<std::string, std::string>> tints;
     for (const auto& [label, tint] : s.labelTints) tints.emplace_back(label, "");
-    checkLabelPairs(s, seen, tints, "tint");
+    checkLabelPairs(s, labels, tints, "tint");
     std::vector<std::pair<std::string, std::string>> locks;
     for (const auto& lock : s.labelLocks) locks.emplace_back(lock.label, lock.icon);
     checkLabelPairs(s, seen, locks, "lock");

@@ -35,6 +35,7 @@ void Browser::open(const std::string& url, const std::string& window) {
   if (!opener_.empty()) {
     opening = &openings_.emplace_back();
     opening->url = url;
+    opening->index = opened_.size() - 1;
   }
   const auto refused = [&](const std::string& why) {
     if (opening) {

@@ -178,11 +178,18 @@ std::string Clip::currentLabel() const {
   return label;
 }
 
-// The value of the current label in `byLabel`, else `fallback`.
+// The label its looks go by: its current one; for a clip with no labels of
+// its own, its parent's (a target in a close-up is named anew at each step).
+std::string Clip::lookLabel() const {
+  const auto up = symbol_->labels.empty() ? parent() : nullptr;
+  return up ? up->currentLabel() : currentLabel();
+}
+
+// The value of the look label in `byLabel`, else `fallback`.
 std::string Clip::ofLabel(const std::vector<std::pair<std::string, std::string>>& byLabel,
                           const std::string& fallback) const {
   if (!byLabel.empty()) {
-    const std::string label = currentLabel();
+    const std::string label = lookLabel();
     for (const auto& [name, value] : byLabel)
       if (name == label) return value;
   }
@@ -199,7 +206,7 @@ std::string Clip::icon() const {
 
 std::optional<unsigned> Clip::tint() const {
   if (!symbol_->labelTints.empty()) {
-    const std::string label = currentLabel();
+    const std::string label = lookLabel();
     for (const auto& [name, value] : symbol_->labelTints)
       if (name == label) return value;
   }

@@ -220,6 +220,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   int dispatch(ClipEvent event, const TapEvent& e);
 
  private:
+  std::string lookLabel() const;
   std::string ofLabel(const std::vector<std::pair<std::string, std::string>>& byLabel,
                       const std::string& fallback) const;
   friend class Runtime;

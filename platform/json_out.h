@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace platform::json_out {
@@ -45,6 +46,14 @@ inline void appendString(std::string& out, const std::string& s) {
     }
   }
   out += '"';
+}
+
+// A number to six significant digits (a scale).
+inline void appendPrecise(std::string& out, double v) {
+  if (!std::isfinite(v)) v = 0;
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, "%.6g", v);
+  out.append(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
 // ,"name":"#rrggbb"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "platform/font.h"
@@ -54,6 +55,17 @@ bool within(const Rect& a, const Rect& b) {
   return a.x >= b.x - 0.5 && a.y >= b.y - 0.5 && a.x + a.w <= b.x + b.w + 0.5 &&
          a.y + a.h <= b.y + b.h + 0.5;
 }
+// How far apart two rectangles lie (0 when they meet), the larger of the
+// gaps across and up.
+double gapBetween(const Rect& a, const Rect& b) {
+  const double dx = std::max({0.0, b.x - (a.x + a.w), a.x - (b.x + b.w)});
+  const double dy = std::max({0.0, b.y - (a.y + a.h), a.y - (b.y + b.h)});
+  return std::max(dx, dy);
+}
+// The farthest a label lies from its thing (or a strip's thing's label from
+// the strip), stage units.
+constexpr double kNear = 96;
+
 Rect unite(const Rect& a, const Rect& b) {
   const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
   return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
@@ -105,7 +117,8 @@ struct Spot {
   Rect r;
   int i;
   bool opaque;
-  bool says;  // it carries a caption or a text
+  bool says;           // it carries a caption or a text
+  bool clear = false;  // nothing else may lie on it (an arrow, a counter or another text field)
 };
 
 class Layouter {
@@ -113,6 +126,7 @@ class Layouter {
   Layouter(const std::vector<DrawCommand>& cmds, Screen& out) : cmds_(cmds), out_(out) {}
 
   void run() {
+    out_.labelled.assign(cmds_.size(), false);
     const int first = firstSeen();
     layerStarts(first);
     spotsOf(first);
@@ -152,6 +166,7 @@ class Layouter {
           ++depth;
           clips.push_back(c.rect);
           push(Paint::Clip, c.rect);
+          stripEnds(i, c.rect);
           break;
         case Op::PopClip:
           if (depth > 0) {
@@ -164,6 +179,10 @@ class Layouter {
     }
     while (depth-- > 0) push(Paint::Unclip, {});
     flush();
+    for (const Group& g : groups_)
+      for (std::size_t i = 0; i < cmds_.size(); ++i)
+        if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
+          out_.labelled[i] = out_.labelled[g.last];
     band();
   }
 
@@ -292,6 +311,8 @@ class Layouter {
       b.look = look;
       b.baseline = top + k * step + asc * f.size * out_.ky;
     }
+    if (role != Role::Code && role != Role::Number && role != Role::Mark && at_ >= 0)
+      out_.labelled[at_] = true;
   }
 
   Rect inkOf(const Fit& f, const Rect& box) const {
@@ -370,11 +391,32 @@ class Layouter {
   void spotsOf(int first) {
     for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
       const DrawCommand& c = cmds_[i];
-      if ((c.op == Op::Shape || c.op == Op::Text || c.op == Op::Label || c.op == Op::Room) &&
-          c.rect.w > 0 && c.rect.h > 0 && !fillsStage(c.rect))
-        spots_.push_back({c.rect, i, c.op != Op::Shape || lookOf(kindOf(c)).opaque,
-                          !c.caption.empty() || c.op == Op::Text});
+      if (!((c.op == Op::Shape || c.op == Op::Text || c.op == Op::Label || c.op == Op::Room) &&
+            c.rect.w > 0 && c.rect.h > 0 && !fillsStage(c.rect)))
+        continue;
+      Rect r = c.rect;
+      const Look& look = lookOf(kindOf(c));
+      if (c.op == Op::Shape && look.bare && !c.icon.empty()) {
+        // drawn as its picture alone: only the picture lies there
+        const double pad = std::min({6.0, r.w / 10, r.h / 10});
+        r = squareIn({r.x + pad, r.y + pad, r.w - 2 * pad, r.h - 2 * pad});
+      }
+      if (c.op == Op::Text && !c.caption.empty() && !headingFits(c)) {
+        // the heading goes left of a box too low to hold it: keep it free
+        const double w = width(c.caption, kMinText, false) + 18 * out_.kx;
+        r = {r.x - w, r.y, r.w + w, r.h};
+      }
+      spots_.push_back({r, i, c.op != Op::Shape || lookOf(kindOf(c)).opaque,
+                        !c.caption.empty() || c.op == Op::Text,
+                        c.op == Op::Text || kindOf(c) == "arrow"});
     }
+  }
+
+  // Whether a text field's box holds its heading over its text.
+  bool headingFits(const DrawCommand& c) const {
+    const double padY = std::min(6.0, c.rect.h / 6) * out_.ky;
+    const double headH = lineH(kMinText) + 2 * out_.ky;
+    return c.rect.h - 2 * padY - headH >= lineH(kMinName);
   }
 
   // Rows and grids of like parts: three or more things of one kind and one
@@ -418,8 +460,10 @@ class Layouter {
     int holder = floor_;
     for (const Spot& s : spots_)
       if (s.opaque && within(r, s.r) && s.i <= at_) holder = std::max(holder, s.i);
-    for (const Spot& s : spots_)
-      if (s.i > holder && overlaps(r, s.r) && !within(r, s.r)) return false;
+    for (const Spot& s : spots_) {
+      if (s.i > holder && s.i != at_ && overlaps(r, s.r) && !within(r, s.r)) return false;
+      if (s.clear && s.i != at_ && layerAt(s.i) == layer_ && overlaps(r, s.r)) return false;
+    }
     for (const Spot& p : placed_)
       if (p.i >= holder && overlaps(r, p.r)) return false;
     return true;
@@ -430,6 +474,23 @@ class Layouter {
     for (const Spot& s : spots_)
       if (s.i > i && overlaps(r, s.r) && !within(r, s.r)) return true;
     return false;
+  }
+
+  // Whether `r`, inside the thing being laid out, meets another thing of
+  // its layer that it does not lie wholly in (a thing lying on it, one
+  // beside it).
+  bool meetsOthers(const Rect& r) const {
+    for (const Spot& s : spots_)
+      if (s.i != at_ && s.i >= floor_ && layerAt(s.i) == layer_ && overlaps(r, s.r) &&
+          !within(r, s.r))
+        return true;
+    return false;
+  }
+
+  // Whether `r` meets a text placed in the layer.
+  bool meetsPlaced(const Rect& r) const {
+    return std::any_of(placed_.begin(), placed_.end(),
+                       [&](const Spot& p) { return p.i >= floor_ && overlaps(r, p.r); });
   }
 
   // Whether a thing drawn over `c` covers it with a caption of its own.
@@ -460,7 +521,7 @@ class Layouter {
   bool beside(const Rect& r, const std::string& text, double min, const Rect* clip,
               std::vector<double> widths, Role role) {
     if (widths.empty()) widths = {std::max(170.0, std::min(300.0, r.w * 1.8)), 230, 160, 120};
-    const double padX = 7 * out_.kx, padY = 3 * out_.ky;
+    const double padX = 5 * out_.kx, padY = 2 * out_.ky;
     for (const double wd : widths) {
       const Fit f = fit(text, wd - 2 * padX, lineH(min) * 3 + 1, 24, min, false);
       if (f.cut) continue;
@@ -472,21 +533,35 @@ class Layouter {
                                  {cx, r.y - h - gy, w, h},
                                  {r.x - w - gx, cy, w, h}};
       if (clip) {
-        cands.push_back({clip->x + clip->w + gx, r.y, w, h});
-        cands.push_back({clip->x - w - gx, r.y, w, h});
+        // by the clipped strip it lies in (an inventory's slot), level with it
+        for (const double dx : {0.0, 40.0, 90.0})
+          for (const double d : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0, 2.5, -2.5}) {
+            cands.push_back({clip->x + clip->w + gx + dx * out_.kx, cy + d * h, w, h});
+            cands.push_back({clip->x - w - gx - dx * out_.kx, cy + d * h, w, h});
+          }
       }
-      // a little further off, along each side
-      for (const double d : {0.5, 1.0}) {
-        cands.push_back({r.x, r.y + r.h + gy + d * h, w, h});
-        cands.push_back({r.x + r.w - w, r.y + r.h + gy + d * h, w, h});
-        cands.push_back({r.x, r.y - h - gy - d * h, w, h});
-        cands.push_back({r.x + r.w + gx, cy + d * h, w, h});
-        cands.push_back({r.x - w - gx, cy + d * h, w, h});
-        cands.push_back({r.x + r.w + gx, cy - d * h, w, h});
-        cands.push_back({r.x - w - gx, cy - d * h, w, h});
+      // further off, along each side
+      for (const double d : {0.0, 12.0, 28.0, 48.0, 72.0}) {
+        const double dx = d * out_.kx, dy = d * out_.ky;
+        for (const double t : {0.0, -0.5, 0.5, -1.0, 1.0}) {
+          const double sx = t * (r.w + w) / 2, sy = t * (r.h + h) / 2;
+          cands.push_back({cx + sx, r.y + r.h + gy + dy, w, h});
+          cands.push_back({r.x + r.w + gx + dx, cy + sy, w, h});
+          cands.push_back({cx + sx, r.y - h - gy - dy, w, h});
+          cands.push_back({r.x - w - gx - dx, cy + sy, w, h});
+        }
+      }
+      if (clip) {
+        // over or under the strip it lies in
+        for (const double d : {0.0, 1.0}) {
+          cands.push_back({clip->x, clip->y - (h + gy) * (d + 1), w, h});
+          cands.push_back({clip->x, clip->y + clip->h + gy + (h + gy) * d, w, h});
+        }
       }
       for (Rect c : cands) {
         c = clampX(c);
+        // a strip's thing keeps by the strip
+        if (clip && gapBetween(c, *clip) > kNear) continue;
         if (!free(c)) continue;
         place(c);
         pending_.push_back({f, c, at_, role});
@@ -504,10 +579,13 @@ class Layouter {
   }
 
   // The last resort: the short label on a plate over the thing's own
-  // middle, as small as reads.
+  // middle, as small as reads; none for a thing under a view that covers
+  // it (nothing reaches it there).
   void onItself(const Rect& r, const std::string& text, double min, Role role) {
+    for (std::size_t l = layer_ + 1; l < out_.layers.size(); ++l)
+      if (overlaps(out_.layers[l].rect, r)) return;
     const std::string s = shortLabel(text);
-    const double padX = 7 * out_.kx, padY = 3 * out_.ky;
+    const double padX = 5 * out_.kx, padY = 2 * out_.ky;
     const Fit f = fit(s, std::max(r.w, 200.0) - 2 * padX, lineH(min) * 2 + 1, min, min, false);
     Rect box{r.x + r.w / 2 - (f.width + 2 * padX) / 2, r.y + r.h / 2 - (f.height + 2 * padY) / 2,
              f.width + 2 * padX, f.height + 2 * padY};
@@ -517,9 +595,48 @@ class Layouter {
     pending_.push_back({f, box, at_, role});
   }
 
+  // The arrows of a clipped strip (an inventory's scroll buttons), first:
+  // each one's caption over the strip (the arrow in its upper half) or
+  // under it, where that is free; the strip's things then have the places
+  // beside them.
+  void stripEnds(int push, const Rect& strip) {
+    const int keep = at_;
+    int depth = 0;
+    for (int j = push + 1; j < static_cast<int>(cmds_.size()); ++j) {
+      const DrawCommand& c = cmds_[j];
+      if (c.op == Op::PushClip) ++depth;
+      if (c.op == Op::PopClip && depth-- == 0) break;
+      if (c.op != Op::Shape || c.caption.empty() || kindOf(c) != "arrow" || c.icon.empty())
+        continue;
+      at_ = j;
+      const bool up = c.rect.y + c.rect.h / 2 < strip.y + strip.h / 2;
+      const double padX = 5 * out_.kx, padY = 2 * out_.ky, gy = 3 * out_.ky;
+      for (const double wd : {300.0, 230.0, 160.0}) {
+        const Fit f = fit(c.caption, wd - 2 * padX, lineH(kMinText) * 2 + 1, 22, kMinText, false);
+        if (f.cut) continue;
+        const double w = f.width + 2 * padX, h = f.height + 2 * padY;
+        bool done = false;
+        for (const double d : {0.0, 1.0}) {
+          const Rect r = clampX(
+              {strip.x, up ? strip.y - (h + gy) * (d + 1) : strip.y + strip.h + gy + (h + gy) * d,
+               w, h});
+          if (!free(r)) continue;
+          place(r);
+          pending_.push_back({f, r, at_, Role::Caption});
+          stripArrows_.insert(j);
+          done = true;
+          break;
+        }
+        if (done) break;
+      }
+    }
+    at_ = keep;
+  }
+
   // The labels placed beside things, drawn over the layer.
   void flush() {
     const int keep = at_;
+
     for (const Pending& p : pending_) {
       at_ = p.i;
       plate(p.box);
@@ -754,7 +871,10 @@ class Layouter {
   // reads and clear of what lies on the shape, else beside it, else its
   // short form on itself.
   void caption(const DrawCommand& c, const std::string& kind, const Rect* clip) {
-    if (toldOver(c)) return;
+    if (toldOver(c)) {
+      out_.labelled[at_] = true;  // the thing over it says what it is
+      return;
+    }
     if (groupOf_[at_] >= 0) return groupMember(c);
     const double pad = std::min({8.0, c.rect.w / 8, c.rect.h / 8});
     Rect box{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
@@ -769,7 +889,7 @@ class Layouter {
       const Fit f =
           fit(c.caption, box.w, box.h, std::min(26.0, box.h / (kLine * out_.ky)), min, false);
       const Rect ink = inkOf(f, box);
-      if (!f.cut && f.height <= box.h + 0.5 && !meetsChild(ink, at_)) {
+      if (!f.cut && f.height <= box.h + 0.5 && !meetsOthers(ink)) {
         place(ink);
         lines(f, box.x + box.w / 2, box.y + box.h / 2, kind, nameRole(kind));
         return;
@@ -787,7 +907,9 @@ class Layouter {
     const Rect inner{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
     const double min = minFor(kind);
     const bool grouped = groupOf_[at_] >= 0;
-    const bool labelled = !c.caption.empty() && !grouped && !toldOver(c);
+    const bool told = !c.caption.empty() && toldOver(c);
+    if (told) out_.labelled[at_] = true;  // the thing over it says what it is
+    const bool labelled = !c.caption.empty() && !grouped && !told;
     Rect iconBox = inner;
     std::optional<Fit> under;
     Rect labelBox;
@@ -816,16 +938,50 @@ class Layouter {
           under = two;
         }
       }
-      if (under && meetsChild(inkOf(*under, labelBox), at_)) {
+      if (under && (meetsOthers(inkOf(*under, labelBox)) || meetsPlaced(inkOf(*under, labelBox)))) {
         under.reset();
         iconBox = inner;
       }
     }
-    const bool dark = kind == "lamp" && !c.on;
-    Box& pic = push(Paint::Picture, squareIn(iconBox));
-    pic.icon = c.icon;
-    pic.alpha = dark ? 0.45 : 1;
-    const Rect picR = pic.rect;
+    // a lamp, a switch or a cell off: its picture unlit
+    const bool unlit = (kind == "lamp" || kind == "switch") && !c.on;
+    const bool toggle = kind == "switch" && c.icon.find("square") == std::string::npos && !c.ghost;
+    // clear of the arrows, counters and text fields of others that reach in
+    for (const Spot& s : spots_) {
+      if (!s.clear || s.i == at_ || layerAt(s.i) != layer_ || !overlaps(s.r, iconBox)) continue;
+      if (s.r.y >= iconBox.y + iconBox.h / 2)
+        iconBox.h = std::max(1.0, s.r.y - 2 - iconBox.y);
+      else if (s.r.y + s.r.h <= iconBox.y + iconBox.h / 2) {
+        const double bottom = iconBox.y + iconBox.h;
+        iconBox.y = s.r.y + s.r.h + 2;
+        iconBox.h = std::max(1.0, bottom - iconBox.y);
+      }
+    }
+    Rect picR = squareIn(iconBox);
+    if (toggle) {
+      // a switch as a toggle: a slot twice as high as wide
+      const double h = std::min(iconBox.h / out_.ky, iconBox.w / out_.kx * 1.6), w = h * 0.5;
+      picR = {iconBox.x + (iconBox.w - w * out_.kx) / 2, iconBox.y + (iconBox.h - h * out_.ky) / 2,
+              w * out_.kx, h * out_.ky};
+      push(Paint::Toggle, picR).on = c.on;
+    } else {
+      Box& pic = push(Paint::Picture, picR);
+      pic.icon = c.icon;
+      pic.tint = unlit ? std::optional<unsigned>(0x4b4f55) : c.tint;
+      pic.ghost = c.ghost;
+      pic.alpha = c.ghost ? 0.3 : kind == "lamp" && !c.on ? 0.45 : 1;
+    }
+    if (!c.lock.empty()) {
+      // the lock on a light disc over the lower right of the picture
+      const double r = std::max(12.0, std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.22);
+      const Rect disc{picR.x + picR.w - 2 * r * out_.kx, picR.y + picR.h - 2 * r * out_.ky,
+                      2 * r * out_.kx, 2 * r * out_.ky};
+      push(Paint::Badge, disc).look = "disc";
+      Box& lock = push(Paint::Picture, squareIn({disc.x + disc.w * 0.14, disc.y + disc.h * 0.14,
+                                                 disc.w * 0.72, disc.h * 0.72}));
+      lock.icon = c.lock;
+      lock.tint = c.lockTint;
+    }
     if (!c.mark.empty() && kind == "wheel") {
       // a wheel's face over the middle of its picture
       const double face = std::max(std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.6,
@@ -838,7 +994,7 @@ class Layouter {
       b.radius = 6;
       const Fit f = fit(c.mark, fb.w, fb.h, face * 0.8, kMinName, true);
       lines(f, fb.x + fb.w / 2, fb.y + fb.h / 2, "face", Role::Mark);
-    } else if (kind == "switch") {
+    } else if (kind == "switch" && !toggle) {
       stateBadge(picR, c.on ? "up" : "down");
     } else if (kind == "door" && c.on) {
       stateBadge(picR, "open");
@@ -858,9 +1014,21 @@ class Layouter {
           lines(*under, labelBox.x + labelBox.w / 2, labelBox.y + labelBox.h / 2, kind,
                 nameRole(kind));
         }
+      } else if (stripArrows_.count(at_)) {
+        // labelled at the strip's start
       } else if (!besides(c.rect, c.caption, min, clip, {}, nameRole(kind))) {
         onItself(c.rect, c.caption, min, nameRole(kind));
       }
+    }
+    const double face = std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.62;
+    if (!c.number.empty() && kind == "button" && c.icon.find("circle") != std::string::npos &&
+        face >= kMinName * kLine + 2) {
+      // a round push button: its number on its face
+      const Rect fb{picR.x + (picR.w - face * out_.kx) / 2, picR.y + (picR.h - face * out_.ky) / 2,
+                    face * out_.kx, face * out_.ky};
+      const Fit f = fit(c.number, fb.w, fb.h, face / kLine, kMinName, true);
+      lines(f, fb.x + fb.w / 2, fb.y + fb.h / 2, "face", Role::Number);
+      return;
     }
     badge(c, c.rect);
   }
@@ -881,10 +1049,13 @@ class Layouter {
     if (text.empty() || !(r.w > 0)) return;
     const double wide = std::min(out_.stageW - 40, std::max(r.w, 360.0));
     if (besides(r, text, kMinText, nullptr, {wide, std::max(r.w, 300.0), 240}, Role::Label)) return;
-    const double w = std::max(r.w, 360.0), h = lineH(kMinText) + 10 * out_.ky;
-    const double x = std::max(0.0, std::min(r.x + r.w / 2 - w / 2, out_.stageW - w));
-    const Rect box{x, r.y >= h + 6 ? r.y - h - 6 : r.y + 4, w, h};
-    const Fit f = fit(text, w - 8, h - 4, 24, kMinText, false);
+    // along its top inside, where that is free; else its parts say it
+    const double h = lineH(kMinText) + 6 * out_.ky;
+    const Fit f = fit(text, r.w - 8, h - 4, 22, kMinText, false);
+    if (f.cut) return;
+    const double w = f.width + 14 * out_.kx;
+    const Rect box{r.x + (r.w - w) / 2, r.y + 4, w, h};
+    if (!free(box)) return;
     place(box);
     pending_.push_back({f, box, at_, Role::Label});
   }
@@ -924,9 +1095,15 @@ class Layouter {
       const double padX = std::min(6.0, c.rect.h / 6) * out_.kx,
                    padY = std::min(6.0, c.rect.h / 6) * out_.ky;
       const double headH = c.caption.empty() ? 0 : lineH(kMinText) + 2 * out_.ky;
-      const bool headIn = !c.caption.empty() && box.h - 2 * padY - headH >= lineH(kMinName);
+      const bool headIn = !c.caption.empty() && headingFits(c);
       const double codeH = box.h - 2 * padY - (headIn ? headH : 0);
       std::optional<Fit> code = oneLine(c.text, box.w - 2 * padX, codeH, 34, kMinName, true);
+      const bool aCode = width(c.text, kMinName, true) + 2 * padX <= out_.stageW - 40;
+      if (!code && !aCode) {
+        // a text longer than a line of the stage: wrapped in its own box
+        const Fit f = fit(c.text, box.w - 2 * padX, codeH, 34, kMinName, true);
+        if (!f.cut) code = f;
+      }
       if (!code) {
         // grow the box: as wide as the line at the smallest size a code
         // reads, and as high as it needs, centred where it was
@@ -1075,6 +1252,7 @@ class Layouter {
   std::vector<Spot> spots_;
   std::vector<Spot> placed_;
   std::vector<Pending> pending_;
+  std::set<int> stripArrows_;  // the strip arrows labelled at their strip's start
   int at_ = 0;
   int layer_ = 0;
   int floor_ = 0;
@@ -1133,6 +1311,8 @@ const char* paintName(Paint p) {
       return "badge";
     case Paint::State:
       return "state";
+    case Paint::Toggle:
+      return "toggle";
     case Paint::Chevron:
       return "chevron";
     case Paint::Glow:
@@ -1194,8 +1374,11 @@ std::string toJson(const Screen& s) {
   out.reserve(s.boxes.size() * 96 + 256);
   out += "{\"view\":";
   array(out, {s.view.width, s.view.height});
-  out += ",\"unit\":";
-  array(out, {s.kx, s.ky});
+  out += ",\"unit\":[";
+  json_out::appendPrecise(out, s.kx);
+  out += ',';
+  json_out::appendPrecise(out, s.ky);
+  out += ']';
   out += ",\"band\":";
   array(out, {s.band.x, s.band.y, s.band.w, s.band.h});
   out += ",\"layers\":[";
@@ -1227,7 +1410,9 @@ std::string toJson(const Screen& s) {
         break;
       case Paint::Picture:
         field(out, "icon", b.icon);
+        if (b.tint) json_out::appendColour(out, "tint", *b.tint);
         if (b.alpha != 1) field(out, "alpha", b.alpha);
+        if (b.ghost) out += ",\"ghost\":1";
         break;
       case Paint::Text:
         field(out, "text", b.text);

@@ -22,9 +22,13 @@
 //            `on`, corners of radius `radius` (true units)
 //   Plate    a label's plate (light, see-through) under a text
 //   Picture  icon `icon` of the icon set, filling `rect` (already shaped to
-//            the icon's own aspect), at `alpha`
-//   Badge    a round badge filling `rect` (shaped round), dark or lit `on`
+//            the icon's own aspect), at `alpha`, a single-colour icon painted
+//            in `tint` when it has one; a `ghost` (a missing part, where it
+//            goes) faint in a dashed frame
+//   Badge    a round badge filling `rect` (shaped round) in the look of
+//            `look` ("badge", "badge-on", "disc": under a thing's lock)
 //   State    a round state badge: `what` "up", "down" or "open"
+//   Toggle   a switch as a toggle filling `rect`, its knob up when `on`
 //   Chevron  an arrow head in `rect`, pointing down (`dir` 1) or up (-1)
 //   Glow     a halo `blur` wide around `rect`, in `color` at `alpha`
 //   Text     one line `text` from rect.x with its baseline at `baseline`,
@@ -64,6 +68,7 @@
 // for a line of words over the screen (the page's feedback line).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +95,7 @@ enum class Paint {
   Picture,
   Badge,
   State,
+  Toggle,
   Chevron,
   Glow,
   Text,
@@ -112,19 +118,21 @@ enum class Role {
 struct Box {
   Paint paint = Paint::Shape;
   Rect rect;
-  int of = -1;                // the draw command it comes from (-1: none)
-  int layer = 0;              // the layer it lies in
-  std::string look;           // Shape, Plate, Badge, Chevron, Text: the look (a kind, "plate", ...)
-  bool on = false;            // Shape, Badge: lit
-  double radius = 0;          // Shape: corner radius, true units
-  std::string icon;           // Picture
-  double alpha = 1;           // Picture, Glow
-  std::string text;           // Text: one line; State: "up", "down", "open"
-  double size = 0;            // Text: true units
-  bool bold = false;          // Text
-  Role role = Role::Caption;  // Text
-  double baseline = 0;        // Text: stage y
-  int dir = 1;                // Chevron
+  int of = -1;        // the draw command it comes from (-1: none)
+  int layer = 0;      // the layer it lies in
+  std::string look;   // Shape, Plate, Badge, Chevron, Text: the look (a kind, "plate", ...)
+  bool on = false;    // Shape, Badge: lit
+  double radius = 0;  // Shape: corner radius, true units
+  std::string icon;   // Picture
+  std::optional<unsigned> tint;  // Picture: the colour a single-colour icon is painted in
+  bool ghost = false;            // Picture
+  double alpha = 1;              // Picture, Glow
+  std::string text;              // Text: one line; State: "up", "down", "open"
+  double size = 0;               // Text: true units
+  bool bold = false;             // Text
+  Role role = Role::Caption;     // Text
+  double baseline = 0;           // Text: stage y
+  int dir = 1;                   // Chevron
   unsigned color = 0, wall = 0, floor = 0, trim = 0;  // Glow: color; Room, Window, Lamp: colours
   std::string pattern;                                // Room
   double floorY = 0;                                  // Room
@@ -146,6 +154,9 @@ struct Screen {
   std::vector<Box> boxes;
   std::vector<Layer> layers;
   Rect band;
+  // Per draw command: whether what it shows is named on the screen (its
+  // caption, a group's label, or a thing over it that says what it is).
+  std::vector<bool> labelled;
 };
 
 // The boxes of `commands` (one screen, from render::drawStage) on a stage of

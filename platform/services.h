@@ -244,6 +244,7 @@ class Browser {
     std::string url;
     enum class State { Running, Opened, Failed } state = State::Running;
     std::string why;  // Failed: why ("xdg-open ended with status 3")
+    std::size_t index = 0;  // its address's place in opened()
     int pid = -1;
   };
   explicit Browser(Trace& trace) : trace_(trace) {}

@@ -165,6 +165,17 @@ http {{
 """
 
 
+def stop_with_parent():
+    """In the child before nginx starts: should this launcher die without
+    stopping it (killed outright), the system stops nginx too (Linux)."""
+    try:
+        import ctypes
+        PR_SET_PDEATHSIG = 1
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+    except (OSError, AttributeError):
+        pass
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serve the web page's folder with nginx.")
     parser.add_argument("--host", default="127.0.0.1")
@@ -203,7 +214,7 @@ def main():
         with open(conf, "w") as f:
             f.write(configuration(folder, args.host, port, args.idle_timeout, run_dir))
         server = subprocess.Popen([nginx, "-e", "stderr", "-p", run_dir, "-c", conf],
-                                  stdin=subprocess.DEVNULL)
+                                  stdin=subprocess.DEVNULL, preexec_fn=stop_with_parent)
         stop = lambda *_: server.terminate()  # nginx's fast shutdown
         signal.signal(signal.SIGINT, stop)
         signal.signal(signal.SIGTERM, stop)

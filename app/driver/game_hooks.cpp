@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <regex>
 
 #include "platform/instance_names.h"
 #include "runtime/level_runtime.h"
@@ -353,8 +354,11 @@ std::string closeUpOf(const game::LevelRuntime& lv, const platform::ClipPtr& con
 std::string notePhrase(const game::LevelRuntime& lv, const platform::ClipPtr& content) {
   const int item = windowItem(lv);
   const std::string name = item ? noteName(itemName(lv, item)) : "the note";
-  if (!textsOf(content).empty()) return "you read " + name;
   const std::string caption = captionOf(content);
+  // Read as it looks now: "the tin box, open" is read as the tin box, no
+  // longer the locked one the item is called.
+  if (!textsOf(content).empty())
+    return "you read " + (caption.empty() ? name : caption.substr(0, caption.find(", ")));
   return "you look at " + (caption.empty() ? name : caption);
 }
 
@@ -391,6 +395,26 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
   }
   p.counters =
       "Score " + std::to_string(lv.Score) + ", countdown " + std::to_string(lv.TIMECNT) + " s.";
+}
+
+// What the player is told when a flag of a level comes to be set: what a tap
+// did out of sight (the player is somewhere else), and the exit door's
+// opening, which no list shows. "" for the other flags.
+std::string saidOfFlag(int level, int flag) {
+  static const struct {
+    int level, flag;
+    const char* said;
+  } kSaid[] = {
+      {1, 10, "the front door opens"},
+      {2, 16, "you hear something open in the music room: the piano"},
+      {2, 45, "the porch door opens"},
+      {3, 5, "the front door opens"},
+      {4, 16, "the front door opens"},
+      {4, 42, "you hear a panel swing open in the boiler pipe"},
+  };
+  for (const auto& s : kSaid)
+    if (s.level == level && s.flag == flag) return s.said;
+  return "";
 }
 
 // The level's facts: where, what is carried and picked, the open views and
@@ -446,7 +470,9 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
     if (shown(c)) facts.push_back({Fact::Popup, popup, captionOf(c).empty() ? what : captionOf(c)});
   }
   for (std::size_t i = 1; i < lv.HIT_ARR.size(); ++i)
-    if (lv.HIT_ARR[i] == 1) facts.push_back({Fact::Progress, "flag " + std::to_string(i), ""});
+    if (lv.HIT_ARR[i] == 1)
+      facts.push_back({Fact::Progress, "flag " + std::to_string(i),
+                       saidOfFlag(lv.levelNumber(), static_cast<int>(i))});
 }
 
 // The dialogs of the main timeline that are up.
@@ -476,6 +502,31 @@ std::string hotspotCaption(const platform::ClipPtr& c) {
     if (child->visible() && child->kind().empty() && !child->caption().empty())
       return child->caption();
   return captionOf(c);
+}
+
+// "a panel of six switches" -> "the panel of six switches"
+std::string definite(const std::string& s) {
+  return "the " + withoutArticle(s);
+}
+
+// The name of a close-up's "look closer" area, from the words of the step it
+// stands in ("the wine cabinet: tap its lock to look closer" -> "the lock of
+// the wine cabinet"; "the boiler switch: tap it to turn the boiler on" ->
+// "the boiler switch: turn the boiler on"); a step that says what to do in
+// words of its own ("the drum, with its drumstick: beat it") names it whole.
+std::string lookCloserName(const std::string& step) {
+  const auto colon = step.find(": ");
+  if (colon == std::string::npos) return step.empty() ? "look closer" : "look closer at " + step;
+  const std::string thing = step.substr(0, colon), how = step.substr(colon + 2);
+  const std::string noun = thing.substr(0, thing.find(", "));
+  static const std::regex part(R"(tap (its|their) (.+) to look closer)");
+  static const std::regex whole(R"(tap (it|them) to look closer)");
+  static const std::regex todo(R"(tap (it|them) to (.+))");
+  std::smatch m;
+  if (std::regex_match(how, m, part)) return "the " + m[2].str() + " of " + definite(noun);
+  if (std::regex_match(how, whole)) return "look closer at " + definite(thing);
+  if (std::regex_match(how, m, todo)) return noun + ": " + m[2].str();
+  return step;
 }
 
 // How a reachable clip shows on the terminal, from its name, its caption and
@@ -538,6 +589,8 @@ Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const pla
     return s;
   }
   if (s.text.empty() && n == "hitMc") s.text = "the place to use an item";
+  // Each "look closer" of a close-up is named by what it looks closer at.
+  if (s.text == "look closer" && c->parent()) s.text = lookCloserName(captionOf(c->parent()));
   // The game has no rating to give: its rate buttons only click.
   if (n == "rateBtn") s.text = "Rate the game (a click only: this version takes no rating)";
   if (lv && controlNumber(c) && (zoomContent(*lv) || windowContent(*lv))) {

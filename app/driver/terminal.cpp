@@ -57,7 +57,7 @@ const std::map<std::string, std::string>& wordKeys() {
 // A word of the form of a key: a number, an item ("i3"), or one of the
 // letters of the fixed keys.
 bool isKeyWord(const std::string& k) {
-  static const std::set<std::string> letters = {"l", "r", "u", "d", "b", "c",
+  static const std::set<std::string> letters = {"l", "r", "u", "d",  "b", "c",
                                                 "h", "m", "w", "iu", "id"};
   const auto digits = [](const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
@@ -402,10 +402,12 @@ std::string Driver::enter(const std::string& line) {
     if (it != shown_.keys.end()) {
       const Tappable& t = it->second.tappable;
       // (The terminal draws no advertisement: a key taps the game under one.)
+      // A key the game ignores now is said at once (the tap before it, if
+      // any, is still told once the game has settled).
       if (!inputEnabled()) {
-        narrator_.tappingAt(runtime_.centreOf(t.clip).value_or(platform::Point{}));
-        const auto said = narrator_.atOnce();
-        return withPrompt(said ? "* " + said->sentence + "\n" : "");
+        session::Input held;
+        held.kind = session::Input::Kind::Held;
+        return withPrompt("* " + session::narrate(held, {}, {}).sentence + "\n");
       }
       const auto centre = runtime_.centreOf(t.clip);
       if (!centre || !t.clip->onStage()) {
@@ -453,7 +455,10 @@ std::string Driver::openingsSaid() {
   openingSaid_.resize(openings.size(), false);
   for (std::size_t i = 0; i < openings.size(); ++i) {
     const auto& o = openings[i];
-    if (openingSaid_[i] || o.state == platform::Browser::Opening::State::Running) continue;
+    // Said once it is over, and after the line that says the game opens it.
+    if (openingSaid_[i] || o.state == platform::Browser::Opening::State::Running ||
+        o.index >= openedPrinted_)
+      continue;
     openingSaid_[i] = true;
     if (o.state == platform::Browser::Opening::State::Opened)
       out += "* Opened in your web browser: " + o.url + "\n";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/layout.h"
 #include "platform/render.h"
 
 namespace session {
@@ -218,6 +217,8 @@ std::string kindName(Kind kind) {
       return "refused";
     case Kind::Held:
       return "held";
+    case Kind::Heard:
+      return "heard";
   }
   return "nothing";
 }
@@ -270,6 +271,15 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
   if (!c.bigChange || samePlay) popupsChanged(in, before, after, samePlay, !wasAt, c);
   if (samePlay) inventoryChanged(before, after, c);
   if (!c.bigChange && samePlay) looksChanged(before, after, c);
+  // A flag set that has words of its own: what the input did out of sight,
+  // or the exit door's opening, said where the player is.
+  bool heard = false;
+  if (samePlay)
+    for (const auto& f : after)
+      if (f.kind == Fact::Progress && !f.text.empty() && !findFact(before, f.kind, f.id)) {
+        c.effects.push_back({Kind::Heard, f.text});
+        heard = true;
+      }
   // A control whose presses count: how many so far.
   bool pressOnly = false;
   if (in.kind == Input::Kind::Tap && in.tapped.countsPresses && in.presses > 0 && !c.bigChange &&
@@ -280,7 +290,7 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
                                                           : pressesSoFar(in.presses)});
   }
   a.effects = std::move(c.effects);
-  a.inSight = !(pressOnly && a.effects.size() == 1);
+  a.inSight = !heard && !(pressOnly && a.effects.size() == 1);
   if (a.effects.empty() && in.kind == Input::Kind::Tap && !c.bigChange && !in.opened) {
     std::string picked = c.putBack;
     for (const auto& f : before)
@@ -319,10 +329,10 @@ bool inputHeld(const platform::Runtime& runtime) {
   return !(main && main->tapEnabled() && main->childrenTapEnabled());
 }
 
-platform::Rect feedbackBand(const platform::Runtime& runtime) {
+platform::Rect feedbackBand(const platform::Runtime& runtime, platform::layout::View view) {
   const platform::StageInfo& stage = runtime.library().stage();
   return platform::layout::layOut(platform::render::drawStage(runtime), stage.width, stage.height,
-                                  {})
+                                  view)
       .band;
 }
 
@@ -375,16 +385,18 @@ void Narrator::tappingNothing(const std::string& kind) {
 }
 
 void Narrator::tappingAt(platform::Point p) {
-  std::vector<Fact> before = reader_.facts ? reader_.facts() : std::vector<Fact>{};
-  if (pending_) {
-    std::vector<Fact> was = std::move(pending_->before);
-    ready_.push_back(tell(was, before));
-  }
+  // A held tap reaches nothing of the game: the tap before it, if any, is
+  // still told once the game has settled.
   if (inputHeld(runtime_)) {
     Input held;
     held.kind = Input::Kind::Held;
     ready_.push_back(narrate(held, {}, {}));
     return;
+  }
+  std::vector<Fact> before = reader_.facts ? reader_.facts() : std::vector<Fact>{};
+  if (pending_) {
+    std::vector<Fact> was = std::move(pending_->before);
+    ready_.push_back(tell(was, before));
   }
   if (reader_.place) at(reader_.place());
   note(tapOn(reader_.thingAt ? reader_.thingAt(p).value_or(Thing{}) : Thing{}));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/clip.h"
+#include "platform/layout.h"
 #include "platform/runtime.h"
 
 namespace session {
@@ -29,9 +30,11 @@ namespace session {
 struct Fact {
   // Held, Picked: the inventory; At: the screen or scene; View: a close-up
   // or a note open; Popup: a pop-up or dialog up; Progress: a flag of the
-  // level set; Setting: a setting as the player set it ("music off");
-  // Looks: the text of a listed thing; Control: the look of a part of a
-  // puzzle (its change is said, not its coming or going, which is the view's).
+  // level set (its text, when it has one, is said as it comes: what a tap
+  // did out of sight, the exit door's opening); Setting: a setting as the
+  // player set it ("music off"); Looks: the text of a listed thing; Control:
+  // the look of a part of a puzzle (its change is said, not its coming or
+  // going, which is the view's).
   enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks, Control };
   Kind kind;
   std::string id;    // which one: the same id from one look to the next
@@ -84,6 +87,7 @@ struct Account {
     Set,           // a setting changed ("music off")
     Refused,       // the tap was refused: `why` says why
     Held,          // the game holds input: the tap did nothing
+    Heard,         // a change out of sight (or the exit door's opening), said where the player is
   };
   struct Effect {
     Kind kind;
@@ -131,8 +135,9 @@ bool inputHeld(const platform::Runtime& runtime);
 
 // Where on the stage the page shows the line: the layout's band for it
 // (platform/layout.h), a strip over which nothing of the screen's top layer
-// lies, nor the ad banner, for the screen as it stands.
-platform::Rect feedbackBand(const platform::Runtime& runtime);
+// lies, nor the ad banner, for the screen as it stands in `view` (the page's
+// CSS size; an empty view: the stage's own).
+platform::Rect feedbackBand(const platform::Runtime& runtime, platform::layout::View view = {});
 
 // The narrator of one front end: it notes each input as it reaches the
 // game (what it reached, a control's presses in the place) and gives its
@@ -152,8 +157,9 @@ class Narrator {
   // The player taps `thing` (as listed), about to reach the game.
   void tapping(const Thing& thing);
   // A tap at stage point p is about to reach the game: what lies there (the
-  // page). When the game holds input, the tap is said at once (see atOnce);
-  // a tap still waiting for its account gets it at once, as things stand.
+  // page). When the game holds input, the tap is said at once (see atOnce)
+  // and a tap waiting for its account goes on waiting; otherwise a tap still
+  // waiting gets its account at once, as things stand.
   void tappingAt(platform::Point p);
   // A tap that reached no listed thing (a script's tap typed at the terminal).
   void tappingNothing(const std::string& kind);

@@ -1,14 +1,18 @@
-// The stage's draw commands as JSON for the page's canvas backend
-// (app/web/canvas.js), made by the platform's renderer.
+// The stage's laid-out boxes as JSON for the page's canvas backend
+// (app/web/canvas.js): the platform's renderer, then its layout for the
+// page's view size (platform/layout.h).
 #pragma once
 
 #include <string>
 
+#include "platform/layout.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 
 namespace web {
-inline std::string drawJson(const platform::Runtime& runtime) {
-  return platform::render::toJson(platform::render::drawStage(runtime));
+inline std::string layoutJson(const platform::Runtime& runtime, platform::layout::View view) {
+  const auto& st = runtime.library().stage();
+  return platform::layout::toJson(
+      platform::layout::layOut(platform::render::drawStage(runtime), st.width, st.height, view));
 }
 }  // namespace web

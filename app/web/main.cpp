@@ -10,8 +10,9 @@
 //   - times are the page's performance.now() (a frame's own time stamp is
 //     one too);
 //   - tl_frame(now) is called once per drawn frame; it returns the frame as
-//     JSON: {"draw": [...], "ads": {...}, "events": {...}, "said": ...,
-//     "busy": bool, "quit": bool}, see frameJson() below;
+//     JSON: {"layout": {...}, "ads": {...}, "events": {...}, "said": ...,
+//     "busy": bool, "quit": bool}, see frameJson() below; the layout is made
+//     for the view size last given to tl_view() (the page's CSS size);
 //   - pointer, key and page calls are made between frames and return the
 //     events they caused at once, so that a link opens inside the player's
 //     gesture.
@@ -47,6 +48,9 @@ struct Game {
 };
 
 Game* gGame = nullptr;
+// The page's view in CSS px (tl_view): the layout keeps text and pictures
+// in their own proportions there.
+platform::layout::View gView{1280, 720};
 // The page's own address (tl_site), on which the default links are placed.
 std::string gSite;
 std::string gOut;
@@ -91,12 +95,12 @@ json adsJson(Game& g) {
 json saidJson(Game& g) {
   const auto account = g.narrator->next();
   if (!account) return nullptr;
-  return session::accountJson(*account, session::feedbackBand(*g.runtime));
+  return session::accountJson(*account, session::feedbackBand(*g.runtime, gView));
 }
 
 std::string frameJson(Game& g) {
-  std::string s = "{\"draw\":";
-  s += web::drawJson(*g.runtime);
+  std::string s = "{\"layout\":";
+  s += web::layoutJson(*g.runtime, gView);
   s += ",\"ads\":" + adsJson(g).dump();
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
   s += ",\"said\":" + saidJson(g).dump();
@@ -164,6 +168,11 @@ EMSCRIPTEN_KEEPALIVE int tl_stage_width() {
 
 EMSCRIPTEN_KEEPALIVE int tl_stage_height() {
   return gGame ? gGame->library->stage().height : 0;
+}
+
+// The page's view (its canvas's CSS size); ignored unless both are above 0.
+EMSCRIPTEN_KEEPALIVE void tl_view(double width, double height) {
+  if (width > 0 && height > 0) gView = {width, height};
 }
 
 // A frame drawn at `nowMs`: the clock moves on and the frame is returned.

@@ -71,6 +71,8 @@
     canvas.style.height = h + 'px';
     canvas.width = Math.max(1, Math.round(w * dpr));
     canvas.height = Math.max(1, Math.round(h * dpr));
+    // the game lays the screen out for the view's own proportions
+    if (api) api.view(w, h);
   }
 
   function toStage(e) {
@@ -155,16 +157,16 @@
     if ((window.devicePixelRatio || 1) !== dpr) resize();
     const ads = JSON.stringify(frame.ads === undefined ? null : frame.ads);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-    if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.draw)) return;
+    if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.layout)) return;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, canvas.width, canvas.height);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
     ctx.save();
-    window.TLCanvas.draw(ctx, frame.draw);
+    window.TLCanvas.draw(ctx, frame.layout);
     ctx.restore();
     drawAds(frame.ads);
-    shownAds = window.TLCanvas.isKept(ctx, frame.draw) ? ads : null;
+    shownAds = window.TLCanvas.isKept(ctx, frame.layout) ? ads : null;
   }
 
   // ------------------------------------------------------------ services
@@ -282,6 +284,44 @@
   window.addEventListener('offline', () => { if (api && !stopped) handle(api.net(0)); });
   window.addEventListener('resize', resize);
 
+  // ------------------------------------------------------------ the font
+
+  // The one font the game measures its texts with (platform/font.h), beside
+  // the page, loaded before the first frame: drawn in another font, a text
+  // would not be as wide as the game laid it out. Kerning and ligatures are
+  // off, as the game measures without them.
+  const FONT_FILES = [
+    { file: 'fonts/atkinson-hyperlegible-latin-400-normal.woff', weight: '400' },
+    { file: 'fonts/atkinson-hyperlegible-latin-700-normal.woff', weight: '700' },
+  ];
+  const FONT_WAIT_MS = 8000;
+  async function loadFont() {
+    const family = 'Atkinson Hyperlegible';
+    if (typeof FontFace === 'undefined' || !document.fonts)
+      throw new Error('this browser cannot load the page\'s font (no FontFace)');
+    await Promise.all(FONT_FILES.map(async (f) => {
+      const face = new FontFace(family, 'url(' + f.file + ') format("woff")', {
+        weight: f.weight, style: 'normal', featureSettings: '"kern" 0, "liga" 0, "clig" 0, "calt" 0',
+      });
+      let timer;
+      const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error('not loaded within ' + FONT_WAIT_MS / 1000 + ' s')),
+                           FONT_WAIT_MS);
+      });
+      try {
+        await Promise.race([face.load(), late]);
+      } catch (e) {
+        throw new Error(f.file + ' (the page\'s font) cannot be loaded: ' +
+                        (e && e.message ? e.message : e));
+      } finally {
+        clearTimeout(timer);
+      }
+      document.fonts.add(face);
+    }));
+  }
+  const fontLoaded = loadFont();
+  fontLoaded.catch(() => {});  // reported by start()
+
   // ------------------------------------------------------------ start
 
   // The asset library's files, fetched while the program loads. The list
@@ -340,6 +380,7 @@
   async function start(Module) {
     try {
       await loadAssets(Module.FS);
+      await fontLoaded;
     } catch (e) {
       fail(e.message);
       return;
@@ -368,6 +409,7 @@
       back: call('tl_key_back', 'string', []),
       active: call('tl_app_active', 'string', ['number', 'number']),
       net: call('tl_net', 'string', ['number']),
+      view: call('tl_view', null, ['number', 'number']),
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
     };

@@ -93,10 +93,10 @@ try {
     let now = performance.now();  // the frames' times, 60 a second from now on
     const game = () => {
       const f = JSON.parse(step(now += 1000 / 60));
-      commands = f.draw;
+      commands = f.layout.boxes;
       scale();
       // as the page does: a canvas that still shows the kept picture is left
-      if (!window.TLCanvas.isKept(ctx, f.draw)) window.TLCanvas.draw(ctx, f.draw);
+      if (!window.TLCanvas.isKept(ctx, f.layout)) window.TLCanvas.draw(ctx, f.layout);
       ctx.getImageData(0, 0, 1, 1);  // the drawing done, not only queued
     };
     // an unmatched "unclip" draws nothing but makes the list new
@@ -105,12 +105,15 @@ try {
       const f = JSON.parse(step(now += 1000 / 60));
       if (withIcons) {
         let k = 0;
-        for (const c of f.draw) if (c.op === 'shape' && !c.icon) c.icon = icons[k++ % icons.length];
+        for (const c of f.layout.boxes) if (c.paint === 'shape') {
+          c.paint = 'picture';
+          c.icon = icons[k++ % icons.length];
+        }
       }
       flip = !flip;
-      if (flip) f.draw.push({ op: 'unclip' });
+      if (flip) f.layout.boxes.push({ paint: 'unclip' });
       scale();
-      window.TLCanvas.draw(ctx, f.draw);
+      window.TLCanvas.draw(ctx, f.layout);
       ctx.getImageData(0, 0, 1, 1);
     };
     const plain = () => {

@@ -1,82 +1,136 @@
-// The browser tests of what the canvas backend draws (app/web/canvas.js):
-// the same picture at every pixel density, texts that keep to their boxes on
-// every screen the four winning scripts pass, things drawn as their pictures
-// and scenes as rooms, and the page held upright. run.mjs runs them with its
-// own helpers:
+// The browser tests of what the canvas backend paints (app/web/canvas.js):
+// the layout the game made (platform/layout.h, the frame's "layout") painted
+// as it says, in the shipped font, on every screen the four winning scripts
+// pass; the same layout at every pixel density and as the native driver's
+// `layout` command makes it; pictures and rooms; the page held upright.
+// run.mjs runs them with its own helpers:
 //
 //   drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
 //
-// TL_WALK=2 (or 1,3) walks only those levels' scripts in the text test.
+// TL_WALK=2 (or 1,3) walks only those levels' scripts.
 //
-// The texts are checked from what the backend laid out (TLCanvas.laidOut(),
-// stage units: every text's lines, size, the box it must keep to, and every
-// shape and plate drawn), not from pixels.
+// What is painted is read from the canvas calls as they happen (the 2D
+// context's fillText and drawImage wrapped, recordCanvasCalls()), and set
+// against the boxes of the layout the backend was given in that same call.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { spawnSync } from 'node:child_process';
 
 import { ROOT, SITE } from './common.mjs';
 
 export const PHONE = { width: 844, height: 390 };
-// The smallest text a phone reads, in CSS px at 844x390: every text, and the
-// names of items and the codes on notes and walls.
-const MIN_CSS = { text: 9.5, name: 12 };
+// Wraps the page's 2D contexts (an init script): each TLCanvas.draw() call
+// keeps, as window.__painted, the texts and pictures it painted (a copy of
+// the kept picture, a canvas as large as the one drawn on, is no picture)
+// with the layout it was given, once it painted any.
+export function recordCanvasCalls() {
+  const proto = CanvasRenderingContext2D.prototype;
+  let pass = null;
+  const fillText = proto.fillText;
+  proto.fillText = function (text, x, y, ...rest) {
+    if (pass) {
+      const m = this.getTransform();
+      pass.texts.push({ text: String(text), font: this.font, kerning: this.fontKerning,
+                        x: m.a * x + m.c * y + m.e, y: m.b * x + m.d * y + m.f, a: m.a, d: m.d });
+    }
+    return fillText.call(this, text, x, y, ...rest);
+  };
+  const drawImage = proto.drawImage;
+  proto.drawImage = function (img, ...args) {
+    const copy = img && img.width === this.canvas.width && img.height === this.canvas.height;
+    if (pass && !copy && args.length >= 4) {
+      const [dx, dy, dw, dh] = args.length === 4 ? args : args.slice(4);
+      const m = this.getTransform();
+      pass.pictures.push({ x: m.a * dx + m.e, y: m.d * dy + m.f, w: m.a * dw, h: m.d * dh });
+    }
+    return drawImage.call(this, img, ...args);
+  };
+  let backend;
+  Object.defineProperty(window, 'TLCanvas', {
+    configurable: true,
+    get: () => backend,
+    set: (value) => {
+      const draw = value.draw;
+      backend = { ...value, draw: (ctx, layout, ...rest) => {
+        pass = { texts: [], pictures: [], layout, canvas: [ctx.canvas.width, ctx.canvas.height] };
+        const mine = pass;
+        try {
+          return draw(ctx, layout, ...rest);
+        } finally {
+          pass = null;
+          if (mine.texts.length + mine.pictures.length > 0) window.__painted = mine;
+        }
+      } };
+    },
+  });
+}
 
-const inside = (a, b, slack = 0.5) => a.x >= b.x - slack && a.y >= b.y - slack &&
-  a.x + a.w <= b.x + b.w + slack && a.y + a.h <= b.y + b.h + slack;
-const overlap = (a, b, slack = 0.5) => a.x + a.w > b.x + slack && b.x + b.w > a.x + slack &&
-  a.y + a.h > b.y + slack && b.y + b.h > a.y + slack;
-const round = (r) => [r.x, r.y, r.w, r.h].map((v) => Math.round(v)).join(',');
-
-// What is wrong with the texts of one laid-out picture, each fault a line.
-// A text must lie inside its box, its clip and the stage; not cut short (an
-// ellipsis); at least the smallest size a phone reads at 844x390; over no
-// other text; not under a shape drawn after it, and not across the edge of
-// a shape drawn over the opaque picture that holds it. A text that a later
-// opaque screen (a view, a dialog, a pop-up) or a shade over the whole stage
-// covers, even in part, is hidden, not crossed.
-export function textFaults(laid) {
+// What the page painted differs from the layout it was given, each fault a
+// line: every text box painted once, as it says (its line, at its anchor,
+// at its size and weight, in the shipped font, at the layout's one scale,
+// kerning off), no text painted that the layout has not; every picture
+// painted in a picture box. `stage`: the stage's size in stage units.
+export function paintFaults(painted, stage) {
   const faults = [];
-  const stage = laid.stage;
-  const cssPerUnit = PHONE.height / stage.h;
-  const fillsStage = (s) => inside(stage, s);
-  const screens = ['view', 'dialog', 'popup', 'panel', 'backdrop', 'room'];
-  const hidden = (t) => laid.shapes.some((s) => s.i > t.i && overlap(s, t) &&
-    (fillsStage(s) || (s.opaque && (screens.includes(s.kind) || s.w * s.h >= stage.w * stage.h / 8))));
-  const seen = laid.texts.filter((t) => !hidden(t));
-  // a shape is seen only inside its clip
-  laid = { ...laid, shapes: laid.shapes.map((s) => {
-    if (!s.clip) return s;
-    const x = Math.max(s.x, s.clip.x);
-    const y = Math.max(s.y, s.clip.y);
-    const w = Math.min(s.x + s.w, s.clip.x + s.clip.w) - x;
-    const h = Math.min(s.y + s.h, s.clip.y + s.clip.h) - y;
-    return { ...s, x, y, w: Math.max(0, w), h: Math.max(0, h) };
-  }).filter((s) => s.w > 0 && s.h > 0) };
-  for (const t of seen) {
-    const what = '"' + t.text + '" (' + round(t) + ')';
-    if (!inside(t, t.box)) faults.push(what + ' leaves its box ' + round(t.box));
-    if (t.clip && !inside(t, t.clip)) faults.push(what + ' is cut by its clip ' + round(t.clip));
-    if (!inside(t, stage)) faults.push(what + ' leaves the stage');
-    if (t.text.includes('\u2026')) faults.push(what + ' is cut short');
-    const min = t.role ? MIN_CSS.name : MIN_CSS.text;
-    if (t.size * cssPerUnit < min - 0.01)
-      faults.push(what + ' is ' + (t.size * cssPerUnit).toFixed(1) + ' CSS px high at 844x390, under ' + min);
-    let holder = -1;
-    for (const s of laid.shapes)
-      if (s.i <= t.i && ((s.opaque && inside(t, s)) || fillsStage(s))) holder = Math.max(holder, s.i);
-    for (const s of laid.shapes) {
-      if (s.i === t.i || !overlap(s, t) || fillsStage(s) || inside(t, s)) continue;
-      if (s.i > t.i) faults.push(what + ' is partly under ' + (s.kind || 'a plate') + ' ' + round(s) + ' drawn after it');
-      else if (s.i >= holder) faults.push(what + ' crosses the edge of ' + (s.kind || 'a plate') + ' ' + round(s));
+  const layout = painted.layout;
+  const [cw, ch] = painted.canvas;
+  const fx = cw / stage.width;
+  const fy = ch / stage.height;
+  const [kx, ky] = layout.unit;
+  const near = (a, b, slack = 0.75) => Math.abs(a - b) <= slack;
+  const left = painted.texts.slice();
+  for (const b of layout.boxes.filter((x) => x.paint === 'text')) {
+    const what = '"' + b.text + '" at ' + Math.round(b.x) + ',' + Math.round(b.base);
+    const k = left.findIndex((t) => t.text === b.text && near(t.x, b.x * fx) && near(t.y, b.base * fy));
+    if (k < 0) {
+      const other = left.find((t) => t.text === b.text);
+      faults.push(what + ' is not painted there' + (other ? ' (painted at ' + Math.round(other.x / fx) + ',' +
+                                                           Math.round(other.y / fy) + ')' : ''));
+      continue;
     }
+    const t = left.splice(k, 1)[0];
+    if (!near(t.a, kx * fx, 1e-3) || !near(t.d, ky * fy, 1e-3))
+      faults.push(what + ' is drawn at scale ' + t.a.toFixed(3) + ' x ' + t.d.toFixed(3) + ', not ' +
+                  (kx * fx).toFixed(3) + ' x ' + (ky * fy).toFixed(3));
+    const size = new RegExp('(^|\\s)' + b.size + 'px');
+    if (!size.test(t.font) || /bold|700/.test(t.font) !== !!b.bold || !t.font.includes('Atkinson Hyperlegible'))
+      faults.push(what + ' is painted in "' + t.font + '", not ' + (b.bold ? 'bold ' : '') + b.size +
+                  'px Atkinson Hyperlegible');
+    if (t.kerning !== 'none') faults.push(what + ' is painted with kerning ' + t.kerning);
   }
-  for (let a = 0; a < seen.length; a++) {
-    for (let b = a + 1; b < seen.length; b++) {
-      if (overlap(seen[a], seen[b])) faults.push('"' + seen[a].text + '" and "' + seen[b].text + '" overlap');
-    }
+  for (const t of left) faults.push('"' + t.text + '" is painted but not in the layout');
+  const pictures = layout.boxes.filter((x) => x.paint === 'picture');
+  for (const p of painted.pictures) {
+    const box = pictures.find((b) => p.x >= b.x * fx - 1 && p.y >= b.y * fy - 1 &&
+      p.x + p.w <= (b.x + b.w) * fx + 1 && p.y + p.h <= (b.y + b.h) * fy + 1 &&
+      (near(p.w, b.w * fx, 1) || near(p.h, b.h * fy, 1)));
+    if (!box) faults.push('a picture painted at ' + [p.x / fx, p.y / fy, p.w / fx, p.h / fy].map(Math.round) +
+                          ' is in no picture box of the layout');
   }
   return faults;
+}
+
+// In the page: the shipped font is the one in use, and its texts are as
+// wide there as the layout measured them. Each fault a line.
+export async function fontFaults(page, painted) {
+  return page.evaluate((layout) => {
+    const faults = [];
+    const family = 'Atkinson Hyperlegible';
+    const faces = [...document.fonts].filter((f) => f.family.replace(/"/g, '') === family);
+    for (const w of ['400', '700'])
+      if (!faces.some((f) => f.weight === w && f.status === 'loaded')) faults.push('no loaded ' + family + ' ' + w);
+    const c = document.createElement('canvas').getContext('2d');
+    c.fontKerning = 'none';
+    for (const b of layout.boxes.filter((x) => x.paint === 'text')) {
+      c.font = (b.bold ? 'bold ' : '') + b.size + 'px ' + window.TLCanvas.FONT;
+      const w = c.measureText(b.text).width;
+      if (Math.abs(w - b.w / layout.unit[0]) > 0.5)
+        faults.push('"' + b.text + '" is ' + w.toFixed(2) + ' wide in the page, ' + (b.w / layout.unit[0]).toFixed(2) +
+                    ' in the layout');
+    }
+    return faults;
+  }, painted.layout);
 }
 
 // The mean difference of two PNG screenshots' pixels, one downscaled by
@@ -181,13 +235,41 @@ export async function serveIconsIfMissing(context, base) {
     contentType: 'application/json' }));
 }
 
+// The native driver's layout of the screen level 1's script reaches at
+// milestone `until` (then `more` commands), for a view of `view`.
+function nativeLayout(winScript, until, more, view) {
+  const lines = [];
+  for (const part of winScript(1)) {
+    if (part.name === until) break;
+    for (const c of part.commands) lines.push(c.join(' '));
+  }
+  lines.push(...more, 'layout ' + view.width + ' ' + view.height);
+  const driver = path.join(ROOT, 'build/normal/tobrin-lodge');
+  const run = spawnSync(driver, ['--ads', 'none'], { input: lines.join('\n') + '\n', encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(driver + ' failed: ' + run.stderr);
+  return JSON.parse(run.stdout.trim().split('\n').pop());
+}
+
+// A layout's boxes as they must agree wherever it is made: texts that are
+// numbers alone (the counters, which tick on) left out.
+function layoutKey(layout) {
+  return JSON.stringify(layout.boxes.filter((b) => !(b.paint === 'text' && /^\d+$/.test(b.text)))
+    .map((b) => [b.paint, b.text || b.icon || b.look || '', ...[b.x, b.y, b.w, b.h].map(Math.round)]));
+}
+
 export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS }) {
   const browserOf = (context) => context.browser();
-  const newContext = (context, viewport, dpr) => browserOf(context).newContext({
-    viewport, deviceScaleFactor: dpr, hasTouch: true, isMobile: false });
-  const laidOut = (game) => game.page.evaluate(() => new Promise((r) => requestAnimationFrame(() =>
-    requestAnimationFrame(() => r(window.TLCanvas.laidOut())))));
-  const record = (game) => game.page.evaluate(() => window.TLCanvas.record(true));
+  const newContext = async (context, viewport, dpr) => {
+    const ctx = await browserOf(context).newContext({ viewport, deviceScaleFactor: dpr, hasTouch: true,
+                                                      isMobile: false });
+    await ctx.addInitScript(recordCanvasCalls);
+    return ctx;
+  };
+  // The last picture painted, after two more frames (a frame that changes
+  // nothing paints nothing new).
+  const painted = (game) => game.page.evaluate(() => new Promise((r) => requestAnimationFrame(() =>
+    requestAnimationFrame(() => r(window.__painted || null)))));
+  const stageOf = (game) => game.page.evaluate(() => window.tobrinTest.stage());
 
   // Opens the page at `viewport` and density `dpr` and plays level 1's
   // script to `until` (or the level choice when null).
@@ -195,35 +277,38 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
     const ctx = await newContext(context, viewport, dpr);
     await serveIconsIfMissing(ctx, base);
     const game = await new GamePage(ctx, base).open('ads=none');
-    await record(game);
     if (until === 'level-choice') await game.toLevelChoice();
     else await playTo(game, winScript(1), until, FPS);
     return { ctx, game };
   }
 
   // Plays level n's winning script by touch at 844x390, density 3 (no ads:
-  // the scripts' waits are the native driver's), and checks the texts of
-  // every screen on the way; the faults, each with where it was first seen.
+  // the scripts' waits are the native driver's), and sets what every screen
+  // at rest painted against its layout; the faults, each with where it was
+  // first seen.
   async function walkFaults(context, base, n) {
     const ctx = await newContext(context, PHONE, 3);
     await serveIconsIfMissing(ctx, base);
-    const game = await new GamePage(ctx, base).open("ads=none");
-    await record(game);
+    const game = await new GamePage(ctx, base).open('ads=none');
+    const stage = await stageOf(game);
     const faults = new Map();
     let where = 'start';
     let seen = '';
-    const look = async () => {
-      const laid = await laidOut(game);
-      const key = laid ? JSON.stringify(laid.texts) : '';
-      if (!laid || key === seen) return;
-      seen = key;
-      for (const f of textFaults(laid)) {
-        const general = f.replace(/\(\d+,\d+,\d+,\d+\)/g, '').replace(/"\d+"/g, '"N"');
-        if (!faults.has(general)) faults.set(general, 'level ' + n + ' ' + where + ': ' + f);
-      }
+    let screens = 0;
+    const note = (f) => {
+      const general = f.replace(/\d+(\.\d+)?/g, 'N');
+      if (!faults.has(general)) faults.set(general, 'level ' + n + ' ' + where + ': ' + f);
     };
-    const parts = winScript(n);
-    for (const part of parts) {
+    const look = async () => {
+      const p = await painted(game);
+      const key = p ? JSON.stringify(p.layout.boxes) : '';
+      if (!p || key === seen) return;
+      seen = key;
+      screens++;
+      for (const f of paintFaults(p, stage)) note(f);
+      for (const f of await fontFaults(game.page, p)) note(f);
+    };
+    for (const part of winScript(n)) {
       where = part.name;
       for (const command of part.commands) {
         await playTo(game, [{ name: 'one', commands: [command] }, { name: 'end', commands: [] }], 'end', FPS);
@@ -234,50 +319,51 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
     }
     game.noErrors();
     await ctx.close();
+    if (screens < 10) faults.set('few', 'level ' + n + ': only ' + screens + ' screens painted');
     return [...faults.values()];
   }
 
   return {
-    // Every screen the four winning scripts pass, at 844x390 density 3 (the
-    // layout is in stage units, the same at every size and density: see the
-    // test above): each text inside its box, over no other, large enough.
-    async 'texts fit on every screen of the win scripts'(context, base) {
+    // Every screen the four winning scripts pass, at 844x390 density 3: what
+    // the canvas painted, call by call, is the layout it was given, in the
+    // shipped font (the layout itself is checked natively, tests/render).
+    async 'painted as laid out on every screen of the win scripts'(context, base) {
       const levels = (process.env.TL_WALK || '1,2,3,4').split(',').map(Number);
       const faults = (await Promise.all(levels.map((n) => walkFaults(context, base, n)))).flat();
-      check(faults.length === 0, faults.length + ' text faults:\n      ' + faults.join('\n      '));
+      check(faults.length === 0, faults.length + ' faults:\n      ' + faults.join('\n      '));
     },
 
-    // Things with an icon drawn as their picture, decoded once, beside a
-    // label that fits; an icon the set lacks drawn as the stand-in with one
-    // trace line; a room with its wall, floor and window. Hand-made commands
-    // and a hand-made icon set.
-    async 'pictures and rooms drawn from the icon set'(context, base) {
+    // Pictures decoded once and painted in their boxes, a tinted one in its
+    // colour; an icon the set lacks painted as nothing but its box, with one
+    // trace line; a room with its wall, floor and window. Hand-made boxes and
+    // a hand-made icon set.
+    async 'pictures and rooms painted from the icon set'(context, base) {
       const ctx = await newContext(context, PHONE, 3);
       await ctx.route(base + 'icons.json', (route) => route.fulfill({
         body: fixtureIcons(['old-key', 'candle', 'light-bulb']), contentType: 'application/json' }));
       const game = await new GamePage(ctx, base).open();
-      const commands = [
-        { op: 'room', x: 0, y: 0, w: 1280, h: 720, wall: '#3a6e5a', floor: '#6b4a2b', trim: '#e8e0c8',
-          pattern: 'bricks', light: 'window', floor_y: 560, caption: 'the boat house' },
-        { op: 'shape', x: 300, y: 200, w: 160, h: 160, kind: 'hotspot', icon: 'candle',
-          caption: 'a candle on a shelf' },
-        { op: 'shape', x: 600, y: 200, w: 70, h: 70, kind: 'item', icon: 'old-key', number: '23',
-          caption: 'a small iron key' },
-        { op: 'shape', x: 800, y: 200, w: 100, h: 120, kind: 'lamp', icon: 'light-bulb', caption: 'a lamp',
-          mark: 'dark' },
-        { op: 'shape', x: 300, y: 420, w: 160, h: 100, kind: 'hotspot', icon: 'no-such-icon',
-          caption: 'a box' },
-      ];
-      const drawn = await game.page.evaluate(async (list) => {
+      const layout = { unit: [0.82, 1], boxes: [
+        { paint: 'room', x: 0, y: 0, w: 1280, h: 720, wall: '#3a6e5a', floor: '#6b4a2b', trim: '#e8e0c8',
+          pattern: 'bricks', floor_y: 560 },
+        { paint: 'window', x: 900, y: 100, w: 200, h: 170, trim: '#e8e0c8' },
+        { paint: 'picture', x: 300, y: 200, w: 131.2, h: 160, icon: 'candle' },
+        { paint: 'shape', x: 600, y: 200, w: 70, h: 70, look: 'item', r: 10 },
+        { paint: 'picture', x: 606, y: 206, w: 47.6, h: 58, icon: 'old-key' },
+        { paint: 'picture', x: 800, y: 200, w: 82, h: 100, icon: 'light-bulb', alpha: 0.45 },
+        { paint: 'picture', x: 300, y: 420, w: 82, h: 100, icon: 'no-such-icon' },
+        { paint: 'plate', x: 280, y: 370, w: 180, h: 36, look: 'plate' },
+        { paint: 'text', x: 290, y: 372, w: 160, h: 32, base: 396, text: 'a candle on a shelf', size: 24,
+          role: 'caption', look: 'plate' },
+      ] };
+      const drawn = await game.page.evaluate(async (layout) => {
         const c = document.createElement('canvas');
         c.width = 1280;
         c.height = 720;
         const g = c.getContext('2d');
-        window.TLCanvas.record(true);
         const paint = () => {
           g.setTransform(1, 0, 0, 1, 0, 0);
           g.clearRect(0, 0, 1280, 720);
-          window.TLCanvas.draw(g, list, { width: 1280, height: 720 });
+          window.TLCanvas.draw(g, layout);
         };
         for (let k = 0; k < 200 && window.TLCanvas.iconsReady() < 3; k++) {
           paint();
@@ -285,25 +371,21 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
         }
         const ready = window.TLCanvas.iconsReady();
         paint();
+        const mine = window.__painted;
         paint();
         const at = (x, y) => Array.from(g.getImageData(x, y, 1, 1).data.slice(0, 3));
-        return { ready, laid: window.TLCanvas.laidOut(), wall: at(40, 300), floor: at(40, 700),
-                 key: at(635, 222), png: c.toDataURL('image/png') };
-      }, commands);
+        return { ready, painted: mine, wall: at(40, 300), floor: at(40, 700), key: at(630, 235),
+                 sky: at(950, 130), png: c.toDataURL('image/png') };
+      }, layout);
       check(drawn.ready === 3, 'icons decoded: ' + drawn.ready);
-      const pictured = drawn.laid.shapes.filter((s) => s.drawnIcon).map((s) => s.icon);
-      check(JSON.stringify(pictured) === JSON.stringify(['candle', 'old-key', 'light-bulb']),
-            'drawn as pictures: ' + JSON.stringify(pictured));
-      check(drawn.laid.pictures.length === 3, 'pictures painted: ' + drawn.laid.pictures.length);
+      check(drawn.painted && drawn.painted.pictures.length === 3,
+            'pictures painted: ' + (drawn.painted ? drawn.painted.pictures.length : 'none'));
       const near = (a, hex) => a.every((v, k) => Math.abs(v - parseInt(hex.slice(1 + 2 * k, 3 + 2 * k), 16)) < 40);
-      check(near(drawn.key, '#e8543a'), 'the key is not drawn as its picture: ' + drawn.key);
+      check(near(drawn.key, '#e8543a'), 'the key is not painted as its picture: ' + drawn.key);
       check(near(drawn.wall, '#3a6e5a'), 'no wall: ' + drawn.wall);
       check(near(drawn.floor, '#6b4a2b'), 'no floor: ' + drawn.floor);
-      const texts = drawn.laid.texts.map((t) => t.text);
-      for (const t of ['the boat house', 'a candle on a shelf', 'a box'])
-        check(texts.includes(t), '"' + t + '" not drawn: ' + JSON.stringify(texts));
-      check(texts.some((t) => /key/.test(t)), 'the key has no label: ' + JSON.stringify(texts));
-      const faults = textFaults(drawn.laid);
+      check(near(drawn.sky, '#9fc9ea'), 'no window: ' + drawn.sky);
+      const faults = paintFaults(drawn.painted, { width: 1280, height: 720 });
       check(faults.length === 0, faults.join('\n      '));
       const traces = game.logs.filter((l) => l.includes('no-such-icon'));
       check(traces.length === 1, 'trace lines for the missing icon: ' + JSON.stringify(traces));
@@ -366,39 +448,48 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
       await ctx.close();
     },
 
-    // The level choice, a scene and a close-up at densities 1, 2 and 3 (844x390):
-    // the same layout, and the same pixels scaled down; the layout the same
-    // at 1280x720 too, in stage units.
-    async 'same picture at densities 1, 2, 3'(context, base) {
+    // The level choice, a scene and a close-up at densities 1, 2 and 3
+    // (844x390) and at 1280x720: painted as laid out, in the shipped font;
+    // the layout the same at every density and the same as the native
+    // driver's `layout` for that view; the pixels the same scaled down.
+    async 'same layout at densities 1, 2, 3 and natively'(context, base) {
       const screens = [
-        { name: 'level-choice', until: 'level-choice' },
-        { name: 'scene', until: 'playing' },
-        { name: 'close-up', until: 'playing', then: 'level.Clip1.m1' },
+        { name: 'level-choice', until: 'level-choice', native: ['playing', ['wait 3000', 'tap play_btn', 'step 1',
+                                                                          'tap next_btns', 'step 1']] },
+        { name: 'scene', until: 'playing', native: ['playing', ['wait 400']] },
+        { name: 'close-up', until: 'playing', then: 'level.Clip1.m1',
+          native: ['playing', ['tap level.Clip1.m1', 'wait 300']] },
       ];
       const faults = [];
       for (const screen of screens) {
         const runs = [];
         for (const [viewport, dpr] of [[PHONE, 1], [PHONE, 2], [PHONE, 3], [{ width: 1280, height: 720 }, 1]]) {
           const { ctx, game } = await openAt(context, base, viewport, dpr, screen.until);
-          if (screen.then) {
-            await game.tap(screen.then);
-            await game.wait(300);
-          }
-          const laid = await laidOut(game);
+          if (screen.then) await game.tap(screen.then);
+          await game.wait(400);
+          const p = await painted(game);
+          const where = screen.name + ' at ' + viewport.width + 'x' + viewport.height + ' density ' + dpr + ': ';
+          for (const f of paintFaults(p, await stageOf(game))) faults.push(where + f);
+          for (const f of await fontFaults(game.page, p)) faults.push(where + f);
           const file = path.join(SHOTS, 'density-' + screen.name + '-' + viewport.width + '-' + dpr + '.png');
           fs.mkdirSync(SHOTS, { recursive: true });
           await game.page.screenshot({ path: file });
           game.noErrors();
-          runs.push({ viewport, dpr, laid, file });
+          runs.push({ viewport, dpr, layout: p.layout, file });
           await ctx.close();
         }
-        const key = (l) => JSON.stringify(l.texts.filter((t) => !/^\d+$/.test(t.text))
-          .map((t) => [t.text, t.size, Math.round(t.x), Math.round(t.y)]));
-        for (const r of runs.slice(1))
-          if (key(r.laid) !== key(runs[0].laid))
+        for (const r of runs) {
+          const prefix = screen.until === 'level-choice' ? [] : screen.native[1];
+          const native = screen.until === 'level-choice'
+            ? nativeLayout(() => [{ name: 'start', commands: [] }, { name: 'x', commands: [] }], 'x', screen.native[1], r.viewport)
+            : nativeLayout(winScript, screen.native[0], prefix, r.viewport);
+          if (layoutKey(native) !== layoutKey(r.layout))
             faults.push(screen.name + ': the layout at ' + r.viewport.width + ' density ' + r.dpr +
-                        ' differs from density 1');
+                        ' is not the native driver\'s');
+        }
         for (const r of runs.slice(1, 3)) {
+          if (layoutKey(r.layout) !== layoutKey(runs[0].layout))
+            faults.push(screen.name + ': the layout at density ' + r.dpr + ' differs from density 1');
           const d = pictureDifference(runs[0].file, r.file);
           if (d.mean > 6 || d.far > 0.02)
             faults.push(screen.name + ': density ' + r.dpr + ' scaled down differs from density 1 (mean ' +

@@ -77,16 +77,17 @@ TEST_F(Level1Terminal, EachPlaceShowsASceneLineFixedKeysAndNoInternalNames) {
       {"a zoom view with a lock",
        {"=a green strongbox with a number lock"},
        "The entrance hall (level 1, scene 1 of 5). Close-up: the green strongbox",
-       {"back [b]", "look closer [1]"}},
+       {"back [b]", "the lock of the green strongbox [1]"}},
       {"its number wheels",
-       {"=look closer"},
+       {"=the lock of the green strongbox"},
        "The entrance hall (level 1, scene 1 of 5). Close-up: the green strongbox: four "
        "number wheels",
        {"number wheel 1 showing 1 [1]", "The number wheels, left to right: 1, 1, 1, 1."}},
       {"a pop-up, closed by back",
        {"b", "m"},
        "The entrance hall",
-       {"Sound settings: music, now on [1], sound effects, now on [2], Rate the game (a click only: this version takes no rating) [3] and "
+       {"Sound settings: music, now on [1], sound effects, now on [2], Rate the game (a click "
+        "only: this version takes no rating) [3] and "
         "Close [b]."}},
   };
   // From the start: past the loader, the play page and the instructions.
@@ -212,7 +213,8 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
       {"taken", "=a small iron key", "Taken: a small iron key."},
       {"a close-up", "=a green strongbox with a number lock",
        "You look closer at a green strongbox with a number lock."},
-      {"its detail", "=look closer", "You look closer: the green strongbox: four number wheels..."},
+      {"its detail", "=the lock of the green strongbox",
+       "You look closer: the green strongbox: four number wheels..."},
       {"a wheel turned", "=number wheel 1 showing 1", "Now: number wheel 1 showing 2."},
       {"out of the detail, still in the close-up", "b", "Back to the green strongbox..."},
       // Down and back are one button: its other letter presses it too.
@@ -285,7 +287,7 @@ TEST_F(Level1Terminal, SeveralKeysOnOneLineTapInTurn) {
     s = type(key);
   }
   // Into the detail, then wheel 1 three times, on one line.
-  const std::string look = keyOf(s, "look closer");
+  const std::string look = keyOf(s, "the lock of the green strongbox");
   ASSERT_FALSE(look.empty()) << s;
   s = type(look + " 1 1 1");
   EXPECT_NE(s.find("Now: number wheel 1 showing 4."), std::string::npos) << s;

@@ -129,6 +129,11 @@ TEST(Assets, EachErrorNamesTheFileAndTheSymbol) {
       {"a caption for a label the symbol lacks",
        {{"a.json", R"({"symbols": {"A": {"labels": [["a1", 1]], "captions": [["a2", "open"]]}}})"}},
        {"a.json", "symbol 'A'", "unknown label 'a2'"}},
+      {"a caption of a symbol with no labels for a label no placer of it has",
+       {{"a.json",
+         R"({"symbols": {"V": {"labels": [["a1", 1]], "children": [{"name": "t", "symbol": "T"}]},
+                         "T": {"captions": [["a1", "x"], ["a3", "y"]]}}})"}},
+       {"a.json", "symbol 'T'", "unknown label 'a3'"}},
       {"two captions for one label",
        {{"a.json",
          R"({"symbols": {"A": {"labels": [["a1", 1]], "captions": [["a1", "x"], ["a1", "y"]]}}})"}},
@@ -330,7 +335,8 @@ TEST(Assets, AClipReadsItsSymbol) {
 }
 
 // The caption follows the current label; a label without its own caption, and
-// the frames before the first label, show the symbol's caption.
+// the frames before the first label, show the symbol's caption. A clip with
+// no labels of its own (the lock on the box) follows its parent's label.
 TEST(Assets, AClipCaptionFollowsItsLabel) {
   const AssetLibrary lib = AssetLibrary::loadText(R"({
     "document": "Main",
@@ -339,7 +345,9 @@ TEST(Assets, AClipCaptionFollowsItsLabel) {
         { "name": "box", "symbol": "Box" }, { "name": "plain", "symbol": { "box": [0, 0, 1, 1] } } ] },
       "Box": { "frames": 4, "labels": [["shut", 2], ["open", 3], ["gone", 4]], "kind": "hotspot",
                "caption": "a wooden box",
-               "captions": [["shut", "a wooden box, shut"], ["open", "an open wooden box"]] }
+               "captions": [["shut", "a wooden box, shut"], ["open", "an open wooden box"]],
+               "children": [{ "name": "lock", "symbol": "Lock", "from": 1, "to": 3 }] },
+      "Lock": { "box": [0, 0, 1, 1], "caption": "a lock", "captions": [["open", "a lock, undone"]] }
     }
   })",
                                                   "c.json");
@@ -356,6 +364,10 @@ TEST(Assets, AClipCaptionFollowsItsLabel) {
   for (const auto& [frame, caption] : cases) {
     box->gotoAndStop(frame);
     EXPECT_EQ(box->caption(), caption) << "frame " << frame;
+    if (frame < 4) {
+      EXPECT_EQ(box->child("lock")->caption(), frame == 3 ? "a lock, undone" : "a lock")
+          << "frame " << frame;
+    }
   }
   EXPECT_EQ(main->find("plain")->caption(), "");
   EXPECT_EQ(main->find("plain")->kind(), "");

@@ -89,7 +89,7 @@ struct Page {
     s.frame(t += kFrameMs);
     const auto a = narrator.next();
     if (!a) return nullptr;
-    return accountJson(*a, feedbackBand(*app.rt));
+    return accountJson(*a, feedbackBand(*app.rt, {844, 390}));
   }
   // A finger down at `p` and lifted `holdMs` later (frames between); the
   // frames' first "said" from the finger down on (at most three seconds).
@@ -343,6 +343,47 @@ TEST(Narrator, ATapOvertakenByTheNextIsStillTold) {
   for (int i = 0; i < 100 && next.is_null(); ++i) next = page.frame();
   ASSERT_FALSE(next.is_null());
   EXPECT_EQ(next["line"], "You step back.");
+}
+
+// The terminal: a key typed while the game holds input after the one
+// before (an item taken, flying in) is said at once, and the take is still
+// told once the game has settled.
+TEST(Narrator, AKeyWhileHeldIsSaidAndTheKeyBeforeIsStillTold) {
+  App native("tl_narrator_held");
+  native.setUp(1, "", {});
+  Terminal term(native);
+  term.look();
+  const std::string take = game::testing::debugKeyOf(term.screen, "level.Clip1.obj23_0");
+  const std::string right = game::testing::debugKeyOf(term.screen, "level.RightBtn");
+  ASSERT_FALSE(take.empty() || right.empty()) << term.screen;
+  EXPECT_EQ(term.term.enter(take), "");
+  native.rt->advance(50);
+  EXPECT_EQ(term.term.enter(right), "* A moment: the game is busy.\n> ");
+  const std::string after = term.term.type("");
+  EXPECT_NE(after.find("* Taken: a small iron key.\n"), std::string::npos) << after;
+}
+
+// The page: a tap while the game holds input after the tap before (an item
+// taken, flying in) is said at once, and the take is still told once the
+// game has settled, as the take it is.
+TEST(Narrator, ATapWhileHeldIsSaidAndTheTapBeforeIsStillTold) {
+  App web("tl_narrator_page_held");
+  web.setUp(1, "", {});
+  Page page(web);
+  std::string why;
+  const auto centre = [&](const std::string& path) {
+    return *web.rt->centreOf(page.probe.resolve(path, why));
+  };
+  page.s.pointerDown(1, centre("level.Clip1.obj23_0"));
+  page.s.pointerUp(1, centre("level.Clip1.obj23_0"));
+  page.frame();
+  const ordered_json held = page.tapAt(centre("level.RightBtn"));
+  ASSERT_FALSE(held.is_null());
+  EXPECT_EQ(held["kind"], "held") << held;
+  ordered_json next = nullptr;
+  for (int i = 0; i < 200 && next.is_null(); ++i) next = page.frame();
+  ASSERT_FALSE(next.is_null());
+  EXPECT_EQ(next["line"], "Taken: a small iron key.") << next;
 }
 
 }  // namespace

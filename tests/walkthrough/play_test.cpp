@@ -1,7 +1,8 @@
 // Each level's walkthrough played as written: from a fresh game, into the
 // level as its winning script enters it, then every step's taps and waits
 // in the walkthrough's order. Every tap reaches what it names, every step
-// changes what the player can tell of the level, and the last one wins it.
+// changes what the player can tell of the level, and the last one wins it;
+// on the way, every thing a finger can reach has a name of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +77,10 @@ TEST_P(WalkthroughPlay, WinsAsWritten) {
     for (const auto& line : step.commands) {
       const std::string out = drv_->command(line);
       ASSERT_EQ(out.find("ignored"), std::string::npos) << line << " -> " << out;
+      // Every thing a finger can reach has a name of its own.
+      const std::string screen = drv_->screen();
+      for (const char* bare : {" look closer [", " something [", "the place to use an item ["})
+        EXPECT_EQ(screen.find(bare), std::string::npos) << "after " << line << ":\n" << screen;
     }
     EXPECT_NE(progress(), before) << "the step changed nothing";
     EXPECT_EQ(won(), &step == &w.steps.back()) << "won before the last step, or not by it";

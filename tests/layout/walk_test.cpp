@@ -1,0 +1,314 @@
+// The layout of every screen the game shows on the way through its four
+// levels (each level's winning script), laid out for a phone (844x390) and
+// for 1280x720: every screen at rest, every note and clue opened from the
+// inventory over it, the exit dialog, the sound menu and the home pop-up
+// opened over it. Each is checked by the rules the layout promises
+// (platform/layout.h): see faultsOf().
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/driver/driver.h"
+#include "app/driver/game_hooks.h"
+#include "app/game/factory.h"
+#include "platform/layout.h"
+#include "platform/render.h"
+#include "platform/runtime.h"
+#include "shell/main_class.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::Rect;
+using platform::layout::Box;
+using platform::layout::Paint;
+using platform::layout::Role;
+using platform::layout::Screen;
+using platform::render::DrawCommand;
+using platform::render::Op;
+
+constexpr double kSlack = 0.5;
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x + a.w > b.x + kSlack && b.x + b.w > a.x + kSlack && a.y + a.h > b.y + kSlack &&
+         b.y + b.h > a.y + kSlack;
+}
+bool within(const Rect& a, const Rect& b) {
+  return a.x >= b.x - kSlack && a.y >= b.y - kSlack && a.x + a.w <= b.x + b.w + kSlack &&
+         a.y + a.h <= b.y + b.h + kSlack;
+}
+double gap(const Rect& a, const Rect& b) {
+  const double dx = std::max({0.0, b.x - (a.x + a.w), a.x - (b.x + b.w)});
+  const double dy = std::max({0.0, b.y - (a.y + a.h), a.y - (b.y + b.h)});
+  return std::max(dx, dy);
+}
+std::string where(const Box& b) {
+  std::ostringstream o;
+  o << (b.paint == Paint::Text      ? "\"" + b.text + "\""
+        : b.paint == Paint::Picture ? b.icon
+                                    : b.look)
+    << " (" << static_cast<int>(b.rect.x) << "," << static_cast<int>(b.rect.y) << " "
+    << static_cast<int>(b.rect.w) << "x" << static_cast<int>(b.rect.h) << ")";
+  return o.str();
+}
+bool inside(const platform::Clip* c, const platform::Clip& root) {
+  for (; c; c = c->parent().get())
+    if (c == &root) return true;
+  return false;
+}
+
+// Whether text command `t` belongs to the thing picture command `p` shows
+// (a tile's own number, a button's own word): its clip lies below the
+// picture's clip, or below the clip a plain picture speaks for.
+bool sameThing(const DrawCommand& t, const DrawCommand& p) {
+  if (&t == &p) return true;
+  if (!t.clip || !p.clip) return false;
+  const platform::Clip* thing = p.clip;
+  if (thing->caption().empty() && thing->parent() && thing->parent()->caption() == p.caption)
+    thing = thing->parent().get();
+  return inside(t.clip, *thing);
+}
+
+// Whether text box `t` lies on a body or plate of its own thing drawn over
+// picture box `p` (an item lying on a hotspot's picture, its name on it).
+bool onOwnBodyOver(const Screen& s, std::size_t t, std::size_t p) {
+  for (std::size_t k = p + 1; k < s.boxes.size(); ++k) {
+    const Box& o = s.boxes[k];
+    if (o.of == s.boxes[t].of && (o.paint == Paint::Shape || o.paint == Paint::Plate) &&
+        within(s.boxes[t].rect, o.rect))
+      return true;
+  }
+  return false;
+}
+
+// What is wrong with one laid-out screen, each fault a line.
+std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand>& cmds,
+                                  const std::vector<driver::Tappable>& tappables) {
+  std::vector<std::string> out;
+  const Rect stage{0, 0, s.stageW, s.stageH};
+  const int top = static_cast<int>(s.layers.size()) - 1;
+  std::map<int, std::vector<const Box*>> codeLines;
+  int lastLayer = 0;
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    if (b.layer < lastLayer)
+      out.push_back(where(b) + " of a covered layer is drawn over the view that covers it");
+    lastLayer = std::max(lastLayer, b.layer);
+    if (b.paint != Paint::Text) continue;
+    const std::string what = where(b);
+    if (!within(b.rect, stage)) out.push_back(what + " leaves the stage");
+    if (b.text.find("\u2026") != std::string::npos) out.push_back(what + " is cut short");
+    const bool name = b.role == Role::Name || b.role == Role::Code || b.role == Role::Number;
+    const double min = name ? platform::layout::kMinName : platform::layout::kMinText;
+    if (b.size < min - 0.01)
+      out.push_back(what + " is under its least size " + std::to_string(min));
+    if (b.role == Role::Code) codeLines[b.of].push_back(&b);
+    if (b.role == Role::Number && (cmds[b.of].kind == "item" || cmds[b.of].kind == "note"))
+      out.push_back(what + ": an item's own number is drawn");
+    // in a box of its own thing (its plate, its shape, its badge, its screen)
+    const bool held = std::any_of(s.boxes.begin(), s.boxes.end(), [&](const Box& o) {
+      return o.of == b.of && o.paint != Paint::Text && o.paint != Paint::Clip &&
+             o.paint != Paint::Unclip && within(b.rect, o.rect);
+    });
+    if (!held) out.push_back(what + " lies in no box of its own thing");
+    for (std::size_t k = 0; k < s.boxes.size(); ++k) {
+      const Box& o = s.boxes[k];
+      if (k == i || o.layer != b.layer || !overlaps(b.rect, o.rect)) continue;
+      if (o.paint == Paint::Text && k > i) out.push_back(what + " and " + where(o) + " overlap");
+      if (o.paint == Paint::Picture && !sameThing(cmds[b.of], cmds[o.of]) &&
+          !onOwnBodyOver(s, i, k))
+        out.push_back(what + " lies over the picture " + where(o));
+    }
+  }
+  for (const auto& [of, lines] : codeLines) {
+    std::string whole;
+    for (const Box* l : lines) whole += (whole.empty() ? "" : " ") + l->text;
+    const double oneLine = platform::layout::textWidth(s, whole, platform::layout::kMinName, true);
+    if (lines.size() > 1 && oneLine <= s.stageW - 40)
+      out.push_back("the code \"" + whole + "\" is broken across " + std::to_string(lines.size()) +
+                    " lines");
+  }
+  // nothing of another thing over the counters and the arrows
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& keep = s.boxes[i];
+    if (keep.paint != Paint::Shape || (keep.look != "arrow" && keep.look != "text")) continue;
+    for (std::size_t k = i + 1; k < s.boxes.size(); ++k) {
+      const Box& o = s.boxes[k];
+      if (o.layer == keep.layer && o.of != keep.of && overlaps(o.rect, keep.rect) &&
+          (o.paint == Paint::Plate || o.paint == Paint::Text || o.paint == Paint::Picture))
+        out.push_back(where(o) + " lies over " + where(keep));
+    }
+  }
+  // labels by their things (a thing in a clipped strip, an inventory slot,
+  // by the strip: its name goes over or under it when nothing beside the
+  // slot is free)
+  std::vector<std::optional<Rect>> strip(cmds.size());
+  std::vector<Rect> clips;
+  for (std::size_t i = 0; i < cmds.size(); ++i) {
+    if (cmds[i].op == Op::PushClip) clips.push_back(cmds[i].rect);
+    if (cmds[i].op == Op::PopClip && !clips.empty()) clips.pop_back();
+    if (!clips.empty()) strip[i] = clips.back();
+  }
+  for (const Box& b : s.boxes) {
+    if (b.paint != Paint::Plate || b.of < 0) continue;
+    const DrawCommand& c = cmds[b.of];
+    if (strip[b.of]) {
+      if (gap(b.rect, *strip[b.of]) > 100)
+        out.push_back("the name " + where(b) + " lies far from the strip of " + c.caption);
+      continue;
+    }
+    if (c.op != Op::Label && !(c.op == Op::Shape && c.rect.w * c.rect.h < s.stageW * s.stageH / 4))
+      continue;
+    // a group's label lies by the group: the things of its caption
+    Rect thing = c.rect;
+    for (const DrawCommand& o : cmds)
+      if (o.op == c.op && o.caption == c.caption && o.kind == c.kind) {
+        const double x = std::min(thing.x, o.rect.x), y = std::min(thing.y, o.rect.y);
+        thing = {x, y, std::max(thing.x + thing.w, o.rect.x + o.rect.w) - x,
+                 std::max(thing.y + thing.h, o.rect.y + o.rect.h) - y};
+      }
+    if (gap(b.rect, thing) > 100)
+      out.push_back("the label " + where(b) + " lies " + std::to_string(int(gap(b.rect, thing))) +
+                    " away from " + c.caption);
+  }
+  // every tappable thing of the top layer named
+  if (top >= 0) {
+    for (const driver::Tappable& t : tappables) {
+      bool says = false, named = false;
+      for (std::size_t i = 0; i < cmds.size(); ++i) {
+        const DrawCommand& c = cmds[i];
+        if (c.op != Op::Shape && c.op != Op::Label && c.op != Op::Room) continue;
+        if (static_cast<int>(i) < s.layers[top].from || c.caption.empty()) continue;
+        if (!inside(c.clip, *t.clip)) continue;
+        says = true;
+        named = named || s.labelled[i];
+      }
+      if (says && !named) out.push_back("the tappable " + t.path + " has no label");
+    }
+  }
+  return out;
+}
+
+// One run of the whole game on a data folder of its own.
+class Game {
+ public:
+  explicit Game(const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    platform::RuntimeOptions opts;
+    opts.dataDir = dir;
+    opts.ads = platform::AdsMode::None;
+    rt_ = std::make_unique<platform::Runtime>(game::testing::gameLibrary(), opts);
+    main_ = game::MainClass::create(*rt_, game::levelFactory());
+    driver_ = std::make_unique<driver::Driver>(*rt_, driver::gameHooks(main_));
+  }
+  std::string run(const std::string& line) { return driver_->command(line); }
+  driver::Driver& drv() { return *driver_; }
+  platform::Runtime& rt() { return *rt_; }
+
+ private:
+  std::unique_ptr<platform::Runtime> rt_;
+  std::shared_ptr<game::MainClass> main_;
+  std::unique_ptr<driver::Driver> driver_;
+};
+
+// The script's commands (no comments, no blank lines).
+std::vector<std::string> commandsOf(int level) {
+  std::vector<std::string> out;
+  for (const std::string& l : game::testing::winScript(level))
+    if (!l.empty() && l[0] != '#' && l.find_first_not_of(" \t\r") != std::string::npos)
+      out.push_back(l);
+  return out;
+}
+
+// Where a screen is opened from: the script's first `upTo` lines, then the
+// variant's own lines.
+struct Opened {
+  std::string name;
+  std::vector<std::string> then;
+};
+
+// The variants of the screen reached: at rest, each note or clue of the
+// inventory opened, the exit dialog, the sound menu, the home pop-up.
+std::vector<Opened> variantsOf(Game& g) {
+  std::vector<Opened> out{{"at rest", {}}};
+  const auto cmds = platform::render::drawStage(g.rt());
+  std::set<std::string> seen;
+  for (const DrawCommand& c : cmds) {
+    if (c.op != Op::Shape || !c.clip) continue;
+    const auto clip = std::const_pointer_cast<platform::Clip>(c.clip->shared_from_this());
+    const std::string path = g.drv().shownPath(clip);
+    if (c.kind == "note" && path.find("PAN_MC") != std::string::npos && seen.insert(path).second)
+      out.push_back({"the note " + c.caption + " opened", {"tap " + path, "step 3"}});
+    if ((c.caption == "Sound" || c.caption == "Home") && seen.insert(path).second)
+      out.push_back({c.caption + " tapped", {"tap " + path, "step 3"}});
+  }
+  out.push_back({"the exit dialog", {"key back", "wait 1000"}});
+  return out;
+}
+
+class LayoutWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
+  const int level = GetParam();
+  const auto script = commandsOf(level);
+  ASSERT_FALSE(script.empty());
+  const auto dir = game::testing::uniqueTestDir("tl_layout_walk" + std::to_string(level));
+  const platform::layout::View views[] = {{844, 390}, {1280, 720}};
+  std::map<std::string, std::string> faults;  // a fault, first where it was seen
+  std::set<std::string> checked;              // the screens checked, by their commands
+  int screens = 0, opened = 0;
+  const auto check = [&](Game& g, const std::string& at) {
+    const auto cmds = platform::render::drawStage(g.rt());
+    const std::string key = platform::render::toJson(cmds);
+    if (!checked.insert(key).second) return;
+    ++screens;
+    const auto taps = g.drv().tappables();
+    const auto& st = g.rt().library().stage();
+    for (const auto& view : views) {
+      const Screen s = platform::layout::layOut(cmds, st.width, st.height, view);
+      for (const std::string& f : faultsOf(s, cmds, taps))
+        faults.emplace(
+            std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
+            at);
+    }
+  };
+  for (std::size_t upTo = 1; upTo <= script.size(); ++upTo) {
+    const std::string& last = script[upTo - 1];
+    if (last.rfind("wait", 0) != 0 && last.rfind("step", 0) != 0) continue;
+    std::vector<Opened> variants;
+    {
+      Game g(dir);
+      for (std::size_t i = 0; i < upTo && !g.drv().quit(); ++i) g.run(script[i]);
+      if (g.drv().quit()) break;
+      check(g, "after line " + std::to_string(upTo) + " (" + last + ")");
+      variants = variantsOf(g);
+    }
+    for (std::size_t v = 1; v < variants.size(); ++v) {
+      Game g(dir);
+      for (std::size_t i = 0; i < upTo; ++i) g.run(script[i]);
+      for (const std::string& l : variants[v].then) g.run(l);
+      if (g.drv().quit()) continue;
+      ++opened;
+      check(g, variants[v].name + " after line " + std::to_string(upTo) + " (" + last + ")");
+    }
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_GT(screens, 20);
+  EXPECT_GT(opened, 20);
+  std::string all;
+  for (const auto& [f, at] : faults) all += "\n  " + f + "  [" + at + "]";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults on " << screens << " screens:" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LayoutWalk, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace

@@ -1,0 +1,125 @@
+// A thing's name follows its look: at points of each level's walkthrough
+// the terminal's screen (its headings and lists) names things as they look
+// now, never by a look they had before or will have later, and what a tap
+// did out of sight is said where the player is.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/driver/driver.h"
+#include "app/driver/game_hooks.h"
+#include "app/driver/walkthrough.h"
+#include "app/game/factory.h"
+#include "tests/support/game_fixture.h"
+
+namespace game::testing {
+namespace {
+
+struct Case {
+  const char* what;
+  int level;
+  const char* step;   // the start of the step's text
+  const char* until;  // its commands up to the first holding this (all: "")
+  const char* shows;
+  const char* notShown;
+  const char* then = "";  // a command typed after those
+};
+
+class NamesFollowLooks : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    term_.reset();
+    main_.reset();
+    rt_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  // Level `level` from a fresh game to the point `c` names; the last command
+  // is typed at the terminal, and what it printed is returned.
+  std::string playTo(const Case& c) {
+    dir_ = uniqueTestDir("tl_names");
+    std::filesystem::remove_all(dir_);
+    platform::RuntimeOptions o;
+    o.dataDir = dir_;
+    rt_ = std::make_unique<platform::Runtime>(gameLibrary(), o);
+    main_ = MainClass::create(*rt_, levelFactory());
+    term_ = std::make_unique<driver::Driver>(*rt_, driver::gameHooks(main_));
+    std::ifstream in(std::string(TL_SOURCE_DIR) + "/walkthrough/level" + std::to_string(c.level) +
+                     ".txt");
+    const driver::Walkthrough w = driver::parseWalkthrough(in);
+    std::vector<std::string> lines;
+    for (const std::string& line : winScript(c.level)) {
+      if (line == "#@ playing") break;
+      if (!line.empty() && line[0] != '#') lines.push_back(line);
+    }
+    bool found = false;
+    for (const auto& step : w.steps) {
+      const bool here = step.text.rfind(c.step, 0) == 0;
+      for (const auto& line : step.commands) {
+        lines.push_back(line);
+        if (here && *c.until && line.find(c.until) != std::string::npos) break;
+      }
+      if ((found = here)) break;
+    }
+    EXPECT_TRUE(found) << "no step \"" << c.step << "\"";
+    if (*c.then) lines.push_back(c.then);
+    const std::string last = lines.back();
+    lines.pop_back();
+    for (const auto& line : lines) term_->command(line);
+    term_->type("");
+    const std::string said = term_->type(last);
+    return said + term_->type("");
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<platform::Runtime> rt_;
+  std::shared_ptr<MainClass> main_;
+  std::unique_ptr<driver::Driver> term_;
+};
+
+TEST_F(NamesFollowLooks, InHeadingsListsAndLines) {
+  const Case cases[] = {
+      {"a close-up's target after its first use: the boat", 4, "Look closer at the rowing boat",
+       ".hitMc", "Here: the rowing boat, its oar in place", "no oar"},
+      {"the pipe joint tightened", 4, "Tighten the loose pipe joint", ".hitMc",
+       "Here: a pipe joint with no washer", "a loose pipe joint"},
+      {"the pipe joint in the room", 4, "Tighten the loose pipe joint", "",
+       "the pipe joint, tightened", "a loose pipe joint"},
+      {"the trophy case, cut", 4, "Cut the glass of the trophy case", ".hitMc",
+       "the trophy case, its glass cut", "a glass trophy case"},
+      {"the gramophone, cranked", 2, "Look closer at the gramophone", ".hitMc",
+       "Here: a gramophone missing its needle", "missing its crank"},
+      {"the piano, its first key in", 2, "Look closer at the piano", ".hitMc",
+       "a gap for a black piano key", "a gap for a white piano key"},
+      {"the drum kit, looked at once", 2, "Look closer at the drum kit", "m1_1.clickmc",
+       "the drum kit, its drum in reach", "panel fallen open", "tap level.DownBtn"},
+      {"an opened note is no longer locked", 4, "Tap the locked tin box", "InWind.in_5.hitMc",
+       "You read the tin box", "the locked tin box."},
+      {"the drawer in the library pulled out", 2, "Open the display cabinet", "m1_1.clickmc",
+       "you hear something open in the music room", ""},
+      {"the boiler switched on", 4, "Look closer at the boiler switch", "m7_1.clickmc",
+       "you hear a panel swing open in the boiler pipe", "a loose pipe joint"},
+      {"a lock to look closer at", 1, "Look closer at the wine cabinet", "tap level.Clip5.m3",
+       "Here: the lock of the wine cabinet [", "look closer ["},
+      {"a step's own words", 2, "Look closer at the drum kit", "m1_1.hitMc",
+       "the drum, with its drumstick: beat it [", "look closer ["},
+      {"the boiler switch", 4, "Look closer at the boiler switch", "tap level.Clip5.m7",
+       "the boiler switch: turn the boiler on [", "look closer ["},
+      {"the door of level 1", 1, "Look closer at the front door", ".hitMc", "the front door opens",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = playTo(c);
+    EXPECT_NE(out.find(c.shows), std::string::npos) << c.shows << " in\n" << out;
+    if (*c.notShown) {
+      EXPECT_EQ(out.find(c.notShown), std::string::npos) << c.notShown << " in\n" << out;
+    }
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace game::testing
