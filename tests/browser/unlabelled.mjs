@@ -17,8 +17,7 @@ import path from 'node:path';
 
 import { PHONE, serveIconsIfMissing } from './drawing.mjs';
 
-// In the page: every text the canvas paints becomes a grey box of its size,
-// and the last list of draw commands is kept in window.__commands.
+// In the page: every text the canvas paints becomes a grey box of its size.
 function coverWords() {
   const proto = CanvasRenderingContext2D.prototype;
   const fillText = proto.fillText;
@@ -41,18 +40,6 @@ function coverWords() {
     return fillText.call(this, '', x, y);
   };
   proto.strokeText = function () {};
-  let backend;
-  Object.defineProperty(window, 'TLCanvas', {
-    configurable: true,
-    get: () => backend,
-    set: (value) => {
-      const draw = value.draw;
-      backend = { ...value, draw: (ctx, commands, ...rest) => {
-        window.__commands = commands;
-        return draw(ctx, commands, ...rest);
-      } };
-    },
-  });
   const style = document.createElement('style');
   style.textContent = '#message, #notice { display: none !important; }';
   document.addEventListener('DOMContentLoaded', () => document.head.appendChild(style));
@@ -111,7 +98,7 @@ export async function unlabelledShots({ browser, base, GamePage, winScript, play
     requestAnimationFrame(() => requestAnimationFrame(r)))));
   const contents = async (game) => {
     await settle(game);
-    return screenContents(await game.page.evaluate(() => window.__commands || []));
+    return screenContents(await game.page.evaluate(() => window.tobrinTest.draw()));
   };
   const take = async (game, name, what) => {
     const file = name + '.png';
