@@ -176,6 +176,7 @@ class Driver {
   void loadKeys();
   void saveKeys();
   std::string walkthrough() const;
+  std::vector<std::string> heldEntries(const View& v) const;
   std::string carriedLine() const;
   std::string takeTrace();
   std::string withPrompt(std::string out);

@@ -168,9 +168,7 @@ Driver::View Driver::look() {
     body += "  Here: " + listing(here) + ".\n";
   if (const auto exits = entries(Group::Exit); !exits.empty())
     body += "  Exits: " + listing(exits) + ".\n";
-  auto held = entries(Group::Held);
-  for (const auto& o : v.where.outOfReach)
-    held.push_back(o.text + " (" + o.how + " [" + o.howKey + "] to reach it)");
+  const auto held = heldEntries(v);
   if (!held.empty()) {
     body += "  You carry: " + listing(held) + ".\n";
   } else if (v.where.carries && !v.where.carried.empty()) {
@@ -292,13 +290,29 @@ std::string Driver::walkthrough() const {
   return out;
 }
 
+// The items carried as the screen lists them, in the one order the game
+// keeps them (the order taken, as the panel holds them): each reachable one
+// with its key, each out of reach with the scroll that reaches it.
+std::vector<std::string> Driver::heldEntries(const View& v) const {
+  std::vector<std::string> out;
+  for (const auto& [gameKey, name] : v.where.carried) {
+    const auto key = itemKeys_.find(gameKey);
+    if (key == itemKeys_.end()) continue;
+    if (const auto l = v.keys.find(key->second);
+        l != v.keys.end() && l->second.shown.group == Group::Held) {
+      out.push_back(l->second.shown.text + " [" + key->second + "]");
+      continue;
+    }
+    for (const auto& o : v.where.outOfReach)
+      if (o.key == key->second)
+        out.push_back(o.text + " (" + o.how + " [" + o.howKey + "] to reach it)");
+  }
+  return out;
+}
+
 // What the player carries, for the word "inventory".
 std::string Driver::carriedLine() const {
-  std::vector<std::string> names;
-  for (const auto& [key, l] : shown_.keys)
-    if (l.shown.group == Group::Held) names.push_back(l.shown.text + " [" + key + "]");
-  for (const auto& o : shown_.where.outOfReach)
-    names.push_back(o.text + " (" + o.how + " [" + o.howKey + "] to reach it)");
+  std::vector<std::string> names = heldEntries(shown_);
   if (names.empty())
     for (const auto& c : shown_.where.carried) names.push_back(c.second);
   if (!shown_.where.carries) return "You are not in a level: there is no inventory here.\n";

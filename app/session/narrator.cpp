@@ -75,7 +75,11 @@ void viewsChanged(const Input& in, const std::vector<Fact>& before, const std::v
       c.viewChanged = true;
     }
   } else if (zb || db) {
-    c.effects.push_back({Kind::WentBack, "you step back"});
+    // A close-up the game closes of itself (its last step done) is not the
+    // player stepping back.
+    c.effects.push_back({Kind::WentBack, in.kind == Input::Kind::None && zb
+                                             ? "the close-up closes by itself"
+                                             : "you step back"});
     c.bigChange = true;
   }
   const Fact* wb = firstFact(before, Fact::View, "window");

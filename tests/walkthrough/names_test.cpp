@@ -107,6 +107,8 @@ TEST_F(NamesFollowLooks, InHeadingsListsAndLines) {
        "the drum, with its drumstick: beat it [", "look closer ["},
       {"the boiler switch", 4, "Look closer at the boiler switch", "tap level.Clip5.m7",
        "the boiler switch: turn the boiler on [", "look closer ["},
+      {"a close-up that closes by itself", 4, "Look closer at the boiler switch", "m7_1.clickmc",
+       "* The close-up closes by itself.", "* You step back."},
       {"the door of level 1", 1, "Look closer at the front door", ".hitMc", "the front door opens",
        ""},
   };
@@ -118,6 +120,31 @@ TEST_F(NamesFollowLooks, InHeadingsListsAndLines) {
       EXPECT_EQ(out.find(c.notShown), std::string::npos) << c.notShown << " in\n" << out;
     }
     TearDown();
+  }
+}
+
+// One inventory order: the screen's line and the inventory word list what is
+// carried alike, in the order the game keeps them, out-of-reach items in
+// their places.
+TEST_F(NamesFollowLooks, OneInventoryOrder) {
+  const Case c{"", 4, "Tighten the loose pipe joint", "md7", "", ""};
+  const std::string out = playTo(c);
+  const auto carried = [](const std::string& text) {
+    const auto at = text.rfind("You carry: ");
+    return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+  };
+  const std::string listed = carried(out);
+  ASSERT_NE(listed.find("to reach it"), std::string::npos) << "nothing out of reach:\n" << out;
+  EXPECT_EQ(carried(term_->type("i")), listed);
+  // The order the game keeps them in.
+  std::size_t at = 0;
+  for (const auto& n : term_->dump()["level"]["GAME_Arr"]) {
+    std::string why;
+    const auto slot = term_->resolve("level.PAN_MC.CONT_MC.md" + std::to_string(n.get<int>()), why);
+    ASSERT_NE(slot, nullptr) << why;
+    const auto found = listed.find(slot->caption(), at);
+    EXPECT_NE(found, std::string::npos) << slot->caption() << " in order in " << listed;
+    at = found == std::string::npos ? at : found;
   }
 }
 
