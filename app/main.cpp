@@ -36,5 +36,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   return driver::runProgram(
       args, TL_DEFAULT_ASSETS_DIR, game::levelFactory(),
-      {std::cin, stdinIsTerminal(), STDIN_FILENO, std::cout, std::cerr, kTerminalMode});
+      {std::cin, stdinIsTerminal(), STDIN_FILENO, std::cout, std::cerr, kTerminalMode},
+      TL_DEFAULT_ASSETS_PACK);
 }

@@ -9,8 +9,11 @@
 //                          "x_realtime" simulated seconds per wall-clock second
 //   StartUp/process        tobrin-lodge from process start to the loader's first
 //                          frame (and exit), against starting /bin/true
-//   StartUp/in_process     asset library loaded and validated, the document
-//                          placed on the loader, against reading the asset files
+//   StartUp/in_process     asset library loaded from the build's pack (the
+//                          asset files read and their key checked), the
+//                          document placed on the loader, against reading the
+//                          asset files
+//   StartUp/in_process_json  the same with the library parsed from the JSON
 //   SaveFun                SAVE_FUN with its flush, against writing, syncing and
 //                          renaming the same bytes by hand
 //   PeakMemoryWin/<n>      peak resident memory (MiB, VmHWM) of tobrin-lodge
@@ -22,6 +25,7 @@
 #include <sstream>
 
 #include "bench/bench_game.h"
+#include "platform/library_pack.h"
 #include "runtime/level_runtime.h"
 
 namespace bench {
@@ -145,7 +149,9 @@ void StartUpProcess(benchmark::State& state) {
   reportRatio(state, gameMs / n, trueMs / n);
 }
 
-void StartUpInProcess(benchmark::State& state) {
+// `pack`: the library from the build's pack, as the game loads it (the asset
+// files read and their key checked); otherwise parsed from the JSON files.
+void StartUpInProcess(benchmark::State& state, bool pack) {
   std::vector<fs::path> files;
   for (const auto& e : fs::recursive_directory_iterator(TL_ASSETS_DIR))
     if (e.path().extension() == ".json") files.push_back(e.path());
@@ -153,7 +159,13 @@ void StartUpInProcess(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     {
-      const auto lib = platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
+      std::string refused;
+      const auto lib = pack ? platform::loadWithPack(TL_ASSETS_DIR, TL_ASSETS_PACK, refused)
+                            : platform::AssetLibrary::loadDirectory(TL_ASSETS_DIR);
+      if (!refused.empty()) {
+        state.SkipWithError(refused.c_str());
+        return;
+      }
       platform::RuntimeOptions opts;
       opts.dataDir = scratchFile("startup-in-process");
       platform::Runtime rt(lib, opts);
@@ -281,7 +293,9 @@ const bool registered = [] {
       ->Iterations(20)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("StartUp/in_process", StartUpInProcess)
+  benchmark::RegisterBenchmark("StartUp/in_process", StartUpInProcess, true)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("StartUp/in_process_json", StartUpInProcess, false)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("SaveFun", SaveFun)
       ->Iterations(200)

@@ -7,7 +7,10 @@
 #                     .wasm, the asset library and the icons it names
 #                     (icons.json), the font (fonts/); the privacy page and the walkthrough pages
 #                     (walkthrough/level<N>.html, made from
-#                     walkthrough/level<N>.txt); every file is static.
+#                     walkthrough/level<N>.txt); the library's binary form
+#                     (assets.pack); every file is static, and has a gzip copy
+#                     beside it (<file>.gz). index.html names the page's own
+#                     files with their versions (cmake/site_files.cmake).
 # Emscripten's JS optimiser (-O2 and above) needs node to find Debian's acorn:
 # NODE_PATH must name the folder of node modules (scripts/setup.sh sets it).
 
@@ -43,6 +46,7 @@ function(tl_web_targets)
   set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web)
   file(GLOB web_srcs CONFIGURE_DEPENDS ${web_dir}/*.cpp)
   file(GLOB web_files CONFIGURE_DEPENDS ${web_dir}/*.html ${web_dir}/*.js ${web_dir}/*.css)
+  list(REMOVE_ITEM web_files ${web_dir}/index.html)  # written by cmake/site_files.cmake
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.json)
   file(GLOB walkthrough_texts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/walkthrough/*.txt)
   if(NOT web_srcs)
@@ -84,4 +88,14 @@ function(tl_web_targets)
       ${CMAKE_CURRENT_SOURCE_DIR}/app/web/font/package-lock.json
     COMMENT "web page files, assets and icons in ${site}")
   add_dependencies(tobrin-lodge-web web_site)
+
+  # Once the program and the library's pack are made: the page with its
+  # files' versions, and the gzip copies.
+  add_custom_target(web_site_versions ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TL_ASSETS_PACK} ${site}/assets.pack
+    COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DINDEX=${web_dir}/index.html
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/site_files.cmake
+    DEPENDS ${web_dir}/index.html ${CMAKE_CURRENT_SOURCE_DIR}/cmake/site_files.cmake
+    COMMENT "the page's file versions and the site's gzip copies")
+  add_dependencies(web_site_versions tobrin-lodge-web assets_pack)
 endfunction()

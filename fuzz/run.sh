@@ -8,6 +8,8 @@
 #   record         a store file read and checked as each level's record, no play
 #   settings       a settings file read and checked
 #   asset_library  an asset file loaded, placed and played
+#   library_pack   the asset library's binary form read (as given, and sealed
+#                  with a matching header), then placed and played
 #
 #   fuzz/run.sh                  build, then fuzz each target TL_FUZZ_SECONDS (default 25) s
 #   fuzz/run.sh build            build only
@@ -43,12 +45,14 @@ esac
 # Target, seed corpus, longest input: a store file is read up to 16 KB (16,384
 # bytes; a little more tries the bound), a settings file needs a few hundred
 # bytes, and asset files run up to 256 KB, room for the seeds that nest and
-# chain symbols past the loader's bounds.
+# chain symbols past the loader's bounds; a pack of the game's library is
+# about 210 KB.
 TARGETS=(
   "store_record store 16400"
   "record record 16400"
   "settings settings 4096"
   "asset_library assets 262144"
+  "library_pack pack 262144"
 )
 
 status=0

@@ -403,6 +403,11 @@ void checkLabelPairs(const Symbol& s, const std::set<std::string>& labels,
 }  // namespace
 
 void AssetLibrary::validate() const {
+  checkSymbols();
+  measureInstances();
+}
+
+void AssetLibrary::checkSymbols(bool named) const {
   // A symbol with no labels of its own goes by the labels of what places it.
   std::map<std::string, std::set<std::string>> placedAmong;
   for (const auto& [name, s] : symbols_)
@@ -427,7 +432,7 @@ void AssetLibrary::validate() const {
     for (const auto& lock : s.labelLocks) locks.emplace_back(lock.label, lock.icon);
     checkLabelPairs(s, seen, locks, "lock");
     for (const Placement& p : s.children) {
-      if (!symbols_.count(p.symbol))
+      if (named && !symbols_.count(p.symbol))
         fail(s.file, name, "child '" + p.name + "' uses the unknown symbol '" + p.symbol + "'");
       if (p.from < 1 || p.to > s.frames || p.from > p.to)
         fail(s.file, name,
@@ -437,7 +442,6 @@ void AssetLibrary::validate() const {
   }
   if (!document_.empty() && !symbols_.count(document_))
     fail(documentFile_, document_, "the document symbol is not defined");
-  measureInstances();
 }
 
 // A symbol that contains itself would be instantiated without end; one that
@@ -498,11 +502,26 @@ AssetLibrary AssetLibrary::loadDirectory(const std::string& dir) {
 }
 
 AssetLibrary AssetLibrary::loadDirectories(const std::vector<std::string>& dirs) {
+  std::vector<AssetFile> files;
+  for (const std::string& dir : dirs) {
+    auto more = readAssetFiles(dir);
+    files.insert(files.end(), std::make_move_iterator(more.begin()),
+                 std::make_move_iterator(more.end()));
+  }
+  return loadFiles(files);
+}
+
+AssetLibrary AssetLibrary::loadFiles(const std::vector<AssetFile>& files) {
   AssetLibrary lib;
-  for (const std::string& dir : dirs)
-    for (const auto& file : jsonFilesBelow(dir)) lib.addText(readFile(file), file.string());
+  for (const AssetFile& f : files) lib.addText(f.text, f.path);
   lib.validate();
   return lib;
+}
+
+std::vector<AssetFile> readAssetFiles(const std::string& dir) {
+  std::vector<AssetFile> files;
+  for (const auto& path : jsonFilesBelow(dir)) files.push_back({path.string(), readFile(path)});
+  return files;
 }
 
 const Symbol* AssetLibrary::symbol(const std::string& name) const {

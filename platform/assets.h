@@ -20,6 +20,7 @@ struct Placement {
   int to = 1;          // last frame of the span
   Point position;
   bool visible = true;
+  friend bool operator==(const Placement&, const Placement&) = default;
 };
 
 // How a scene or a close-up is drawn as a room: a wall over a floor with a
@@ -33,12 +34,16 @@ struct Room {
   std::string pattern;           // one of kRoomPatterns
   std::string light;             // one of kRoomLights
   std::optional<double> floorY;  // local y where the floor starts; none: no floor
+  friend bool operator==(const Room&, const Room&) = default;
 };
 
 // The vocabularies of Room::pattern and Room::light.
 extern const std::vector<std::string> kRoomPatterns;
 extern const std::vector<std::string> kRoomLights;
 
+// Every field of a symbol (and of its placements and room) is also carried
+// by the library's binary form (platform/library_pack.cpp): a field added
+// here is added there too, with kPackVersion raised.
 struct Symbol {
   std::string name;
   std::string file;  // the file that defines it, for error messages
@@ -74,6 +79,7 @@ struct Symbol {
   // The clip area, local coordinates: nothing of the children outside it is
   // seen or hit (the symbol's own picture is not cut).
   std::optional<Rect> clipArea;
+  friend bool operator==(const Symbol&, const Symbol&) = default;
 };
 
 // The vocabularies of Symbol::kind, Symbol::place and Symbol::size.
@@ -85,6 +91,7 @@ struct StageInfo {
   int width = 1280;
   int height = 720;
   int fps = 24;
+  friend bool operator==(const StageInfo&, const StageInfo&) = default;
 };
 
 // What the loader accepts at most, so that no library can exhaust the stack
@@ -101,6 +108,16 @@ class AssetError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// One asset file as read: its path and its bytes.
+struct AssetFile {
+  std::string path;
+  std::string text;
+};
+
+// The *.json files below `dir` (recursively, sorted by path), read whole.
+// Throws AssetError naming the folder or the file that cannot be read.
+std::vector<AssetFile> readAssetFiles(const std::string& dir);
+
 class AssetLibrary {
  public:
   // Loads every *.json file below `dir` (recursively, sorted by path) and validates the whole
@@ -109,6 +126,8 @@ class AssetLibrary {
   // Loads every *.json file below each folder (recursively, sorted by path)
   // into one library and validates it.
   static AssetLibrary loadDirectories(const std::vector<std::string>& dirs);
+  // Loads files already read, in their order, and validates.
+  static AssetLibrary loadFiles(const std::vector<AssetFile>& files);
   // Loads one JSON text as if it were the file `fileName`, then validates.
   static AssetLibrary loadText(const std::string& text, const std::string& fileName = "<text>");
   // Adds another file's symbols to this library (before validation).
@@ -121,13 +140,19 @@ class AssetLibrary {
   const StageInfo& stage() const { return stage_; }
   const std::string& document() const { return document_; }  // the main timeline's symbol
   const std::map<std::string, Symbol>& symbols() const { return symbols_; }
+  // The same library, field for field (the files it came from included).
+  friend bool operator==(const AssetLibrary&, const AssetLibrary&) = default;
 
  private:
+  friend struct LibraryPack;  // the binary form, platform/library_pack.h
   std::map<std::string, Symbol> symbols_;
   std::vector<std::string> sounds_;
   StageInfo stage_;
   std::string document_;
-  void measureInstances() const;  // part of validate()
+  // validate(): labels, spans and (with `named`) that the symbols children
+  // name are defined
+  void checkSymbols(bool named = true) const;
+  void measureInstances() const;  // validate(): no cycle, nesting and clip bounds
   std::string stageFile_;
   std::string documentFile_;
 };

@@ -55,6 +55,7 @@ struct LockSign {
   std::string label;
   std::string icon;
   unsigned tint = 0;  // 0xRRGGBB
+  friend bool operator==(const LockSign&, const LockSign&) = default;
 };
 using ClipPtr = std::shared_ptr<Clip>;
 
@@ -70,6 +71,7 @@ struct Rect {
   bool empty() const { return w <= 0 || h <= 0; }
   // The part that lies in both; nullopt when they do not overlap.
   std::optional<Rect> intersect(const Rect& o) const;
+  friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 struct GlowFilter {

@@ -138,6 +138,7 @@ struct Box {
   double floorY = 0;                                  // Room
   double cordTop = 0;                                 // Lamp
   double blur = 0;                                    // Glow
+  friend bool operator==(const Box&, const Box&) = default;
 };
 
 // A layer: from command `from` on; `covers`: the layers it lies over.
@@ -145,6 +146,7 @@ struct Layer {
   int from = 0;
   std::string kind, caption;
   Rect rect;
+  friend bool operator==(const Layer&, const Layer&) = default;
 };
 
 struct Screen {

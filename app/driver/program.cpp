@@ -14,6 +14,7 @@
 #include "app/driver/game_hooks.h"
 #include "platform/assets.h"
 #include "platform/files.h"
+#include "platform/library_pack.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -126,7 +127,7 @@ std::optional<std::string> findOpener() {
 }  // namespace
 
 int runProgram(const std::vector<std::string>& argv, const std::string& defaultAssets,
-               game::LevelFactory factory, ProgramIo io) {
+               game::LevelFactory factory, ProgramIo io, const std::string& defaultPack) {
   std::string why;
   const auto args = parse(argv, why);
   if (!args) {
@@ -140,8 +141,12 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
 
   const std::string assetsDir = args->assets.value_or(defaultAssets);
   std::optional<platform::AssetLibrary> library;
+  std::string packRefused;
   try {
-    library.emplace(platform::AssetLibrary::loadDirectory(assetsDir));
+    if (!args->assets && !defaultPack.empty())
+      library.emplace(platform::loadWithPack(assetsDir, defaultPack, packRefused));
+    else
+      library.emplace(platform::AssetLibrary::loadDirectory(assetsDir));
   } catch (const std::exception& e) {
     io.err << "tobrin-lodge: unusable assets: " << e.what() << "\n";
     return 2;
@@ -185,6 +190,7 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
   options.ads = args->ads;
   options.netUp = args->netUp;
   platform::Runtime runtime(*library, options);
+  if (!packRefused.empty()) runtime.trace().line(packRefused);
 
   DriverOptions driverOptions;
   driverOptions.trace = args->trace;

@@ -30,7 +30,11 @@ extern const char* const kUsage;
 // unusable arguments, assets, settings or script file, a script line longer
 // than kMaxScriptLineBytes, or (for a script) a data folder that cannot be
 // made or written to; the terminal then plays on and says so at start.
+// Without --assets the library is taken from `defaultPack` (the build's
+// binary form of the library in `defaultAssets`) when that is the one of its
+// files, and otherwise loaded from the JSON files with a trace line saying
+// why the pack was not used.
 int runProgram(const std::vector<std::string>& args, const std::string& defaultAssets,
-               game::LevelFactory factory, ProgramIo io);
+               game::LevelFactory factory, ProgramIo io, const std::string& defaultPack = {});
 
 }  // namespace driver

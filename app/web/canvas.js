@@ -153,8 +153,9 @@
       state.icons.set = set;
     }).catch(function (e) {
       state.icons.failed = true;
-      trace(url + " cannot be loaded (" + e.message + "): things are drawn without their pictures");
-      if (global.TLPage) global.TLPage.partMissing("the pictures of things", url + " cannot be loaded (" + e.message + ")");
+      var file = url.split("?")[0];
+      trace(file + " cannot be loaded (" + e.message + "): things are drawn without their pictures");
+      if (global.TLPage) global.TLPage.partMissing("the pictures of things", file + " cannot be loaded (" + e.message + ")");
     });
   }
 
@@ -613,11 +614,14 @@
     state.font = null;
   }
 
-  if (global.document && global.location && /^https?:/.test(global.location.protocol)) loadIcons("icons.json");
-
   global.TLCanvas = {
     draw: draw,
     isKept: isKept,
+    // Loads the icon set at `url` (the page calls it once its first frame is
+    // drawn), on a page served over http or https.
+    loadIcons: function (url) {
+      if (global.document && global.location && /^https?:/.test(global.location.protocol)) loadIcons(url);
+    },
     FONT: FONT,
     // For the browser tests: how many icons are decoded.
     iconsReady: function () {

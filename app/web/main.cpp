@@ -3,8 +3,9 @@
 // calls these functions; each one returns at once (nothing here waits).
 //
 // Contract with the page script:
-//   - the asset library's files are in the file system below `assetsDir` and
-//     the stores' folder `dataDir` is mirrored to the browser's storage
+//   - the asset library is given before tl_start() runs: its binary form by
+//     tl_load_pack(), or else its JSON files in the file system below
+//     `assetsDir`; the stores' folder `dataDir` is mirrored to the browser's storage
 //     (app/web/store.js) before tl_start() runs;
 //   - a returned const char* stays valid until the next call into this file;
 //   - times are the page's performance.now() (a frame's own time stamp is
@@ -31,6 +32,8 @@
 #include "app/session/session.h"
 #include "app/web/draw.h"
 #include "platform/assets.h"
+#include "platform/files.h"
+#include "platform/library_pack.h"
 #include "platform/runtime.h"
 #include "shell/main_class.h"
 
@@ -48,6 +51,8 @@ struct Game {
 };
 
 Game* gGame = nullptr;
+// The library read from its binary form, for tl_start.
+std::optional<platform::AssetLibrary> gPacked;
 // The page's view in CSS px (tl_view): the layout keeps text and pictures
 // in their own proportions there.
 platform::layout::View gView{1280, 720};
@@ -133,14 +138,35 @@ EMSCRIPTEN_KEEPALIVE void tl_site(const char* address) {
   gSite = address ? address : "";
 }
 
-// Loads the asset library and starts the app. Returns "" or, when the library
+// Reads the asset library's binary form from the file `path` (of the page's
+// file system) for tl_start. Returns "" or why the pack cannot be used (the
+// page then gives tl_start the JSON files).
+EMSCRIPTEN_KEEPALIVE const char* tl_load_pack(const char* path) {
+  gPacked.reset();
+  std::string why;
+  const auto bytes = platform::readWholeFile(path, platform::kAnySize, why);
+  if (!bytes) return out(why);
+  try {
+    gPacked.emplace(platform::LibraryPack::read(*bytes));
+  } catch (const platform::PackError& e) {
+    return out(e.what());
+  }
+  return out("");
+}
+
+// Starts the app on the library tl_load_pack() read or, without one, on the
+// JSON files below `assetsDir`. Returns "" or, when the library
 // cannot be used, the message to show (naming the file and the symbol).
 EMSCRIPTEN_KEEPALIVE const char* tl_start(const char* assetsDir, const char* dataDir,
                                           const char* adsMode, int netUp) {
   if (gGame) return out("the game has already started");
   auto g = std::make_unique<Game>();
   try {
-    g->library.emplace(platform::AssetLibrary::loadDirectory(assetsDir));
+    if (gPacked)
+      g->library.emplace(std::move(*gPacked));
+    else
+      g->library.emplace(platform::AssetLibrary::loadDirectory(assetsDir));
+    gPacked.reset();
   } catch (const std::exception& e) {
     return out(std::string("unusable assets: ") + e.what());
   }

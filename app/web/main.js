@@ -31,8 +31,9 @@
   let stopped = false;
   let firstDrawn = false;
   let dpr = 0;
-  let shownAds = null;
-  let tabMark = null;  // this tab's owner mark in the storage (app/web/store.js)  // the ad stand-in's state over the kept picture the canvas shows
+  let shownAds = null;  // the ad stand-in's state over the kept picture the canvas shows
+  let tabMark = null;  // this tab's owner mark in the storage (app/web/store.js)
+  let frameLog = null;  // for the test hook's frames()
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -153,11 +154,12 @@
   // Most frames change nothing on the screen: when the game's picture is the
   // one kept from the frames before and the ad stand-in's is the same too,
   // the canvas already shows the frame and is left as it is.
+  // Returns the share of the canvas painted (0 when it was left as it was).
   function draw(frame) {
     if ((window.devicePixelRatio || 1) !== dpr) resize();
     const ads = JSON.stringify(frame.ads === undefined ? null : frame.ads);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-    if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.layout)) return;
+    if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.layout)) return 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, canvas.width, canvas.height);
@@ -167,6 +169,7 @@
     ctx.restore();
     drawAds(frame.ads);
     shownAds = window.TLCanvas.isKept(ctx, frame.layout) ? ads : null;
+    return 1;
   }
 
   // ------------------------------------------------------------ services
@@ -200,13 +203,23 @@
   }
   function frameAt(now) {
     if (stopped) return;
+    const t0 = performance.now();
     const frame = JSON.parse(api.frame(now));
     handle(frame.events);
-    draw(frame);
+    const painted = draw(frame);
+    if (frameLog) {
+      // the painting done, not only queued
+      if (painted > 0) ctx.getImageData(0, 0, 1, 1);
+      if (frameLog.length >= 20000) frameLog.splice(0, 10000);
+      frameLog.push({ t: t0, ms: performance.now() - t0, painted: painted,
+                      boxes: frame.layout && frame.layout.boxes ? frame.layout.boxes.length : 0 });
+    }
     if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, now, toPage, stageW, stageH);
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('tl-first-frame');
+      // the pictures are not needed before the first frame
+      window.TLCanvas.loadIcons(FILES.icons);
     }
     if (frame.quit) {
       halt('The game has closed. Reload the page to play again.');
@@ -324,8 +337,32 @@
 
   // ------------------------------------------------------------ start
 
-  // The asset library's files, fetched while the program loads. The list
-  // names each file by its path below assets/.
+  // The page's own files by the names the build gave them (index.html's
+  // TLPage.files: each name with its version, so that a changed file is a
+  // new address and an unchanged one is never fetched again); without those,
+  // by their plain names. index.html preloads the program and the library.
+  const FILES = Object.assign({ program: 'tobrin-lodge-web.js', wasm: 'tobrin-lodge-web.wasm',
+                                pack: 'assets.pack', icons: 'icons.json' },
+                              (window.TLPage && window.TLPage.files) || {});
+
+  // The program's module and the asset library's binary form are fetched at
+  // once, while the scripts run; the module is compiled as it arrives.
+  async function fetched(url) {
+    const r = await fetch(url);
+    if (!r.ok) throw new Error('HTTP ' + r.status);
+    return r;
+  }
+  const wasmCompiled = fetched(FILES.wasm).then((r) => {
+    if (WebAssembly.compileStreaming && /wasm/.test(r.headers.get('Content-Type') || ''))
+      return WebAssembly.compileStreaming(r);
+    return r.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  });
+  wasmCompiled.catch(() => {});  // reported by the program's start
+  const packFetched = fetched(FILES.pack).then((r) => r.arrayBuffer());
+  packFetched.catch(() => {});  // the JSON files are loaded instead
+
+  // The asset library's JSON files, fetched only when its binary form cannot
+  // be used. The list names each file by its path below assets/.
   const LIST = 'asset-files.json';
   function fileName(name) {
     return typeof name === 'string' && !name.includes('\\') && !name.includes('\0') &&
@@ -360,11 +397,9 @@
     }));
     return list.map((name, i) => ({ name: name, text: texts[i] }));
   }
-  const assetsFetched = fetchAssets();
-  assetsFetched.catch(() => {});  // reported by start()
 
   async function loadAssets(FS) {
-    for (const file of await assetsFetched) {
+    for (const file of await fetchAssets()) {
       const path = ASSETS + '/' + file.name;
       try {
         FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
@@ -377,9 +412,27 @@
     }
   }
 
+  // The library from its binary form, or else from the JSON files (a trace
+  // line says why the pack was not used).
+  async function loadLibrary(Module) {
+    const PACK = '/assets.pack';
+    let why;
+    try {
+      Module.FS.writeFile(PACK, new Uint8Array(await packFetched));
+      why = Module.ccall('tl_load_pack', 'string', ['string'], [PACK]);
+      Module.FS.unlink(PACK);
+    } catch (e) {
+      why = 'it cannot be loaded: ' + (e.message || e.name);
+    }
+    if (!why) return;
+    console.log('trace: the asset library\'s pack ' + FILES.pack + ' is not used (' + why +
+                '): the JSON files are loaded');
+    await loadAssets(Module.FS);
+  }
+
   async function start(Module) {
     try {
-      await loadAssets(Module.FS);
+      await loadLibrary(Module);
       await fontLoaded;
     } catch (e) {
       fail(e.message);
@@ -437,6 +490,14 @@
       },
       stage: () => ({ width: stageW, height: stageH }),
       tabMark: () => tabMark,
+      // The frames drawn since the last call: when each started, how long
+      // its step and painting took (ms), the share of the canvas it painted
+      // and its layout's boxes; logged from the first call on.
+      frames: () => {
+        const out = frameLog || [];
+        frameLog = [];
+        return out;
+      },
     };
   }
 
@@ -447,7 +508,7 @@
   // Why the program stopped before it ran: its module missing names it.
   async function whyNotStarted(what) {
     try {
-      const r = await fetch(PROGRAM + '.wasm', { method: 'HEAD', cache: 'no-cache' });
+      const r = await fetch(FILES.wasm, { method: 'HEAD', cache: 'no-cache' });
       if (!r.ok) return PROGRAM + '.wasm cannot be loaded (HTTP ' + r.status + ')';
     } catch (e) {
       return PROGRAM + '.wasm cannot be loaded (' + e.message + ')';
@@ -462,6 +523,13 @@
       if (initialised) fail('the game stopped: ' + what);
       else whyNotStarted(what).then(fail);
     },
+    // the module compiled while the program's script loaded
+    instantiateWasm: (imports, receive) => {
+      wasmCompiled.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)))
+        .catch((e) => whyNotStarted(e && e.message ? e.message : String(e)).then(fail));
+      return {};
+    },
     onRuntimeInitialized: () => {
       initialised = true;
       start(window.Module).catch((e) => fail('main.js stopped while starting the game: ' +
@@ -469,7 +537,7 @@
     },
   };
   const program = document.createElement('script');
-  program.src = PROGRAM + '.js';
+  program.src = FILES.program;
   program.onerror = () => fail(PROGRAM + '.js cannot be loaded');
   // A script served empty or cut short runs without defining the program.
   program.onload = () => {

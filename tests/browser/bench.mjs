@@ -1,173 +1,259 @@
 // Speed of the web page in headless Chromium (benchmarks, not tests: it
 // prints figures and fails only when the page cannot be measured). Each
-// figure comes with a baseline measured in the same run:
-//   - load to the first drawn frame, against a page of the same server that
-//     draws one canvas frame and nothing else (median of 7 loads each);
-//   - one frame (the frame step plus drawing) of a busy screen at phone size
-//     (844x390 CSS px, density 3), against drawing as many plain rectangles
-//     on the same canvas; and one frame painted afresh (no kept picture to
-//     copy: the list changes every frame);
-//   - the same with every thing drawn as a picture of the icon set (icons
-//     given to the screen's commands, as the asset library names them);
-//   - the page's download (every file it loads), gzip-compressed, against the
-//     same files uncompressed.
+// figure comes with a baseline measured in the same run, min/median/max over
+// --runs runs (default 7):
+//   - load to the first drawn frame from an empty cache, against a bare page
+//     fetched from the same server that draws one canvas frame; the bytes of
+//     that first load, and of a reload of the unchanged site;
+//   - at phone size (844x390 CSS px, density 3, a 2532x1170 canvas), in level
+//     1's first scene: a countdown tick (every frame that paints while the
+//     counters change, their time and the share of the canvas they paint)
+//     and a screen change by the Right and Left arrows (its paints, the time
+//     of the first, which paints the whole canvas), each against painting as
+//     many plain rectangles as the frame's layout has boxes on the same canvas;
+//     a frame that changes nothing;
+//   - tap to changed canvas: from the finger's lift on the arrow to the end
+//     of the first frame that paints, against a bare page of the same server
+//     that paints its canvas anew on each tap.
+// The page's own frames are timed through its test hook (tobrinTest.frames):
+// the game's frame step, the JSON and the painting, with the painting
+// finished (a pixel read back).
 //
-//   node tests/browser/bench.mjs
+//   node tests/browser/bench.mjs [--runs N] [--json FILE]
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
-import { ROOT, SITE, browserArgs, findChromium, startLevel1, startServer } from './common.mjs';
+import { SITE, browserArgs, findChromium, startLevel1, startServer } from './common.mjs';
 
-const LOADS = 7;
-const FRAMES = 400;
+const argv = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = argv.indexOf(name);
+  return i >= 0 ? argv[i + 1] : fallback;
+};
+const RUNS = Math.max(5, Number(option('--runs', '7')));
+const JSON_OUT = option('--json', null);
 
-const BASELINE_PAGE = `<!DOCTYPE html><html><body style="margin:0">
-<canvas id="c" width="1280" height="720"></canvas>
-<script>requestAnimationFrame(() => {
-  const ctx = document.getElementById('c').getContext('2d');
-  ctx.fillStyle = '#345'; ctx.fillRect(0, 0, 1280, 720);
-  ctx.fillStyle = '#fff'; ctx.fillText('frame', 10, 10);
-  performance.mark('tl-first-frame');
-});</script></body></html>`;
+// The bare page: one canvas frame at load; on each tap (a finger's lift) the
+// whole canvas painted anew on the next frame.
+const BARE = 'bench-bare-page.html';
+const BARE_PAGE = `<!DOCTYPE html><html><body style="margin:0">
+<canvas id="c" style="width:100vw;height:100vh;display:block"></canvas>
+<script>
+const c = document.getElementById('c');
+c.width = Math.round(innerWidth * devicePixelRatio);
+c.height = Math.round(innerHeight * devicePixelRatio);
+const ctx = c.getContext('2d');
+let n = 0;
+function paint() {
+  ctx.fillStyle = n++ % 2 ? '#345' : '#543';
+  ctx.fillRect(0, 0, c.width, c.height);
+  ctx.fillStyle = '#fff';
+  ctx.fillText('frame ' + n, 10, 10);
+  ctx.getImageData(0, 0, 1, 1);
+}
+requestAnimationFrame(() => { paint(); performance.mark('tl-first-frame'); });
+addEventListener('pointerup', () => requestAnimationFrame(() => {
+  paint();
+  window.painted = performance.now();
+}));
+</script></body></html>`;
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const stats = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return { min: s[0], median: s[Math.floor(s.length / 2)], max: s[s.length - 1], n: s.length };
+};
+const fmt = (st, unit = ' ms', digits = 2) => st.n === 0 ? 'none' :
+  st.median.toFixed(digits) + unit + ' (' + st.min.toFixed(digits) + '-' + st.max.toFixed(digits) + ')';
 
-function filesBelow(dir) {
-  const out = [];
-  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
-    const p = path.join(dir, e.name);
-    if (e.isDirectory()) out.push(...filesBelow(p));
-    else out.push(p);
-  }
-  return out;
+// Loads `url` in a fresh context (an empty cache), then reloads it: the time
+// of the first drawn frame and the bytes each load took, with the site files
+// the first one fetched.
+async function loadTwice(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  let bytes = 0;
+  const urls = [];
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  cdp.on('Network.responseReceived', (e) => urls.push(e.response.url));
+  const firstFrame = async () => {
+    await page.waitForFunction(() => performance.getEntriesByName('tl-first-frame').length > 0,
+                               null, { timeout: 20000 });
+    await page.waitForTimeout(300);  // what waits for the first frame comes in too
+    return page.evaluate(() => performance.getEntriesByName('tl-first-frame')[0].startTime);
+  };
+  await page.goto(url);
+  const ms = await firstFrame();
+  const first = bytes;
+  const fetched = [...urls];
+  bytes = 0;
+  await page.reload();
+  await firstFrame();
+  const reload = bytes;
+  await context.close();
+  return { ms, first, reload, fetched };
 }
 
-async function firstFrameMs(context, url) {
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => performance.getEntriesByName('tl-first-frame').length > 0,
-                             null, { timeout: 15000 });
-  const ms = await page.evaluate(() => performance.getEntriesByName('tl-first-frame')[0].startTime);
-  await page.close();
-  return ms;
+// The site's files that `urls` name: their bytes as they are and as their
+// gzip copies beside them.
+function siteBytes(base, urls) {
+  let raw = 0;
+  let gz = 0;
+  for (const u of new Set(urls)) {
+    if (!u.startsWith(base)) continue;
+    let name = decodeURIComponent(new URL(u).pathname).slice(1) || 'index.html';
+    const file = path.join(SITE, name);
+    if (!fs.existsSync(file)) continue;
+    const size = fs.statSync(file).size;
+    raw += size;
+    gz += fs.existsSync(file + '.gz') ? fs.statSync(file + '.gz').size : size;
+  }
+  return { raw, gz };
+}
+
+// Paints `n` plain rectangles on the page's canvas at its scale, the painting
+// finished: ms per paint, the mean of each of `batches` batches of 50 (the
+// page's clock is too coarse for one).
+function plainRectangles(page, n, batches) {
+  return page.evaluate(([n, batches]) => {
+    const canvas = document.getElementById('stage');
+    const ctx = canvas.getContext('2d');
+    const out = [];
+    for (let b = 0; b < batches; ++b) {
+      const t0 = performance.now();
+      for (let k = 0; k < 50; ++k) {
+        ctx.setTransform(canvas.width / 1280, 0, 0, canvas.height / 720, 0, 0);
+        ctx.fillStyle = k % 2 ? '#567' : '#765';
+        for (let i = 0; i < n; ++i) ctx.fillRect((i * 97) % 1200, (i * 53) % 660, 80, 60);
+        ctx.getImageData(0, 0, 1, 1);
+      }
+      out.push((performance.now() - t0) / 50);
+    }
+    return out;
+  }, [n, batches]);
+}
+
+// Painted frames in runs that follow one another within `gap` ms: one run
+// per change shown.
+function paintRuns(frames, gap) {
+  const runs = [];
+  let last = -Infinity;
+  for (const f of frames) {
+    if (!(f.painted > 0)) continue;
+    if (f.t - last > gap) runs.push([]);
+    runs[runs.length - 1].push(f);
+    last = f.t;
+  }
+  return runs;
 }
 
 const { server, url } = await startServer();
+const bareFile = path.join(SITE, BARE);
+fs.writeFileSync(bareFile, BARE_PAGE);
 const browser = await chromium.launch({ executablePath: findChromium(), headless: true,
                                         args: browserArgs() });
+const out = {};
 try {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  await context.route(url + 'baseline.html',
-                      (route) => route.fulfill({ body: BASELINE_PAGE, contentType: 'text/html' }));
-
-  const load = [];
-  const loadBase = [];
-  for (let i = 0; i < LOADS; ++i) {
-    load.push(await firstFrameMs(context, url));
-    loadBase.push(await firstFrameMs(context, url + 'baseline.html'));
+  // ---------------------------------------------------------------- load
+  const game = [];
+  const bare = [];
+  for (let i = 0; i < RUNS; ++i) {
+    game.push(await loadTwice(browser, url));
+    bare.push(await loadTwice(browser, url + BARE));
   }
+  const files = siteBytes(url, game[0].fetched);
+  out.load = { game: stats(game.map((r) => r.ms)), bare: stats(bare.map((r) => r.ms)) };
+  out.bytes = { first: stats(game.map((r) => r.first)), reload: stats(game.map((r) => r.reload)),
+                files: new Set(game[0].fetched).size, raw: files.raw, gz: files.gz };
 
-  // The level in play (level 1's first scene with the inventory, the score,
-  // the countdown and the buttons): the screen with the most clips drawn.
+  // ---------------------------------------------------------------- play
   const phone = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 });
-  // a few icons of the set, for the commands given icons below
-  const ICONS = ['old-key', 'candle', 'hammer', 'light-bulb', 'door', 'package', 'framed-picture', 'locked'];
-  const set = JSON.parse(fs.readFileSync(path.join(ROOT,
-    'app/web/icons/node_modules/@iconify-json/fluent-emoji-flat/icons.json'), 'utf8'));
-  const subset = { prefix: set.prefix, width: set.width, height: set.height, icons: {} };
-  for (const n of ICONS) subset.icons[n] = set.icons[n];
-  const realIcons = fs.existsSync(path.join(SITE, 'icons.json')) ?
-    JSON.parse(fs.readFileSync(path.join(SITE, 'icons.json'), 'utf8')) : { icons: {} };
-  Object.assign(subset.icons, realIcons.icons);
-  await phone.route(url + 'icons.json', (route) => route.fulfill({ body: JSON.stringify(subset),
-                                                                   contentType: 'application/json' }));
   const page = await startLevel1(phone, url);
-  const frame = await page.evaluate(async ([n, icons]) => {
-    const step = window.Module.cwrap('tl_frame', 'string', ['number']);
-    const canvas = document.getElementById('stage');
-    const ctx = canvas.getContext('2d');
-    const scale = () => ctx.setTransform(canvas.width / 1280, 0, 0, canvas.height / 720, 0, 0);
-    let commands = [];
-    let now = performance.now();  // the frames' times, 60 a second from now on
-    const game = () => {
-      const f = JSON.parse(step(now += 1000 / 60));
-      commands = f.layout.boxes;
-      scale();
-      // as the page does: a canvas that still shows the kept picture is left
-      if (!window.TLCanvas.isKept(ctx, f.layout)) window.TLCanvas.draw(ctx, f.layout);
-      ctx.getImageData(0, 0, 1, 1);  // the drawing done, not only queued
-    };
-    // an unmatched "unclip" draws nothing but makes the list new
-    let flip = false;
-    const fresh = (withIcons) => {
-      const f = JSON.parse(step(now += 1000 / 60));
-      if (withIcons) {
-        let k = 0;
-        for (const c of f.layout.boxes) if (c.paint === 'shape') {
-          c.paint = 'picture';
-          c.icon = icons[k++ % icons.length];
-        }
-      }
-      flip = !flip;
-      if (flip) f.layout.boxes.push({ paint: 'unclip' });
-      scale();
-      window.TLCanvas.draw(ctx, f.layout);
-      ctx.getImageData(0, 0, 1, 1);
-    };
-    const plain = () => {
-      scale();
-      ctx.fillStyle = '#567';
-      for (const c of commands) ctx.fillRect(c.x || 0, c.y || 0, c.w || 1, c.h || 1);
-      ctx.getImageData(0, 0, 1, 1);
-    };
-    for (let i = 0; i < 30; ++i) game();
-    let t0 = performance.now();
-    for (let i = 0; i < n; ++i) game();
-    const gameMs = (performance.now() - t0) / n;
-    for (let i = 0; i < 30; ++i) fresh(false);
-    t0 = performance.now();
-    for (let i = 0; i < n; ++i) fresh(false);
-    const freshMs = (performance.now() - t0) / n;
-    for (let i = 0; i < 60 && window.TLCanvas.iconsReady() < icons.length; ++i) {
-      fresh(true);
-      await new Promise((r) => setTimeout(r, 20));
-    }
-    t0 = performance.now();
-    for (let i = 0; i < n; ++i) fresh(true);
-    const picturedMs = (performance.now() - t0) / n;
-    const iconsReady = window.TLCanvas.iconsReady();
-    for (let i = 0; i < 30; ++i) plain();
-    t0 = performance.now();
-    for (let i = 0; i < n; ++i) plain();
-    const plainMs = (performance.now() - t0) / n;
-    return { gameMs, freshMs, picturedMs, iconsReady, plainMs, size: canvas.width + 'x' + canvas.height, commands: commands.length,
-             screen: window.tobrinTest.dump().screen, label: window.tobrinTest.dump().level.label };
-  }, [FRAMES, ICONS]);
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('stage');
+    return c.width + 'x' + c.height;
+  });
+  await page.waitForTimeout(1000);  // the pictures decoded
+  await page.evaluate(() => window.tobrinTest.frames());
+  await page.waitForTimeout(1000 * (RUNS + 1));
+  const idle = await page.evaluate(() => window.tobrinTest.frames());
+  const ticks = paintRuns(idle, 200).filter((run) => run.length > 0);
+  const boxes = Math.max(...idle.map((f) => f.boxes));
+  out.tick = {
+    paints: stats(ticks.map((run) => run.length)),
+    ms: stats(ticks.map((run) => run.reduce((a, f) => a + f.ms, 0))),
+    share: stats(ticks.map((run) => Math.max(...run.map((f) => f.painted)))),
+    idle: stats(idle.filter((f) => !(f.painted > 0)).map((f) => f.ms)),
+    perSecond: ticks.length / ((idle[idle.length - 1].t - idle[0].t) / 1000),
+  };
 
-  let gzip = 0;
-  let raw = 0;
-  for (const f of filesBelow(SITE)) {
-    const bytes = fs.readFileSync(f);
-    raw += bytes.length;
-    gzip += zlib.gzipSync(bytes, { level: 9 }).length;
+  // A screen change and the tap that makes it: Right, then Left, ...
+  const change = { paints: [], first: [], tap: [] };
+  for (let i = 0; i < RUNS; ++i) {
+    const arrow = i % 2 === 0 ? 'level.RightBtn' : 'level.LeftBtn';
+    const c = await page.evaluate((p) => window.tobrinTest.centre(p), arrow);
+    if (c.error) throw new Error(arrow + ': ' + c.error);
+    await page.evaluate(() => {
+      window.tobrinTest.frames();
+      addEventListener('pointerup', () => { window.liftedAt = performance.now(); },
+                       { capture: true, once: true });
+    });
+    await page.mouse.click(c.x, c.y);
+    await page.waitForTimeout(700);
+    const [frames, lifted] = await page.evaluate(() => [window.tobrinTest.frames(), window.liftedAt]);
+    const after = paintRuns(frames.filter((f) => f.t >= lifted), 150)[0] || [];
+    if (after.length === 0) throw new Error(arrow + ' changed nothing on the canvas');
+    change.paints.push(after.length);
+    change.first.push(after[0].ms);
+    change.tap.push(after[0].t + after[0].ms - lifted);
   }
+  out.change = { paints: stats(change.paints), first: stats(change.first), tap: stats(change.tap) };
+  out.plain = stats(await plainRectangles(page, boxes, RUNS));
+  out.phone = { size, boxes, screen: (await page.evaluate(() => window.tobrinTest.dump().level.label)) };
 
-  const ms = (x) => x.toFixed(2) + ' ms';
-  console.log('load to first drawn frame: ' + ms(median(load)) + ' (baseline page ' +
-              ms(median(loadBase)) + ', ratio ' + (median(load) / median(loadBase)).toFixed(1) +
-              ', target < 400 ms)');
-  console.log('one frame of ' + frame.screen + '/' + frame.label + ' (' + frame.commands +
-              ' draw commands, canvas ' + frame.size + '): ' + ms(frame.gameMs) +
-              ' (baseline: as many plain rectangles ' + ms(frame.plainMs) + ', ratio ' +
-              (frame.gameMs / frame.plainMs).toFixed(1) + ', target <= 1 ms); painted afresh every frame: ' +
-              ms(frame.freshMs) + '; painted afresh with every thing as its picture (' + frame.iconsReady +
-              ' icons decoded): ' + ms(frame.picturedMs));
-  console.log('download, gzip: ' + (gzip / 1048576).toFixed(2) + ' MiB (baseline: uncompressed ' +
-              (raw / 1048576).toFixed(2) + ' MiB, ratio ' + (gzip / raw).toFixed(2) +
-              ', target <= 1 MB)');
+  const barePage = await phone.newPage();
+  await barePage.goto(url + BARE);
+  await barePage.waitForFunction(() => performance.getEntriesByName('tl-first-frame').length > 0);
+  const bareTap = [];
+  for (let i = 0; i < RUNS; ++i) {
+    await barePage.evaluate(() => {
+      window.painted = null;
+      addEventListener('pointerup', () => { window.liftedAt = performance.now(); },
+                       { capture: true, once: true });
+    });
+    await barePage.mouse.click(400, 200);
+    await barePage.waitForFunction(() => window.painted !== null);
+    bareTap.push(await barePage.evaluate(() => window.painted - window.liftedAt));
+    await barePage.waitForTimeout(100);
+  }
+  out.bareTap = stats(bareTap);
+  await phone.close();
 } finally {
   await browser.close();
   server.kill();
+  fs.rmSync(bareFile, { force: true });
 }
+
+const ratio = (a, b) => (a.median / b.median).toFixed(1);
+const KiB = (n) => (n / 1024).toFixed(0) + ' KiB';
+console.log('page: load to the first drawn frame, empty cache: ' + fmt(out.load.game) +
+            '; bare page of the same server ' + fmt(out.load.bare) + '; ratio ' +
+            ratio(out.load.game, out.load.bare) + ' (budget 3)');
+console.log('page: first load ' + KiB(out.bytes.first.median) + ' over the wire (' + out.bytes.files +
+            ' files; ' + KiB(out.bytes.gz) + ' as the site\'s gzip copies, ' + KiB(out.bytes.raw) +
+            ' uncompressed); reload of the unchanged site ' + KiB(out.bytes.reload.median) + ', ' +
+            (100 * out.bytes.reload.median / out.bytes.first.median).toFixed(0) + '% (budget 5%)');
+console.log('page: countdown tick at ' + out.phone.size + ' (' + out.phone.boxes + ' boxes): ' +
+            fmt(out.tick.ms) + ' in ' + fmt(out.tick.paints, ' paints', 0) + ', painting ' +
+            fmt(out.tick.share, '', 2) + ' of the canvas, ' + out.tick.perSecond.toFixed(1) +
+            ' ticks a second; ' + 'plain rectangles ' + fmt(out.plain) + '; ratio ' +
+            ratio(out.tick.ms, out.plain) + ' (budget 1 ms, 5% of the canvas)');
+console.log('page: screen change (Right/Left arrow): ' + fmt(out.change.paints, ' paints', 0) +
+            ', the first (the whole canvas) ' + fmt(out.change.first) + '; plain rectangles ' +
+            fmt(out.plain) + '; ratio ' + ratio(out.change.first, out.plain) + ' (budget: painted once)');
+console.log('page: a frame that changes nothing: ' + fmt(out.tick.idle, ' ms', 3));
+console.log('page: tap to changed canvas: ' + fmt(out.change.tap) + '; bare page ' + fmt(out.bareTap) +
+            '; ratio ' + ratio(out.change.tap, out.bareTap) + ' (budget 1.5)');
+if (JSON_OUT) fs.writeFileSync(JSON_OUT, JSON.stringify(out, null, 1));

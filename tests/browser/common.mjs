@@ -9,6 +9,12 @@ import { fileURLToPath } from 'node:url';
 export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const SITE = path.join(ROOT, 'build/web/site');
 
+// The address of the site's file `file` below `base`, with or without the
+// version the build puts after its name ("main.js?v=..."), for page.route.
+export function siteFile(base, file) {
+  return new RegExp('^' + (base + file).replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '(\\?.*)?$');
+}
+
 export function findChromium() {
   if (process.env.TL_CHROMIUM) return process.env.TL_CHROMIUM;
   for (const dir of (process.env.PATH || '').split(':')) {

@@ -17,7 +17,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { spawnSync } from 'node:child_process';
 
-import { ROOT, SITE } from './common.mjs';
+import { ROOT, SITE, siteFile } from './common.mjs';
 
 export const PHONE = { width: 844, height: 390 };
 // Wraps the page's 2D contexts (an init script): each TLCanvas.draw() call
@@ -230,7 +230,7 @@ export function fixtureIcons(names) {
 // empty one (a missing file is a console error that the tests refuse).
 export async function serveIconsIfMissing(context, base) {
   if (fs.existsSync(path.join(SITE, 'icons.json'))) return;
-  await context.route(base + 'icons.json', (route) => route.fulfill({
+  await context.route(siteFile(base, 'icons.json'), (route) => route.fulfill({
     body: JSON.stringify({ prefix: 'none', width: 32, height: 32, icons: {} }),
     contentType: 'application/json' }));
 }
@@ -339,7 +339,7 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
     // a hand-made icon set.
     async 'pictures and rooms painted from the icon set'(context, base) {
       const ctx = await newContext(context, PHONE, 3);
-      await ctx.route(base + 'icons.json', (route) => route.fulfill({
+      await ctx.route(siteFile(base, 'icons.json'), (route) => route.fulfill({
         body: fixtureIcons(['old-key', 'candle', 'light-bulb']), contentType: 'application/json' }));
       const game = await new GamePage(ctx, base).open();
       const layout = { unit: [0.82, 1], boxes: [
@@ -397,7 +397,7 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
     // No icon set: the page plays all the same, and says so once.
     async 'no icon set: the page still plays'(context, base) {
       const ctx = await newContext(context, PHONE, 1);
-      await ctx.route(base + 'icons.json', (route) => route.fulfill({ status: 404, body: 'not here' }));
+      await ctx.route(siteFile(base, 'icons.json'), (route) => route.fulfill({ status: 404, body: 'not here' }));
       const game = await new GamePage(ctx, base).open();
       await game.toLevelChoice();
       const d = await game.dump();

@@ -5,9 +5,11 @@
 // collected and its used size printed, with the DOM's node and listener
 // counts and the WebAssembly memory beside it.
 //
-//   node tests/browser/memory.mjs [--minutes N] [--speed K] [--snapshots DIR]
+//   node tests/browser/memory.mjs [--minutes N] [--from M] [--speed K] [--snapshots DIR]
 //
-// --minutes: wall-clock minutes to watch (default 5). --speed: the game's
+// --minutes: wall-clock minutes to watch (default 5). --from: the minute
+// from which the heap's change to the last sample is given (default 0; the
+// bench command gives 5, the page's settling in left out). --speed: the game's
 // time runs K times the wall clock (the page's frame times are scaled; at 60
 // frames a second the page takes at most 250 ms a frame, so up to 15);
 // default 1. --snapshots DIR: heap snapshots at the first and the last
@@ -26,6 +28,7 @@ const option = (name, fallback) => {
 const MINUTES = Number(option('--minutes', '5'));
 const SPEED = Number(option('--speed', '1'));
 const SNAPSHOTS = option('--snapshots', null);
+const FROM = Math.min(Number(option('--from', '0')), MINUTES);
 
 // Game time K times the wall clock: every frame's time stamp is scaled.
 function scaleFrameTimes(k) {
@@ -119,6 +122,11 @@ try {
   }
   const last = rows[rows.length - 1];
   const gameMinutes = (last.t - first.t) / 60000;
+  const from = rows[FROM];
+  console.log('heap from minute ' + FROM + ' to minute ' + MINUTES + ': ' + kb(from.heap) + ' to ' +
+              kb(last.heap) + ', ' + (last.heap >= from.heap ? '+' : '') +
+              (100 * (last.heap - from.heap) / from.heap).toFixed(1) + '% (budget: within 5%); ' +
+              'highest ' + kb(Math.max(...rows.slice(FROM).map((r) => r.heap))));
   console.log('heap: ' + kb(first.heap) + ' at the start, ' + kb(last.heap) + ' after ' +
               gameMinutes.toFixed(1) + ' minutes of game time, highest ' +
               kb(Math.max(...rows.map((r) => r.heap))));

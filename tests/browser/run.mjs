@@ -11,7 +11,7 @@ import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { ROOT, browserArgs, findChromium, startServer } from './common.mjs';
+import { ROOT, SITE, browserArgs, findChromium, siteFile, startServer } from './common.mjs';
 import { drawingTests, serveIconsIfMissing } from './drawing.mjs';
 const argv = process.argv.slice(2);
 const option = (name) => {
@@ -621,6 +621,9 @@ const tests = {
                   body: '{ "symbols": { "Loader": { "frames": "many" } } }' },
         expect: ['assets/shell/loader.json', 'Loader'] },
     ];
+    // the JSON files are fetched when the library's pack cannot be used
+    const noPack = siteFile(base, 'assets.pack');
+    await context.route(noPack, (route) => route.fulfill({ status: 404, body: 'not here' }));
     for (const c of cases) {
       await context.route(base + c.file, (route) => route.fulfill(c.answer));
       const page = await context.newPage();
@@ -631,6 +634,31 @@ const tests = {
       for (const e of c.expect) check(text.includes(e), c.file + ': the message lacks "' + e + '": ' + text);
       await page.close();
       await context.unroute(base + c.file);
+    }
+    await context.unroute(noPack);
+  },
+
+  // A pack that is damaged or missing costs nothing but a trace line: the
+  // page loads the JSON files and plays.
+  async 'a damaged or missing pack falls back to the JSON files'(context, base) {
+    const pack = siteFile(base, 'assets.pack');
+    const bytes = fs.readFileSync(path.join(SITE, 'assets.pack'));
+    bytes[bytes.length - 1] ^= 1;
+    const cases = [
+      { answer: { status: 200, contentType: 'application/octet-stream', body: bytes },
+        trace: 'is not used (damaged: its bytes do not match its hash)' },
+      { answer: { status: 404, body: 'not here' }, trace: 'is not used (it cannot be loaded: HTTP 404)' },
+    ];
+    for (const c of cases) {
+      await context.route(pack, (route) => route.fulfill(c.answer));
+      const game = await new GamePage(context, base).open();
+      await game.toLevelStart(1);
+      check(game.logs.filter((l) => l.startsWith('trace: the asset library\'s pack assets.pack?v=') &&
+                                    l.includes(c.trace)).length === 1,
+            'no single trace line for the pack: ' + JSON.stringify(game.logs));
+      if (c.answer.status === 200) game.noErrors();  // a 404 is reported as an error
+      await game.page.close();
+      await context.unroute(pack);
     }
   },
 
@@ -967,8 +995,11 @@ const tests = {
         expect: ['assets/x.json/y.json: cannot be put in the page\'s file system'] },
     ];
     for (const c of cases) {
-      for (const [file, answer] of Object.entries(c.routes))
-        await context.route(base + file, (route) => route.fulfill(answer));
+      // the asset list is read when the library's pack cannot be used
+      if (Object.keys(c.routes)[0] === 'asset-files.json')
+        c.routes['assets.pack'] = { status: 404, body: 'not here' };
+      const routes = Object.entries(c.routes).map(([file, answer]) => [siteFile(base, file), answer]);
+      for (const [file, answer] of routes) await context.route(file, (route) => route.fulfill(answer));
       const page = await context.newPage();
       await page.goto(base);
       const box = page.locator('#message');
@@ -977,7 +1008,7 @@ const tests = {
       for (const e of c.expect)
         check(text.includes(e), Object.keys(c.routes)[0] + ': the message lacks "' + e + '": ' + text);
       await page.close();
-      for (const file of Object.keys(c.routes)) await context.unroute(base + file);
+      for (const [file] of routes) await context.unroute(file);
     }
   },
 
@@ -993,7 +1024,7 @@ const tests = {
         expect: 'icons.json cannot be loaded' },
     ];
     for (const c of cases) {
-      await context.route(base + c.file, (route) => route.fulfill(c.answer));
+      await context.route(siteFile(base, c.file), (route) => route.fulfill(c.answer));
       const game = await new GamePage(context, base).open();
       const line = game.page.locator('#partial');
       await line.waitFor({ state: 'visible', timeout: 15000 });
@@ -1004,12 +1035,12 @@ const tests = {
       await game.toLevelStart(1);
       check((await game.dump()).level, c.file + ': level 1 did not start');
       await game.page.close();
-      await context.unroute(base + c.file);
+      await context.unroute(siteFile(base, c.file));
     }
   },
 
   // Two tabs opened at the same moment, many times over (half of the times
-  // with their asset lists held back and released at once): exactly one
+  // with their asset libraries held back and released at once): exactly one
   // plays, the one whose owner mark stands in the storage; the other says
   // that the game is open in another tab.
   async 'two tabs opened together: exactly one plays'(context, base) {
@@ -1020,9 +1051,10 @@ const tests = {
     };
     for (let trial = 0; trial < TRIALS; ++trial) {
       const together = trial % 2 === 1;
+      const library = siteFile(base, 'assets.pack');
       if (together) {
         let held = [];
-        await context.route(base + 'asset-files.json', (route) => {
+        await context.route(library, (route) => {
           held.push(route);
           if (held.length === 2) held.splice(0).forEach((r) => r.continue());
         });
@@ -1038,7 +1070,7 @@ const tests = {
       const marks = await Promise.all(pages.map((p) => p.evaluate(
         () => (window.tobrinTest ? window.tobrinTest.tabMark() : null))));
       const standing = await pages[0].evaluate(() => localStorage.getItem('tobrin-lodge.tab'));
-      const what = 'trial ' + (trial + 1) + (together ? ' (asset lists released at once)' : '');
+      const what = 'trial ' + (trial + 1) + (together ? ' (asset libraries released at once)' : '');
       check(stopped.filter(Boolean).length === 1,
             what + ': ' + stopped.filter(Boolean).length + ' of the two tabs stopped');
       const playing = stopped.indexOf(false);
@@ -1051,7 +1083,7 @@ const tests = {
       check((await pages[playing].evaluate(() => window.tobrinTest.dump())).t > t,
             what + ': the tab that plays does not move on');
       await Promise.all(pages.map((p) => p.close()));
-      if (together) await context.unroute(base + 'asset-files.json');
+      if (together) await context.unroute(library);
     }
   },
 };

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/library_pack.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -229,6 +230,30 @@ std::optional<std::string> checkStoreBytes(const std::string& bytes,
   return fault;
 }
 
+namespace {
+
+// A library that loaded, placed, played, tapped and moved.
+std::optional<std::string> playLibrary(const platform::AssetLibrary& lib) {
+  if (!lib.symbol(lib.document())) return std::nullopt;
+  try {
+    platform::RuntimeOptions opts;
+    opts.dataDir = fs::temp_directory_path() / "tl-asset-check-unused";
+    platform::Runtime rt(lib, opts);
+    const platform::ClipPtr main = rt.placeDocument({});
+    rt.forEachOnStage([](const platform::ClipPtr& c, int) { c->play(); });
+    rt.stepFrames(3);
+    const auto& stage = lib.stage();
+    rt.tap({stage.width / 2.0, stage.height / 2.0});
+    if (main && main->totalFrames() > 1) main->gotoAndStop(main->totalFrames());
+    rt.stepFrames(1);
+  } catch (const std::exception& e) {
+    return std::string("a library that loaded fails in play: ") + e.what();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> checkAssetText(const std::string& text) {
   std::optional<platform::AssetLibrary> lib;
   try {
@@ -240,20 +265,25 @@ std::optional<std::string> checkAssetText(const std::string& text) {
   } catch (const std::exception& e) {
     return std::string("refused without an AssetError: ") + e.what();
   }
-  if (!lib->symbol(lib->document())) return std::nullopt;
-  try {
-    platform::RuntimeOptions opts;
-    opts.dataDir = fs::temp_directory_path() / "tl-asset-check-unused";
-    platform::Runtime rt(*lib, opts);
-    const platform::ClipPtr main = rt.placeDocument({});
-    rt.forEachOnStage([](const platform::ClipPtr& c, int) { c->play(); });
-    rt.stepFrames(3);
-    const auto& stage = lib->stage();
-    rt.tap({stage.width / 2.0, stage.height / 2.0});
-    if (main && main->totalFrames() > 1) main->gotoAndStop(main->totalFrames());
-    rt.stepFrames(1);
-  } catch (const std::exception& e) {
-    return std::string("a library that loaded fails in play: ") + e.what();
+  return playLibrary(*lib);
+}
+
+std::optional<std::string> checkPackBytes(const std::string& bytes) {
+  for (const std::string& pack : {bytes, platform::LibraryPack::seal(bytes, 0)}) {
+    std::optional<platform::AssetLibrary> lib;
+    try {
+      lib.emplace(platform::LibraryPack::read(pack));
+    } catch (const platform::PackError&) {
+      continue;
+    } catch (const std::exception& e) {
+      return std::string("refused without a PackError: ") + e.what();
+    }
+    try {
+      lib->validate();
+    } catch (const std::exception& e) {
+      return std::string("a pack read that the loader's checks refuse: ") + e.what();
+    }
+    if (auto fault = playLibrary(*lib)) return fault;
   }
   return std::nullopt;
 }

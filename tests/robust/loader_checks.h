@@ -57,4 +57,11 @@ std::optional<std::string> checkSettingsBytes(const std::string& bytes,
 // library whose document can be placed, played, tapped and moved.
 std::optional<std::string> checkAssetText(const std::string& text);
 
+// `bytes` as the asset library's binary form (platform/library_pack.h), read
+// both as they are and sealed with a matching header (so that any payload
+// reaches the reader): refused with a PackError, or a library the loader's
+// own checks accept and whose document can be placed, played, tapped and
+// moved.
+std::optional<std::string> checkPackBytes(const std::string& bytes);
+
 }  // namespace robust

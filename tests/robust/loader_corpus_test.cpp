@@ -70,5 +70,14 @@ TEST(LoaderCorpus, AssetFilesLoadOrAreRefusedWithAClearError) {
   }
 }
 
+TEST(LoaderCorpus, PacksAreRefusedOrGiveALibraryThatPlays) {
+  const auto files = corpus("pack");
+  ASSERT_FALSE(files.empty());
+  for (const auto& f : files) {
+    const auto fault = checkPackBytes(bytesOf(f));
+    EXPECT_FALSE(fault) << f.filename().string() << ": " << *fault;
+  }
+}
+
 }  // namespace
 }  // namespace robust

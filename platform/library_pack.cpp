@@ -1,0 +1,428 @@
+// The asset library's binary form (layout in platform/library_pack.h).
+//
+// Symbols are written children first, each child naming its symbol by its
+// place in the pack, always an earlier one: a pack read back can name no
+// unknown symbol and hold no symbol that contains itself, so the nesting and
+// clip bounds are measured in one pass. Everything else a pack holds is put
+// through the loader's own checks of a whole library.
+#include "platform/library_pack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kMagic[6] = {'T', 'L', 'P', 'A', 'C', 'K'};
+
+// A 64-bit hash of bytes, taken eight at a time; fast, and not meant to
+// withstand anyone forging a collision (it tells changed or damaged bytes).
+class Hash {
+ public:
+  void add(std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, bytes.data() + i, 8);
+      mix(w);
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t k = 0; i < bytes.size(); ++i, ++k)
+      tail |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * k);
+    mix(tail ^ (std::uint64_t{bytes.size()} << 56));
+  }
+  std::uint64_t value() const {
+    std::uint64_t h = h_;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+  }
+
+ private:
+  void mix(std::uint64_t w) {
+    h_ ^= w * 0x9e3779b97f4a7c15ULL;
+    h_ = ((h_ << 31) | (h_ >> 33)) * 0xbf58476d1ce4e5b9ULL;
+  }
+  std::uint64_t h_ = 0x6a09e667f3bcc908ULL;
+};
+
+std::uint64_t hashOf(std::string_view bytes) {
+  Hash h;
+  h.add(bytes);
+  return h.value();
+}
+
+[[noreturn]] void damaged(const std::string& what) {
+  throw PackError("damaged: " + what);
+}
+
+class Writer {
+ public:
+  std::string bytes;
+  void u8(unsigned v) { bytes.push_back(static_cast<char>(v & 0xff)); }
+  void u32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) u8(v >> (8 * i));
+  }
+  void u64(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) u8(static_cast<unsigned>(v >> (8 * i)));
+  }
+  void i32(int v) { u32(static_cast<std::uint32_t>(v)); }
+  void f64(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    u64(bits);
+  }
+  void str(const std::string& s) {
+    u32(static_cast<std::uint32_t>(s.size()));
+    bytes += s;
+  }
+  void rect(const Rect& r) { f64(r.x), f64(r.y), f64(r.w), f64(r.h); }
+  void optRect(const std::optional<Rect>& r) {
+    u8(r ? 1 : 0);
+    if (r) rect(*r);
+  }
+  void pairs(const std::vector<std::pair<std::string, std::string>>& ps) {
+    u32(static_cast<std::uint32_t>(ps.size()));
+    for (const auto& [a, b] : ps) str(a), str(b);
+  }
+};
+
+// Every read is checked against the bytes left; a count can ask for no more
+// entries than there are bytes.
+class Reader {
+ public:
+  explicit Reader(std::string_view b) : b_(b) {}
+  bool done() const { return at_ == b_.size(); }
+  unsigned u8() {
+    need(1);
+    return static_cast<unsigned char>(b_[at_++]);
+  }
+  std::uint32_t u32() {
+    need(4);
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+      v |= std::uint32_t{static_cast<unsigned char>(b_[at_ + i])} << (8 * i);
+    at_ += 4;
+    return v;
+  }
+  std::uint64_t u64() {
+    const std::uint64_t lo = u32();
+    return lo | (std::uint64_t{u32()} << 32);
+  }
+  int i32() { return static_cast<int>(u32()); }
+  double f64() {
+    const std::uint64_t bits = u64();
+    double v;
+    std::memcpy(&v, &bits, 8);
+    if (!std::isfinite(v)) damaged("a number that is not finite");
+    return v;
+  }
+  bool flag() {
+    const unsigned v = u8();
+    if (v > 1) damaged("a flag of " + std::to_string(v));
+    return v == 1;
+  }
+  std::size_t count(std::size_t leastBytesEach) {
+    const std::uint32_t n = u32();
+    if (leastBytesEach > 0 && n > (b_.size() - at_) / leastBytesEach)
+      damaged("a count of " + std::to_string(n) + " past the end");
+    return n;
+  }
+  std::string str() {
+    const std::size_t n = count(1);
+    need(n);
+    std::string s(b_.substr(at_, n));
+    at_ += n;
+    return s;
+  }
+  Rect rect() { return Rect{f64(), f64(), f64(), f64()}; }
+  std::optional<Rect> optRect() {
+    if (!flag()) return std::nullopt;
+    return rect();
+  }
+  std::vector<std::pair<std::string, std::string>> pairs() {
+    std::vector<std::pair<std::string, std::string>> out(count(8));
+    for (auto& [a, b] : out) a = str(), b = str();
+    return out;
+  }
+  // One of `words` by its place.
+  std::string word(const std::vector<std::string>& words, const char* what) {
+    const std::uint32_t i = u32();
+    if (i >= words.size()) damaged(std::string("an unknown ") + what);
+    return words[i];
+  }
+
+ private:
+  void need(std::size_t n) const {
+    if (n > b_.size() - at_) damaged("it ends too soon");
+  }
+  std::string_view b_;
+  std::size_t at_ = 0;
+};
+
+// A colour 0xRRGGBB, as the loader reads "#rrggbb".
+unsigned colour(std::uint32_t v) {
+  if (v > 0xffffff) damaged("a colour past 0xffffff");
+  return v;
+}
+
+std::uint32_t indexIn(const std::vector<std::string>& words, const std::string& w) {
+  return static_cast<std::uint32_t>(std::find(words.begin(), words.end(), w) - words.begin());
+}
+
+// A vocabulary with "" (not given) first.
+std::vector<std::string> orNone(const std::vector<std::string>& words) {
+  std::vector<std::string> w{""};
+  w.insert(w.end(), words.begin(), words.end());
+  return w;
+}
+const std::vector<std::string>& kindWords() {
+  static const std::vector<std::string> words = orNone(kSymbolKinds);
+  return words;
+}
+const std::vector<std::string>& placeWords() {
+  static const std::vector<std::string> words = orNone(kPlaces);
+  return words;
+}
+const std::vector<std::string>& sizeWords() {
+  static const std::vector<std::string> words = orNone(kSizes);
+  return words;
+}
+
+}  // namespace
+
+std::uint64_t assetFilesKey(const std::string& dir, const std::vector<AssetFile>& files) {
+  Hash h;
+  h.add(std::string_view(reinterpret_cast<const char*>(&kPackVersion), sizeof kPackVersion));
+  for (const AssetFile& f : files) {
+    h.add(std::filesystem::path(f.path).lexically_relative(dir).generic_string());
+    h.add(f.text);
+  }
+  return h.value();
+}
+
+std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
+  Writer w;
+  w.i32(lib.stage_.width), w.i32(lib.stage_.height), w.i32(lib.stage_.fps);
+  w.str(lib.stageFile_), w.str(lib.document_), w.str(lib.documentFile_);
+  w.u32(static_cast<std::uint32_t>(lib.sounds_.size()));
+  for (const auto& s : lib.sounds_) w.str(s);
+  std::vector<std::string> files;
+  for (const auto& [name, s] : lib.symbols_)
+    if (std::find(files.begin(), files.end(), s.file) == files.end()) files.push_back(s.file);
+  w.u32(static_cast<std::uint32_t>(files.size()));
+  for (const auto& f : files) w.str(f);
+
+  // Children first (the validated library nests at most kMaxNesting deep).
+  std::vector<const Symbol*> order;
+  std::map<std::string, std::uint32_t> place;
+  auto visit = [&](auto& self, const Symbol& s) -> void {
+    if (place.count(s.name)) return;
+    for (const Placement& p : s.children) self(self, lib.symbols_.at(p.symbol));
+    place.emplace(s.name, static_cast<std::uint32_t>(order.size()));
+    order.push_back(&s);
+  };
+  for (const auto& [name, s] : lib.symbols_) visit(visit, s);
+
+  w.u32(static_cast<std::uint32_t>(order.size()));
+  for (const Symbol* s : order) {
+    w.str(s->name);
+    w.u32(indexIn(files, s->file));
+    w.i32(s->frames);
+    w.u32(static_cast<std::uint32_t>(s->labels.size()));
+    for (const auto& [label, frame] : s->labels) w.str(label), w.i32(frame);
+    w.optRect(s->box);
+    w.u8(s->text ? 1 : 0);
+    if (s->text) w.str(*s->text);
+    w.u32(static_cast<std::uint32_t>(s->children.size()));
+    for (const Placement& p : s->children) {
+      w.str(p.name);
+      w.u32(place.at(p.symbol));
+      w.i32(p.from), w.i32(p.to);
+      w.f64(p.position.x), w.f64(p.position.y);
+      w.u8(p.visible ? 1 : 0);
+    }
+    w.str(s->caption);
+    w.pairs(s->labelCaptions);
+    w.u32(indexIn(kindWords(), s->kind));
+    w.str(s->icon);
+    w.pairs(s->labelIcons);
+    w.u8(s->room ? 1 : 0);
+    if (const auto& r = s->room) {
+      w.rect(r->box);
+      w.u32(r->wall), w.u32(r->floor), w.u32(r->trim);
+      w.u32(indexIn(kRoomPatterns, r->pattern));
+      w.u32(indexIn(kRoomLights, r->light));
+      w.u8(r->floorY ? 1 : 0);
+      if (r->floorY) w.f64(*r->floorY);
+    }
+    w.u32(indexIn(placeWords(), s->place));
+    w.u32(indexIn(sizeWords(), s->size));
+    w.u8(s->tint ? 1 : 0);
+    if (s->tint) w.u32(*s->tint);
+    w.u32(static_cast<std::uint32_t>(s->labelTints.size()));
+    for (const auto& [label, tint] : s->labelTints) w.str(label), w.u32(tint);
+    w.u32(static_cast<std::uint32_t>(s->labelLocks.size()));
+    for (const LockSign& lock : s->labelLocks)
+      w.str(lock.label), w.str(lock.icon), w.u32(lock.tint);
+    w.u8(s->ghost ? 1 : 0);
+    w.optRect(s->clipArea);
+  }
+  // Their places in name order, so that they are read into the library's
+  // map one after another, each at its end.
+  for (const auto& [name, s] : lib.symbols_) w.u32(place.at(name));
+
+  return seal(w.bytes, key);
+}
+
+std::string LibraryPack::seal(std::string_view payload, std::uint64_t key) {
+  Writer out;
+  out.bytes.append(kMagic, sizeof kMagic);
+  out.u8(kPackVersion & 0xff), out.u8(kPackVersion >> 8);
+  out.u64(key);
+  out.u64(payload.size());
+  out.u64(hashOf(payload));
+  out.bytes += payload;
+  return out.bytes;
+}
+
+AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64_t> key) {
+  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    damaged("not a library pack");
+  Reader head(bytes.substr(sizeof kMagic, kHeaderSize - sizeof kMagic));
+  const unsigned version = head.u8() | (head.u8() << 8);
+  if (version != kPackVersion)
+    throw PackError("stale: a pack of version " + std::to_string(version) + ", not " +
+                    std::to_string(kPackVersion));
+  const std::uint64_t packKey = head.u64();
+  const std::uint64_t size = head.u64();
+  const std::uint64_t hash = head.u64();
+  const std::string_view payload = bytes.substr(kHeaderSize);
+  if (size != payload.size() || hash != hashOf(payload)) damaged("its bytes do not match its hash");
+  if (key && *key != packKey)
+    throw PackError("stale: the asset files have changed since it was made");
+
+  Reader r(payload);
+  AssetLibrary lib;
+  lib.stage_.width = r.i32(), lib.stage_.height = r.i32(), lib.stage_.fps = r.i32();
+  if (lib.stage_.width < 1 || lib.stage_.height < 1 || lib.stage_.fps < 1 ||
+      lib.stage_.fps > kMaxFps)
+    damaged("the stage's size or frame rate");
+  lib.stageFile_ = r.str(), lib.document_ = r.str(), lib.documentFile_ = r.str();
+  lib.sounds_.resize(r.count(4));
+  for (auto& s : lib.sounds_) s = r.str();
+  std::vector<std::string> files(r.count(4));
+  for (auto& f : files) f = r.str();
+
+  struct Size {
+    int depth = 1;
+    std::int64_t clips = 1;
+  };
+  const std::size_t n = r.count(32);
+  std::vector<std::string> names;
+  std::vector<Size> sizes;
+  std::vector<Symbol> symbols;
+  symbols.reserve(n);
+  names.reserve(n);
+  sizes.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Symbol s;
+    s.name = r.str();
+    s.file = r.word(files, "file");
+    s.frames = r.i32();
+    if (s.frames < 1) damaged("symbol '" + s.name + "' has no frames");
+    s.labels.resize(r.count(8));
+    for (auto& [label, frame] : s.labels) label = r.str(), frame = r.i32();
+    s.box = r.optRect();
+    if (r.flag()) s.text = r.str();
+    s.children.resize(r.count(41));
+    Size size;
+    for (Placement& p : s.children) {
+      p.name = r.str();
+      const std::uint32_t child = r.u32();
+      if (child >= i) damaged("symbol '" + s.name + "' holds a symbol placed after it");
+      p.symbol = names[child];
+      p.from = r.i32(), p.to = r.i32();
+      p.position.x = r.f64(), p.position.y = r.f64();
+      p.visible = r.flag();
+      size.depth = std::max(size.depth, sizes[child].depth + 1);
+      size.clips = std::min(size.clips + sizes[child].clips, kMaxClipsPerInstance + 1);
+    }
+    if (size.depth > kMaxNesting || size.clips > kMaxClipsPerInstance)
+      damaged("symbol '" + s.name + "' nests too deep or makes too many clips");
+    s.caption = r.str();
+    s.labelCaptions = r.pairs();
+    s.kind = r.word(kindWords(), "kind");
+    s.icon = r.str();
+    s.labelIcons = r.pairs();
+    if (r.flag()) {
+      Room room;
+      room.box = r.rect();
+      room.wall = colour(r.u32()), room.floor = colour(r.u32()), room.trim = colour(r.u32());
+      room.pattern = r.word(kRoomPatterns, "pattern");
+      room.light = r.word(kRoomLights, "light");
+      if (r.flag()) room.floorY = r.f64();
+      if (room.floorY && (*room.floorY < room.box.y || *room.floorY > room.box.y + room.box.h))
+        damaged("symbol '" + s.name + "': a floor outside its room");
+      s.room = std::move(room);
+    }
+    s.place = r.word(placeWords(), "place");
+    s.size = r.word(sizeWords(), "size");
+    if (r.flag()) s.tint = colour(r.u32());
+    s.labelTints.resize(r.count(8));
+    for (auto& [label, tint] : s.labelTints) label = r.str(), tint = colour(r.u32());
+    s.labelLocks.resize(r.count(12));
+    for (LockSign& lock : s.labelLocks)
+      lock.label = r.str(), lock.icon = r.str(), lock.tint = colour(r.u32());
+    s.ghost = r.flag();
+    s.clipArea = r.optRect();
+    names.push_back(s.name);
+    sizes.push_back(size);
+    symbols.push_back(std::move(s));
+  }
+  std::vector<bool> taken(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint32_t i = r.u32();
+    if (i >= n || taken[i]) damaged("the symbols' order");
+    taken[i] = true;
+    const std::size_t before = lib.symbols_.size();
+    lib.symbols_.emplace_hint(lib.symbols_.end(), names[i], std::move(symbols[i]));
+    if (lib.symbols_.size() == before) damaged("symbol '" + names[i] + "' given twice");
+  }
+  if (!r.done()) damaged("bytes after the last symbol");
+  try {
+    lib.checkSymbols(false);
+  } catch (const AssetError& e) {
+    damaged(e.what());
+  }
+  return lib;
+}
+
+AssetLibrary loadWithPack(const std::string& dir, const std::string& cacheFile,
+                          std::string& refused) {
+  refused.clear();
+  const std::vector<AssetFile> files = readAssetFiles(dir);
+  std::string why;
+  const auto pack = readWholeFile(cacheFile, kAnySize, why);
+  if (pack) {
+    try {
+      return LibraryPack::read(*pack, assetFilesKey(dir, files));
+    } catch (const PackError& e) {
+      why = e.what();
+    }
+  }
+  refused = "the asset library's pack " + cacheFile + " is not used (" + why +
+            "): the JSON files are loaded";
+  return AssetLibrary::loadFiles(files);
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The asset library's checked binary form: the library as the JSON loader
+// made and validated it, written at build time, read back without parsing
+// JSON. It is stamped with the key of the asset files it came from, so a
+// pack that no longer matches them is known as stale.
+//
+// Layout (little-endian): the 8 bytes "TLPACK" + version (u16); the key (u64);
+// the payload's size (u64) and hash (u64); the payload. A pack whose header,
+// size or hash does not match, or whose payload breaks a rule the loader
+// holds a library to (names, labels, spans, nesting and clip bounds, the
+// vocabularies), is refused whole (PackError): nothing of it is used.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets.h"
+
+namespace platform {
+
+// Raised whenever the binary form changes.
+inline constexpr std::uint16_t kPackVersion = 1;
+
+class PackError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The key of a set of asset files read from below `dir`: a hash of every
+// file's path below `dir` and of its bytes, in their order.
+std::uint64_t assetFilesKey(const std::string& dir, const std::vector<AssetFile>& files);
+
+struct LibraryPack {
+  // The binary form of the validated library `lib`, stamped with `key`.
+  static std::string write(const AssetLibrary& lib, std::uint64_t key);
+  // The library held in `bytes`. Throws PackError saying what is wrong:
+  // damaged (any fault of form or content), or, when `key` is given and the
+  // pack's is another, stale.
+  static AssetLibrary read(std::string_view bytes, std::optional<std::uint64_t> key = {});
+  // A pack of `payload` with a header that matches it (write() seals its
+  // payload so; tests and the fuzz target forge packs with it).
+  static std::string seal(std::string_view payload, std::uint64_t key);
+  static constexpr std::size_t kHeaderSize = 32;
+};
+
+// The library of the *.json files below `dir`, taken from the pack in
+// `cacheFile` when that pack is the one of those files. When the pack is
+// missing, damaged or stale the JSON files are loaded (with the loader's own
+// checks and errors) and `refused` says why the pack was not used; it is left
+// empty otherwise.
+AssetLibrary loadWithPack(const std::string& dir, const std::string& cacheFile,
+                          std::string& refused);
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/repaint.h"
+
+#include <algorithm>
+
+namespace platform::layout {
+
+namespace {
+
+Rect grown(const Rect& r, double by) {
+  return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+Rect joined(const Rect& a, const Rect& b) {
+  const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+bool meet(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool sameFrame(const Screen& a, const Screen& b) {
+  return a.stageW == b.stageW && a.stageH == b.stageH && a.view.width == b.view.width &&
+         a.view.height == b.view.height && a.kx == b.kx && a.ky == b.ky && a.layers == b.layers;
+}
+
+}  // namespace
+
+Rect reach(const Box& box) {
+  return grown(box.rect, kPaintReach + (box.paint == Paint::Glow ? box.blur : 0));
+}
+
+std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next) {
+  if (!sameFrame(shown, next)) return std::nullopt;
+  const auto& a = shown.boxes;
+  const auto& b = next.boxes;
+  std::size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < a.size() - head && tail < b.size() - head &&
+         a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+    ++tail;
+  std::vector<Rect> parts;
+  const auto add = [&](const Box& box) {
+    if (box.paint == Paint::Room || box.paint == Paint::Clip || box.paint == Paint::Unclip)
+      return false;
+    Rect part = reach(box);
+    // parts that overlap are painted as one
+    for (bool more = true; more;) {
+      more = false;
+      for (auto it = parts.begin(); it != parts.end(); ++it) {
+        if (meet(*it, part)) {
+          part = joined(part, *it);
+          parts.erase(it);
+          more = true;
+          break;
+        }
+      }
+    }
+    parts.push_back(part);
+    return true;
+  };
+  for (std::size_t i = head; i < a.size() - tail; ++i)
+    if (!add(a[i])) return std::nullopt;
+  for (std::size_t i = head; i < b.size() - tail; ++i)
+    if (!add(b[i])) return std::nullopt;
+  double area = 0;
+  for (const Rect& p : parts) area += p.w * p.h;
+  if (parts.size() > kMostParts || area > kMostRepainted * next.stageW * next.stageH)
+    return std::nullopt;
+  return parts;
+}
+
+}  // namespace platform::layout

@@ -1,0 +1,34 @@
+// What a backend that keeps the picture of the screen it shows paints again
+// to show the next one, decided from the two screens' boxes (layout.h): most
+// frames change nothing, a counter's tick or a switch changes a few boxes, a
+// screen change changes everything.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "platform/layout.h"
+
+namespace platform::layout {
+
+// How far past its rectangle a box's paint may reach, in stage units: edges
+// smoothed, a text's glyphs, a shape's shadow; a glow reaches its blur further.
+inline constexpr double kPaintReach = 8;
+// Past this share of the stage, or this many parts, the whole is painted.
+inline constexpr double kMostRepainted = 0.25;
+inline constexpr std::size_t kMostParts = 8;
+
+// The rectangle a box's paint may cover.
+Rect reach(const Box& box);
+
+// The parts of the stage (stage units) to paint again when `next` is shown
+// over the picture of `shown`: none when both paint the same; otherwise each
+// box that differs, as it was and as it is, by its reach (parts that overlap
+// joined). std::nullopt: paint the whole, for another stage, view or unit,
+// other layers, a changed room or clip, or parts too many or too large.
+// A backend paints a part by clipping to it and painting, in order, the
+// Clip and Unclip boxes of `next` and every other box whose reach meets it.
+std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next);
+
+}  // namespace platform::layout

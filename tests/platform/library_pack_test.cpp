@@ -1,0 +1,185 @@
+// The asset library's binary form: the same library as the JSON files give,
+// refused whole when damaged or stale, and never a library the loader would
+// refuse.
+#include "platform/library_pack.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One symbol using every field the format has, and a second file.
+constexpr const char* kEveryField = R"({
+  "stage": { "width": 640, "height": 480, "fps": 30 },
+  "document": "Main",
+  "sounds": ["click", "door"],
+  "symbols": {
+    "Main": {
+      "frames": 3, "labels": [["b", 2], ["a", 1]],
+      "box": [0, 0, 640, 480], "clip": [1, 2, 300, 200], "caption": "the hall",
+      "captions": [["b", "the hall, lit"]], "kind": "view",
+      "icon": "door", "icons": [["b", "old-key"]], "place": "wall", "size": "fixture",
+      "tint": "#2e7d32", "tints": [["b", "#aabbcc"]], "locks": [["a", "locked", "#c0a000"]],
+      "ghost": true,
+      "room": { "wall": "#112233", "floor": "#445566", "trim": "#778899",
+                "pattern": "bricks", "light": "lamp", "floor_y": 300 },
+      "children": [
+        { "name": "t", "symbol": { "text": "Score 0", "box": [0, 0, 80, 20] }, "x": 5.5, "y": -2 },
+        { "name": "late", "symbol": "Other", "from": 2, "to": 3, "visible": false }
+      ]
+    }
+  }
+})";
+constexpr const char* kOther = R"({"symbols": {"Other": {"frames": 2, "kind": "item"}}})";
+
+AssetLibrary everyField() {
+  AssetLibrary lib;
+  lib.addText(kEveryField, "a.json");
+  lib.addText(kOther, "b.json");
+  lib.validate();
+  return lib;
+}
+
+TEST(LibraryPack, GivesTheSameLibraryAsTheJsonFiles) {
+  const auto files = readAssetFiles(TL_ASSETS_DIR);
+  const AssetLibrary json = AssetLibrary::loadFiles(files);
+  const std::uint64_t key = assetFilesKey(TL_ASSETS_DIR, files);
+  EXPECT_EQ(LibraryPack::read(LibraryPack::write(json, key), key), json);
+  const AssetLibrary small = everyField();
+  EXPECT_EQ(LibraryPack::read(LibraryPack::write(small, 7)), small);
+}
+
+TEST(LibraryPack, KeyIsEveryFilesNameAndBytes) {
+  const std::vector<AssetFile> files = {{"/d/a.json", "{}"}, {"/d/sub/b.json", "{ }"}};
+  const std::uint64_t key = assetFilesKey("/d", files);
+  EXPECT_EQ(
+      assetFilesKey("/elsewhere", {{"/elsewhere/a.json", "{}"}, {"/elsewhere/sub/b.json", "{ }"}}),
+      key);
+  auto renamed = files, changed = files, gone = files;
+  renamed[1].path = "/d/sub/c.json";
+  changed[1].text = "{}";
+  gone.pop_back();
+  for (const auto& other : {renamed, changed, gone}) EXPECT_NE(assetFilesKey("/d", other), key);
+}
+
+TEST(LibraryPack, RefusesStaleAndDamagedPacksWhole) {
+  const std::string pack = LibraryPack::write(everyField(), 7);
+  const auto refusal = [](const std::string& bytes, std::optional<std::uint64_t> key) {
+    try {
+      LibraryPack::read(bytes, key);
+    } catch (const PackError& e) {
+      return std::string(e.what());
+    }
+    return std::string("accepted");
+  };
+  EXPECT_EQ(refusal(pack, 8), "stale: the asset files have changed since it was made");
+  std::string otherVersion = pack;
+  otherVersion[6] = static_cast<char>(otherVersion[6] + 1);
+  EXPECT_EQ(refusal(otherVersion, 7).rfind("stale: a pack of version", 0), 0u);
+  EXPECT_EQ(refusal("", {}), "damaged: not a library pack");
+  EXPECT_EQ(refusal("{\"symbols\": {}}", {}), "damaged: not a library pack");
+  for (const std::size_t at : {std::size_t{40}, pack.size() / 2, pack.size() - 1}) {
+    std::string flipped = pack;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x10);
+    EXPECT_EQ(refusal(flipped, 7), "damaged: its bytes do not match its hash") << at;
+  }
+  EXPECT_EQ(refusal(pack.substr(0, pack.size() - 3), 7),
+            "damaged: its bytes do not match its hash");
+}
+
+// Packs forged past the hash (as an attacker or the fuzzer can): every cut
+// and many changed bytes of a real payload are refused as damaged or read as
+// a library the loader's own checks accept.
+TEST(LibraryPack, ForgedPayloadIsRefusedOrValid) {
+  const std::string payload = LibraryPack::write(everyField(), 0).substr(LibraryPack::kHeaderSize);
+  const auto readOrRefuse = [](const std::string& p) {
+    try {
+      LibraryPack::read(LibraryPack::seal(p, 0)).validate();
+    } catch (const PackError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("damaged: ", 0), 0u) << e.what();
+    }
+  };
+  for (std::size_t n = 0; n < payload.size(); ++n) readOrRefuse(payload.substr(0, n));
+  std::mt19937 random(28);
+  for (int i = 0; i < 4000; ++i) {
+    std::string p = payload;
+    for (int k = 0; k < 1 + i % 3; ++k)
+      p[random() % p.size()] = static_cast<char>(random() % 3 == 0 ? 0xff : random() % 8);
+    readOrRefuse(p);
+  }
+}
+
+class LoadWithPack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tl-pack-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "lib" / "sub");
+    put("lib/a.json", kEveryField);
+    put("lib/sub/b.json", kOther);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void put(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  std::string lib() const { return (dir_ / "lib").string(); }
+  std::string pack() const { return (dir_ / "lib.pack").string(); }
+  void makePack() {
+    const auto files = readAssetFiles(lib());
+    put("lib.pack",
+        LibraryPack::write(AssetLibrary::loadFiles(files), assetFilesKey(lib(), files)));
+  }
+  fs::path dir_;
+};
+
+TEST_F(LoadWithPack, UsesAFreshPackAndFallsBackToTheJsonOtherwise) {
+  std::string refused;
+  const AssetLibrary json = loadWithPack(lib(), pack(), refused);
+  EXPECT_NE(refused.find("lib.pack is not used (cannot be read"), std::string::npos) << refused;
+  makePack();
+  EXPECT_EQ(loadWithPack(lib(), pack(), refused), json);
+  EXPECT_EQ(refused, "");
+
+  // A changed file makes the pack stale: the new JSON is loaded.
+  put("lib/sub/b.json", R"({"symbols": {"Other": {"frames": 3}}})");
+  const AssetLibrary changed = loadWithPack(lib(), pack(), refused);
+  EXPECT_EQ(changed.require("Other").frames, 3);
+  EXPECT_NE(refused.find("(stale: the asset files have changed"), std::string::npos) << refused;
+
+  makePack();
+  std::string bytes;
+  {
+    std::ifstream in(pack(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  bytes.back() = static_cast<char>(bytes.back() ^ 1);
+  put("lib.pack", bytes);
+  EXPECT_EQ(loadWithPack(lib(), pack(), refused), changed);
+  EXPECT_NE(refused.find("(damaged: its bytes do not match its hash)"), std::string::npos)
+      << refused;
+}
+
+TEST_F(LoadWithPack, BrokenJsonBesideAnOldPackGivesTheLoadersError) {
+  makePack();
+  put("lib/sub/b.json", R"({"symbols": {"Other": {"frames": 0}}})");
+  std::string refused;
+  try {
+    loadWithPack(lib(), pack(), refused);
+    FAIL() << "a broken file was loaded";
+  } catch (const AssetError& e) {
+    EXPECT_NE(
+        std::string(e.what()).find("b.json: symbol 'Other': field 'frames' must be at least 1"),
+        std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,92 @@
+// What a backend paints again between two screens (platform/repaint.h): a
+// countdown's tick a few small parts, a screen change the whole, nothing for
+// the same screen.
+#include "platform/repaint.h"
+
+#include <gtest/gtest.h>
+
+#include "levels/level1/level1.h"
+#include "platform/render.h"
+#include "tests/support/game_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using platform::Rect;
+namespace layout = platform::layout;
+
+class Repaint : public LevelPlay<Level1> {
+ protected:
+  Repaint() : LevelPlay(1, gameLibrary()) {}
+  layout::Screen screen() {
+    const auto& st = gameLibrary().stage();
+    return layout::layOut(platform::render::drawStage(rt()), st.width, st.height, {844, 390});
+  }
+  static double share(const std::vector<Rect>& parts) {
+    double area = 0;
+    for (const Rect& p : parts) area += p.w * p.h;
+    return area / (1280.0 * 720.0);
+  }
+};
+
+TEST_F(Repaint, ATickPaintsItsCountersAndAScreenChangeTheWhole) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2",
+        "tap level.play_btn", "step 2", "wait 1500"});
+  const layout::Screen before = screen();
+  const auto same = layout::repaint(before, screen());
+  ASSERT_TRUE(same);
+  EXPECT_TRUE(same->empty());
+
+  cmd("wait 1000");  // the countdown and the score tick
+  const layout::Screen ticked = screen();
+  const auto tick = layout::repaint(before, ticked);
+  ASSERT_TRUE(tick) << "a tick paints the whole screen";
+  EXPECT_FALSE(tick->empty());
+  EXPECT_LE(tick->size(), 4u);
+  EXPECT_LT(share(*tick), 0.05);
+
+  cmds({"tap level.RightBtn", "step 2"});
+  EXPECT_FALSE(layout::repaint(ticked, screen())) << "a new scene painted in parts";
+  layout::Screen wider = ticked;
+  wider.view = {1280, 720};
+  EXPECT_FALSE(layout::repaint(ticked, wider));
+}
+
+TEST(RepaintParts, EachChangedBoxAsItWasAndAsItIsByItsReach) {
+  layout::Screen a;
+  a.stageW = 1280, a.stageH = 720;
+  layout::Box text;
+  text.paint = layout::Paint::Text;
+  text.rect = {100, 100, 40, 20};
+  layout::Box glow;
+  glow.paint = layout::Paint::Glow;
+  glow.rect = {500, 300, 50, 50};
+  glow.blur = 12;
+  a.boxes = {text, glow};
+  layout::Screen b = a;
+  b.boxes[0].rect.x = 104;  // overlaps where it was: one part
+  b.boxes[1].alpha = 0.5;
+  const auto parts = layout::repaint(a, b);
+  ASSERT_TRUE(parts);
+  ASSERT_EQ(parts->size(), 2u);
+  const double r = layout::kPaintReach;
+  EXPECT_EQ((*parts)[0], (Rect{100 - r, 100 - r, 44 + 2 * r, 20 + 2 * r}));
+  EXPECT_EQ((*parts)[1], (Rect{500 - r - 12, 300 - r - 12, 50 + 2 * (r + 12), 50 + 2 * (r + 12)}));
+
+  layout::Screen grown = a;
+  grown.boxes.push_back(text);  // a box added at the end
+  const auto added = layout::repaint(a, grown);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->size(), 1u);
+
+  layout::Screen room = a;
+  room.boxes.insert(room.boxes.begin(), layout::Box{});
+  room.boxes.front().paint = layout::Paint::Room;
+  EXPECT_FALSE(layout::repaint(a, room));
+  layout::Screen big = a;
+  big.boxes[1].rect = {0, 0, 1280, 400};
+  EXPECT_FALSE(layout::repaint(a, big));
+}
+
+}  // namespace
+}  // namespace game::testing
