@@ -589,12 +589,20 @@ const tests = {
           heading: document.querySelector('h1').textContent,
           scenes: [...document.querySelectorAll('h2')].map((h) => h.textContent),
           steps: document.querySelectorAll('ol li').length,
+          // The steps are numbered through the page, list after list.
+          numbered: [...document.querySelectorAll('ol')].every((ol, i, all) =>
+            ol.start === 1 + all.slice(0, i).reduce((n, o) => n + o.children.length, 0)),
+          taps: [...document.querySelectorAll('li')].some((li) => /level\.|^>/.test(li.textContent)),
           wide: document.documentElement.scrollWidth > window.innerWidth,
           font: parseFloat(getComputedStyle(document.querySelector('li')).fontSize),
         }));
         check(seen.heading.startsWith('Level ' + level + ':'), address + ': heading ' + seen.heading);
-        check(seen.scenes.length === 5 && seen.scenes.every((s, i) => s.startsWith('Scene ' + (i + 1))),
+        // Sections by scene in the order of play: every scene, each as often as it is visited.
+        check(seen.scenes.every((s) => /^Scene [1-5]: /.test(s)) &&
+                  new Set(seen.scenes.map((s) => s.slice(0, 7))).size === 5,
               address + ': scenes ' + JSON.stringify(seen.scenes));
+        check(seen.numbered, address + ': steps not numbered through the page');
+        check(!seen.taps, address + ': a step shows the taps it stands for');
         check(seen.steps >= 5, address + ': ' + seen.steps + ' steps');
         check(!seen.wide, address + ': wider than a phone');
         check(seen.font >= 16, address + ': text of ' + seen.font + ' px');
