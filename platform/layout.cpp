@@ -253,9 +253,10 @@ class Layouter {
       f.lines.resize(room);
       std::string& last = f.lines.back();
       while (last.size() > 1 && width(last + "\u2026", size, bold) > w) {
-        last.pop_back();
+        // One whole character off: its continuation bytes, then its first.
         while (!last.empty() && (static_cast<unsigned char>(last.back()) & 0xc0) == 0x80)
           last.pop_back();
+        if (!last.empty()) last.pop_back();
       }
       last += "\u2026";
       f.cut = true;
