@@ -25,7 +25,7 @@ struct Case {
   const char* until;  // its commands up to the first holding this (all: "")
   const char* shows;
   const char* notShown;
-  const char* then = "";  // a command typed after those
+  const char* then = "";  // commands after those, split by ";"
 };
 
 class NamesFollowLooks : public ::testing::Test {
@@ -64,7 +64,11 @@ class NamesFollowLooks : public ::testing::Test {
       if ((found = here)) break;
     }
     EXPECT_TRUE(found) << "no step \"" << c.step << "\"";
-    if (*c.then) lines.push_back(c.then);
+    for (std::string then = c.then; !then.empty();) {
+      const auto semi = then.find(';');
+      lines.push_back(then.substr(0, semi));
+      then = semi == std::string::npos ? "" : then.substr(semi + 1);
+    }
     const std::string last = lines.back();
     lines.pop_back();
     for (const auto& line : lines) term_->command(line);
