@@ -142,7 +142,8 @@ TEST_F(NamesFollowLooks, OneInventoryOrder) {
   EXPECT_EQ(carried(term_->type("i")), listed);
   // The order the game keeps them in.
   std::size_t at = 0;
-  for (const auto& n : term_->dump()["level"]["GAME_Arr"]) {
+  const auto dump = term_->dump();
+  for (const auto& n : dump["level"]["GAME_Arr"]) {
     std::string why;
     const auto slot = term_->resolve("level.PAN_MC.CONT_MC.md" + std::to_string(n.get<int>()), why);
     ASSERT_NE(slot, nullptr) << why;
