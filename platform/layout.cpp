@@ -963,6 +963,12 @@ class Layouter {
       }
     }
     Rect picR = squareIn(iconBox);
+    if (c.place == "floor" && !c.ghost) {
+      // it stands on the floor: a shadow at its foot, under its picture
+      const double h = std::max(4.0, picR.h * 0.1);
+      push(Paint::Badge, {picR.x + picR.w * 0.08, picR.y + picR.h - h * 0.6, picR.w * 0.84, h})
+          .look = "shadow";
+    }
     if (toggle) {
       // a switch as a toggle: a slot twice as high as wide
       const double h = std::min(iconBox.h / out_.ky, iconBox.w / out_.kx * 1.6), w = h * 0.5;
