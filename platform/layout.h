@@ -26,7 +26,8 @@
 //            in `tint` when it has one; a `ghost` (a missing part, where it
 //            goes) faint in a dashed frame
 //   Badge    a round badge filling `rect` (shaped round) in the look of
-//            `look` ("badge", "badge-on", "disc": under a thing's lock)
+//            `look` ("badge", "badge-on", "disc": under a thing's lock,
+//            "shadow": a flat one at the foot of a thing on the floor)
 //   State    a round state badge: `what` "up", "down" or "open"
 //   Toggle   a switch as a toggle filling `rect`, its knob up when `on`
 //   Chevron  an arrow head in `rect`, pointing down (`dir` 1) or up (-1)
@@ -165,6 +166,11 @@ struct Screen {
 // stageW x stageH shown in `view` (an empty view: the stage's own size).
 Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, double stageH,
               View view);
+
+// A caption's short form, shown where the whole one finds no place: without
+// its article, up to its first comma, colon or dash ("a small notebook -
+// read it": "small notebook").
+std::string shortLabel(const std::string& caption);
 
 // The width of `text` at `size` true units, in stage units across.
 double textWidth(const Screen& screen, const std::string& text, double size, bool bold);
