@@ -732,6 +732,7 @@ class Layouter {
           if (!clearOfLayer(frame)) continue;
           Box& b = push(Paint::Window, frame);
           b.trim = c.trim;
+          b.look = "window";
           spots_.push_back({frame, at_, true, false});
           return;
         }
@@ -753,6 +754,7 @@ class Layouter {
       if (!clearOfLayer(shade) || !clearOfLayer(cord)) continue;
       Box& b = push(Paint::Lamp, shade);
       b.trim = c.trim;
+      b.look = "lamp";
       b.cordTop = r.y;
       spots_.push_back({shade, at_, true, false});
       spots_.push_back({cord, at_, true, false});
@@ -771,16 +773,17 @@ class Layouter {
     const double d = std::max(size * 1.25, width(c.number, size, true) / out_.kx + 8);
     const double bw = d * out_.kx, bh = d * out_.ky;
     const Rect r{in.x + 2, in.y + 2, bw, bh};
+    const std::string look = c.on ? "badge-on" : "badge";
     Box& b = push(Paint::Badge, r);
     b.on = c.on;
-    b.look = c.on ? "badge-on" : "badge";
+    b.look = look;
     Fit f;
     f.size = size;
     f.bold = true;
     f.lines = {c.number};
     f.width = width(c.number, size, true);
     f.height = lineH(size);
-    lines(f, r.x + r.w / 2, r.y + r.h / 2, b.look, Role::Number);
+    lines(f, r.x + r.w / 2, r.y + r.h / 2, look, Role::Number);
   }
 
   void stateBadge(const Rect& in, const std::string& what) {
@@ -958,6 +961,12 @@ class Layouter {
       }
     }
     Rect picR = squareIn(iconBox);
+    if (c.place == "floor" && !c.ghost) {
+      // it stands on the floor: a shadow at its foot, under its picture
+      const double h = std::max(4.0, picR.h * 0.1);
+      push(Paint::Badge, {picR.x + picR.w * 0.08, picR.y + picR.h - h * 0.6, picR.w * 0.84, h})
+          .look = "shadow";
+    }
     if (toggle) {
       // a switch as a toggle: a slot twice as high as wide
       const double h = std::min(iconBox.h / out_.ky, iconBox.w / out_.kx * 1.6), w = h * 0.5;

@@ -26,7 +26,8 @@
 //            in `tint` when it has one; a `ghost` (a missing part, where it
 //            goes) faint in a dashed frame
 //   Badge    a round badge filling `rect` (shaped round) in the look of
-//            `look` ("badge", "badge-on", "disc": under a thing's lock)
+//            `look` ("badge", "badge-on", "disc": under a thing's lock,
+//            "shadow": a flat one at the foot of a thing on the floor)
 //   State    a round state badge: `what` "up", "down" or "open"
 //   Toggle   a switch as a toggle filling `rect`, its knob up when `on`
 //   Chevron  an arrow head in `rect`, pointing down (`dir` 1) or up (-1)

@@ -110,6 +110,9 @@ struct Lent {
   std::string kind;
   std::string caption;
   std::string icon;
+  // Where the thing stands and its size class: the lender's, else those lent
+  // to the lender (a hotspot's state clip stands where the hotspot does).
+  std::string place, size;
   bool room = false;  // the lender is drawn as a room: its plain pictures give nothing
 };
 
@@ -148,9 +151,14 @@ class Walker {
           cmd.caption = lent.caption;
           cmd.icon = lent.icon;
           pictureOf(*lent.from, cmd);
+          cmd.place = lent.place;
+          cmd.size = lent.size;
           stateOf(*lent.from, cmd);
         } else {
           stateOf(clip, cmd);
+          // a look of its own (a hotspot's state picture) stands where its lender does
+          if (cmd.place.empty()) cmd.place = lent.place;
+          if (cmd.size.empty()) cmd.size = lent.size;
         }
       }
     }
@@ -168,6 +176,8 @@ class Walker {
         own.from = &clip;
         own.kind = clip.kind().empty() ? lent.kind : clip.kind();
         own.icon = clip.icon();
+        own.place = s.place.empty() ? lent.place : s.place;
+        own.size = s.size.empty() ? lent.size : s.size;
         if (std::none_of(clip.children().begin(), clip.children().end(), speaksForParent))
           label(clip, origin, region, own);
       }
@@ -208,6 +218,8 @@ class Walker {
     cmd.caption = own.caption;
     cmd.icon = own.icon;
     pictureOf(*own.from, cmd);
+    cmd.place = own.place;
+    cmd.size = own.size;
   }
 
   void room(const Clip& clip, Point origin, const Rect& region) {

@@ -63,7 +63,9 @@
 // is in its room and its size class (`place`, `size`: Symbol's kPlaces and
 // kSizes, "" when not given) and the colour a single-colour icon is painted
 // in (`tint`), the lock shown on it (`lock`, `lockTint`) and whether it is a
-// ghost outline of a missing part (`ghost`), lent like the icon.
+// ghost outline of a missing part (`ghost`), lent like the icon; a lender
+// that gives no place or size passes on those lent to it (a hotspot's state
+// clip stands where the hotspot does).
 //
 // State shown by frames (Shape::mark, Shape::on), by kind:
 //   "wheel"           mark = the face it shows (its frame number), unless a

@@ -1,7 +1,9 @@
 #include "runtime/icon_check.h"
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/files.h"
 
@@ -91,6 +93,47 @@ void unplacedThings(const AssetLibrary& lib, const std::set<std::string>& target
   }
 }
 
+// The picture a thing shows at `label`: its icon, tint and lock.
+std::string pictureAt(const Symbol& s, const std::string& label) {
+  std::string icon = s.icon;
+  for (const auto& [l, name] : s.labelIcons)
+    if (l == label) icon = name;
+  std::optional<unsigned> tint = s.tint;
+  for (const auto& [l, colour] : s.labelTints)
+    if (l == label) tint = colour;
+  std::string lock;
+  for (const auto& sign : s.labelLocks)
+    if (sign.label == label) lock = sign.icon + " " + std::to_string(sign.tint);
+  return icon + " " + (tint ? std::to_string(*tint) : "-") + " " + lock;
+}
+
+// One line per thing whose looks (labels with different captions) share
+// one picture: neither its icon, nor its tint, nor its lock tells them
+// apart. Things whose state the renderer marks from their frames (switches,
+// lamps, wheels, doors, inventory slots) and rooms are left out.
+void samePictures(const AssetLibrary& lib, std::vector<std::string>& missing) {
+  static const std::set<std::string> kMarked = {"switch", "lamp", "wheel", "door", "item", "note"};
+  for (const auto& [name, s] : lib.symbols()) {
+    if (s.room || s.labelCaptions.empty() || kMarked.count(s.kind)) continue;
+    if (s.icon.empty() && s.labelIcons.empty()) continue;
+    std::map<std::string, std::string> captionOf;  // picture -> the first caption showing it
+    std::map<std::string, std::string> labelOf;
+    for (const auto& [label, frame] : s.labels) {
+      std::string caption = s.caption;
+      for (const auto& [l, text] : s.labelCaptions)
+        if (l == label) caption = text;
+      const std::string picture = pictureAt(s, label);
+      auto [it, fresh] = captionOf.emplace(picture, caption);
+      if (fresh) {
+        labelOf[picture] = label;
+      } else if (it->second != caption) {
+        missing.push_back(where(s) + "the looks '" + labelOf[picture] + "' (\"" + it->second +
+                          "\") and '" + label + "' (\"" + caption + "\") share one picture");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::set<std::string> loadIconSet(const std::string& path, const std::string& prefix) {
@@ -144,6 +187,7 @@ std::vector<std::string> unpicturedArt(const AssetLibrary& lib,
                         "' has no icon");
   }
   unplacedThings(lib, targets, missing);
+  samePictures(lib, missing);
   return missing;
 }
 

@@ -2,8 +2,9 @@
 // and handles (an item, note, hotspot, item-use target, lock part, door,
 // arrow or button, and any other captioned picture) names an icon of the
 // icon sets, every icon named is in a set, every scene and close-up view
-// is drawn as a room, and every thing in a scene or view says where it
-// stands and its size class.
+// is drawn as a room, every thing in a scene or view says where it stands
+// and its size class, and a thing whose looks read differently shows a
+// different picture for each (icon, tint or lock).
 #pragma once
 
 #include <set>
@@ -24,7 +25,8 @@ std::set<std::string> loadIconSet(const std::string& path, const std::string& pr
 // ("L<n>_Clip<s>") or view without a room, and thing in a scene or view
 // (a hotspot, door, item, note, item-use target or lock part, a puzzle
 // button included, at any depth of the scene or view but not inside another
-// view) without a place or a size, in the whole library, each naming the file and the symbol; empty
+// view) without a place or a size, and pair of looks of one thing that read
+// differently but share one picture, in the whole library, each naming the file and the symbol; empty
 // when nothing is missing.
 std::vector<std::string> unpicturedArt(const platform::AssetLibrary& lib,
                                        const std::set<std::string>& iconSet);

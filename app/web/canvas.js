@@ -52,6 +52,7 @@
     badge: { fill: "#3d3320", alpha: 1, line: "#ffffff", ink: "#ffffff" },
     "badge-on": { fill: "#ffb300", alpha: 1, line: "#ffffff", ink: "#1d1405" },
     disc: { fill: "#ffffff", alpha: 0.92, line: null, ink: "#1a1a1a" },
+    shadow: { fill: "#000000", alpha: 0.28, line: null, ink: "#000000" },
     room: { fill: "#34444f", alpha: 1, line: null, ink: "#1a1a1a" },
     "": { fill: "#8d9aa6", alpha: 0.3, line: "#c3ccd4", ink: "#f2f5f7" },
   };

@@ -34,6 +34,7 @@
 #include "platform/assets.h"
 #include "platform/files.h"
 #include "platform/library_pack.h"
+#include "platform/render.h"
 #include "platform/repaint.h"
 #include "platform/runtime.h"
 #include "shell/main_class.h"
@@ -277,6 +278,14 @@ EMSCRIPTEN_KEEPALIVE const char* tl_test_centre(const char* path) {
   const auto c = gGame->runtime->centreOf(clip);
   if (!c) return out(json{{"error", std::string(path) + " has no hit area"}}.dump());
   return out(json{{"x", c->x}, {"y", c->y}}.dump());
+}
+
+// Test hook: the renderer's draw commands of the stage as it stands (what
+// each thing is, its caption and kind, before the layout places it), as the
+// JSON array of platform/render.h.
+EMSCRIPTEN_KEEPALIVE const char* tl_test_draw() {
+  if (!gGame) return out("[]");
+  return out(platform::render::toJson(platform::render::drawStage(*gGame->runtime)));
 }
 
 }  // extern "C"

@@ -484,6 +484,7 @@
       view: call('tl_view', null, ['number', 'number']),
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
+      draw: call('tl_test_draw', 'string', []),
     };
     stageW = Module._tl_stage_width();
     stageH = Module._tl_stage_height();
@@ -508,6 +509,8 @@
         return { x: r.left + c.x * r.width / stageW, y: r.top + c.y * r.height / stageH };
       },
       stage: () => ({ width: stageW, height: stageH }),
+      // The renderer's draw commands now (platform/render.h's JSON).
+      draw: () => JSON.parse(api.draw()),
       tabMark: () => tabMark,
       // The frames drawn since the last call: when each started, how long
       // its step and painting took (ms), the share of the canvas it painted

@@ -3,16 +3,20 @@
 // against the page in build/web/site served by scripts/serve.py.
 //
 //   node tests/browser/run.mjs [--only NAME] [--shots DIR]
+//   node tests/browser/run.mjs --unlabelled DIR [--per-level N]
 //
 // Screenshots go to build/web/browser-shots (or --shots DIR) for a person to
 // look at; the tests themselves read the canvas's pixels and the texts drawn
-// on it. Exit status 0 when every test passes.
+// on it. Exit status 0 when every test passes. With --unlabelled no test
+// runs: the screens of the four levels are written to DIR with every word
+// covered, for readers to name what they see (tests/browser/unlabelled.mjs).
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
 
 import { ROOT, SITE, browserArgs, findChromium, siteFile, startServer } from './common.mjs';
 import { drawingTests, serveIconsIfMissing } from './drawing.mjs';
+import { unlabelledShots } from './unlabelled.mjs';
 const argv = process.argv.slice(2);
 const option = (name) => {
   const i = argv.indexOf(name);
@@ -585,12 +589,20 @@ const tests = {
           heading: document.querySelector('h1').textContent,
           scenes: [...document.querySelectorAll('h2')].map((h) => h.textContent),
           steps: document.querySelectorAll('ol li').length,
+          // The steps are numbered through the page, list after list.
+          numbered: [...document.querySelectorAll('ol')].every((ol, i, all) =>
+            ol.start === 1 + all.slice(0, i).reduce((n, o) => n + o.children.length, 0)),
+          taps: [...document.querySelectorAll('li')].some((li) => /level\.|^>/.test(li.textContent)),
           wide: document.documentElement.scrollWidth > window.innerWidth,
           font: parseFloat(getComputedStyle(document.querySelector('li')).fontSize),
         }));
         check(seen.heading.startsWith('Level ' + level + ':'), address + ': heading ' + seen.heading);
-        check(seen.scenes.length === 5 && seen.scenes.every((s, i) => s.startsWith('Scene ' + (i + 1))),
+        // Sections by scene in the order of play: every scene, each as often as it is visited.
+        check(seen.scenes.every((s) => /^Scene [1-5]: /.test(s)) &&
+                  new Set(seen.scenes.map((s) => s.slice(0, 7))).size === 5,
               address + ': scenes ' + JSON.stringify(seen.scenes));
+        check(seen.numbered, address + ': steps not numbered through the page');
+        check(!seen.taps, address + ': a step shows the taps it stands for');
         check(seen.steps >= 5, address + ': ' + seen.steps + ' steps');
         check(!seen.wide, address + ': wider than a phone');
         check(seen.font >= 16, address + ': text of ' + seen.font + ' px');
@@ -1128,8 +1140,15 @@ const { server, url } = await startServer();
 const browser = await chromium.launch({ executablePath: findChromium(), headless: true,
                                         args: browserArgs() });
 let failed = 0;
+const UNLABELLED = option('--unlabelled');
 try {
-  for (const [name, test] of Object.entries(tests)) {
+  if (UNLABELLED) {
+    const n = await unlabelledShots({ browser, base: url, GamePage, winScript, playTo, FPS,
+                                      outDir: path.resolve(UNLABELLED),
+                                      perLevel: Number(option('--per-level') || 15) });
+    console.log(n + ' label-free screenshots and captions.json in ' + path.resolve(UNLABELLED));
+  }
+  for (const [name, test] of Object.entries(UNLABELLED ? {} : tests)) {
     if (ONLY && !name.includes(ONLY)) continue;
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 },
                                                hasTouch: true, isMobile: false,

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -147,6 +147,18 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
           (o.paint == Paint::Plate || o.paint == Paint::Text || o.paint == Paint::Picture))
         out.push_back(where(o) + " lies over " + where(keep));
     }
+  }
+  // the room's window and lamp (and its cord) where nothing else of the room lies
+  for (const Box& b : s.boxes) {
+    if (b.paint != Paint::Window && b.paint != Paint::Lamp) continue;
+    std::vector<Rect> parts{b.rect};
+    if (b.paint == Paint::Lamp)
+      parts.push_back({b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y - b.cordTop});
+    for (const Box& o : s.boxes)
+      if (o.layer == b.layer && o.of != b.of && o.paint != Paint::Clip && o.paint != Paint::Unclip)
+        for (const Rect& part : parts)
+          if (overlaps(part, o.rect))
+            out.push_back("the room's " + b.look + " lies under " + where(o));
   }
   // labels by their things (a thing in a clipped strip, an inventory slot,
   // by the strip: its name goes over or under it when nothing beside the

@@ -314,6 +314,11 @@ constexpr const char* kRooms = R"({
             "tint": "#00ff00", "tints": [["open", "#0000ff"]],
             "locks": [["shut", "padlock", "#ff0000"]],
             "children": [{ "name": "look", "x": 20, "y": 20, "symbol": "Art" }] } },
+          { "name": "clock", "symbol": { "kind": "hotspot", "caption": "a clock", "place": "wall",
+            "size": "fixture", "children": [{ "name": "state", "symbol": { "caption": "a clock, stopped",
+              "icon": "clock", "children": [{ "name": "look", "symbol": "Art" }] } },
+              { "name": "face", "symbol": { "caption": "a clock face", "icon": "clock",
+                "box": [0, 0, 10, 10] } }] } },
           { "name": "keypad", "symbol": { "caption": "a keypad", "icon": "keypad", "children": [
             { "name": "k1", "x": 300, "symbol": { "kind": "button", "caption": "a key", "icon": "key",
               "box": [0, 0, 20, 20] } },
@@ -366,6 +371,15 @@ TEST_F(Parts, ARoomStandsForItsClipsPictureAndIconsComeWithTheirCaptions) {
   EXPECT_EQ(look()->lockTint, 0xff0000u);
   spot->gotoAndStop("open");
   EXPECT_EQ(look()->lock, "") << "no lock on a label without one";
+  const auto clock =
+      commandOf(drawStage(rt), *scene->find("clock")->child("state")->child("look"), Op::Shape);
+  ASSERT_TRUE(clock);
+  EXPECT_EQ(clock->caption, "a clock, stopped");
+  EXPECT_EQ(clock->place, "wall") << "a state clip stands where its hotspot does";
+  EXPECT_EQ(clock->size, "fixture");
+  const auto face = commandOf(drawStage(rt), *scene->find("clock")->child("face"), Op::Shape);
+  ASSERT_TRUE(face);
+  EXPECT_EQ(face->place, "wall") << "so does a captioned look of its own";
   EXPECT_EQ(look()->icon, "cupboard-open");
   EXPECT_EQ(look()->tint, 0x0000ffu);
   list = drawStage(rt);

@@ -109,6 +109,33 @@ TEST(ArtIcons, AThingInARoomWithoutAPlaceOrASizeIsNamed) {
   EXPECT_EQ(missing.size(), expected.size());
 }
 
+// A thing whose looks read differently must look different: by its icon,
+// its tint or its lock. Looks that read the same may share a picture, and
+// what the renderer marks from its frames (a switch) is left out.
+TEST(ArtIcons, LooksThatShareOnePictureAreNamed) {
+  platform::AssetLibrary lib;
+  lib.addText(R"({"symbols": {
+    "Same": {"frames": 3, "labels": [["a1", 1], ["a2", 2], ["a3", 3]], "box": [0, 0, 9, 9],
+             "kind": "hotspot", "icon": "c", "caption": "a chest",
+             "captions": [["a3", "the chest, open"]]},
+    "ByIcon": {"frames": 2, "labels": [["a1", 1], ["a2", 2]], "box": [0, 0, 9, 9], "kind": "hotspot",
+               "icon": "c", "icons": [["a2", "o"]], "caption": "a chest", "captions": [["a2", "open"]]},
+    "ByTint": {"frames": 2, "labels": [["a1", 1], ["a2", 2]], "box": [0, 0, 9, 9], "kind": "hotspot",
+               "icon": "c", "tints": [["a2", "#ffcc00"]], "caption": "a lamp", "captions": [["a2", "lit"]]},
+    "ByLock": {"frames": 2, "labels": [["a1", 1], ["a2", 2]], "box": [0, 0, 9, 9], "kind": "hotspot",
+               "icon": "c", "locks": [["a1", "c", "#000000"]], "caption": "a box", "captions": [["a2", "open"]]},
+    "Marked": {"frames": 2, "labels": [["a1", 1], ["a2", 2]], "box": [0, 0, 9, 9], "kind": "switch",
+               "icon": "c", "caption": "a switch", "captions": [["a2", "up"]]}}})",
+              "looks.json");
+  lib.validate();
+  const std::vector<std::string> missing = unpicturedArt(lib, {"c", "o"});
+  ASSERT_EQ(missing.size(), 1u) << ::testing::PrintToString(missing);
+  EXPECT_EQ(
+      missing[0],
+      "looks.json: symbol 'Same': the looks 'a1' (\"a chest\") and 'a3' (\"the chest, open\") "
+      "share one picture");
+}
+
 TEST(ArtIcons, AnUnreadableIconSetIsAnError) {
   EXPECT_THROW(loadIconSet(std::string(TL_TEST_ASSETS_DIR) + "/no-such-set.json"),
                platform::AssetError);

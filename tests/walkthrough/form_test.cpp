@@ -114,5 +114,24 @@ TEST(Walkthrough, ABrokenLineIsNamed) {
   EXPECT_EQ(w.playersText, "Level 9: x\n## Scene 1: The hall\n1. Go.\n3. Skip.\n");
 }
 
+// A file saved with Windows line ends reads as the same walkthrough; a
+// step number said twice, and numbers too long for a step or a pause, are
+// named as broken lines (never thrown); the title is the first free line.
+TEST(Walkthrough, LineEndsRepeatedStepsAndLongNumbersAreRead) {
+  std::istringstream in(
+      "Level 9: x\r\nA line under the title.\r\n## Scene 1: The hall\r\n1. Go.\r\n> tap a\r\n"
+      "1. Again.\r\n123456789012. Far.\r\n> pause 12345678901234567890\r\n");
+  const driver::Walkthrough w = driver::parseWalkthrough(in);
+  EXPECT_EQ(w.title, "Level 9: x");
+  ASSERT_EQ(w.steps.size(), 2u);
+  EXPECT_EQ(w.steps[0].text, "Go.");
+  EXPECT_EQ(w.steps[0].section, "Scene 1: The hall");
+  EXPECT_EQ(w.steps[0].commands, std::vector<std::string>{"tap a"});
+  ASSERT_EQ(w.errors.size(), 2u);
+  EXPECT_EQ(w.errors[0], "line 6: step 2 expected: 1. Again.");
+  EXPECT_EQ(w.errors[1], "line 8: no command of a step: > pause 12345678901234567890");
+  EXPECT_EQ(w.playersText.find('\r'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace game::testing

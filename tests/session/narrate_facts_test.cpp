@@ -1,0 +1,79 @@
+// The narrator's account from facts alone, at the edges of its rules: what a
+// player reads after a tap that turns a note's page, moves a close-up on to
+// a step with new things, or takes an item while the inventory scrolls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/session/narrator.h"
+
+namespace session {
+namespace {
+
+using Kind = Account::Kind;
+
+TEST(NarrateFacts, SaysWhatChangedAtTheEdgesOfItsRules) {
+  const Fact at{Fact::At, "level 1", "the entrance hall"};
+  const Fact zoom{Fact::View, "zoom 1", "the green strongbox, shut"};
+  const Fact zoomOn{Fact::View, "zoom 1", "the green strongbox, open"};
+  const auto looks = [](int n) {
+    std::vector<Fact> out;
+    for (int i = 1; i <= n; ++i)
+      out.push_back({Fact::Looks, "thing " + std::to_string(i), "thing " + std::to_string(i)});
+    return out;
+  };
+  const auto with = [](std::vector<Fact> a, const std::vector<Fact>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  Input tap;
+  tap.kind = Input::Kind::Tap;
+  tap.tapped = {"level.Clip1.m3", "button", "the strongbox's lid", true, "", false};
+  const struct {
+    const char* what;
+    std::vector<Fact> before, after;
+    std::vector<Account::Effect> effects;
+  } cases[] = {
+      {"a note turned to its next page",
+       {at, {Fact::View, "window", "a note: page 1 of 2"}},
+       {at, {Fact::View, "window", "a note: page 2 of 2"}},
+       {{Kind::Opened, "a note: page 2 of 2"}}},
+      {"a close-up's new step with two new things: both said",
+       {at, zoom},
+       with({at, zoomOn}, looks(2)),
+       {{Kind::Turned, "now: the green strongbox, open"},
+        {Kind::Appeared, "now here: thing 1"},
+        {Kind::Appeared, "now here: thing 2"}}},
+      {"with three: the screen shows them",
+       {at, zoom},
+       with({at, zoomOn}, looks(3)),
+       {{Kind::Turned, "now: the green strongbox, open"}}},
+      {"an item taken while the inventory scrolls: the take alone",
+       {at, {Fact::Setting, "inventory", "the inventory at item 1 of 1"}},
+       {at,
+        {Fact::Held, "23", "a small iron key"},
+        {Fact::Setting, "inventory", "the inventory at item 1 of 2"}},
+       {{Kind::Took, "taken: a small iron key"}}},
+      {"a thing taken is said taken, not gone",
+       with({at}, looks(1)),
+       {at, {Fact::Held, "23", "thing 1"}},
+       {{Kind::Took, "taken: thing 1"}}},
+      {"a thing gone while one of its name was already held",
+       with({at, {Fact::Held, "23", "thing 1"}}, looks(1)),
+       {at, {Fact::Held, "23", "thing 1"}},
+       {{Kind::Gone, "gone: thing 1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(narrate(tap, c.before, c.after).effects, c.effects);
+  }
+  // A question that goes by itself (no tap) was not answered.
+  const Fact question{Fact::Popup, "ext_level", "Do you want to exit?"};
+  EXPECT_EQ(narrate(Input{}, {at, question}, {at}).effects, std::vector<Account::Effect>{});
+  EXPECT_EQ(narrate(tap, {at, question}, {at}).effects,
+            (std::vector<Account::Effect>{{Kind::Answered, "you answer the strongbox's lid"}}));
+}
+
+}  // namespace
+}  // namespace session
