@@ -71,8 +71,8 @@ Rect unite(const Rect& a, const Rect& b) {
   return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
 }
 
-// A caption's short form: without its article, up to its first comma, colon
-// or dash ("a small notebook - read it": "small notebook").
+}  // namespace
+
 std::string shortLabel(const std::string& text) {
   std::string t = text;
   for (const char* article : {"a ", "an ", "the ", "A ", "An ", "The "}) {
@@ -86,6 +86,8 @@ std::string shortLabel(const std::string& text) {
   for (const char* sep : {" - ", ", ", ": "}) cut = std::min(cut, t.find(sep));
   return cut != std::string::npos && cut >= 3 ? t.substr(0, cut) : t;
 }
+
+namespace {
 
 std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> out;
@@ -654,7 +656,7 @@ class Layouter {
   // counters at the top, or at the very top), at the largest size at which
   // some place is free; `below`: under that box.
   Rect title(const std::string& text, bool onPlate, const Rect* below, const Rect& band,
-             bool stageBand, const std::string& look) {
+             bool stageBand, const std::string& look, Role role = Role::Title) {
     std::vector<double> tops;
     if (below)
       tops = {below->y + below->h + 2};
@@ -670,16 +672,16 @@ class Layouter {
       for (const double top : tops) {
         const Rect cand{x, top, w, h};
         if (!first) first = {f, cand};
-        if (free(cand)) return paintTitle(f, cand, onPlate, look);
+        if (free(cand)) return paintTitle(f, cand, onPlate, look, role);
       }
     }
-    return paintTitle(first->first, first->second, onPlate, look);
+    return paintTitle(first->first, first->second, onPlate, look, role);
   }
 
-  Rect paintTitle(const Fit& f, const Rect& box, bool onPlate, const std::string& look) {
+  Rect paintTitle(const Fit& f, const Rect& box, bool onPlate, const std::string& look, Role role) {
     place(box);
     if (onPlate) plate(box);
-    lines(f, box.x + box.w / 2, box.y + box.h / 2, onPlate ? "plate" : look, Role::Title);
+    lines(f, box.x + box.w / 2, box.y + box.h / 2, onPlate ? "plate" : look, role);
     return box;
   }
 
@@ -707,7 +709,7 @@ class Layouter {
     if (!c.caption.empty()) head = title(c.caption, true, nullptr, band, whole, "plate");
     if (!c.mark.empty()) {
       const Rect none{0, band.y, 0, 0};
-      title(c.mark, true, head ? &*head : &none, band, whole, "plate");
+      title(c.mark, true, head ? &*head : &none, band, whole, "plate", Role::Mark);
     }
   }
 
@@ -823,7 +825,7 @@ class Layouter {
       if (!c.caption.empty()) head = title(c.caption, false, nullptr, titleBand(), true, kind);
       if (!c.mark.empty()) {
         const Rect none{0, titleBand().y, 0, 0};
-        title(c.mark, false, head ? &*head : &none, titleBand(), true, kind);
+        title(c.mark, false, head ? &*head : &none, titleBand(), true, kind, Role::Mark);
       }
       return;
     }

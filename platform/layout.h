@@ -167,6 +167,11 @@ struct Screen {
 Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, double stageH,
               View view);
 
+// A caption's short form, shown where the whole one finds no place: without
+// its article, up to its first comma, colon or dash ("a small notebook -
+// read it": "small notebook").
+std::string shortLabel(const std::string& caption);
+
 // The width of `text` at `size` true units, in stage units across.
 double textWidth(const Screen& screen, const std::string& text, double size, bool bold);
 

@@ -825,38 +825,71 @@ const tests = {
   // tells this page nothing, and then a save. The save itself must find the
   // mark and write nothing; the page says why.
   async 'an older tab writes nothing at its save'(context, base) {
-    const game = await new GamePage(context, base).open();
-    await game.toLevelStart(1);
-    await game.tap('level.play_btn');
-    await game.wait(300);
     const OWNER = 'tobrin-lodge.tab';
-    const stored = () => game.page.evaluate(() => {
+    const NEWER = 'tab-newer';
+    const stored = (game) => game.page.evaluate(() => {
       const out = {};
-      for (let i = 0; i < localStorage.length; ++i) out[localStorage.key(i)] = localStorage.getItem(localStorage.key(i));
+      for (let i = 0; i < localStorage.length; ++i)
+        out[localStorage.key(i)] = localStorage.getItem(localStorage.key(i));
       return out;
     });
-    const before = await stored();
-    check(before[OWNER] && before[OWNER] !== 'tab-newer', 'the page keeps no mark: ' + JSON.stringify(before));
-    await game.page.evaluate((k) => localStorage.setItem(k, 'tab-newer'), OWNER);
-    check(!(await game.page.locator('#message').textContent()).includes('open in another tab'),
-          'the page was told at the mark, not at the save');
-    await game.tap('level.Clip1.obj23_0');  // a pick-up, so the save would hold something new
-    await game.wait(1200);
-    await game.tap('level.HOME_BTN');
-    await game.wait(300);
-    await game.tap('level.HomeMc.hmeYesBtn');
-    // The page stops at the refusal: its game time stands still.
-    await game.page.waitForFunction(() => document.getElementById('message').textContent
-      .includes('open in another tab'), null, { timeout: 5000 }).catch(() => {});
-    const after = await stored();
-    check(after[OWNER] === 'tab-newer', 'the newer tab\'s mark was replaced: ' + after[OWNER]);
-    check(!(STORE_1 in after) && JSON.stringify(after) === JSON.stringify({ ...before, [OWNER]: 'tab-newer' }),
-          'the older tab wrote: ' + JSON.stringify(after));
-    const said = await game.page.locator('#message').textContent();
-    check(said.includes('open in another tab'), 'the page does not say the game is open elsewhere: ' +
-          JSON.stringify(said));
-    check(game.logs.some((l) => l.includes('not saved: ' + STORE_1)), 'no trace of the refused save');
-    game.noErrors();
+    const toldElsewhere = (game) => game.page.waitForFunction(() => document.getElementById('message')
+      .textContent.includes('open in another tab'), null, { timeout: 5000 }).catch(() => {});
+    const pickUpAndGoHome = async (game) => {
+      await game.tap('level.Clip1.obj23_0');
+      await game.wait(1200);
+      await game.tap('level.HOME_BTN');
+      await game.wait(300);
+      await game.tap('level.HomeMc.hmeYesBtn');
+    };
+    // Each case: how the page gets to the write, what the newer tab's
+    // record is meanwhile, the write, and the trace of its refusal.
+    const cases = [
+      { what: 'a save (a pick-up, then home)', saved: false,
+        write: pickUpAndGoHome, trace: 'not saved: ' + STORE_1 },
+      { what: 'Play clearing the record read at start', saved: true,
+        write: (game) => game.tap('level.play_btn'), trace: 'not removed: ' + STORE_1 },
+    ];
+    for (const c of cases) {
+      const game = await new GamePage(context, base).open();
+      await game.page.evaluate(() => localStorage.clear());
+      await game.reload();
+      await game.toLevelStart(1);
+      if (c.saved) {  // a record of this page's own, read again at start
+        await game.tap('level.play_btn');
+        await game.wait(300);
+        await pickUpAndGoHome(game);
+        await game.wait(300);
+        check((await stored(game))[STORE_1], c.what + ': no record saved first');
+        await game.reload();
+        await game.toLevelStart(1);
+      } else {
+        await game.tap('level.play_btn');
+        await game.wait(300);
+      }
+      const before = await stored(game);
+      check(before[OWNER] && before[OWNER] !== NEWER, c.what + ': the page keeps no mark');
+      // The newer tab's mark and progress, written from this page itself:
+      // no storage event tells this page.
+      const newer = { ...before, [OWNER]: NEWER, [STORE_1]: '{"newer": "progress"}' };
+      await game.page.evaluate((all) => {
+        for (const [k, v] of Object.entries(all)) localStorage.setItem(k, v);
+      }, newer);
+      check(!(await game.page.locator('#message').textContent()).includes('open in another tab'),
+            c.what + ': the page was told at the mark, not at the write');
+      await c.write(game);
+      await toldElsewhere(game);  // the page stops at the refusal: its game time stands still
+      const after = await stored(game);
+      const sorted = (o) => JSON.stringify(Object.keys(o).sort().map((k) => [k, o[k]]));
+      check(sorted(after) === sorted(newer),
+            c.what + ': the older tab wrote: ' + JSON.stringify(after));
+      const said = await game.page.locator('#message').textContent();
+      check(said.includes('open in another tab'), c.what +
+            ': the page does not say the game is open elsewhere: ' + JSON.stringify(said));
+      check(game.logs.some((l) => l.includes(c.trace)), c.what + ': no trace "' + c.trace + '"');
+      game.noErrors();
+      await game.page.close();
+    }
   },
 
   // Storage that throws (a damaged profile, a blocking setting, a full

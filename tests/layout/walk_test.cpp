@@ -66,6 +66,21 @@ bool inside(const platform::Clip* c, const platform::Clip& root) {
   return false;
 }
 
+// `s` with its runs of white space as one space, none at its ends.
+std::string oneSpaced(const std::string& s) {
+  std::string out;
+  for (const char ch : s) {
+    const bool space = ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r';
+    if (space) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += ch;
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 // Whether text command `t` belongs to the thing picture command `p` shows
 // (a tile's own number, a button's own word): its clip lies below the
 // picture's clip, or below the clip a plain picture speaks for.
@@ -128,6 +143,24 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
           !onOwnBodyOver(s, i, k))
         out.push_back(what + " lies over the picture " + where(o));
     }
+  }
+  // each text whole: the lines of one thing's text, joined, are its caption
+  // (or its short form), its text, its state or its number
+  std::map<std::pair<int, int>, std::string> said;
+  for (const Box& b : s.boxes)
+    if (b.paint == Paint::Text) {
+      std::string& t = said[{b.of, static_cast<int>(b.role)}];
+      t += (t.empty() ? "" : " ") + b.text;
+    }
+  for (const auto& [key, text] : said) {
+    const DrawCommand& c = cmds[key.first];
+    std::vector<std::string> whole{oneSpaced(c.caption), oneSpaced(c.text), c.mark, c.number,
+                                   oneSpaced(platform::layout::shortLabel(c.caption))};
+    if (!c.caption.empty() && c.op == Op::Text && c.rect.w <= 0)
+      whole.push_back(oneSpaced(c.caption + ": " + c.text));
+    if (std::find(whole.begin(), whole.end(), text) == whole.end())
+      out.push_back("\"" + text + "\" is not the whole of what " +
+                    (c.caption.empty() ? c.text : c.caption) + " says");
   }
   for (const auto& [of, lines] : codeLines) {
     std::string whole;

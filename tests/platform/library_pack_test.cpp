@@ -116,6 +116,19 @@ TEST(LibraryPack, ForgedPayloadIsRefusedOrValid) {
   }
 }
 
+// A payload with a byte after its last symbol is damaged, even sealed
+// with its own hash.
+TEST(LibraryPack, BytesAfterTheLastSymbolAreRefused) {
+  const std::string payload = LibraryPack::write(everyField(), 0).substr(LibraryPack::kHeaderSize);
+  EXPECT_NO_THROW(LibraryPack::read(LibraryPack::seal(payload, 0)));
+  try {
+    LibraryPack::read(LibraryPack::seal(payload + '\0', 0));
+    ADD_FAILURE() << "a byte after the last symbol was read";
+  } catch (const PackError& e) {
+    EXPECT_STREQ(e.what(), "damaged: bytes after the last symbol");
+  }
+}
+
 class LoadWithPack : public ::testing::Test {
  protected:
   void SetUp() override {
