@@ -565,7 +565,8 @@ const tests = {
     await game.tap('play_btn');
     await game.wait(100);
     await game.shot('how-to-play', ['How to play', 'grows by 7', 'starts again from 480',
-                                    'Fluent Emoji (flat style) by Microsoft, MIT licence']);
+                                    'Fluent Emoji Flat by Microsoft (MIT licence)',
+                                    'Game Icons by game-icons.net contributors (CC BY 3.0)']);
     const popup = context.waitForEvent('page', { timeout: 10000 });
     await game.tap('PrivacyClip');
     const tab = await popup;
