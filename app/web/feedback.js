@@ -36,6 +36,7 @@ window.TLFeedback = (function () {
 
   let hideAt = 0;
   let busySince = null;
+  let lineBand = null;  // the band of the line on show
 
   // `box`: a page rectangle {left, top, width, height} in CSS pixels; `top`:
   // the stage's top on the page. The words are never under 12 px; a line
@@ -67,6 +68,7 @@ window.TLFeedback = (function () {
                          : [stageW * 0.6, stageH * 0.015, stageW * 0.17, stageH * 0.065];
     if (said && !said.inSight && said.line) {
       line.textContent = said.line;
+      lineBand = said.band;
       line.hidden = false;
       hideAt = now + SHOW_MS;
     } else if (!line.hidden && now >= hideAt) {
@@ -80,8 +82,8 @@ window.TLFeedback = (function () {
       busy.hidden = true;
     }
     if (!busy.hidden) place(busy, toPage(busyBox), top);
-    if (!line.hidden && said && said.band) {
-      const b = said.band;
+    if (!line.hidden && lineBand) {
+      const b = lineBand;
       const lineBox = busy.hidden ? b : [b[0], b[1], Math.max(b[2] - busyW - 8, b[2] / 2), b[3]];
       place(line, toPage(lineBox), top);
     }
