@@ -1,15 +1,15 @@
 // The page's words over the stage: the line of the narrator's account of a
 // tap (app/session/narrator.h) when the screen does not show what the tap
 // did (a refused tap, a press counted, a tap while the game holds input, a
-// tap on the advertisement), for about two seconds, in the band of the stage
-// the frame names; while the game holds input for a while (an item flying
+// tap on the advertisement), for as long as the account says (or until an
+// account clears it: the player is elsewhere), in the band of the stage the
+// frame names; while the game holds input for a while (an item flying
 // in, a door opening) a small sign says so. main.js calls update() from its
 // one frame loop with what the frame says; this file only shows it, as
 // elements over the canvas.
 'use strict';
 
 window.TLFeedback = (function () {
-  const SHOW_MS = 2000;      // how long a line stays
   const BUSY_AFTER_MS = 250;  // a hold shorter than this shows no sign
 
   const style = document.createElement('style');
@@ -66,11 +66,12 @@ window.TLFeedback = (function () {
     const busyW = Math.min(stageW * 0.17, (band ? band[2] : stageW) / 3);
     const busyBox = band ? [band[0] + band[2] - busyW, band[1], busyW, band[3]]
                          : [stageW * 0.6, stageH * 0.015, stageW * 0.17, stageH * 0.065];
+    if (said && said.clears) line.hidden = true;
     if (said && !said.inSight && said.line) {
       line.textContent = said.line;
       lineBand = said.band;
       line.hidden = false;
-      hideAt = now + SHOW_MS;
+      hideAt = now + said.showMs;
     } else if (!line.hidden && now >= hideAt) {
       line.hidden = true;
     }
