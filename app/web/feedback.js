@@ -16,7 +16,8 @@ window.TLFeedback = (function () {
   style.textContent =
       '#feedback, #busy { position: fixed; box-sizing: border-box; display: flex;' +
       ' align-items: center; justify-content: center; text-align: center; padding: 0.2em 0.6em;' +
-      ' font-family: sans-serif; line-height: 1.25; border-radius: 0.5em; pointer-events: none;' +
+      ' font-family: "Atkinson Hyperlegible", sans-serif;' +
+      ' line-height: 1.25; border-radius: 0.5em; pointer-events: none;' +
       ' z-index: 2; }' +
       '#feedback { background: rgba(20, 24, 28, 0.88); color: #fff; }' +
       '#busy { background: rgba(255, 250, 235, 0.92); color: #333; border: 1px solid #8a7a55; }' +

@@ -761,7 +761,9 @@ const tests = {
       const el = document.getElementById(id);
       const r = el.getBoundingClientRect();
       return { id: id, shown: !el.hidden, fits: el.scrollHeight <= el.clientHeight + 1,
-               px: parseFloat(el.style.fontSize), x: r.left, y: r.top, w: r.width, h: r.height };
+               px: parseFloat(el.style.fontSize), x: r.left, y: r.top, w: r.width, h: r.height,
+               font: getComputedStyle(el).fontFamily,
+               shipped: document.fonts.check('16px "Atkinson Hyperlegible"', el.textContent || 'a') };
     }));
     const canvasBox = await game.page.evaluate(() => {
       const r = document.querySelector('canvas').getBoundingClientRect();
@@ -769,6 +771,8 @@ const tests = {
     });
     for (const b of signs.filter((b) => b.shown)) {
       check(b.fits && b.px >= 12, b.id + ' words cut or small: ' + JSON.stringify(b));
+      check(/^"?Atkinson Hyperlegible"?,/.test(b.font) && b.shipped,
+            b.id + ' not in the shipped font: ' + JSON.stringify(b));
       check(b.y >= canvasBox.y - 1 && b.y + b.h <= canvasBox.y + canvasBox.h + 1,
             b.id + ' leaves the stage: ' + JSON.stringify(b));
       for (const clip of ['level.TimeTxt', 'level.Scoretxt']) {
