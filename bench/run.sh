@@ -33,7 +33,7 @@ echo "bench: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(date -u '+
   --benchmark_filter='^(BusiestScreenStep|MostPlayingStep|BM_FrameStep|ScriptedWin|StartUp|SaveFun|DrawBusiest|PeakMemoryWin)' \
   --benchmark_out="$OUT/native.json" --benchmark_out_format=json >"$OUT/native.txt" 2>&1
 node "$ROOT/bench/summary.mjs" "$OUT/native.json"
-node "$ROOT/tests/browser/bench.mjs" --runs "$RUNS" --json "$OUT/page.json" | grep -v '^serving'
+node "$ROOT/tests/browser/bench.mjs" --runs "$RUNS" --json "$OUT/page.json" 2>&1 | grep -v "^serving"
 if ((HEAP_MINUTES > 0)); then
   node "$ROOT/tests/browser/memory.mjs" --minutes "$HEAP_MINUTES" --from $((HEAP_MINUTES < 5 ? 0 : 5)) \
     >"$OUT/heap.txt"

@@ -6,8 +6,10 @@
 //   node bench/summary.mjs FILE
 import fs from 'node:fs';
 
-const runs = JSON.parse(fs.readFileSync(process.argv[2], 'utf8')).benchmarks
-  .filter((b) => b.run_type === 'iteration');
+// (Google Benchmark writes NaN and inf, which JSON has not, for some
+// aggregates.)
+const text = fs.readFileSync(process.argv[2], 'utf8').replace(/-?\b(NaN|inf|Infinity)\b/g, 'null');
+const runs = JSON.parse(text).benchmarks.filter((b) => b.run_type === 'iteration');
 // What each benchmark's figure and baseline are, in the units reportRatio
 // gives them.
 const UNITS = [

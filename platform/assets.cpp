@@ -408,11 +408,17 @@ void AssetLibrary::validate() const {
 }
 
 void AssetLibrary::checkSymbols(bool named) const {
-  // A symbol with no labels of its own goes by the labels of what places it.
+  // A symbol with no labels of its own goes by the labels of what places it
+  // (gathered only for those that give per-label values).
   std::map<std::string, std::set<std::string>> placedAmong;
   for (const auto& [name, s] : symbols_)
-    for (const Placement& p : s.children)
-      for (const auto& [label, frame] : s.labels) placedAmong[p.symbol].insert(label);
+    if (s.labels.empty() && !(s.labelCaptions.empty() && s.labelIcons.empty() && s.labelTints.empty()))
+      placedAmong[name];
+  if (!placedAmong.empty())
+    for (const auto& [name, s] : symbols_)
+      for (const Placement& p : s.children)
+        if (const auto it = placedAmong.find(p.symbol); it != placedAmong.end())
+          for (const auto& [label, frame] : s.labels) it->second.insert(label);
   for (const auto& [name, s] : symbols_) {
     std::set<std::string> seen;
     for (const auto& [label, frame] : s.labels) {

@@ -285,9 +285,10 @@ class Layouter {
       f.lines.resize(room);
       std::string& last = f.lines.back();
       while (last.size() > 1 && width(last + "\u2026", size, bold) > w) {
-        last.pop_back();
+        // One whole character off: its continuation bytes, then its first.
         while (!last.empty() && (static_cast<unsigned char>(last.back()) & 0xc0) == 0x80)
           last.pop_back();
+        if (!last.empty()) last.pop_back();
       }
       last += "\u2026";
       f.cut = true;
@@ -493,7 +494,9 @@ class Layouter {
     for (const Spot& s : spots_)
       if (s.opaque && within(r, s.r) && s.i <= at_) holder = std::max(holder, s.i);
     for (const Spot& s : spots_) {
-      if (s.i > holder && s.i != at_ && overlaps(r, s.r) && !within(r, s.r)) return false;
+      if (s.i > holder && s.i != at_ && layerAt(s.i) == layer_ && overlaps(r, s.r) &&
+          !within(r, s.r))
+        return false;
       if (s.clear && s.i != at_ && layerAt(s.i) == layer_ && overlaps(r, s.r)) return false;
     }
     for (const Spot& p : placed_)
@@ -611,11 +614,8 @@ class Layouter {
   }
 
   // The last resort: the short label on a plate over the thing's own
-  // middle, as small as reads; none for a thing under a view that covers
-  // it (nothing reaches it there).
+  // middle, as small as reads.
   void onItself(const Rect& r, const std::string& text, double min, Role role) {
-    for (std::size_t l = layer_ + 1; l < out_.layers.size(); ++l)
-      if (overlaps(out_.layers[l].rect, r)) return;
     const std::string s = shortLabel(text);
     const double padX = 5 * out_.kx, padY = 2 * out_.ky;
     const Fit f = fit(s, std::max(r.w, 200.0) - 2 * padX, lineH(min) * 2 + 1, min, min, false);

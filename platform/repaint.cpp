@@ -1,6 +1,7 @@
 #include "platform/repaint.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace platform::layout {
 
@@ -42,7 +43,8 @@ std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next
     ++tail;
   std::vector<Rect> parts;
   const auto add = [&](const Box& box) {
-    if (box.paint == Paint::Room || box.paint == Paint::Clip || box.paint == Paint::Unclip)
+    if (box.paint == Paint::Room || box.paint == Paint::Window || box.paint == Paint::Lamp ||
+        box.paint == Paint::Clip || box.paint == Paint::Unclip)
       return false;
     Rect part = reach(box);
     // parts that overlap are painted as one
@@ -69,6 +71,19 @@ std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next
   if (parts.size() > kMostParts || area > kMostRepainted * next.stageW * next.stageH)
     return std::nullopt;
   return parts;
+}
+
+std::string repaintJson(const std::optional<std::vector<Rect>>& parts) {
+  if (!parts) return "null";
+  std::ostringstream out;
+  out.precision(10);
+  out << "{\"reach\":" << kPaintReach << ",\"parts\":[";
+  for (std::size_t i = 0; i < parts->size(); ++i) {
+    const Rect& p = (*parts)[i];
+    out << (i ? "," : "") << "[" << p.x << "," << p.y << "," << p.w << "," << p.h << "]";
+  }
+  out << "]}";
+  return out.str();
 }
 
 }  // namespace platform::layout

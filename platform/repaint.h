@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/layout.h"
@@ -13,8 +14,10 @@
 namespace platform::layout {
 
 // How far past its rectangle a box's paint may reach, in stage units: edges
-// smoothed, a text's glyphs, a shape's shadow; a glow reaches its blur further.
-inline constexpr double kPaintReach = 8;
+// smoothed, a text's glyphs, a lit shape's halo; a glow reaches its blur
+// further. (A room, its window and its lamp, whose cord and light reach past
+// its box, are never painted in parts.)
+inline constexpr double kPaintReach = 16;
 // Past this share of the stage, or this many parts, the whole is painted.
 inline constexpr double kMostRepainted = 0.25;
 inline constexpr std::size_t kMostParts = 8;
@@ -26,9 +29,14 @@ Rect reach(const Box& box);
 // over the picture of `shown`: none when both paint the same; otherwise each
 // box that differs, as it was and as it is, by its reach (parts that overlap
 // joined). std::nullopt: paint the whole, for another stage, view or unit,
-// other layers, a changed room or clip, or parts too many or too large.
-// A backend paints a part by clipping to it and painting, in order, the
-// Clip and Unclip boxes of `next` and every other box whose reach meets it.
+// other layers, a changed room, window, lamp or clip, or parts too many or
+// too large. A backend paints a part by clipping to it and painting, in
+// order, the Room, Window, Lamp, Clip and Unclip boxes of `next` and every
+// other box whose reach meets it.
 std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next);
+
+// As JSON for a backend: null (the whole) or {"reach": kPaintReach,
+// "parts": [[x, y, w, h], ...]}.
+std::string repaintJson(const std::optional<std::vector<Rect>>& parts);
 
 }  // namespace platform::layout

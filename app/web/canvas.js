@@ -1,14 +1,16 @@
 // The canvas backend: paints the boxes of the game's layout (platform/layout.h,
 // whose JSON form is the frame's "layout") on a 2D canvas context.
 //
-//   TLCanvas.draw(ctx, layout)
+//   TLCanvas.draw(ctx, layout)                  the whole
+//   TLCanvas.drawParts(ctx, layout, repaint)    the parts the frame's
+//                                               "repaint" names (platform/repaint.h)
 //
 // `ctx` must already map stage units to the canvas (the caller sets the
 // transform for the stage's exact fit and the device pixel ratio). The boxes
-// are painted in order, each over the ones before; draw() paints over what
-// the canvas holds, so the caller clears it first. A layout the same as the
-// one before is copied from the picture kept of it. The context leaves draw()
-// as it came in.
+// are painted in order, each over the ones before, once, on a canvas kept as
+// the picture of the screen (on black), which is then copied onto `ctx`:
+// whole by draw(), only the parts by drawParts(). The context leaves both as
+// it came in.
 //
 // Every place, size and line break is the layout's: this file decides none
 // and measures nothing. It holds only how things look (colours, the room's
@@ -543,38 +545,97 @@
     return !!state.kept.drawn && sameAsKept(matrixOf(ctx), layout);
   }
 
-  // A layout drawn the same two frames running (most frames: nothing moves)
-  // is kept as a picture on a canvas of its own, which is then copied.
+  // Every layout is painted once, on a canvas of its own kept as the picture
+  // of the screen, which is then copied (most frames change nothing and are
+  // not drawn at all: see isKept).
   function draw(ctx, layout) {
     var matrix = matrixOf(ctx), doc = global.document, kept = state.kept;
     if (matrix === "" || !doc || !doc.createElement) {
       paint(ctx, layout);
       return;
     }
-    var same = sameAsKept(matrix, layout);
-    if (same && kept.drawn) {
-      copyKept(ctx);
-      return;
+    if (!(sameAsKept(matrix, layout) && kept.drawn)) {
+      var m = ctx.getTransform(), canvas = ctx.canvas;
+      if (!kept.canvas) kept.canvas = doc.createElement("canvas");
+      if (kept.canvas.width !== canvas.width || kept.canvas.height !== canvas.height) {
+        kept.canvas.width = canvas.width;
+        kept.canvas.height = canvas.height;
+      }
+      var k = kept.canvas.getContext("2d");
+      k.setTransform(1, 0, 0, 1, 0, 0);
+      k.fillStyle = "#000";
+      k.fillRect(0, 0, canvas.width, canvas.height);
+      k.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+      paint(k, layout);
+      keep(matrix, layout);
     }
+    copyKept(ctx);
+  }
+
+  function keep(matrix, layout) {
+    var kept = state.kept;
     kept.boxes = boxesOf(layout);
     kept.unit = layout && layout.unit;
     kept.matrix = matrix;
     kept.icons = state.icons.ready;
-    kept.drawn = false;
-    if (!same) {
-      paint(ctx, layout);
-      return;
-    }
-    var m = ctx.getTransform(), canvas = ctx.canvas;
-    if (!kept.canvas) kept.canvas = doc.createElement("canvas");
-    kept.canvas.width = canvas.width;
-    kept.canvas.height = canvas.height;
-    var k = kept.canvas.getContext("2d");
-    k.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-    paint(k, layout);
     kept.drawn = true;
-    copyKept(ctx);
   }
+
+  // Paints again only `repaint.parts` (stage rectangles) of the kept picture,
+  // which shows the last frame's layout, to show `layout`, and copies those
+  // parts onto `ctx`: the boxes whose paint (their rectangle grown by
+  // `repaint.reach`, a glow's by its blur too) meets a part, and the room's
+  // and the clips', each clipped to the parts. Returns the parts as device
+  // pixel rectangles [x, y, w, h], or null when the kept picture is not the
+  // one they apply to (the page then draws the whole).
+  function drawParts(ctx, layout, repaint) {
+    var matrix = matrixOf(ctx), kept = state.kept;
+    if (!repaint || !Array.isArray(repaint.parts) || !kept.drawn || !kept.canvas ||
+        matrix === "" || kept.matrix !== matrix || kept.icons !== state.icons.ready ||
+        String(kept.unit) !== String(layout && layout.unit))
+      return null;
+    var m = ctx.getTransform(), canvas = ctx.canvas, reach = repaint.reach || 0;
+    var pixels = repaint.parts.map(function (p) {
+      var x0 = Math.max(0, Math.floor(m.a * p[0] + m.e)), y0 = Math.max(0, Math.floor(m.d * p[1] + m.f));
+      var x1 = Math.min(canvas.width, Math.ceil(m.a * (p[0] + p[2]) + m.e));
+      var y1 = Math.min(canvas.height, Math.ceil(m.d * (p[1] + p[3]) + m.f));
+      return [x0, y0, Math.max(0, x1 - x0), Math.max(0, y1 - y0)];
+    });
+    var parts = repaint.parts;
+    var meets = function (b) {
+      if (BACKGROUND[b.paint]) return true;
+      var r = reach + (b.paint === "glow" ? b.blur || 0 : 0);
+      for (var i = 0; i < parts.length; i++) {
+        var p = parts[i];
+        if (b.x - r < p[0] + p[2] && p[0] < b.x + b.w + r && b.y - r < p[1] + p[3] && p[1] < b.y + b.h + r)
+          return true;
+      }
+      return false;
+    };
+    var k = kept.canvas.getContext("2d");
+    k.save();
+    k.setTransform(1, 0, 0, 1, 0, 0);
+    k.beginPath();
+    pixels.forEach(function (p) { k.rect(p[0], p[1], p[2], p[3]); });
+    k.clip();
+    k.fillStyle = "#000";
+    pixels.forEach(function (p) { k.fillRect(p[0], p[1], p[2], p[3]); });
+    k.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+    paint(k, layout, meets);
+    k.restore();
+    keep(matrix, layout);
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    pixels.forEach(function (p) {
+      if (p[2] > 0 && p[3] > 0) ctx.drawImage(kept.canvas, p[0], p[1], p[2], p[3], p[0], p[1], p[2], p[3]);
+    });
+    ctx.restore();
+    return pixels;
+  }
+
+  // The boxes a repaint of parts always paints: the room's fill the whole
+  // stage under them, and the clips keep their nesting.
+  var BACKGROUND = { room: true, window: true, lamp: true, clip: true, unclip: true };
 
   function copyKept(ctx) {
     ctx.save();
@@ -583,7 +644,8 @@
     ctx.restore();
   }
 
-  function paint(ctx, layout) {
+  // Paints the boxes of `layout` (those `only` takes, when given) in order.
+  function paint(ctx, layout, only) {
     var boxes = boxesOf(layout), depth = 0;
     state.unit = layout && layout.unit ? layout.unit : [1, 1];
     ctx.save();
@@ -607,7 +669,7 @@
           state.font = null;
           depth--;
         }
-      } else if (PAINT[b.paint]) {
+      } else if (PAINT[b.paint] && (!only || only(b))) {
         PAINT[b.paint](ctx, b);
       }
     }
@@ -618,7 +680,13 @@
 
   global.TLCanvas = {
     draw: draw,
+    drawParts: drawParts,
     isKept: isKept,
+    // For the browser tests: the kept picture forgotten, so that the next
+    // draw() paints the whole afresh.
+    forget: function () {
+      state.kept.drawn = false;
+    },
     // Loads the icon set at `url` (the page calls it once its first frame is
     // drawn), on a page served over http or https.
     loadIcons: function (url) {

@@ -10,9 +10,12 @@
 #include "platform/runtime.h"
 
 namespace web {
-inline std::string layoutJson(const platform::Runtime& runtime, platform::layout::View view) {
+inline platform::layout::Screen screenOf(const platform::Runtime& runtime,
+                                         platform::layout::View view) {
   const auto& st = runtime.library().stage();
-  return platform::layout::toJson(
-      platform::layout::layOut(platform::render::drawStage(runtime), st.width, st.height, view));
+  return platform::layout::layOut(platform::render::drawStage(runtime), st.width, st.height, view);
+}
+inline std::string layoutJson(const platform::Runtime& runtime, platform::layout::View view) {
+  return platform::layout::toJson(screenOf(runtime, view));
 }
 }  // namespace web

@@ -11,7 +11,7 @@
 //   - times are the page's performance.now() (a frame's own time stamp is
 //     one too);
 //   - tl_frame(now) is called once per drawn frame; it returns the frame as
-//     JSON: {"layout": {...}, "ads": {...}, "events": {...}, "said": ...,
+//     JSON: {"layout": {...}, "repaint": ..., "ads": {...}, "events": {...}, "said": ...,
 //     "busy": bool, "quit": bool}, see frameJson() below; the layout is made
 //     for the view size last given to tl_view() (the page's CSS size);
 //   - pointer, key and page calls are made between frames and return the
@@ -35,6 +35,7 @@
 #include "platform/files.h"
 #include "platform/library_pack.h"
 #include "platform/render.h"
+#include "platform/repaint.h"
 #include "platform/runtime.h"
 #include "shell/main_class.h"
 
@@ -49,6 +50,7 @@ struct Game {
   std::unique_ptr<driver::Probe> probe;  // reads the game for the narrator and the test hook
   std::unique_ptr<session::Narrator> narrator;
   std::unique_ptr<session::Session> session;
+  std::optional<platform::layout::Screen> shown;  // the last frame's layout
 };
 
 Game* gGame = nullptr;
@@ -104,9 +106,16 @@ json saidJson(Game& g) {
   return session::accountJson(*account, session::feedbackBand(*g.runtime, gView));
 }
 
+// The frame's layout, and what of the last one's picture to paint again
+// (platform/repaint.h): the page draws every frame it is given.
 std::string frameJson(Game& g) {
+  platform::layout::Screen screen = web::screenOf(*g.runtime, gView);
   std::string s = "{\"layout\":";
-  s += web::layoutJson(*g.runtime, gView);
+  s += platform::layout::toJson(screen);
+  s += ",\"repaint\":";
+  s += platform::layout::repaintJson(g.shown ? platform::layout::repaint(*g.shown, screen)
+                                             : std::nullopt);
+  g.shown = std::move(screen);
   s += ",\"ads\":" + adsJson(g).dump();
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
   s += ",\"said\":" + saidJson(g).dump();

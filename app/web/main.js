@@ -34,6 +34,7 @@
   let shownAds = null;  // the ad stand-in's state over the kept picture the canvas shows
   let tabMark = null;  // this tab's owner mark in the storage (app/web/store.js)
   let frameLog = null;  // for the test hook's frames()
+  let lastFrame = null;  // for the test hook's paintWhole()
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -154,16 +155,33 @@
   // Most frames change nothing on the screen: when the game's picture is the
   // one kept from the frames before and the ad stand-in's is the same too,
   // the canvas already shows the frame and is left as it is.
-  // Returns the share of the canvas painted (0 when it was left as it was).
+  // Most frames change nothing on the screen: when the game's picture is the
+  // one kept from the frame before and the ad stand-in's is the same too, the
+  // canvas already shows the frame and is left as it is. A frame that changes
+  // a few boxes (a counter's tick, a switch) paints only the parts the game
+  // names, with the ad stand-in over them; any other change paints the
+  // whole, once. Returns the share of the canvas painted.
   function draw(frame) {
     if ((window.devicePixelRatio || 1) !== dpr) resize();
     const ads = JSON.stringify(frame.ads === undefined ? null : frame.ads);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
     if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.layout)) return 0;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
+    const parts = shownAds === ads ? window.TLCanvas.drawParts(ctx, frame.layout, frame.repaint) : null;
+    if (parts) {
+      let area = 0;
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      for (const p of parts) {
+        ctx.rect(p[0], p[1], p[2], p[3]);
+        area += p[2] * p[3];
+      }
+      ctx.clip();
+      ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
+      drawAds(frame.ads);
+      ctx.restore();
+      return area / (canvas.width * canvas.height);
+    }
     ctx.save();
     window.TLCanvas.draw(ctx, frame.layout);
     ctx.restore();
@@ -207,6 +225,7 @@
     const frame = JSON.parse(api.frame(now));
     handle(frame.events);
     const painted = draw(frame);
+    if (window.tobrinTest) lastFrame = frame;
     if (frameLog) {
       // the painting done, not only queued
       if (painted > 0) ctx.getImageData(0, 0, 1, 1);
@@ -500,6 +519,12 @@
         const out = frameLog || [];
         frameLog = [];
         return out;
+      },
+      // The last frame painted whole and afresh (no kept picture).
+      paintWhole: () => {
+        shownAds = null;
+        window.TLCanvas.forget();
+        draw(lastFrame);
       },
     };
   }

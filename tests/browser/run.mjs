@@ -643,6 +643,40 @@ const tests = {
     await context.unroute(noPack);
   },
 
+  // A frame that changes a few boxes (the countdown's tick) paints only
+  // their parts, and the canvas then shows what a whole paint of it shows.
+  async 'a tick painted in parts looks as painted whole'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(1500);
+    let checked = 0;
+    for (let k = 0; k < 3; ++k) {
+      await game.page.evaluate(() => window.tobrinTest.frames());
+      await game.wait(1100);
+      const frames = await game.page.evaluate(() => window.tobrinTest.frames());
+      const parts = frames.filter((f) => f.painted > 0 && f.painted < 0.1);
+      check(parts.length > 0, 'no frame of a second painted in parts: ' +
+            JSON.stringify(frames.filter((f) => f.painted > 0)));
+      // the canvas as the parts left it, against the same frame painted whole
+      const differing = await game.page.evaluate(() => {
+        const canvas = document.getElementById('stage');
+        const ctx = canvas.getContext('2d');
+        const a = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+        window.tobrinTest.paintWhole();
+        const b = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+        let n = 0;
+        for (let i = 0; i < a.length; i += 4)
+          if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 6) ++n;
+        return n;
+      });
+      check(differing === 0, differing + ' pixels differ from the frame painted whole');
+      ++checked;
+    }
+    check(checked === 3, 'checked ' + checked + ' ticks');
+    game.noErrors();
+  },
+
   // A pack that is damaged or missing costs nothing but a trace line: the
   // page loads the JSON files and plays.
   async 'a damaged or missing pack falls back to the JSON files'(context, base) {

@@ -86,6 +86,18 @@ TEST(RepaintParts, EachChangedBoxAsItWasAndAsItIsByItsReach) {
   layout::Screen big = a;
   big.boxes[1].rect = {0, 0, 1280, 400};
   EXPECT_FALSE(layout::repaint(a, big));
+  // A clip that begins or ends elsewhere changes what every box after it
+  // shows: the whole screen is painted again.
+  for (const auto paint : {layout::Paint::Clip, layout::Paint::Unclip}) {
+    layout::Screen clipped = a;
+    clipped.boxes.insert(clipped.boxes.begin() + 1, layout::Box{});
+    clipped.boxes[1].paint = paint;
+    EXPECT_FALSE(layout::repaint(a, clipped)) << static_cast<int>(paint);
+  }
+  // So does a view opened or closed over the same boxes.
+  layout::Screen covered = a;
+  covered.layers.push_back({1, "dialog", "Leave?", {0, 0, 1280, 720}});
+  EXPECT_FALSE(layout::repaint(a, covered));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct Case {
   const char* until;  // its commands up to the first holding this (all: "")
   const char* shows;
   const char* notShown;
-  const char* then = "";  // a command typed after those
+  const char* then = "";  // commands after those, split by ";"
 };
 
 class NamesFollowLooks : public ::testing::Test {
@@ -64,7 +64,11 @@ class NamesFollowLooks : public ::testing::Test {
       if ((found = here)) break;
     }
     EXPECT_TRUE(found) << "no step \"" << c.step << "\"";
-    if (*c.then) lines.push_back(c.then);
+    for (std::string then = c.then; !then.empty();) {
+      const auto semi = then.find(';');
+      lines.push_back(then.substr(0, semi));
+      then = semi == std::string::npos ? "" : then.substr(semi + 1);
+    }
     const std::string last = lines.back();
     lines.pop_back();
     for (const auto& line : lines) term_->command(line);
@@ -138,7 +142,8 @@ TEST_F(NamesFollowLooks, OneInventoryOrder) {
   EXPECT_EQ(carried(term_->type("i")), listed);
   // The order the game keeps them in.
   std::size_t at = 0;
-  for (const auto& n : term_->dump()["level"]["GAME_Arr"]) {
+  const auto dump = term_->dump();
+  for (const auto& n : dump["level"]["GAME_Arr"]) {
     std::string why;
     const auto slot = term_->resolve("level.PAN_MC.CONT_MC.md" + std::to_string(n.get<int>()), why);
     ASSERT_NE(slot, nullptr) << why;
