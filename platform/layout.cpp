@@ -215,6 +215,7 @@ class Layouter {
       for (std::size_t i = 0; i < cmds_.size(); ++i)
         if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
           out_.labelled[i] = out_.labelled[g.last];
+    hideCoveredQuestions();
     band();
   }
 
@@ -1267,6 +1268,25 @@ class Layouter {
     for (const Spot& p : placed_)
       if (overlaps(b, p.r)) return false;
     return true;
+  }
+
+  // A question (a dialog or a pop-up) under a later covering view is not
+  // drawn: its words and buttons would show through the see-through view
+  // over it (the exit dialog opened over the home dialog). Clips stay, so
+  // those of the layers around it still pair.
+  void hideCoveredQuestions() {
+    const auto& ls = out_.layers;
+    std::vector<bool> hidden(ls.size(), false);
+    for (std::size_t l = 1; l + 1 < ls.size(); ++l) {
+      if (ls[l].kind != "dialog" && ls[l].kind != "popup") continue;
+      for (std::size_t k = l + 1; k < ls.size() && !hidden[l]; ++k)
+        hidden[l] = ls[k].rect.x <= ls[l].rect.x && ls[k].rect.y <= ls[l].rect.y &&
+                    ls[k].rect.x + ls[k].rect.w >= ls[l].rect.x + ls[l].rect.w &&
+                    ls[k].rect.y + ls[k].rect.h >= ls[l].rect.y + ls[l].rect.h;
+    }
+    std::erase_if(out_.boxes, [&](const Box& b) {
+      return b.layer > 0 && hidden[b.layer] && b.paint != Paint::Clip && b.paint != Paint::Unclip;
+    });
   }
 
   // ---------------------------------------------------------------- the band

@@ -83,16 +83,21 @@ bool Probe::inputEnabled() const {
 }
 
 std::vector<Tappable> Probe::tappables() const {
+  return reached(nullptr);
+}
+
+std::vector<Tappable> Probe::reached(std::vector<ClipPtr>* idle) const {
   std::vector<Tappable> out;
   runtime_.forEachOnStage([&](const ClipPtr& clip, int) {
     const int taps = clip->listenerCount(platform::ClipEvent::Tap);
     const int presses = clip->listenerCount(platform::ClipEvent::Press);
-    if (taps + presses == 0) return;
+    if (taps + presses == 0 && !(idle && clip->buttonMode())) return;
     const auto centre = runtime_.centreOf(clip);
     if (!centre) return;
     const ClipPtr hit = runtime_.hitTest(*centre);
     if (!hit || !isAncestorOrSelf(clip, hit)) return;
-    out.push_back({clip, pathOf(clip), taps == 0});
+    if (taps + presses == 0) idle->push_back(clip);
+    out.push_back({clip, pathOf(clip), taps == 0 && presses > 0});
   });
   return out;
 }
@@ -128,8 +133,13 @@ std::string Probe::shownPath(const ClipPtr& clip) const {
 
 std::vector<Probe::Listed> Probe::listed() const {
   std::vector<Listed> out;
-  for (auto& t : tappables()) {
+  std::vector<ClipPtr> idle;
+  for (auto& t : reached(&idle)) {
     Shown s = hooks_.show ? hooks_.show(t.clip) : Shown{Group::Here, t.clip->caption(), "", ""};
+    // A part of a puzzle that does not react now is listed all the same, as
+    // the page shows it with the others (a row of switches that only take
+    // their turn in order): tapping it does nothing.
+    if (!s.control && std::find(idle.begin(), idle.end(), t.clip) != idle.end()) continue;
     if (s.text.empty()) s.text = "something";
     // A control without its state ("button 2, pressed in" -> "button 2").
     std::string name = s.text;

@@ -64,6 +64,10 @@ class Probe {
   nlohmann::ordered_json dump();
 
  private:
+  // The clips a tap or press reaches, in display order; with `idle`, also
+  // those that show as buttons with no listener now (put in `idle`).
+  std::vector<Tappable> reached(std::vector<platform::ClipPtr>* idle) const;
+
   platform::Runtime& runtime_;
   DocumentHooks hooks_;
 };

@@ -75,11 +75,13 @@ void viewsChanged(const Input& in, const std::vector<Fact>& before, const std::v
       c.viewChanged = true;
     }
   } else if (zb || db) {
-    // A close-up the game closes of itself (its last step done) is not the
-    // player stepping back.
+    // The player steps back by the way back; a close-up the game closes of
+    // itself (its last step done), or on a tap on a thing of it (the key
+    // used on its lock), is not the player stepping back.
     c.effects.push_back({Kind::WentBack, in.kind == Input::Kind::None && zb
                                              ? "the close-up closes by itself"
-                                             : "you step back"});
+                                         : in.tapped.named ? "the close-up closes"
+                                                           : "you step back"});
     c.bigChange = true;
   }
   const Fact* wb = firstFact(before, Fact::View, "window");
@@ -238,10 +240,13 @@ nlohmann::ordered_json accountJson(const Account& a, const platform::Rect& band)
           {"why", a.why},
           {"inSight", a.inSight},
           {"line", a.sentence},
+          {"showMs", kShownMs},
+          {"clears", a.clears},
           {"band", {band.x, band.y, band.w, band.h}}};
 }
 
-Account narrate(const Input& in, const std::vector<Fact>& before, const std::vector<Fact>& after) {
+Account narrate(const Input& in, const std::vector<Fact>& before, const std::vector<Fact>& after,
+                const std::vector<Fact>* scene) {
   Account a;
   a.input = in.kind;
   a.tapped = in.tapped.named ? in.tapped.text : "";
@@ -272,6 +277,13 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
     c.bigChange = true;
   }
   if (samePlay) viewsChanged(in, before, after, c);
+  // Back in the scene from a close-up: what changed in it since it was last
+  // seen (a cabinet opened in the close-up leaves the list, what it freed
+  // comes).
+  const Fact* sceneAt = scene ? firstFact(*scene, Fact::At) : nullptr;
+  if (samePlay && firstFact(before, Fact::View, "zoom") && !firstFact(after, Fact::View) &&
+      sceneAt && *sceneAt == *isAt)
+    looksChanged(*scene, after, c);
   if (!c.bigChange || samePlay) popupsChanged(in, before, after, samePlay, !wasAt, c);
   if (samePlay) inventoryChanged(before, after, c);
   if (!c.bigChange && samePlay) looksChanged(before, after, c);
@@ -423,7 +435,18 @@ std::optional<Account> Narrator::atOnce() {
   return a;
 }
 
+namespace {
+
+// A scene at rest: no view nor pop-up over its things.
+bool atRest(const std::vector<Fact>& facts) {
+  return std::none_of(facts.begin(), facts.end(),
+                      [](const Fact& f) { return f.kind == Fact::View || f.kind == Fact::Popup; });
+}
+
+}  // namespace
+
 Account Narrator::tell(const std::vector<Fact>& before, const std::vector<Fact>& after) {
+  if (atRest(before)) scene_ = before;
   Input in;
   if (pending_) {
     in = pending_->input;
@@ -433,12 +456,31 @@ Account Narrator::tell(const std::vector<Fact>& before, const std::vector<Fact>&
     in.opened = runtime_.browser().opened().size() > pending_->opened;
     pending_.reset();
   }
-  return narrate(in, before, after);
+  Account a = narrate(in, before, after, &scene_);
+  if (atRest(after)) scene_ = after;
+  return a;
 }
 
 std::optional<Account> Narrator::next() {
-  if (auto a = atOnce()) return a;
-  return settled();
+  // A line belongs to the screen it was said on: once the player is
+  // elsewhere (the level ended, another page), it is taken back, with the
+  // account of the tap that waits, if any, else at once.
+  if (shownIn_ && runtime_.now() >= shownUntil_) {
+    shownIn_.reset();
+  } else if (shownIn_ && reader_.place && reader_.place() != *shownIn_) {
+    shownIn_.reset();
+    clearing_ = true;
+  }
+  std::optional<Account> a = atOnce();
+  if (!a) a = settled();
+  if (!a && clearing_ && !pending_) a = Account{};
+  if (!a) return a;
+  a->clears = std::exchange(clearing_, false);
+  if (!a->inSight && !a->sentence.empty()) {
+    shownIn_ = reader_.place ? reader_.place() : std::string();
+    shownUntil_ = runtime_.now() + kShownMs;
+  }
+  return a;
 }
 
 std::optional<Account> Narrator::settled() {

@@ -103,6 +103,9 @@ struct Account {
   // page says in words only what it does not show.
   bool inSight = true;
   std::string sentence;  // the whole line ("Taken: a crowbar."); "" when nothing is said
+  // The line shown before is taken back (the player is no longer where it
+  // was said); with no effects, that is all.
+  bool clears = false;
   // The first effect's kind, Nothing when none.
   Kind kind() const { return effects.empty() ? Kind::Nothing : effects.front().kind; }
 };
@@ -120,15 +123,19 @@ std::string kindName(Account::Kind kind);
 // where the page shows its line ([x, y, w, h]).
 nlohmann::ordered_json accountJson(const Account& account, const platform::Rect& band);
 
-// The account of `input` from the facts `before` it to those `after` it.
-Account narrate(const Input& input, const std::vector<Fact>& before,
-                const std::vector<Fact>& after);
+// The account of `input` from the facts `before` it to those `after` it;
+// `scene`, if given: the facts when the scene was last seen with nothing
+// open over it (a close-up closing back to it says what changed in it).
+Account narrate(const Input& input, const std::vector<Fact>& before, const std::vector<Fact>& after,
+                const std::vector<Fact>* scene = nullptr);
 
 // How long the game must stand still after an input before its account is
 // given (a front end that shows it sooner would say what is not yet done): a
 // short while while input is open, longer while an animation holds it.
 inline constexpr std::int64_t kSettleMs = 150;
 inline constexpr std::int64_t kLockedSettleMs = 1000;
+// How long the page shows a line it says.
+inline constexpr std::int64_t kShownMs = 2000;
 
 // Whether the game holds input now: no tap reaches anything of it.
 bool inputHeld(const platform::Runtime& runtime);
@@ -183,7 +190,9 @@ class Narrator {
   // (kSettleMs, kLockedSettleMs while it holds input), the tap's account;
   // nothing before, nor without a tap.
   std::optional<Account> settled();
-  // The page, each frame: the account to give now (at once, or settled).
+  // The page, each frame: the account to give now (at once, or settled);
+  // while a line it said is shown (kShownMs), the next account `clears` it
+  // once the player is elsewhere (one of its own if no tap waits).
   std::optional<Account> next();
 
  private:
@@ -202,6 +211,10 @@ class Narrator {
   std::vector<Fact> seen_;      // the facts last seen by settled(), and since when
   bool seenHeld_ = false;
   std::int64_t seenSince_ = 0;
+  std::optional<std::string> shownIn_;  // the place of the line shown, until shownUntil_
+  std::int64_t shownUntil_ = 0;
+  bool clearing_ = false;    // the next account clears the line shown
+  std::vector<Fact> scene_;  // the facts when last at rest in a scene (see narrate)
   std::map<std::string, int> presses_;
   std::string pressesPlace_;
 };

@@ -233,7 +233,8 @@
       frameLog.push({ t: t0, ms: performance.now() - t0, painted: painted,
                       boxes: frame.layout && frame.layout.boxes ? frame.layout.boxes.length : 0 });
     }
-    if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, now, toPage, stageW, stageH);
+    if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, now, toPage, stageW, stageH,
+                                         frame.layout && frame.layout.band);
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('tl-first-frame');

@@ -755,6 +755,33 @@ const tests = {
     await waitFor(() => document.getElementById('feedback').textContent ===
                         'A moment: the game is busy.', 300);
     await waitFor(() => !document.getElementById('busy').hidden, 2000);
+    // the sign and the line: clear of the counters and of each other, their
+    // words inside their boxes and the stage, never under 12 px
+    const signs = await game.page.evaluate(() => ['busy', 'feedback'].map((id) => {
+      const el = document.getElementById(id);
+      const r = el.getBoundingClientRect();
+      return { id: id, shown: !el.hidden, fits: el.scrollHeight <= el.clientHeight + 1,
+               px: parseFloat(el.style.fontSize), x: r.left, y: r.top, w: r.width, h: r.height };
+    }));
+    const canvasBox = await game.page.evaluate(() => {
+      const r = document.querySelector('canvas').getBoundingClientRect();
+      return { x: r.left, y: r.top, w: r.width, h: r.height };
+    });
+    for (const b of signs.filter((b) => b.shown)) {
+      check(b.fits && b.px >= 12, b.id + ' words cut or small: ' + JSON.stringify(b));
+      check(b.y >= canvasBox.y - 1 && b.y + b.h <= canvasBox.y + canvasBox.h + 1,
+            b.id + ' leaves the stage: ' + JSON.stringify(b));
+      for (const clip of ['level.TimeTxt', 'level.Scoretxt']) {
+        const c = await game.centre(clip);
+        check(!(c.x >= b.x - 40 && c.x <= b.x + b.w + 40 && c.y >= b.y - 20 && c.y <= b.y + b.h + 20),
+              b.id + ' lies over the counter ' + clip + ': ' + JSON.stringify(b));
+      }
+    }
+    if (signs.every((b) => b.shown)) {
+      const [a, b] = signs;
+      check(a.x >= b.x + b.w || b.x >= a.x + a.w || a.y >= b.y + b.h || b.y >= a.y + a.h,
+            'the busy sign and the line overlap: ' + JSON.stringify(signs));
+    }
     check((await game.dump()).level.CFRAME === 1, 'the tap held reached the game');
     // The take shows itself: no line once the held tap's has gone.
     await waitFor(() => document.getElementById('feedback').hidden, 3500);

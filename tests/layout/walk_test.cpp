@@ -120,6 +120,13 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     lastLayer = std::max(lastLayer, b.layer);
     if (b.paint != Paint::Text) continue;
     const std::string what = where(b);
+    // a question (dialog, pop-up) under a later view shows through it
+    const std::string& kind = s.layers[b.layer].kind;
+    if (b.layer > 0 && (kind == "dialog" || kind == "popup"))
+      for (int k = b.layer + 1; k <= top; ++k)
+        if (overlaps(b.rect, s.layers[k].rect))
+          out.push_back(what + " of the " + kind + " \"" + s.layers[b.layer].caption +
+                        "\" shows under the view " + s.layers[k].caption);
     if (!within(b.rect, stage)) out.push_back(what + " leaves the stage");
     if (b.text.find("\u2026") != std::string::npos) out.push_back(what + " is cut short");
     const bool name = b.role == Role::Name || b.role == Role::Code || b.role == Role::Number;
@@ -293,8 +300,12 @@ std::vector<Opened> variantsOf(Game& g) {
     const std::string path = g.drv().shownPath(clip);
     if (c.kind == "note" && path.find("PAN_MC") != std::string::npos && seen.insert(path).second)
       out.push_back({"the note " + c.caption + " opened", {"tap " + path, "step 3"}});
-    if ((c.caption == "Sound" || c.caption == "Home") && seen.insert(path).second)
+    if ((c.caption == "Sound" || c.caption == "Home") && seen.insert(path).second) {
       out.push_back({c.caption + " tapped", {"tap " + path, "step 3"}});
+      if (c.caption == "Home")
+        out.push_back({"the exit dialog over the home dialog",
+                       {"tap " + path, "step 3", "key back", "wait 1000"}});
+    }
   }
   out.push_back({"the exit dialog", {"key back", "wait 1000"}});
   return out;

@@ -244,7 +244,10 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
       {"used", "=a wall cabinet with a small iron keyhole",
        "You look closer at a wall cabinet with a small iron keyhole."},
       {"picked for use", "i1", "Picked: a small iron key (now tap where it should go)."},
-      {"used", "=a lock with a small iron keyhole", "Used: a small iron key..."},
+      // The close-up closes: what changed in the room is said.
+      {"used", "=a lock with a small iron keyhole",
+       "Used: a small iron key; the close-up closes; now here: a wooden chest tied shut with a "
+       "thick rope; gone: a wall cabinet with a small iron keyhole."},
   };
   cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
   std::string s = screen();
@@ -274,6 +277,26 @@ TEST_F(Level1Terminal, AKeyTypedWhileTheGameIsBusyTapsNothing) {
   EXPECT_NE(busy.find("A moment: the game is busy."), std::string::npos) << busy;
   EXPECT_EQ(screen().find("Close-up"), std::string::npos) << "the busy key was tapped";
   EXPECT_EQ(said(type(desk)), "You look closer at a desk with a silver keyhole.");
+}
+
+// The row of six switches lists all six with their states, as the page
+// shows them, not only the one that takes its turn now; one out of turn
+// does nothing.
+TEST_F(Level1Terminal, TheSwitchRowListsAllItsSwitches) {
+  runTo("playing");
+  cmds({"tap level.RightBtn", "step 2", "tap level.RightBtn", "step 2", "tap level.Clip3.m3",
+        "step 2", "tap level.Clip3.m3.m3_1.clickmc", "step 1"});
+  std::string s = screen();
+  for (int i = 1; i <= 6; ++i)
+    EXPECT_FALSE(keyOf(s, "switch " + std::to_string(i) + ", down").empty()) << i << " in\n" << s;
+  EXPECT_EQ(said(type(keyOf(s, "switch 3, down"))), "Nothing happens.");
+  s = type(keyOf(s, "switch 1, down"));
+  EXPECT_EQ(said(s), "Now: switch 1, up.");
+  EXPECT_NE(s.find("The switches, left to right: up, down, down, down, down, down."),
+            std::string::npos)
+      << s;
+  for (int i = 2; i <= 6; ++i)
+    EXPECT_FALSE(keyOf(s, "switch " + std::to_string(i) + ", down").empty()) << i << " in\n" << s;
 }
 
 // Several keys on one line tap in turn, each once the game is ready for it;
@@ -326,11 +349,13 @@ TEST_F(Level1Terminal, ALinkIsSaidOpenOnlyWhenTheOpenerSaysSo) {
   std::filesystem::create_directories(dir);
   cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2",
         "tap level.play_btn", "step 2"});
-  for (const auto& [status, said] :
-       std::vector<std::pair<int, std::string>>{
-           {3, "* No web browser opened http://127.0.0.1:8080/walkthrough/level1.html "
-               "(" + (dir / "opener3").string() + " ended with status 3). To read the page, "
-               "serve the site with ./play --web and open that address yourself.\n"},
+  for (const auto& [status, said] : std::vector<std::pair<int, std::string>>{
+           {3,
+            "* No web browser opened http://127.0.0.1:8080/walkthrough/level1.html "
+            "(" +
+                (dir / "opener3").string() +
+                " ended with status 3). To read the page, "
+                "serve the site with ./play --web and open that address yourself.\n"},
            {0, "* Opened in your web browser: http://127.0.0.1:8080/walkthrough/level1.html\n"}}) {
     const auto opener = dir / ("opener" + std::to_string(status));
     std::ofstream(opener) << "#!/bin/sh\nexit " << status << "\n";
@@ -389,7 +414,7 @@ TEST_F(Level1Terminal, WinsLevel1ByKeysAlone) {
   EXPECT_GT(play.keys, 100);
   // The switch row says each switch's state, and each flip says the switch flipped.
   for (const char* line : {"The switches, left to right: up, up, down, down, down, down.\n",
-                           "* Now: switch 2, up.\n", "Here: switch 3, down ["})
+                           "* Now: switch 2, up.\n", "Here: switch 1, up [", "switch 3, down ["})
     EXPECT_NE(play.transcript.find(line), std::string::npos) << line;
 }
 

@@ -249,6 +249,18 @@ TEST(Narrator, EveryKindIsToldAlikeByBothFrontEnds) {
        true,
        "",
        {"level.Clip1.m2.m2_1.c1"}},
+      {"used, the close-up closing: what changed in the room",
+       1,
+       "",
+       {"tap level.Clip1.obj23_0", "wait 800"},
+       "level.Clip1.m1.m1_1.hitMc",
+       "used",
+       "Used: a small iron key; the close-up closes; now here: a wooden chest tied shut with a "
+       "thick rope; gone: a wall cabinet with a small iron keyhole.",
+       false,
+       "",
+       {"level.Clip1.m1"},
+       "press level.PAN_MC.CONT_MC.md23"},
       {"looked closer with an item picked, where its target then lies",
        2,
        "tap level.Clip4.m6",
@@ -321,6 +333,27 @@ TEST(Narrator, ATapOnTheAdIsNoTapOnTheGame) {
   const ordered_json closed = page.tapAt({close.x + close.w / 2, close.y + close.h / 2});
   EXPECT_EQ(web.rt->ads().fullScreenOnShow(), nullptr);
   EXPECT_TRUE(closed.is_null() || closed["input"] != "ad") << closed;
+}
+
+// A line belongs to the screen it was said on: the door's opening, said as
+// the level ends, is taken back once the final page is up; and the close-up
+// closing on the key's use is no step back.
+TEST(Narrator, TheLineShownIsTakenBackWhenTheLevelEnds) {
+  App web("tl_narrator_end");
+  web.setUp(1, "tap level.Clip1.m6.m6_1.hitMc", {"wait 300"});
+  Page page(web);
+  const ordered_json said = page.tap("level.Clip1.m6.m6_1.hitMc");
+  ASSERT_FALSE(said.is_null());
+  EXPECT_EQ(said["line"],
+            "Used: the large front-door key; the close-up closes; the front door opens.");
+  EXPECT_FALSE(said["inSight"].get<bool>());
+  ordered_json cleared = nullptr;
+  double at = page.t;
+  for (int i = 0; i < 64 * 2 && cleared.is_null(); ++i) cleared = page.frame();
+  ASSERT_FALSE(cleared.is_null()) << "the line stays on " << web.drv->dump()["level"]["label"];
+  EXPECT_TRUE(cleared["clears"].get<bool>()) << cleared;
+  EXPECT_LT(page.t - at, kShownMs);
+  EXPECT_NE(web.drv->dump()["level"]["label"], "play");
 }
 
 // Two taps in quick succession: the first is told when the second comes
