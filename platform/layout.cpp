@@ -446,6 +446,21 @@ class Layouter {
     }
   }
 
+  // A text field's heading left of its box, in the room kept for it there
+  // (spotsOf), so that a counter's heading stands on the same side on
+  // every screen; false when that room is off the stage.
+  bool headingLeft(const DrawCommand& c) {
+    const double room = width(c.caption, kMinText, false) + 18 * out_.kx;
+    if (c.rect.x - room < 2) return false;
+    const Fit f = fit(c.caption, room - 12 * out_.kx, lineH(22) + 1, 22, kMinText, false);
+    if (f.cut || f.lines.size() > 1) return false;
+    const double w = f.width + 10 * out_.kx, h = f.height + 4 * out_.ky;
+    const Rect box{c.rect.x - 4 * out_.kx - w, c.rect.y + (c.rect.h - h) / 2, w, h};
+    place(box);
+    pending_.push_back({f, box, at_, Role::Heading});
+    return true;
+  }
+
   // Whether a text field's box holds its heading over its text.
   bool headingFits(const DrawCommand& c) const {
     const double padY = std::min(6.0, c.rect.h / 6) * out_.ky;
@@ -1218,7 +1233,8 @@ class Layouter {
           lines(f, inside.x + inside.w / 2, inside.y + headH / 2, "text-head", Role::Heading);
           inside.y += headH;
           inside.h -= headH;
-        } else if (!besides(c.rect, c.caption, kMinText, nullptr, {}, Role::Heading)) {
+        } else if (!headingLeft(c) &&
+                   !besides(c.rect, c.caption, kMinText, nullptr, {}, Role::Heading)) {
           onItself(c.rect, c.caption, kMinText, Role::Heading);
         }
       }

@@ -134,6 +134,17 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     if (b.size < min - 0.01)
       out.push_back(what + " is under its least size " + std::to_string(min));
     if (b.role == Role::Code) codeLines[b.of].push_back(&b);
+    // a text field's heading outside its box: left of it, on every screen
+    const DrawCommand& field = cmds[b.of];
+    const bool inItsBox = std::any_of(s.boxes.begin(), s.boxes.end(), [&](const Box& o) {
+      return o.of == b.of && o.paint == Paint::Shape && within(b.rect, o.rect);
+    });
+    if (b.role == Role::Heading && field.op == Op::Text && field.rect.w > 0 && !inItsBox &&
+        b.rect.x + b.rect.w > field.rect.x + kSlack)
+      out.push_back(what + " is not left of its box " + field.text + " at " +
+                    std::to_string(int(field.rect.x)) + "," + std::to_string(int(field.rect.y)) +
+                    " " + std::to_string(int(field.rect.w)) + "x" +
+                    std::to_string(int(field.rect.h)));
     if (b.role == Role::Number && (cmds[b.of].kind == "item" || cmds[b.of].kind == "note"))
       out.push_back(what + ": an item's own number is drawn");
     // in a box of its own thing (its plate, its shape, its badge, its screen)
