@@ -47,6 +47,36 @@ const Look& lookOf(const std::string& kind) {
   return kLooks[std::size(kLooks) - 1];
 }
 
+// The relative luminance (0..1) of 0xRRGGBB.
+double luminance(unsigned rgb) {
+  const auto channel = [](unsigned v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((rgb >> 16) & 0xff) + 0.7152 * channel((rgb >> 8) & 0xff) +
+         0.0722 * channel(rgb & 0xff);
+}
+
+// `tint`, darkened (on a light wall) or lightened (on a dark one) until it
+// stands out from `wall`: a brown cabinet on a brown wall of planks.
+unsigned standingOut(unsigned tint, unsigned wall) {
+  const auto contrast = [](unsigned a, unsigned b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const bool darker = luminance(wall) > 0.12;
+  for (int step = 0; step < 8 && contrast(tint, wall) < 2.5; ++step) {
+    unsigned out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const double v = (tint >> shift) & 0xff;
+      const double moved = darker ? v * 0.75 : v + (255 - v) * 0.3;
+      out |= static_cast<unsigned>(std::lround(moved)) << shift;
+    }
+    tint = out;
+  }
+  return tint;
+}
+
 bool overlaps(const Rect& a, const Rect& b) {
   return a.x + a.w > b.x + 0.5 && b.x + b.w > a.x + 0.5 && a.y + a.h > b.y + 0.5 &&
          b.y + b.h > a.y + 0.5;
@@ -715,9 +745,13 @@ class Layouter {
         c.floorY > c.rect.y && c.floorY < c.rect.y + c.rect.h ? c.floorY : c.rect.y + c.rect.h;
     b.floorY = floorY;
     const double wallH = floorY - c.rect.y;
-    if (c.light == "window") window(c, wallH);
-    if (c.light == "lamp") lamp(c, wallH);
     const bool whole = fillsStage(c.rect);
+    // the lamp hangs as in any room, behind the thing; the window keeps clear of it
+    subject_.reset();
+    if (c.light == "lamp") lamp(c, wallH);
+    if (!c.icon.empty() && c.kind == "view") subject_ = subjectRect(c, whole);
+    if (c.light == "window") window(c, wallH);
+    if (subject_) subject(c, *subject_);
     const Rect band =
         whole ? titleBand()
               : Rect{c.rect.x + 8, c.rect.y + 8, c.rect.w - 16, std::min(80.0, c.rect.h / 4)};
@@ -729,8 +763,40 @@ class Layouter {
     }
   }
 
+  // The thing a close-up looks at, large in the middle of its room, behind
+  // the close-up's parts (its lock, what lies in it): on the floor with a
+  // shadow, or on the wall; its lock on a disc at its lower right.
+  std::optional<Rect> subjectRect(const DrawCommand& c, bool whole) const {
+    const Rect& r = c.rect;
+    const double top = whole ? titleBand().y + titleBand().h + 10 : r.y + r.h * 0.2;
+    const Rect area{r.x + r.w * 0.3, top, r.w * 0.4, r.y + r.h * 0.78 - top};
+    if (area.w <= 0 || area.h <= 0) return std::nullopt;
+    return squareIn(area);
+  }
+  void subject(const DrawCommand& c, const Rect& picR) {
+    if (c.place == "floor") {
+      const double h = std::max(4.0, picR.h * 0.08);
+      push(Paint::Badge, {picR.x + picR.w * 0.08, picR.y + picR.h - h * 0.6, picR.w * 0.84, h})
+          .look = "shadow";
+    }
+    Box& pic = push(Paint::Picture, picR);
+    pic.icon = c.icon;
+    pic.tint = c.tint ? std::optional<unsigned>(standingOut(*c.tint, c.wall)) : c.tint;
+    if (!c.lock.empty()) {
+      const double d = std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.26;
+      const Rect disc{picR.x + picR.w - d * out_.kx, picR.y + picR.h - d * out_.ky, d * out_.kx,
+                      d * out_.ky};
+      push(Paint::Badge, disc).look = "disc";
+      Box& lock = push(Paint::Picture, squareIn({disc.x + disc.w * 0.14, disc.y + disc.h * 0.14,
+                                                 disc.w * 0.72, disc.h * 0.72}));
+      lock.icon = c.lock;
+      lock.tint = c.lockTint;
+    }
+  }
+
   // Whether `r` is clear of everything of the room's layer.
   bool clearOfLayer(const Rect& r) const {
+    if (subject_ && overlaps(r, *subject_)) return false;
     for (const Spot& s : spots_)
       if (s.i > at_ && layerAt(s.i) == layer_ && overlaps(r, s.r)) return false;
     return within(r, {0, 0, out_.stageW, out_.stageH});
@@ -826,7 +892,7 @@ class Layouter {
 
   void body(const DrawCommand& c, const std::string& kind) {
     Box& b = push(Paint::Shape, c.rect);
-    b.look = kind;
+    b.look = c.off ? kind + "-off" : kind;  // a button that takes no tap: greyed
     b.on = c.on;
     b.radius = lookOf(kind).radius;
   }
@@ -996,7 +1062,7 @@ class Layouter {
       pic.icon = c.icon;
       pic.tint = unlit ? std::optional<unsigned>(0x4b4f55) : c.tint;
       pic.ghost = c.ghost;
-      pic.alpha = c.ghost ? 0.3 : kind == "lamp" && !c.on ? 0.45 : 1;
+      pic.alpha = c.ghost ? 0.3 : (kind == "lamp" && !c.on) || c.off ? 0.45 : 1;
     }
     if (!c.lock.empty()) {
       // the lock on a light disc over the lower right of the picture
@@ -1297,6 +1363,7 @@ class Layouter {
   std::vector<int> groupOf_;
   std::vector<Group> groups_;
   std::vector<Spot> spots_;
+  std::optional<Rect> subject_;  // the picture of the thing the room being laid out looks at
   std::vector<Spot> placed_;
   std::vector<Pending> pending_;
   std::set<int> stripArrows_;  // the strip arrows labelled at their strip's start

@@ -15,10 +15,12 @@
 //
 // What a backend paints, box by box (Box::paint):
 //   Room     the wall (pattern, colour), the floor from `floorY`, the skirting
+//            (a close-up's thing follows as a Picture, large in its middle)
 //   Window   the room's window in `rect` (frame in `trim`)
 //   Lamp     the room's hanging lamp: its shade and bulb in `rect`, its cord
 //            from `cordTop` down to the shade, its light around it
-//   Shape    a thing's stand-in body: the look of `look` (a kind), lit when
+//   Shape    a thing's stand-in body: the look of `look` (a kind, or
+//            "button-off": a button that takes no tap now, greyed), lit when
 //            `on`, corners of radius `radius` (true units)
 //   Plate    a label's plate (light, see-through) under a text
 //   Picture  icon `icon` of the icon set, filling `rect` (already shaped to

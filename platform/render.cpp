@@ -46,6 +46,14 @@ bool showsOwnText(const Clip& clip) {
   });
 }
 
+// Whether `clip` lies in a scene or a close-up (a puzzle's buttons, which the
+// puzzle arms and disarms as it plays), not on a screen of the shell.
+bool inRoom(const Clip& clip) {
+  for (auto up = clip.parent(); up; up = up->parent())
+    if (up->symbol().room && up->kind() == "view") return true;
+  return false;
+}
+
 // The mark, the on flag and the number of a shape of kind `cmd.kind` that
 // shows `clip` (see render.h).
 void stateOf(const Clip& clip, DrawCommand& cmd) {
@@ -66,6 +74,8 @@ void stateOf(const Clip& clip, DrawCommand& cmd) {
     cmd.mark = cmd.on ? "open" : "shut";
   } else if (kind == "item" || kind == "note") {
     cmd.on = frame == 2;
+  } else if (kind == "button") {
+    cmd.off = !clip.buttonMode() && clip.listenerCount(ClipEvent::Tap) == 0 && !inRoom(clip);
   } else if (kind == "view") {
     const Symbol& s = clip.symbol();
     if (s.labels.size() < 2 || !s.labelCaptions.empty()) return;
@@ -86,6 +96,47 @@ void pictureOf(const Clip& clip, DrawCommand& cmd) {
   cmd.lock = lock ? lock->icon : std::string();
   cmd.lockTint = lock ? lock->tint : 0;
   cmd.ghost = clip.symbol().ghost;
+}
+
+// The value for `label` in `byLabel`, else `fallback`.
+template <typename T>
+T valueAt(const std::vector<std::pair<std::string, T>>& byLabel, const std::string& label,
+          T fallback) {
+  for (const auto& [name, value] : byLabel)
+    if (name == label) return value;
+  return fallback;
+}
+
+// A close-up with no picture of its own shows the thing it looks at: the
+// nearest clip above it (below the scene) with a picture in the icon set, in
+// the look that stands for the close-up's state: a close-up at the last of
+// two labels or more (opened, solved) shows its thing's last look, any other
+// its thing's look as it stands.
+void subjectOf(const Clip& view, DrawCommand& cmd) {
+  const Symbol& vs = view.symbol();
+  const bool done = vs.labels.size() >= 2 && view.currentLabel() == vs.labels.back().first;
+  for (auto up = view.parent(); up && !up->symbol().room; up = up->parent()) {
+    const Symbol& s = up->symbol();
+    if (s.icon.empty() && s.labelIcons.empty()) continue;
+    cmd.icon = up->icon();
+    cmd.tint = up->tint();
+    const LockSign* lock = up->lock();
+    if (done && !s.labels.empty()) {
+      const std::string& last = s.labels.back().first;
+      cmd.icon = valueAt(s.labelIcons, last, s.icon);
+      cmd.tint = s.tint;
+      for (const auto& [name, value] : s.labelTints)
+        if (name == last) cmd.tint = value;
+      lock = nullptr;
+      for (const LockSign& l : s.labelLocks)
+        if (l.label == last) lock = &l;
+    }
+    cmd.lock = lock ? lock->icon : std::string();
+    cmd.lockTint = lock ? lock->tint : 0;
+    cmd.place = s.place;
+    cmd.size = s.size;
+    return;
+  }
 }
 
 // A picture with neither a caption nor a kind of its own, other than "backdrop".
@@ -231,6 +282,7 @@ class Walker {
     cmd.caption = clip.caption();
     cmd.icon = clip.icon();
     pictureOf(clip, cmd);
+    if (cmd.icon.empty() && clip.kind() == "view") subjectOf(clip, cmd);
     stateOf(clip, cmd);
     cmd.wall = room.wall;
     cmd.floor = room.floor;
@@ -345,6 +397,7 @@ std::string toJson(const std::vector<DrawCommand>& commands) {
       appendField(out, "mark", c.mark);
       appendField(out, "number", c.number);
       if (c.on) out += ",\"on\":1";
+      if (c.off) out += ",\"off\":1";
     }
     if (c.op == Op::Room) {
       appendColour(out, "wall", c.wall);

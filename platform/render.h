@@ -74,6 +74,10 @@
 //   "lamp"            on from frame 2 ("lit" / "dark");
 //   "door"            on past frame 1 ("open" / "shut");
 //   "item", "note"    on at frame 2, the selected look of an inventory slot;
+//   "button"          off when the clip takes no tap now: no tap listener of
+//                     its own and not in button mode (a Continue with no
+//                     saved game), outside the scenes and close-ups (whose
+//                     puzzles arm and disarm their buttons as they play);
 //   "view"            mark = "step k of n" (k the current label among the n
 //                     labels of the symbol) when the symbol has two labels or
 //                     more and no per-label captions to say it.
@@ -117,6 +121,7 @@ struct DrawCommand {
   std::string mark;     // Shape, Room: a short word or number for the state (may be "")
   std::string number;   // Shape, Room: the number it goes by (may be "")
   bool on = false;      // Shape, Room: lit, switched on, open or selected
+  bool off = false;     // Shape: a button that takes no tap now (drawn greyed)
   unsigned color = 0;   // Glow: 0xRRGGBB
   double alpha = 0;     // Glow: 0..1
   double blur = 0;      // Glow: the halo's width in stage units
@@ -149,7 +154,7 @@ std::vector<DrawCommand> drawStage(const Runtime& runtime);
 // when empty or zero (but a room's colours and floor_y, always given):
 //   {"op":"shape","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
 //    "place":"floor","size":"furniture","tint":"#rrggbb","lock":"..","lock_tint":"#rrggbb",
-//    "ghost":1,"mark":"..","number":"12","on":1}
+//    "ghost":1,"mark":"..","number":"12","on":1,"off":1}
 //   {"op":"room","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
 //    "mark":"..","number":"..","on":1,"wall":"#rrggbb","floor":"#rrggbb","trim":"#rrggbb",
 //    "pattern":"planks","light":"window","floor_y":..}

@@ -93,6 +93,34 @@ void unplacedThings(const AssetLibrary& lib, const std::set<std::string>& target
   }
 }
 
+// One line per close-up in a scene or view that shows nothing of the thing it
+// looks at: the renderer draws a view without an icon of its own as the
+// nearest clip above it in its room with one, and here there is none.
+void closeUpsWithoutTheirThing(const AssetLibrary& lib, std::vector<std::string>& missing) {
+  const auto pictured = [](const Symbol& s) { return !s.icon.empty() || !s.labelIcons.empty(); };
+  for (const auto& [name, room] : lib.symbols()) {
+    if (!room.room || !(isScene(name) || room.kind == "view")) continue;
+    std::vector<std::pair<const Symbol*, bool>> open{{&room, false}};  // with an icon above
+    std::set<std::pair<std::string, bool>> seen;
+    while (!open.empty()) {
+      const auto [s, above] = open.back();
+      open.pop_back();
+      for (const platform::Placement& p : s->children) {
+        const Symbol* c = lib.symbol(p.symbol);
+        if (!c) continue;
+        if (c->room) {
+          if (c->kind == "view" && !above && !pictured(*c))
+            missing.push_back(where(*c) + "the view '" + c->caption + "' in '" + name +
+                              "' shows nothing of what it looks at (no icon on it or above it)");
+          continue;  // walked as a room of its own
+        }
+        const bool now = above || pictured(*c);
+        if (seen.insert({p.symbol, now}).second) open.push_back({c, now});
+      }
+    }
+  }
+}
+
 // The picture a thing shows at `label`: its icon, tint and lock.
 std::string pictureAt(const Symbol& s, const std::string& label) {
   std::string icon = s.icon;
@@ -187,6 +215,7 @@ std::vector<std::string> unpicturedArt(const AssetLibrary& lib,
                         "' has no icon");
   }
   unplacedThings(lib, targets, missing);
+  closeUpsWithoutTheirThing(lib, missing);
   samePictures(lib, missing);
   return missing;
 }

@@ -41,8 +41,23 @@ function coverWords() {
   };
   proto.strokeText = function () {};
   const style = document.createElement('style');
-  style.textContent = '#message, #notice { display: none !important; }';
+  style.textContent = '#message, #notice { display: none !important; }' +
+    ' .tl-covered { background: #8d8d8d; color: transparent !important;' +
+    ' -webkit-box-decoration-break: clone; box-decoration-break: clone; }';
   document.addEventListener('DOMContentLoaded', () => document.head.appendChild(style));
+  // The page's own lines over the canvas (the feedback line, the busy sign):
+  // their words in grey boxes too, each time their text is set anew.
+  const coverLine = (el) => {
+    if (!el || (el.childNodes.length === 1 && el.firstChild.className === 'tl-covered')) return;
+    const words = document.createElement('span');
+    words.className = 'tl-covered';
+    words.textContent = el.textContent;
+    el.replaceChildren(words);
+  };
+  new MutationObserver(() => {
+    coverLine(document.getElementById('feedback'));
+    coverLine(document.getElementById('busy'));
+  }).observe(document.documentElement, { childList: true, subtree: true, characterData: true });
 }
 
 const OBJECT_KINDS = ['item', 'note'];

@@ -409,5 +409,50 @@ TEST_F(Parts, ARoomStandsForItsClipsPictureAndIconsComeWithTheirCaptions) {
   EXPECT_EQ(nlohmann::json::parse(toJson(list)).size(), list.size());
 }
 
+// A close-up without a picture of its own shows the thing it looks at: the
+// nearest clip above it with an icon, in its look as it stands, and in its
+// last look (opened) once the close-up stands at its last label. A close-up
+// with an icon of its own keeps it.
+TEST_F(Parts, ACloseUpShowsTheThingItLooksAtInItsLook) {
+  const auto lib = AssetLibrary::loadText(R"({
+    "stage": { "width": 400, "height": 300, "fps": 10 },
+    "document": "Main",
+    "symbols": {
+      "Main": { "children": [
+        { "name": "spot", "symbol": { "kind": "hotspot", "frames": 3,
+          "labels": [["shut", 1], ["zoom", 2], ["open", 3]], "caption": "a cupboard",
+          "icon": "cupboard", "icons": [["open", "cupboard-open"]], "place": "wall",
+          "size": "furniture", "tint": "#00ff00",
+          "locks": [["shut", "padlock", "#ff0000"], ["zoom", "padlock", "#ff0000"],
+                    ["open", "padlock-open", "#ff0000"]],
+          "children": [{ "name": "view", "symbol": { "kind": "view", "frames": 3,
+            "labels": [["a1", 1], ["a2", 2], ["a3", 3]], "caption": "the cupboard",
+            "room": { "box": [0, 0, 400, 300], "wall": "#ffffff" } } },
+            { "name": "own", "symbol": { "kind": "view", "caption": "a note", "icon": "note",
+              "room": { "box": [0, 0, 400, 300], "wall": "#ffffff" } } }] } } ] }
+    }
+  })",
+                                          "closeup.json");
+  Runtime rt(lib, options(dir_));
+  const ClipPtr main = rt.placeDocument({});
+  const ClipPtr spot = main->find("spot");
+  spot->gotoAndStop("zoom");
+  const ClipPtr view = spot->child("view");
+  const auto room = [&] { return commandOf(drawStage(rt), *view, Op::Room); };
+  ASSERT_TRUE(room());
+  EXPECT_EQ(room()->icon, "cupboard");
+  EXPECT_EQ(room()->tint, 0x00ff00u);
+  EXPECT_EQ(room()->lock, "padlock");
+  EXPECT_EQ(room()->lockTint, 0xff0000u);
+  EXPECT_EQ(room()->place, "wall");
+  EXPECT_EQ(room()->size, "furniture");
+  view->gotoAndStop("a2");
+  EXPECT_EQ(room()->icon, "cupboard") << "not yet opened";
+  view->gotoAndStop("a3");
+  EXPECT_EQ(room()->icon, "cupboard-open") << "opened: the thing's last look";
+  EXPECT_EQ(room()->lock, "padlock-open");
+  EXPECT_EQ(commandOf(drawStage(rt), *spot->child("own"), Op::Room)->icon, "note");
+}
+
 }  // namespace
 }  // namespace platform::render

@@ -136,6 +136,37 @@ TEST(ArtIcons, LooksThatShareOnePictureAreNamed) {
       "share one picture");
 }
 
+// A close-up shows the thing it looks at: a view with no icon of its own
+// and none on a clip above it in its room is named, also inside another
+// view (walked as its own room); a view under a pictured hotspot, or with
+// an icon of its own, is not.
+TEST(ArtIcons, ACloseUpWithNoPictureOfItsThingIsNamed) {
+  platform::AssetLibrary lib;
+  lib.addText(R"({"symbols": {
+    "Room": {"box": [0, 0, 9, 9], "wall": "#000000"},
+    "Chest": {"kind": "hotspot", "caption": "a chest", "icon": "c", "place": "floor",
+              "size": "furniture", "children": [{"name": "v", "symbol": "ChestView"}]},
+    "ChestView": {"kind": "view", "caption": "the chest", "room": {"box": [0, 0, 9, 9], "wall": "#000000"},
+                  "children": [{"name": "inner", "symbol": "Inner"}]},
+    "Inner": {"kind": "view", "caption": "the chest's lock", "room": {"box": [0, 0, 9, 9], "wall": "#000000"}},
+    "Nook": {"children": [{"name": "v", "symbol": "NookView"}, {"name": "w", "symbol": "Note"}]},
+    "NookView": {"kind": "view", "caption": "a dark nook", "room": {"box": [0, 0, 9, 9], "wall": "#000000"}},
+    "Note": {"kind": "view", "caption": "a note", "icon": "c", "room": {"box": [0, 0, 9, 9], "wall": "#000000"}},
+    "L1_Clip1": {"caption": "the hall", "room": {"box": [0, 0, 9, 9], "wall": "#ffffff"},
+      "children": [{"name": "m1", "symbol": "Chest"}, {"name": "m2", "symbol": "Nook"}]}}})",
+              "closeups.json");
+  lib.validate();
+  const std::vector<std::string> missing = unpicturedArt(lib, {"c"});
+  const std::set<std::string> expected = {
+      "closeups.json: symbol 'Inner': the view 'the chest's lock' in 'ChestView' shows nothing of "
+      "what it looks at (no icon on it or above it)",
+      "closeups.json: symbol 'NookView': the view 'a dark nook' in 'L1_Clip1' shows nothing of "
+      "what it looks at (no icon on it or above it)",
+  };
+  EXPECT_EQ(std::set<std::string>(missing.begin(), missing.end()), expected);
+  EXPECT_EQ(missing.size(), expected.size());
+}
+
 TEST(ArtIcons, AnUnreadableIconSetIsAnError) {
   EXPECT_THROW(loadIconSet(std::string(TL_TEST_ASSETS_DIR) + "/no-such-set.json"),
                platform::AssetError);
