@@ -64,8 +64,8 @@
 //     is never broken across lines while one line fits the stage);
 //   - the numbers of items and notes (the game's own) are not drawn.
 // The room's window and lamp are drawn only where nothing of the room's
-// layer lies. Every text is at least kMinText true units high, names, codes
-// and numbers kMinName (12 CSS px at 844x390).
+// layer lies. Every text is at least the screen's `minText` high (see
+// kMinText): names, codes and numbers as every other text.
 //
 // `band`: a strip of the stage over which nothing of the top layer lies,
 // for a line of words over the screen (the page's feedback line).
@@ -79,9 +79,11 @@
 
 namespace platform::layout {
 
-// The smallest sizes of text, in true units.
+// The smallest text: kMinText true units, and never under kMinPx CSS px in
+// the view (on a phone's 844x390 page, where a true unit is 390/720 px, 23
+// true units).
 inline constexpr double kMinText = 20;
-inline constexpr double kMinName = 23;
+inline constexpr double kMinPx = 12;
 
 // The view's size (CSS px on a page); only its aspect counts, and what
 // one true unit spans there: min(width / stage width, height / stage height).
@@ -156,6 +158,7 @@ struct Screen {
   double stageW = 0, stageH = 0;
   View view;
   double kx = 1, ky = 1;
+  double minText = kMinText;  // the smallest text on this screen, true units
   std::vector<Box> boxes;
   std::vector<Layer> layers;
   Rect band;

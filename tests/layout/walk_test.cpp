@@ -129,10 +129,12 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
                         "\" shows under the view " + s.layers[k].caption);
     if (!within(b.rect, stage)) out.push_back(what + " leaves the stage");
     if (b.text.find("\u2026") != std::string::npos) out.push_back(what + " is cut short");
-    const bool name = b.role == Role::Name || b.role == Role::Code || b.role == Role::Number;
-    const double min = name ? platform::layout::kMinName : platform::layout::kMinText;
-    if (b.size < min - 0.01)
-      out.push_back(what + " is under its least size " + std::to_string(min));
+    if (b.size < std::max(platform::layout::kMinText, s.minText) - 0.01)
+      out.push_back(what + " is under the least size " + std::to_string(s.minText));
+    // 12 CSS px or more in the view (a true unit spans the smaller of the
+    // view's scales): on a phone's 844x390 page, 390/720 px
+    const double px = b.size * std::min(s.view.width / s.stageW, s.view.height / s.stageH);
+    if (px < 12) out.push_back(what + " is " + std::to_string(px) + " px high, under 12");
     if (b.role == Role::Code) codeLines[b.of].push_back(&b);
     // a text field's heading outside its box: left of it, on every screen
     const DrawCommand& field = cmds[b.of];
@@ -183,10 +185,29 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
   for (const auto& [of, lines] : codeLines) {
     std::string whole;
     for (const Box* l : lines) whole += (whole.empty() ? "" : " ") + l->text;
-    const double oneLine = platform::layout::textWidth(s, whole, platform::layout::kMinName, true);
+    const double oneLine = platform::layout::textWidth(s, whole, s.minText, true);
     if (lines.size() > 1 && oneLine <= s.stageW - 40)
       out.push_back("the code \"" + whole + "\" is broken across " + std::to_string(lines.size()) +
                     " lines");
+  }
+  // around a view that covers part of the stage (a note, a pop-up): no
+  // label of the screen beneath cut at its edge, and nothing drawn over it
+  // but its own across its edge (the screen's buttons over it lie beside it)
+  for (int k = 1; k <= top; ++k) {
+    const Rect& view = s.layers[k].rect;
+    const DrawCommand& own = cmds[s.layers[k].from];
+    for (const Box& b : s.boxes) {
+      if (b.paint == Paint::Clip || b.paint == Paint::Unclip || !overlaps(b.rect, view) ||
+          within(b.rect, view))
+        continue;
+      const bool label = b.paint == Paint::Plate ||
+                         (b.paint == Paint::Text && b.role != Role::Code && b.role != Role::Number);
+      if (b.layer < k && label)
+        out.push_back(where(b) + " is cut at the edge of " + s.layers[k].caption);
+      if (b.layer == k && b.of > s.layers[k].from && own.clip &&
+          !inside(cmds[b.of].clip, *own.clip))
+        out.push_back(where(b) + " lies across the edge of " + s.layers[k].caption);
+    }
   }
   // nothing of another thing over the counters and the arrows
   for (std::size_t i = 0; i < s.boxes.size(); ++i) {
@@ -225,8 +246,18 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     if (b.paint != Paint::Plate || b.of < 0) continue;
     const DrawCommand& c = cmds[b.of];
     if (strip[b.of]) {
-      if (gap(b.rect, *strip[b.of]) > 100)
-        out.push_back("the name " + where(b) + " lies far from the strip of " + c.caption);
+      // a slot's name level with the slot (its middle beside the slot),
+      // beside the strip, not over or under it; a strip's arrow's caption
+      // at the strip's end
+      const Rect& st = *strip[b.of];
+      const double mid = b.rect.y + b.rect.h / 2;
+      const bool level =
+          mid >= c.rect.y && mid <= c.rect.y + c.rect.h &&
+          (b.rect.x >= st.x + st.w - kSlack || b.rect.x + b.rect.w <= st.x + kSlack ||
+           (b.rect.x >= c.rect.x - 8 && b.rect.x + b.rect.w <= c.rect.x + c.rect.w + 8));
+      if (c.kind == "arrow" ? gap(b.rect, st) > 100 : !level || gap(b.rect, st) > 100)
+        out.push_back("the name " + where(b) + " is not by its slot " + c.caption + " (" +
+                      std::to_string(int(c.rect.x)) + "," + std::to_string(int(c.rect.y)) + ")");
       continue;
     }
     if (c.op != Op::Label && !(c.op == Op::Shape && c.rect.w * c.rect.h < s.stageW * s.stageH / 4))
