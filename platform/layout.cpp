@@ -2,6 +2,7 @@
 #include "platform/layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -628,6 +629,7 @@ class Layouter {
       }
       for (Rect c : cands) {
         c = clampX(c);
+        if (overlaps(c, r)) continue;  // kept on the stage onto the thing itself
         // a strip's thing keeps by the strip
         if (clip && gapBetween(c, *clip) > kNear) continue;
         if (!free(c)) continue;
@@ -1268,7 +1270,26 @@ class Layouter {
     (void)c;
     const Group& g = groups_[groupOf_[at_]];
     if (g.last != at_) return;
+    if (titleNames(g.caption)) {
+      out_.labelled[at_] = true;  // the screen's title says what they are
+      return;
+    }
     groupLabel({}, g.caption, &g.rect);
+  }
+
+  // Whether the title of the layer laid out names the things of `caption`
+  // ("level" on "Choose a level", "a cell" on "the nine-cell board: three
+  // rows of three cells"): its short form begins a word of the title.
+  bool titleNames(const std::string& caption) const {
+    const auto lower = [](std::string t) {
+      for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      return t;
+    };
+    const std::string title = lower(out_.layers[layer_].caption), name = lower(shortLabel(caption));
+    if (name.empty()) return false;
+    for (std::size_t at = title.find(name); at != std::string::npos; at = title.find(name, at + 1))
+      if (at == 0 || !std::isalpha(static_cast<unsigned char>(title[at - 1]))) return true;
+    return false;
   }
 
   // The caption of a group (a keypad, a row of tiles) on a plate beside it,

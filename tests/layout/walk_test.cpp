@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -112,6 +113,14 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
   const Rect stage{0, 0, s.stageW, s.stageH};
   const int top = static_cast<int>(s.layers.size()) - 1;
   std::map<int, std::vector<const Box*>> codeLines;
+  // the clipped strip (an inventory) each command lies in, if any
+  std::vector<std::optional<Rect>> strip(cmds.size());
+  std::vector<Rect> clips;
+  for (std::size_t i = 0; i < cmds.size(); ++i) {
+    if (cmds[i].op == Op::PushClip) clips.push_back(cmds[i].rect);
+    if (cmds[i].op == Op::PopClip && !clips.empty()) clips.pop_back();
+    if (!clips.empty()) strip[i] = clips.back();
+  }
   int lastLayer = 0;
   for (std::size_t i = 0; i < s.boxes.size(); ++i) {
     const Box& b = s.boxes[i];
@@ -155,6 +164,27 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
              o.paint != Paint::Unclip && within(b.rect, o.rect);
     });
     if (!held) out.push_back(what + " lies in no box of its own thing");
+    // a label on a plate beside its thing, not over the thing's own picture
+    // (a button's star under "Rate the game")
+    const bool plated = std::any_of(s.boxes.begin(), s.boxes.end(), [&](const Box& o) {
+      return o.of == b.of && o.paint == Paint::Plate && within(b.rect, o.rect);
+    });
+    // a group's label that only says again what the screen's title says
+    // (a lone "level" under the cards of "Choose a level")
+    if (b.role == Role::Label && cmds[b.of].op != Op::Label) {
+      std::string title = s.layers[b.layer].caption, name = platform::layout::shortLabel(b.text);
+      for (std::string* t : {&title, &name})
+        for (char& ch : *t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      const std::size_t at = title.find(name);
+      if (!name.empty() && at != std::string::npos &&
+          (at == 0 || !std::isalpha(static_cast<unsigned char>(title[at - 1]))))
+        out.push_back(what + " says again what the title \"" + s.layers[b.layer].caption +
+                      "\" says");
+    }
+    if (plated && b.role != Role::Title && b.role != Role::Mark && !strip[b.of])
+      for (const Box& o : s.boxes)
+        if (o.of == b.of && o.paint == Paint::Picture && overlaps(b.rect, o.rect))
+          out.push_back(what + " lies over its own picture " + where(o));
     for (std::size_t k = 0; k < s.boxes.size(); ++k) {
       const Box& o = s.boxes[k];
       if (k == i || o.layer != b.layer || !overlaps(b.rect, o.rect)) continue;
@@ -235,13 +265,6 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
   // labels by their things (a thing in a clipped strip, an inventory slot,
   // by the strip: its name goes over or under it when nothing beside the
   // slot is free)
-  std::vector<std::optional<Rect>> strip(cmds.size());
-  std::vector<Rect> clips;
-  for (std::size_t i = 0; i < cmds.size(); ++i) {
-    if (cmds[i].op == Op::PushClip) clips.push_back(cmds[i].rect);
-    if (cmds[i].op == Op::PopClip && !clips.empty()) clips.pop_back();
-    if (!clips.empty()) strip[i] = clips.back();
-  }
   for (const Box& b : s.boxes) {
     if (b.paint != Paint::Plate || b.of < 0) continue;
     const DrawCommand& c = cmds[b.of];
