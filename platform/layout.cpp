@@ -222,9 +222,91 @@ class Layouter {
     underViews();
     wholeLabels();
     band();
+    out_.busy = over(kBusyWords, nullptr, true);
+  }
+
+  // Words over the stage (layout.h): the first place, lowest on the stage,
+  // for the largest size in the fewest lines (three at most, then any);
+  // failing all, the band, the words at the least size from its foot up.
+  Words over(const std::string& text, const Rect* avoid, bool right) const {
+    std::vector<Rect> taken = seen();
+    taken.push_back({(out_.stageW - kBannerW) / 2, out_.stageH - kBannerH, kBannerW, kBannerH});
+    if (avoid) taken.push_back(*avoid);
+    const double padX = 10 * out_.kx, padY = 4 * out_.ky;
+    for (const std::size_t most : {std::size_t{3}, std::size_t{8}}) {
+      std::optional<Words> best;
+      for (const double size : {26.0, 24.0, min_})
+        for (const double wd : {0.7 * out_.stageW, 560.0, 440.0, 340.0, 260.0}) {
+          const auto ls = wrap(text, wd - 2 * padX, size, false, true);
+          if (ls.empty() || ls.size() > most) continue;
+          const double w = widest(ls, size, false) + 2 * padX,
+                       h = ls.size() * lineH(size) + 2 * padY;
+          const auto at = lowest(w, h, taken, right);
+          if (at && (!best || at->y + at->h > best->box.y + best->box.h + 0.5))
+            best = Words{*at, size, ls, padX, padY};
+        }
+      if (best) return *best;
+    }
+    const auto ls = wrap(text, out_.band.w - 2 * padX, min_, false, true);
+    const double h = std::min(out_.stageH - 4, ls.size() * lineH(min_) + 2 * padY);
+    const double bottom = out_.band.y + out_.band.h;
+    return {{out_.band.x, std::max(2.0, bottom - h), out_.band.w, h}, min_, ls, padX, padY};
   }
 
  private:
+  // What the player sees of the screen, the places words over it keep
+  // off: each thing, text and view but the screens themselves (the first
+  // box of a layer filling the stage) and the room's backgrounds, where no
+  // later view covers it whole.
+  std::vector<Rect> seen() const {
+    std::vector<Rect> out;
+    int layer = -1;
+    for (const Box& b : out_.boxes) {
+      const bool first = b.layer != layer;
+      layer = b.layer;
+      if (b.paint == Paint::Clip || b.paint == Paint::Unclip || b.paint == Paint::Room ||
+          b.paint == Paint::Window || b.paint == Paint::Lamp || b.paint == Paint::Glow ||
+          (first && fillsStage(b.rect)))
+        continue;
+      bool hidden = false;
+      for (std::size_t k = b.layer + 1; k < out_.layers.size() && !hidden; ++k)
+        hidden = within(b.rect, out_.layers[k].rect);
+      if (!hidden) out.push_back(b.rect);
+    }
+    return out;
+  }
+
+  // The lowest place of w x h on the stage meeting none of `taken`: in the
+  // free stretch nearest the middle (`right`: the rightmost), as near the
+  // middle as it goes (at its right end).
+  std::optional<Rect> lowest(double w, double h, const std::vector<Rect>& taken, bool right) const {
+    for (double y = out_.stageH - h - 4; y >= 4; y -= 4) {
+      std::vector<std::pair<double, double>> spans;
+      for (const Rect& t : taken)
+        if (t.y < y + h && t.y + t.h > y) spans.push_back({t.x, t.x + t.w});
+      std::sort(spans.begin(), spans.end());
+      std::optional<Rect> pick;
+      double x = 4;
+      const auto gapTo = [&](double end) {
+        if (end - x < w) return;
+        const double mid = out_.stageW / 2;
+        const double at = right ? end - w : std::clamp(mid - w / 2, x, end - w);
+        const Rect r{at, y, w, h};
+        if (!pick ||
+            (right ? at > pick->x : std::abs(at + w / 2 - mid) < std::abs(pick->x + w / 2 - mid)))
+          pick = r;
+      };
+      for (const auto& [a, e] : spans) {
+        gapTo(a);
+        x = std::max(x, e);
+      }
+      gapTo(out_.stageW - 4);
+      if (pick) return pick;
+    }
+    return std::nullopt;
+  }
+
+ public:
   // ---------------------------------------------------------------- measuring
 
   double lineH(double size) const { return size * kLine * out_.ky; }
@@ -1490,7 +1572,6 @@ class Layouter {
           kept.push_back(std::move(b));
         }
       }
-      if (moved.empty()) continue;
       kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at), moved.begin(), moved.end());
       out_.boxes = std::move(kept);
     }
@@ -1709,8 +1790,32 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
   return s;
 }
 
+Words words(const Screen& screen, const std::string& text) {
+  static const std::vector<render::DrawCommand> none;
+  Screen copy = screen;
+  return Layouter(none, copy).over(text, &screen.busy.box, false);
+}
+
 double textWidth(const Screen& screen, const std::string& text, double size, bool bold) {
   return font::width(text, bold ? font::Weight::Bold : font::Weight::Regular) * size * screen.kx;
+}
+
+std::string wordsJson(const Words& w) {
+  std::string out = "{\"x\":";
+  appendNumber(out, w.box.x);
+  field(out, "y", w.box.y);
+  field(out, "w", w.box.w);
+  field(out, "h", w.box.h);
+  field(out, "size", w.size);
+  out += ",\"lines\":[";
+  for (std::size_t i = 0; i < w.lines.size(); ++i) {
+    if (i) out += ',';
+    appendString(out, w.lines[i]);
+  }
+  out += "],\"pad\":";
+  array(out, {w.padX, w.padY});
+  out += '}';
+  return out;
 }
 
 std::string toJson(const Screen& s) {
@@ -1725,6 +1830,8 @@ std::string toJson(const Screen& s) {
   out += ']';
   out += ",\"band\":";
   array(out, {s.band.x, s.band.y, s.band.w, s.band.h});
+  out += ",\"busy\":";
+  out += wordsJson(s.busy);
   out += ",\"layers\":[";
   for (std::size_t i = 0; i < s.layers.size(); ++i) {
     const Layer& l = s.layers[i];

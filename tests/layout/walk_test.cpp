@@ -106,6 +106,46 @@ bool onOwnBodyOver(const Screen& s, std::size_t t, std::size_t p) {
   return false;
 }
 
+// What is wrong with words the page shows over screen `s` (its busy sign,
+// a feedback line): their box on the stage, clear of the ad banner and of
+// all the player sees of the screen (but its room, window and lamp, and
+// the screen under it), its lines the whole text, each inside the box, at
+// 12 px or more.
+std::vector<std::string> wordsFaults(const Screen& s, const platform::layout::Words& w,
+                                     const std::string& text) {
+  std::vector<std::string> out;
+  const std::string what = "the words \"" + text + "\"";
+  const Rect banner{(s.stageW - 468) / 2, s.stageH - 44, 468, 44};
+  if (!within(w.box, {0, 0, s.stageW, s.stageH})) out.push_back(what + " leave the stage");
+  if (overlaps(w.box, banner)) out.push_back(what + " lie over the ad banner");
+  std::string joined;
+  for (const std::string& l : w.lines) {
+    joined += (joined.empty() ? "" : " ") + l;
+    if (platform::layout::textWidth(s, l, w.size, false) > w.box.w - 2 * w.padX + kSlack)
+      out.push_back(what + ": \"" + l + "\" is wider than its box");
+  }
+  if (joined != text) out.push_back(what + " are laid out as \"" + joined + "\"");
+  if (w.lines.size() * w.size * 1.24 * s.ky > w.box.h - 2 * w.padY + kSlack)
+    out.push_back(what + " are higher than their box");
+  if (w.size < s.minText ||
+      w.size * std::min(s.view.width / s.stageW, s.view.height / s.stageH) < 12)
+    out.push_back(what + " are under 12 px");
+  int layer = -1;
+  for (const Box& b : s.boxes) {
+    const bool first = b.layer != layer;
+    layer = b.layer;
+    if (b.paint == Paint::Clip || b.paint == Paint::Unclip || b.paint == Paint::Room ||
+        b.paint == Paint::Window || b.paint == Paint::Lamp || b.paint == Paint::Glow ||
+        (first && within({0, 0, s.stageW, s.stageH}, b.rect)))
+      continue;
+    bool hidden = false;
+    for (std::size_t k = b.layer + 1; k < s.layers.size(); ++k)
+      hidden = hidden || within(b.rect, s.layers[k].rect);
+    if (!hidden && overlaps(w.box, b.rect)) out.push_back(what + " lie over " + where(b));
+  }
+  return out;
+}
+
 // What is wrong with one laid-out screen, each fault a line.
 std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand>& cmds,
                                   const std::vector<driver::Tappable>& tappables) {
@@ -136,6 +176,7 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
         if (overlaps(b.rect, s.layers[k].rect))
           out.push_back(what + " of the " + kind + " \"" + s.layers[b.layer].caption +
                         "\" shows under the view " + s.layers[k].caption);
+    if (b.text.empty()) out.push_back(what + " has no words");
     if (!within(b.rect, stage)) out.push_back(what + " leaves the stage");
     if (b.text.find("\u2026") != std::string::npos) out.push_back(what + " is cut short");
     if (b.size < std::max(platform::layout::kMinText, s.minText) - 0.01)
@@ -296,6 +337,18 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     if (gap(b.rect, thing) > 100)
       out.push_back("the label " + where(b) + " lies " + std::to_string(int(gap(b.rect, thing))) +
                     " away from " + c.caption);
+  }
+  // the busy sign and a line of feedback, short or long, clear of each other
+  for (const std::string& f : wordsFaults(s, s.busy, platform::layout::kBusyWords))
+    out.push_back(f);
+  for (const std::string line :
+       {"Nothing happens.",
+        "The advertisement covers the game until it ends, or until its close "
+        "button (top right) is tapped."}) {
+    const platform::layout::Words w = platform::layout::words(s, line);
+    for (const std::string& f : wordsFaults(s, w, line)) out.push_back(f);
+    if (overlaps(w.box, s.busy.box))
+      out.push_back("the line \"" + line + "\" lies over the busy sign");
   }
   // every tappable thing of the top layer named
   if (top >= 0) {
