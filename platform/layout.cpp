@@ -901,7 +901,7 @@ class Layouter {
       tops = {band.y};
     std::optional<std::pair<Fit, Rect>> first;
     const double padX = 12 * out_.kx, padY = 3 * out_.ky;
-    for (double size = 26; size >= min_; size = std::max(min_, size - 3)) {
+    for (double size = std::max(26.0, min_); size >= min_; size = std::max(min_, size - 3)) {
       // the band's width, else narrower (more lines) beside what lies in it
       for (const double part : {1.0, 0.8, 0.65}) {
         const double lines = part == 1.0 ? 2 : 3;
@@ -915,8 +915,9 @@ class Layouter {
           if (xs.front() - d >= band.x - 0.5) xs.push_back(xs.front() - d);
           if (xs.front() + d + w <= band.x + band.w + 0.5) xs.push_back(xs.front() + d);
         }
-        for (const double top : tops)
-          for (const double x : xs) {
+        // centred at any height before off the middle
+        for (const double x : xs)
+          for (const double top : tops) {
             const Rect cand{x, top, w, h};
             if (!first) first = {f, cand};
             if (!f.cut && free(cand)) return paintTitle(f, cand, onPlate, look, role);
@@ -1785,7 +1786,7 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
   s.kx = k / sx;
   s.ky = k / sy;
   // one true unit is k CSS px in the view
-  s.minText = std::max(kMinText, std::ceil(kMinPx / k - 0.01));
+  s.minText = std::clamp(std::ceil(kMinPx / k - 0.01), kMinText, kMaxMinText);
   Layouter(commands, s).run();
   return s;
 }

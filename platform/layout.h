@@ -88,9 +88,11 @@ namespace platform::layout {
 
 // The smallest text: kMinText true units, and never under kMinPx CSS px in
 // the view (on a phone's 844x390 page, where a true unit is 390/720 px, 23
-// true units).
+// true units), up to kMaxMinText (a view the stage hardly fits, as a phone
+// held upright, where the page shows no game, needs no more).
 inline constexpr double kMinText = 20;
 inline constexpr double kMinPx = 12;
+inline constexpr double kMaxMinText = 30;
 
 // The view's size (CSS px on a page); only its aspect counts, and what
 // one true unit spans there: min(width / stage width, height / stage height).

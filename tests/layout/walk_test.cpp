@@ -338,6 +338,28 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
       out.push_back("the label " + where(b) + " lies " + std::to_string(int(gap(b.rect, thing))) +
                     " away from " + c.caption);
   }
+  // a question over its Yes and No: its lines centred over the pair
+  for (int k = 1; k <= top; ++k) {
+    if (s.layers[k].kind != "dialog" && s.layers[k].kind != "popup") continue;
+    std::optional<Rect> pair;
+    const int end = k < top ? s.layers[k + 1].from : static_cast<int>(cmds.size());
+    for (int i = s.layers[k].from; i < end; ++i)
+      if (const DrawCommand& c = cmds[i];
+          c.op == Op::Shape && (c.caption == "Yes" || c.caption == "No"))
+        pair = pair ? Rect{std::min(pair->x, c.rect.x), pair->y,
+                           std::max(pair->x + pair->w, c.rect.x + c.rect.w) -
+                               std::min(pair->x, c.rect.x),
+                           pair->h}
+                    : c.rect;
+    if (!pair) continue;
+    for (const Box& b : s.boxes)
+      if (b.layer == k && b.paint == Paint::Text && b.role == Role::Code &&
+          (std::abs(b.rect.x + b.rect.w / 2 - (pair->x + pair->w / 2)) > 2 ||
+           b.rect.y + b.rect.h > pair->y))
+        out.push_back("the question " + where(b) + " is not centred over Yes and No (" +
+                      std::to_string(int(pair->x)) + ".." + std::to_string(int(pair->x + pair->w)) +
+                      ")");
+  }
   // the busy sign and a line of feedback, short or long, clear of each other
   for (const std::string& f : wordsFaults(s, s.busy, platform::layout::kBusyWords))
     out.push_back(f);
@@ -454,6 +476,11 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
             at);
     }
+    // a phone held upright (the page shows no game then, yet lays it out):
+    // no box without a place, no text without words
+    for (const Box& b : platform::layout::layOut(cmds, st.width, st.height, {390, 844}).boxes)
+      if ((b.paint == Paint::Plate && b.rect.empty()) || (b.paint == Paint::Text && b.text.empty()))
+        faults.emplace("390x844: " + where(b) + " is empty", at);
   };
   for (std::size_t upTo = 1; upTo <= script.size(); ++upTo) {
     const std::string& last = script[upTo - 1];
