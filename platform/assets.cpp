@@ -316,6 +316,10 @@ struct SymbolParser {
     p.to = c.integer("to", parent.frames);
     p.position = {c.number("x", 0), c.number("y", 0)};
     p.visible = c.boolean("visible", true);
+    if (c.has("caption")) {
+      p.caption = c.string("caption");
+      if (p.caption.empty()) c.wrong("caption", "a caption of some words");
+    }
     return p;
   }
 
@@ -412,7 +416,8 @@ void AssetLibrary::checkSymbols(bool named) const {
   // (gathered only for those that give per-label values).
   std::map<std::string, std::set<std::string>> placedAmong;
   for (const auto& [name, s] : symbols_)
-    if (s.labels.empty() && !(s.labelCaptions.empty() && s.labelIcons.empty() && s.labelTints.empty()))
+    if (s.labels.empty() &&
+        !(s.labelCaptions.empty() && s.labelIcons.empty() && s.labelTints.empty()))
       placedAmong[name];
   if (!placedAmong.empty())
     for (const auto& [name, s] : symbols_)

@@ -20,6 +20,9 @@ struct Placement {
   int to = 1;          // last frame of the span
   Point position;
   bool visible = true;
+  // This instance's own caption, in place of its symbol's (one close-up's
+  // "look closer" area: "the lock of the seed box"); "" for the symbol's.
+  std::string caption;
   friend bool operator==(const Placement&, const Placement&) = default;
 };
 

@@ -128,6 +128,7 @@ void Clip::rebuildChildren(int from) {
     ClipPtr c =
         instantiate(runtime_, runtime_.library().require(p.symbol), p.name, p.position, p.visible);
     c->parent_ = weak_from_this();
+    c->ownCaption_ = p.caption.empty() ? nullptr : &p.caption;
     if (onStage_) c->setOnStage(true);
     // Building from scratch adds the placements in order; otherwise the new
     // child goes just behind the first child of a later placement.
@@ -197,7 +198,7 @@ std::string Clip::ofLabel(const std::vector<std::pair<std::string, std::string>>
 }
 
 std::string Clip::caption() const {
-  return ofLabel(symbol_->labelCaptions, symbol_->caption);
+  return ofLabel(symbol_->labelCaptions, ownCaption_ ? *ownCaption_ : symbol_->caption);
 }
 
 std::string Clip::icon() const {

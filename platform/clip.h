@@ -136,7 +136,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   const std::vector<std::pair<std::string, int>>& labels() const;  // in frame order
   int frameOf(const std::string& label) const;                     // 0 when unknown
   // What the player sees of it: the caption of the current label if the symbol
-  // gives one, else the symbol's caption, else "".
+  // gives one, else its placement's own caption, else the symbol's, else "".
   std::string caption() const;
   // The name of its picture in the icon set, chosen like the caption.
   std::string icon() const;
@@ -264,6 +264,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
 
   Runtime& runtime_;
   const Symbol* symbol_;
+  const std::string* ownCaption_ = nullptr;  // its placement's caption, if it gives one
   std::string name_;
   std::weak_ptr<Clip> parent_;
   std::weak_ptr<void> owner_;

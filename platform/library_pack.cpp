@@ -250,6 +250,7 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
       w.i32(p.from), w.i32(p.to);
       w.f64(p.position.x), w.f64(p.position.y);
       w.u8(p.visible ? 1 : 0);
+      w.str(p.caption);
     }
     w.str(s->caption);
     w.pairs(s->labelCaptions);
@@ -354,6 +355,7 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
       p.from = r.i32(), p.to = r.i32();
       p.position.x = r.f64(), p.position.y = r.f64();
       p.visible = r.flag();
+      p.caption = r.str();
       size.depth = std::max(size.depth, sizes[child].depth + 1);
       size.clips = std::min(size.clips + sizes[child].clips, kMaxClipsPerInstance + 1);
     }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <regex>
 
 #include "platform/instance_names.h"
 #include "runtime/level_runtime.h"
@@ -367,7 +366,8 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
   p.level = lv.levelNumber();
   // Play, Continue (offered or not) and Rate keep their numbers.
   if (page == "StartPage")
-    for (const char* name : {"play_btn", "loadbtn", "rateBtn"}) p.numbered.push_back(lv.levelChild(name));
+    for (const char* name : {"play_btn", "loadbtn", "rateBtn"})
+      p.numbered.push_back(lv.levelChild(name));
   if (page == "StartPage" || page == "FinalPage") return;
   p.carries = true;
   for (const int n : lv.GAME_Arr) {
@@ -504,31 +504,6 @@ std::string hotspotCaption(const platform::ClipPtr& c) {
   return captionOf(c);
 }
 
-// "a panel of six switches" -> "the panel of six switches"
-std::string definite(const std::string& s) {
-  return "the " + withoutArticle(s);
-}
-
-// The name of a close-up's "look closer" area, from the words of the step it
-// stands in ("the wine cabinet: tap its lock to look closer" -> "the lock of
-// the wine cabinet"; "the boiler switch: tap it to turn the boiler on" ->
-// "the boiler switch: turn the boiler on"); a step that says what to do in
-// words of its own ("the drum, with its drumstick: beat it") names it whole.
-std::string lookCloserName(const std::string& step) {
-  const auto colon = step.find(": ");
-  if (colon == std::string::npos) return step.empty() ? "look closer" : "look closer at " + step;
-  const std::string thing = step.substr(0, colon), how = step.substr(colon + 2);
-  const std::string noun = thing.substr(0, thing.find(", "));
-  static const std::regex part(R"(tap (its|their) (.+) to look closer)");
-  static const std::regex whole(R"(tap (it|them) to look closer)");
-  static const std::regex todo(R"(tap (it|them) to (.+))");
-  std::smatch m;
-  if (std::regex_match(how, m, part)) return "the " + m[2].str() + " of " + definite(noun);
-  if (std::regex_match(how, whole)) return "look closer at " + definite(thing);
-  if (std::regex_match(how, m, todo)) return noun + ": " + m[2].str();
-  return step;
-}
-
 // How a reachable clip shows on the terminal, from its name, its caption and
 // where it sits.
 Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const platform::ClipPtr& c) {
@@ -589,8 +564,6 @@ Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const pla
     return s;
   }
   if (s.text.empty() && n == "hitMc") s.text = "the place to use an item";
-  // Each "look closer" of a close-up is named by what it looks closer at.
-  if (s.text == "look closer" && c->parent()) s.text = lookCloserName(captionOf(c->parent()));
   // The game has no rating to give: its rate buttons only click.
   if (n == "rateBtn") s.text = "Rate the game (a click only: this version takes no rating)";
   if (lv && controlNumber(c) && (zoomContent(*lv) || windowContent(*lv))) {

@@ -32,7 +32,8 @@ constexpr const char* kEveryField = R"({
                 "pattern": "bricks", "light": "lamp", "floor_y": 300 },
       "children": [
         { "name": "t", "symbol": { "text": "Score 0", "box": [0, 0, 80, 20] }, "x": 5.5, "y": -2 },
-        { "name": "late", "symbol": "Other", "from": 2, "to": 3, "visible": false }
+        { "name": "late", "symbol": "Other", "from": 2, "to": 3, "visible": false,
+          "caption": "the late one" }
       ]
     }
   }

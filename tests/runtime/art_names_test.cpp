@@ -88,5 +88,40 @@ TEST(ArtNames, ALookThatChangesHasWordsOfItsOwn) {
     EXPECT_NE(missing[0].find(mention), std::string::npos) << mention << " in " << missing[0];
 }
 
+// A heading or a name says what there is. Each of the flagged captions tells
+// the player what to do; the words "read through" and "open" as a state, a
+// note's own action area ("open the notebook", a tap's name) and a named
+// look-closer area are not flagged; the unnamed one is.
+TEST(ArtNames, AHeadingOrANameThatSaysWhatToDoIsReported) {
+  platform::AssetLibrary lib;
+  lib.addText(R"({"symbols": {
+    "L1_Click": {"kind": "hotspot", "caption": "look closer", "box": [0, 0, 10, 10]},
+    "L1_Item3": {"kind": "note", "caption": "a small notebook - read it"},
+    "L1_Item4": {"kind": "note", "caption": "a small notebook"},
+    "L1_Door": {"kind": "door", "caption": "the front door, unlocked: tap it to go out"},
+    "L1_View": {"kind": "view", "frames": 3, "labels": [["a1", 1], ["a2", 2], ["a3", 3]],
+      "caption": "the map, read through the glass",
+      "captions": [["a1", "the switch row: flip them up, left to right"],
+                   ["a2", "the wine cabinet; tap a wheel to turn it"], ["a3", "the tin, open"]],
+      "children": [
+        {"name": "clickmc", "symbol": "L1_Click", "from": 1, "to": 1},
+        {"name": "clickmc", "symbol": "L1_Click", "from": 2, "to": 2, "caption": "the lock"},
+        {"name": "knob", "from": 3, "to": 3,
+         "symbol": {"kind": "hotspot", "caption": "open the notebook", "box": [0, 0, 9, 9]}}]}}})",
+              "heads.json");
+  lib.validate();
+  const std::vector<std::string> missing = unnamedArt(lib, 1);
+  const std::vector<std::string> expected = {"a small notebook - read it", "tap it to go out",
+                                             "flip them up", "tap a wheel",
+                                             "'clickmc' has no name of its own"};
+  EXPECT_EQ(missing.size(), expected.size()) << ::testing::PrintToString(missing);
+  for (const std::string& e : expected) {
+    bool found = false;
+    for (const std::string& line : missing)
+      found = found || (line.find(e) != std::string::npos && line.find("heads.json") == 0);
+    EXPECT_TRUE(found) << e << " not reported in " << ::testing::PrintToString(missing);
+  }
+}
+
 }  // namespace
 }  // namespace game::testing
