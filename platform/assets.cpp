@@ -189,6 +189,14 @@ struct SymbolParser {
         s.labelTints.emplace_back(label, value);
       }
     }
+    if (r.has("said")) {
+      for (const Json& entry : r.array("said")) {
+        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_number_integer() ||
+            !entry[1].is_string())
+          r.wrong("said", "a list of [flag, words] pairs");
+        s.said.emplace_back(entry[0].get<int>(), entry[1].get<std::string>());
+      }
+    }
     if (r.has("children")) {
       for (const Json& child : r.array("children"))
         s.children.push_back(placement(s, child, depth));
@@ -442,6 +450,14 @@ void AssetLibrary::checkSymbols(bool named) const {
     std::vector<std::pair<std::string, std::string>> locks;
     for (const auto& lock : s.labelLocks) locks.emplace_back(lock.label, lock.icon);
     checkLabelPairs(s, seen, locks, "lock");
+    std::set<int> flags;
+    for (const auto& [flag, words] : s.said) {
+      if (flag < 1) fail(s.file, name, "'said' names flag " + std::to_string(flag) + ", below 1");
+      if (!flags.insert(flag).second)
+        fail(s.file, name, "'said' names flag " + std::to_string(flag) + " twice");
+      if (words.empty())
+        fail(s.file, name, "'said' gives flag " + std::to_string(flag) + " no words");
+    }
     for (const Placement& p : s.children) {
       if (named && !symbols_.count(p.symbol))
         fail(s.file, name, "child '" + p.name + "' uses the unknown symbol '" + p.symbol + "'");

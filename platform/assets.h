@@ -79,6 +79,10 @@ struct Symbol {
   std::vector<LockSign> labelLocks;
   // Drawn as a ghost outline: the missing part that belongs here.
   bool ghost = false;
+  // A level clip's words for what the player is told, wherever they are, as
+  // a flag of the level comes to be set (a change out of sight, an exit door
+  // opening): flag (1 and up, each once) -> words.
+  std::vector<std::pair<int, std::string>> said;
   // The clip area, local coordinates: nothing of the children outside it is
   // seen or hit (the symbol's own picture is not cut).
   std::optional<Rect> clipArea;

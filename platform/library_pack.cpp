@@ -277,6 +277,8 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
       w.str(lock.label), w.str(lock.icon), w.u32(lock.tint);
     w.u8(s->ghost ? 1 : 0);
     w.optRect(s->clipArea);
+    w.u32(static_cast<std::uint32_t>(s->said.size()));
+    for (const auto& [flag, words] : s->said) w.i32(flag), w.str(words);
   }
   // Their places in name order, so that they are read into the library's
   // map one after another, each at its end.
@@ -387,6 +389,8 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
       lock.label = r.str(), lock.icon = r.str(), lock.tint = colour(r.u32());
     s.ghost = r.flag();
     s.clipArea = r.optRect();
+    s.said.resize(r.count(8));
+    for (auto& [flag, words] : s.said) flag = r.i32(), words = r.str();
     names.push_back(s.name);
     sizes.push_back(size);
     symbols.push_back(std::move(s));

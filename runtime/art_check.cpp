@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/instance_names.h"
+#include "runtime/level_data.h"
 
 namespace game {
 
@@ -127,8 +128,16 @@ std::vector<std::string> unnamedArt(const AssetLibrary& lib, int level) {
   }
   // The inventory slots md<N> below the level clip.
   std::vector<const Symbol*> open;
-  if (const Symbol* levelClip = lib.symbol("MainGameMc" + std::to_string(level)))
+  if (const Symbol* levelClip = lib.symbol("MainGameMc" + std::to_string(level))) {
     open.push_back(levelClip);
+    // Its words for flags are of flags the level has.
+    const int flags = levelData(level).flags;
+    for (const auto& [flag, words] : levelClip->said)
+      if (flag > flags)
+        missing.push_back(where(*levelClip) + "'said' names flag " + std::to_string(flag) +
+                          ", past the level's " + std::to_string(flags) + " flags (\"" + words +
+                          "\")");
+  }
   std::set<std::string> seen;
   while (!open.empty()) {
     const Symbol* s = open.back();

@@ -397,21 +397,12 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
 
 // What the player is told when a flag of a level comes to be set: what a tap
 // did out of sight (the player is somewhere else), and the exit door's
-// opening, which no list shows. "" for the other flags.
-std::string saidOfFlag(int level, int flag) {
-  static const struct {
-    int level, flag;
-    const char* said;
-  } kSaid[] = {
-      {1, 10, "the front door opens"},
-      {2, 16, "you hear something open in the music room: the piano"},
-      {2, 45, "the porch door opens"},
-      {3, 5, "the front door opens"},
-      {4, 16, "the front door opens"},
-      {4, 42, "you hear a panel swing open in the boiler pipe"},
-  };
-  for (const auto& s : kSaid)
-    if (s.level == level && s.flag == flag) return s.said;
+// opening, which no list shows; the level clip's words for it (its `said`),
+// "" for the other flags.
+std::string saidOfFlag(const game::LevelRuntime& lv, int flag) {
+  if (!lv.GAME_LEVEL) return "";
+  for (const auto& [f, words] : lv.GAME_LEVEL->symbol().said)
+    if (f == flag) return words;
   return "";
 }
 
@@ -471,8 +462,8 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
   }
   for (std::size_t i = 1; i < lv.HIT_ARR.size(); ++i)
     if (lv.HIT_ARR[i] == 1)
-      facts.push_back({Fact::Progress, "flag " + std::to_string(i),
-                       saidOfFlag(lv.levelNumber(), static_cast<int>(i))});
+      facts.push_back(
+          {Fact::Progress, "flag " + std::to_string(i), saidOfFlag(lv, static_cast<int>(i))});
 }
 
 // The dialogs of the main timeline that are up.

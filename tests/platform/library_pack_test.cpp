@@ -27,7 +27,7 @@ constexpr const char* kEveryField = R"({
       "captions": [["b", "the hall, lit"]], "kind": "view",
       "icon": "door", "icons": [["b", "old-key"]], "place": "wall", "size": "fixture",
       "tint": "#2e7d32", "tints": [["b", "#aabbcc"]], "locks": [["a", "locked", "#c0a000"]],
-      "ghost": true,
+      "ghost": true, "said": [[3, "a door opens"], [12, "you hear a bell"]],
       "room": { "wall": "#112233", "floor": "#445566", "trim": "#778899",
                 "pattern": "bricks", "light": "lamp", "floor_y": 300 },
       "children": [

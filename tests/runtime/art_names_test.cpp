@@ -16,8 +16,9 @@ TEST(ArtNames, EveryLevelNamesItsItemsAndSignsItsTargets) {
 
 // A level whose scene holds an unnamed picture of item 2 and an unsigned
 // target, and whose inventory slot of item 2 has no name: each is reported
-// with its file and symbol. The named item 1 and the slot of item 3, which no
-// picture shows, are not.
+// with its file and symbol, and so are the level clip's words for a flag the
+// level does not have. The named item 1, the slot of item 3, which no picture
+// shows, and the words for flag 10 are not.
 TEST(ArtNames, AMissingNameOrSignNamesTheFileAndTheSymbol) {
   platform::AssetLibrary lib;
   lib.addText(R"({"symbols": {
@@ -28,18 +29,20 @@ TEST(ArtNames, AMissingNameOrSignNamesTheFileAndTheSymbol) {
       {"name": "obj1_0", "symbol": "L1_Item1"}, {"name": "obj2_0", "symbol": "L1_Item2"},
       {"name": "hitMc", "symbol": "L1_Hit"}]}}})",
               "scene.json");
-  lib.addText(R"({"symbols": {"MainGameMc1": {"children": [
+  lib.addText(R"({"symbols": {"MainGameMc1": {
+    "said": [[10, "the front door opens"], [99, "a flag too far"]], "children": [
     {"name": "PAN_MC", "symbol": {"children": [{"name": "CONT_MC", "symbol": {"children": [
       {"name": "md1", "symbol": {"caption": "a brass key"}},
       {"name": "md2", "symbol": {}}, {"name": "md3", "symbol": {}}]}}]}}]}}})",
               "clips.json");
   lib.validate();
   const std::vector<std::string> missing = unnamedArt(lib, 1);
-  ASSERT_EQ(missing.size(), 3u) << ::testing::PrintToString(missing);
+  ASSERT_EQ(missing.size(), 4u) << ::testing::PrintToString(missing);
   const std::vector<std::vector<std::string>> expected = {
       {"scene.json", "symbol 'L1_Item2'", "item 2", "obj2_0"},
       {"scene.json", "symbol 'L1_Hit'", "target", "L1_Clip1_m1_1"},
       {"clips.json", "symbol 'MainGameMc1/PAN_MC/CONT_MC/md2'", "item 2"},
+      {"clips.json", "symbol 'MainGameMc1'", "flag 99", "a flag too far"},
   };
   for (const auto& mentions : expected) {
     bool found = false;
