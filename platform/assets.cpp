@@ -189,6 +189,7 @@ struct SymbolParser {
         s.labelTints.emplace_back(label, value);
       }
     }
+    if (r.has("opened")) s.opened = parseOpened(s, r.at("opened"));
     if (r.has("said")) {
       for (const Json& entry : r.array("said")) {
         if (!entry.is_array() || entry.size() != 2 || !entry[0].is_number_integer() ||
@@ -236,6 +237,19 @@ struct SymbolParser {
     if (!ok)
       r.wrong(key, "an icon name of lower-case letters, digits and hyphens, not '" + name + "'");
     return name;
+  }
+
+  OpenedLook parseOpened(const Symbol& s, const Json& obj) const {
+    FieldReader r(obj, file, s.name, "opened");
+    for (const auto& [key, value] : obj.items())
+      if (key != "caption" && key != "icon" && key != "tint")
+        fail(file, s.name, "opened: unknown field '" + key + "'");
+    OpenedLook look;
+    if (!r.has("caption") || (look.caption = r.string("caption")).empty())
+      fail(file, s.name, "opened: no 'caption'");
+    if (r.has("icon")) iconName(r, "icon", look.icon = r.string("icon"));
+    if (r.has("tint")) look.tint = colour(r, "tint");
+    return look;
   }
 
   Room parseRoom(const Symbol& s, const Json& obj) const {
@@ -450,6 +464,8 @@ void AssetLibrary::checkSymbols(bool named) const {
     std::vector<std::pair<std::string, std::string>> locks;
     for (const auto& lock : s.labelLocks) locks.emplace_back(lock.label, lock.icon);
     checkLabelPairs(s, seen, locks, "lock");
+    if (s.opened && (s.kind != "note" || s.opened->caption.empty()))
+      fail(s.file, name, "'opened' is a look once read, with a caption, of a note only");
     std::set<int> flags;
     for (const auto& [flag, words] : s.said) {
       if (flag < 1) fail(s.file, name, "'said' names flag " + std::to_string(flag) + ", below 1");

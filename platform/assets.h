@@ -26,6 +26,16 @@ struct Placement {
   friend bool operator==(const Placement&, const Placement&) = default;
 };
 
+// A note's look once its close-up's step is done (a box opened, a letter
+// unfolded), which its inventory slot then shows: its words, and its picture
+// where that changes too.
+struct OpenedLook {
+  std::string caption;           // "an open tin box"
+  std::string icon;              // "" keeps the symbol's
+  std::optional<unsigned> tint;  // none keeps the symbol's
+  friend bool operator==(const OpenedLook&, const OpenedLook&) = default;
+};
+
 // How a scene or a close-up is drawn as a room: a wall over a floor with a
 // skirting board in `trim` between them, lit by a window or a lamp; a
 // close-up shows a background of its own (a table top, a drawer's inside).
@@ -83,6 +93,8 @@ struct Symbol {
   // a flag of the level comes to be set (a change out of sight, an exit door
   // opening): flag (1 and up, each once) -> words.
   std::vector<std::pair<int, std::string>> said;
+  // A note's look once read (see OpenedLook); a symbol of kind "note" only.
+  std::optional<OpenedLook> opened;
   // The clip area, local coordinates: nothing of the children outside it is
   // seen or hit (the symbol's own picture is not cut).
   std::optional<Rect> clipArea;

@@ -197,15 +197,22 @@ std::string Clip::ofLabel(const std::vector<std::pair<std::string, std::string>>
   return fallback;
 }
 
+bool Clip::showsOpened() const {
+  return opened_ && symbol_->opened.has_value();
+}
+
 std::string Clip::caption() const {
+  if (showsOpened()) return symbol_->opened->caption;
   return ofLabel(symbol_->labelCaptions, ownCaption_ ? *ownCaption_ : symbol_->caption);
 }
 
 std::string Clip::icon() const {
+  if (showsOpened() && !symbol_->opened->icon.empty()) return symbol_->opened->icon;
   return ofLabel(symbol_->labelIcons, symbol_->icon);
 }
 
 std::optional<unsigned> Clip::tint() const {
+  if (showsOpened() && symbol_->opened->tint) return symbol_->opened->tint;
   if (!symbol_->labelTints.empty()) {
     const std::string label = lookLabel();
     for (const auto& [name, value] : symbol_->labelTints)

@@ -147,6 +147,11 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // symbol's `locks`; null otherwise.
   const LockSign* lock() const;
   const std::string& kind() const;  // the symbol's kind, "" when not given
+  // A note that has been read shows its symbol's look once read (its
+  // caption, icon and tint) in place of the others, when the symbol gives
+  // one; the game says when (an inventory slot, as its note's close-up is done).
+  void setOpened(bool opened) { opened_ = opened; }
+  bool showsOpened() const;
   bool isPlaying() const { return playing_; }
 
   void stop() { setPlaying(false); }
@@ -265,6 +270,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   Runtime& runtime_;
   const Symbol* symbol_;
   const std::string* ownCaption_ = nullptr;  // its placement's caption, if it gives one
+  bool opened_ = false;                      // shows its symbol's look once read
   std::string name_;
   std::weak_ptr<Clip> parent_;
   std::weak_ptr<void> owner_;

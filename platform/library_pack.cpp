@@ -279,6 +279,12 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
     w.optRect(s->clipArea);
     w.u32(static_cast<std::uint32_t>(s->said.size()));
     for (const auto& [flag, words] : s->said) w.i32(flag), w.str(words);
+    w.u8(s->opened ? 1 : 0);
+    if (const auto& o = s->opened) {
+      w.str(o->caption), w.str(o->icon);
+      w.u8(o->tint ? 1 : 0);
+      if (o->tint) w.u32(*o->tint);
+    }
   }
   // Their places in name order, so that they are read into the library's
   // map one after another, each at its end.
@@ -391,6 +397,11 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
     s.clipArea = r.optRect();
     s.said.resize(r.count(8));
     for (auto& [flag, words] : s.said) flag = r.i32(), words = r.str();
+    if (r.flag()) {
+      OpenedLook& o = s.opened.emplace();
+      o.caption = r.str(), o.icon = r.str();
+      if (r.flag()) o.tint = colour(r.u32());
+    }
     names.push_back(s.name);
     sizes.push_back(size);
     symbols.push_back(std::move(s));

@@ -38,7 +38,8 @@ constexpr const char* kEveryField = R"({
     }
   }
 })";
-constexpr const char* kOther = R"({"symbols": {"Other": {"frames": 2, "kind": "item"}}})";
+constexpr const char* kOther = R"({"symbols": {"Other": {"frames": 2, "kind": "note",
+  "opened": {"caption": "an open note", "icon": "open-book", "tint": "#102030"}}}})";
 
 AssetLibrary everyField() {
   AssetLibrary lib;

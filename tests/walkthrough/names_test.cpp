@@ -101,6 +101,8 @@ TEST_F(NamesFollowLooks, InHeadingsListsAndLines) {
        "the drum kit, its drum in reach", "panel fallen open", "tap level.DownBtn"},
       {"an opened note is no longer locked", 4, "Tap the locked tin box", "InWind.in_5.hitMc",
        "You read the tin box", "the locked tin box."},
+      {"an opened note is named open in the inventory", 4, "Tap the locked tin box", "",
+       "an open tin box [i", "a locked tin box ["},
       {"the drawer in the library pulled out", 2, "Open the display cabinet", "m1_1.clickmc",
        "you hear something open in the music room", ""},
       {"the boiler switched on", 4, "Look closer at the boiler switch", "m7_1.clickmc",
