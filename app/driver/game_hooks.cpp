@@ -386,7 +386,10 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
   }
   if (const auto content = windowContent(lv)) {
     const int item = windowItem(lv);
-    p.where += ". " + capitalised(notePhrase(lv, content));
+    // It lies over the room (or the close-up), which shows again once it is closed.
+    p.where += ". " + capitalised(notePhrase(lv, content)) + ", open over the " +
+               (zoomContent(lv) ? "close-up" : "room") + ": close it [c] to see the " +
+               (zoomContent(lv) ? "close-up" : "room");
     viewLines(content, p.details);
     p.debug.push_back("in-window view " + std::to_string(lv.Z_IN_WIN_CLIP->currentFrame()) +
                       " (item " + std::to_string(item) + "), step " + content->currentLabel());

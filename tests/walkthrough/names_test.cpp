@@ -103,6 +103,11 @@ TEST_F(NamesFollowLooks, InHeadingsListsAndLines) {
        "You read the tin box", "the locked tin box."},
       {"an opened note is named open in the inventory", 4, "Tap the locked tin box", "",
        "an open tin box [i", "a locked tin box ["},
+      {"a note read stays open as the player walks, over the room", 1,
+       "Open the desk with the silver key", "wait 400",
+       "The kitchen (level 1, scene 2 of 5). You read the small notebook, open over the room: "
+       "close it [c] to see the room.",
+       "", "r"},
       {"the drawer in the library pulled out", 2, "Open the display cabinet", "m1_1.clickmc",
        "you hear something open in the music room", ""},
       {"the boiler switched on", 4, "Look closer at the boiler switch", "m7_1.clickmc",
