@@ -281,7 +281,7 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
       // A note read stays open from scene to scene, over what is there.
       noteStays = firstFact(after, Fact::View, "window") != nullptr;
       c.effects.push_back({Kind::Went, "you go to " + isAt->text +
-                                           (noteStays ? "; the note you read stays open over it: "
+                                           (noteStays ? "; the note stays open: "
                                                         "close it to see the room"
                                                       : "")});
     }

@@ -193,7 +193,7 @@ TEST(Narrator, EveryKindIsToldAlikeByBothFrontEnds) {
        {},
        "level.RightBtn",
        "went",
-       "You go to the kitchen (level 1, scene 2 of 5); the note you read stays open over it: "
+       "You go to the kitchen (level 1, scene 2 of 5); the note stays open: "
        "close it to see the room.",
        true},
       {"turned",
