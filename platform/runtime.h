@@ -102,6 +102,10 @@ class Runtime {
   // into it: nothing that it runs may destroy it.
   void stepFrame();
   std::uint64_t stepSerial() const { return stepSerial_; }
+  // When the next work falls on the clock (the next frame step, or a timer
+  // or tween's end before it): until then nothing changes unless from
+  // outside (a tap, a key, an app, network or ad event).
+  std::int64_t nextDue() const;
 
   // Timers: `fn` runs only while `life` is not expired. A deadline beyond the
   // clock's range is held at its end (it never comes).
@@ -203,8 +207,8 @@ class Runtime {
   ClipPtr main_;
   std::int64_t now_ = 0;
   std::uint64_t stepSerial_ = 0;
-  // Clips that play plus clips that hold a pending entry (kept by Clip).
-  std::shared_ptr<std::int64_t> activeCount_ = std::make_shared<std::int64_t>(0);
+  // Clips that play or hold a pending entry (kept by Clip).
+  std::shared_ptr<ClipCounts> counts_ = std::make_shared<ClipCounts>();
   std::uint64_t pendingPhase_ = 0;  // the step serial while its pending phase runs, else 0
   std::int64_t framesDone_ = 0;
   bool inStep_ = false;
