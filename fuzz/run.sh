@@ -46,7 +46,7 @@ esac
 # bytes; a little more tries the bound), a settings file needs a few hundred
 # bytes, and asset files run up to 256 KB, room for the seeds that nest and
 # chain symbols past the loader's bounds; a pack of the game's library is
-# about 265 KB.
+# about 275 KB.
 TARGETS=(
   "store_record store 16400"
   "record record 16400"
