@@ -27,30 +27,24 @@ constexpr char kMagic[6] = {'T', 'L', 'P', 'A', 'C', 'K'};
 // (67), so that a count of symbols asks for no more than the bytes hold.
 constexpr std::size_t kLeastSymbolBytes = 71;
 
-// A 64-bit hash of bytes, taken eight at a time (in four lanes side by side
-// while 32 are left); fast, and not meant to withstand anyone forging a
-// collision (it tells changed or damaged bytes).
+// A 64-bit hash of bytes: 32 at a time while they last, two lanes each
+// multiplying 16 bytes into their value at once, then eight at a time; fast,
+// and not meant to withstand anyone forging a collision (it tells changed or
+// damaged bytes).
 class Hash {
  public:
   void add(std::string_view bytes) {
     std::size_t i = 0;
     if (bytes.size() >= 32) {
-      std::uint64_t lanes[4] = {h_, h_ ^ 0x243f6a8885a308d3ULL, h_ ^ 0x13198a2e03707344ULL,
-                                h_ ^ 0xa4093822299f31d0ULL};
-      for (; i + 32 <= bytes.size(); i += 32)
-        for (int k = 0; k < 4; ++k) {
-          std::uint64_t w;
-          std::memcpy(&w, bytes.data() + i + 8 * k, 8);
-          lanes[k] = mixed(lanes[k], w);
-        }
-      h_ = lanes[0];
-      for (int k = 1; k < 4; ++k) mix(lanes[k]);
+      std::uint64_t a = h_, b = h_ ^ 0x243f6a8885a308d3ULL;
+      for (; i + 32 <= bytes.size(); i += 32) {
+        a = folded(word(bytes, i) ^ 0xa0761d6478bd642fULL, word(bytes, i + 8) ^ a);
+        b = folded(word(bytes, i + 16) ^ 0xe7037ed1a0b428dbULL, word(bytes, i + 24) ^ b);
+      }
+      h_ = a;
+      mix(b);
     }
-    for (; i + 8 <= bytes.size(); i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, bytes.data() + i, 8);
-      mix(w);
-    }
+    for (; i + 8 <= bytes.size(); i += 8) mix(word(bytes, i));
     std::uint64_t tail = 0;
     for (std::size_t k = 0; i < bytes.size(); ++i, ++k)
       tail |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * k);
@@ -67,11 +61,21 @@ class Hash {
   }
 
  private:
-  static std::uint64_t mixed(std::uint64_t h, std::uint64_t w) {
-    h ^= w * 0x9e3779b97f4a7c15ULL;
-    return ((h << 31) | (h >> 33)) * 0xbf58476d1ce4e5b9ULL;
+  static std::uint64_t word(std::string_view bytes, std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    return w;
   }
-  void mix(std::uint64_t w) { h_ = mixed(h_, w); }
+  // The 128-bit product of x and y, its halves xor-ed together.
+  static std::uint64_t folded(std::uint64_t x, std::uint64_t y) {
+    __extension__ using Wide = unsigned __int128;
+    const Wide p = static_cast<Wide>(x) * y;
+    return static_cast<std::uint64_t>(p) ^ static_cast<std::uint64_t>(p >> 64);
+  }
+  void mix(std::uint64_t w) {
+    h_ ^= w * 0x9e3779b97f4a7c15ULL;
+    h_ = ((h_ << 31) | (h_ >> 33)) * 0xbf58476d1ce4e5b9ULL;
+  }
   std::uint64_t h_ = 0x6a09e667f3bcc908ULL;
 };
 
