@@ -731,26 +731,30 @@ class Layouter {
                Role role) {
     const double padX = 5 * out_.kx, padY = 2 * out_.ky, gx = 4 * out_.kx;
     const std::string brief = shortLabel(text);
+    // level with the slot's middle, then its edges (the last slot's name
+    // under an arrow beside it)
+    const std::vector<double> level{0.0, 0.2, -0.2, 0.4, -0.4}, edges{0.5, -0.5};
     for (const double dx : {0.0, 45.0, 90.0})
-      for (const std::string* t : {&text, &brief}) {
-        if (t == &brief && brief == text) continue;
-        for (const double wd : {180.0, 130.0, 240.0, 300.0})
-          for (const double most : {24.0, min}) {
-            const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, most, min, false);
-            if (f.cut) continue;
-            const double w = f.width + 2 * padX, h = f.height + 2 * padY;
-            const double y = slot.y + slot.h / 2 - h / 2;
-            for (const double d : {0.0, 0.2, -0.2, 0.4, -0.4, 0.5, -0.5})
-              for (const double x :
-                   {strip.x + strip.w + gx + dx * out_.kx, strip.x - w - gx - dx * out_.kx}) {
-                const Rect c{x, y + d * slot.h, w, h};
-                if (!free(c)) continue;
-                place(c);
-                pending_.push_back({f, c, at_, role});
-                return true;
-              }
-          }
-      }
+      for (const auto* ds : {&level, &edges})
+        for (const std::string* t : {&text, &brief}) {
+          if (t == &brief && brief == text) continue;
+          for (const double wd : {180.0, 130.0, 240.0, 300.0})
+            for (const double most : {24.0, min}) {
+              const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, most, min, false);
+              if (f.cut) continue;
+              const double w = f.width + 2 * padX, h = f.height + 2 * padY;
+              const double y = slot.y + slot.h / 2 - h / 2;
+              for (const double d : *ds)
+                for (const double x :
+                     {strip.x + strip.w + gx + dx * out_.kx, strip.x - w - gx - dx * out_.kx}) {
+                  const Rect c{x, y + d * slot.h, w, h};
+                  if (!free(c)) continue;
+                  place(c);
+                  pending_.push_back({f, c, at_, role});
+                  return true;
+                }
+            }
+        }
     return false;
   }
 
