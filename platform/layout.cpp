@@ -1232,7 +1232,9 @@ class Layouter {
         const Rect sq = squareIn({inner.x, inner.y, inner.h / out_.ky * out_.kx, inner.h});
         iconBox = sq;
         labelBox = {sq.x + sq.w + 4, inner.y, inner.x + inner.w - sq.x - sq.w - 4, inner.h};
-        const Fit f = fit(c.caption, labelBox.w - 2 * padX, labelBox.h, 24, min, false);
+        // (in three lines at most: a longer caption reads better beside it)
+        const Fit f = fit(c.caption, labelBox.w - 2 * padX,
+                          std::min(labelBox.h, lineH(min) * 3 + 1), 24, min, false);
         if (!f.cut) under = f;
       } else if (const auto one =
                      oneLine(c.caption, inner.w - 2 * padX, inner.h * 0.45, 24, min, false)) {
