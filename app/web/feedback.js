@@ -21,7 +21,8 @@ window.TLFeedback = (function () {
       ' white-space: nowrap; border-radius: 0.5em; pointer-events: none;' +
       ' z-index: 2; }' +
       '#feedback span, #busy span { display: block; }' +
-      '#feedback { background: rgba(20, 24, 28, 0.88); color: #fff; }' +
+      '#feedback { background: rgba(20, 24, 28, 0.88); color: #fff;' +
+      ' box-shadow: 0 0 0 1px rgba(255, 255, 255, 0.45); }' +
       '#busy { background: rgba(255, 250, 235, 0.92); color: #333; box-shadow: 0 0 0 1px #8a7a55; }' +
       '#feedback[hidden], #busy[hidden] { display: none; }';
   document.head.appendChild(style);
