@@ -247,7 +247,7 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
       // The close-up closes: what changed in the room is said.
       {"used", "=a lock with a small iron keyhole",
        "Used: a small iron key; the close-up closes; now here: a wooden chest tied shut with a "
-       "thick rope; gone: a wall cabinet with a small iron keyhole."},
+       "thick rope; now: the wall cabinet, open and empty."},
   };
   cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
   std::string s = screen();
@@ -400,7 +400,7 @@ TEST_F(Level1Terminal, ASolvedLockSaysHowItLooksNow) {
   ASSERT_NE(at, std::string::npos) << wheel << " in\n" << s;
   const std::string key = s.substr(s.rfind("[debug] ", at) + 8, at - s.rfind("[debug] ", at) - 8);
   const std::string out = said(debug.type(key));
-  EXPECT_NE(out.find("back to the green strongbox, open."), std::string::npos) << out;
+  EXPECT_NE(out.find(", and that does it: the green strongbox, open."), std::string::npos) << out;
 }
 
 // Level 1 won at the terminal by keys alone.
