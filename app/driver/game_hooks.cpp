@@ -474,6 +474,11 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
     const auto c = lv.levelChild(popup);
     if (shown(c)) facts.push_back({Fact::Popup, popup, captionOf(c).empty() ? what : captionOf(c)});
   }
+  // An answer given while its clue is unseen does nothing: said, not silent.
+  if (lv.answersBeforeClue)
+    facts.push_back({Fact::Progress,
+                     "answer before its clue " + std::to_string(lv.answersBeforeClue),
+                     "nothing happens yet: this puzzle waits for its clue to be found"});
   // The scene's things in sight, with their looks: one that leaves the list
   // (no tap reaches it now) is still there.
   if (const auto scene = lv.levelChild("Clip" + std::to_string(lv.CFRAME)))
