@@ -315,6 +315,18 @@ TEST_F(Level1Terminal, SeveralKeysOnOneLineTapInTurn) {
   s = type(look + " 1 1 1");
   EXPECT_NE(s.find("Now: number wheel 1 showing 4."), std::string::npos) << s;
   EXPECT_NE(s.find("number wheel 1 showing 4 [1]"), std::string::npos) << s;
+  // A later key that changes the screen: the rest of the line is dropped,
+  // and said so (its keys were for the screen it was typed on).
+  s = type("1 b 1");
+  EXPECT_NE(s.find("(The screen changed: the rest of the line, 1, was not typed.)"),
+            std::string::npos)
+      << s;
+  EXPECT_EQ(s.find("> > "), std::string::npos) << s;
+  s = type(look);
+  // A refused key of a line: one prompt after it.
+  s = type("1 9 1");
+  EXPECT_NE(s.find("There is no key 9 here"), std::string::npos) << s;
+  EXPECT_EQ(s.find("> > "), std::string::npos) << s;
   EXPECT_EQ(type("i"), "You carry: a small iron key [i1].\n> ");
   // A line that is not all keys is read as a command.
   EXPECT_NE(type("1 jump").find("There is no key or command 1"), std::string::npos);
