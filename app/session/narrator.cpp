@@ -157,8 +157,12 @@ void inventoryChanged(const Input& in, const std::vector<Fact>& before,
   c.effects.insert(c.effects.begin(), inventory.begin(), inventory.end());
 }
 
+// What a picked piece of a swap puzzle is listed with ("piece 2 showing 3 (picked)").
+const std::string kPickedMark = " (picked)";
+
 // The looks of the things listed and of the parts of a puzzle.
-void looksChanged(const std::vector<Fact>& before, const std::vector<Fact>& after, Changes& c) {
+void looksChanged(const Input& in, const std::vector<Fact>& before, const std::vector<Fact>& after,
+                  Changes& c) {
   for (const auto& f : after)
     if (const Fact* was = findFact(before, Fact::Control, f.id);
         f.kind == Fact::Control && was && was->text != f.text && !c.viewChanged)
@@ -167,14 +171,25 @@ void looksChanged(const std::vector<Fact>& before, const std::vector<Fact>& afte
   for (const auto& f : after) {
     if (f.kind != Fact::Looks) continue;
     const Fact* was = findFact(before, Fact::Looks, f.id);
-    if (!was)
+    if (!was) {
       arrived.push_back({Kind::Appeared, "now here: " + f.text});
-    else if (was->text != f.text)
+    } else if (was->text == f.text + kPickedMark) {
+      // A piece picked and let go: by a second tap on it, or by a tap on
+      // one it does not swap with.
+      c.effects.push_back({Kind::PutBack, "let go: " + f.text +
+                                              (in.tapped.path == f.id || in.tapped.path.empty()
+                                                   ? ""
+                                                   : " (a piece swaps only with one beside it)")});
+    } else if (was->text != f.text) {
       c.effects.push_back({Kind::Turned, "now: " + f.text});
+    }
   }
   // A view's new step with a whole new set of things: its screen shows them.
   if (!c.viewChanged || arrived.size() <= 2)
     c.effects.insert(c.effects.end(), arrived.begin(), arrived.end());
+  // A view's new step shows its new things: the parts it no longer lists
+  // (the pieces of a picture made whole) are no news.
+  if (c.viewChanged) return;
   for (const auto& f : before)
     if (f.kind == Fact::Looks && !findFact(after, Fact::Looks, f.id)) {
       // A thing taken is said as taken.
@@ -340,9 +355,9 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
   if (samePlay && (firstFact(before, Fact::View, "zoom") || firstFact(before, Fact::Popup)) &&
       !firstFact(after, Fact::View) && !firstFact(after, Fact::Popup) && sceneAt &&
       *sceneAt == *isAt)
-    looksChanged(*scene, after, c);
+    looksChanged(in, *scene, after, c);
   if (samePlay) inventoryChanged(in, before, after, c);
-  if (!c.bigChange && samePlay) looksChanged(before, after, c);
+  if (!c.bigChange && samePlay) looksChanged(in, before, after, c);
   // A flag set that has words of its own: what the input did out of sight,
   // or the exit door's opening, said where the player is.
   bool heard = false;

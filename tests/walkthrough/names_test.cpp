@@ -111,7 +111,7 @@ TEST_F(NamesFollowLooks, InHeadingsListsAndLines) {
       {"the drawer in the library pulled out", 2, "Open the display cabinet", "m1_1.clickmc",
        "you hear something open in the music room", ""},
       {"the boiler switched on", 4, "Look closer at the boiler switch", "m7_1.clickmc",
-       "you hear a panel swing open in the boiler pipe", "a loose pipe joint"},
+       "you hear a panel swing open in the pipe joint", "a loose pipe joint"},
       {"a lock to look closer at", 1, "Look closer at the wine cabinet", "tap level.Clip5.m3",
        "Here: the lock of the wine cabinet [", "look closer ["},
       {"an area named in its close-up's words, no instruction", 2, "Look closer at the drum kit",
