@@ -189,9 +189,12 @@ std::vector<std::vector<platform::ClipPtr>> controlRows(const platform::ClipPtr&
 
 // "switch 2, up", "cell 5 (row 1, column 5), lit", "number wheel 1 showing 3".
 std::string controlText(const platform::ClipPtr& c) {
-  std::string out = controlNoun(c) + " " + std::to_string(controlNumber(c));
   const auto content = c->parent();
   const auto rows = controlRows(content);
+  // A lone control has no number to tell it from others ("the bell").
+  std::string out = rows.size() == 1 && rows.front().size() == 1
+                        ? "the " + controlNoun(c)
+                        : controlNoun(c) + " " + std::to_string(controlNumber(c));
   if (rows.size() > 1)
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (std::size_t k = 0; k < rows[r].size(); ++k)
