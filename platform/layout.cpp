@@ -900,6 +900,34 @@ class Layouter {
   void shape(const DrawCommand& c, const Rect* clip) {
     if (c.rect.empty()) return;
     const std::string kind = kindOf(c);
+    if (kind == "item" && !c.icon.empty()) {
+      if (const auto r = lyingIn(c)) {
+        DrawCommand small = c;
+        small.rect = *r;
+        return drawShape(small, kind, clip);
+      }
+    }
+    drawShape(c, kind, clip);
+  }
+
+  // An item lying in a pictured thing that it would mostly hide (a key in a
+  // box, something caught in a net): its picture smaller, in the lower right
+  // of its own place (where a tap still takes it), so that the thing shows
+  // around it.
+  std::optional<Rect> lyingIn(const DrawCommand& c) const {
+    const Point mid{c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2};
+    for (int j = at_ - 1; j >= floor_; --j) {
+      const DrawCommand& h = cmds_[j];
+      if (h.op != Op::Shape || h.icon.empty() || kindOf(h) != "hotspot" || !h.rect.contains(mid))
+        continue;
+      if (c.rect.w * c.rect.h < 0.25 * h.rect.w * h.rect.h) return std::nullopt;
+      const double w = c.rect.w * 0.6, hh = c.rect.h * 0.6;
+      return Rect{c.rect.x + c.rect.w - w, c.rect.y + c.rect.h - hh, w, hh};
+    }
+    return std::nullopt;
+  }
+
+  void drawShape(const DrawCommand& c, const std::string& kind, const Rect* clip) {
     const Look& look = lookOf(kind);
     if (fillsStage(c.rect)) {
       body(c, kind);
