@@ -1,5 +1,6 @@
 // tobrin-lodge: plays the game in the terminal, or runs a script of driver
 // commands on virtual time (see README.md for both).
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -30,12 +31,22 @@ bool stdinIsTerminal() {
 constexpr bool kTerminalMode = true;
 #endif
 
+// The columns of the terminal standard output writes to; 0 when it is none.
+int stdoutWidth() {
+#ifdef TIOCGWINSZ
+  winsize ws{};
+  if (::isatty(STDOUT_FILENO) == 1 && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0)
+    return ws.ws_col;
+#endif
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   return driver::runProgram(
       args, TL_DEFAULT_ASSETS_DIR, game::levelFactory(),
-      {std::cin, stdinIsTerminal(), STDIN_FILENO, std::cout, std::cerr, kTerminalMode},
+      {std::cin, stdinIsTerminal(), STDIN_FILENO, std::cout, std::cerr, kTerminalMode, stdoutWidth},
       TL_DEFAULT_ASSETS_PACK);
 }

@@ -94,8 +94,9 @@ class Driver {
   std::optional<std::string> run(std::istream& in, std::ostream& out);
   // The terminal mode: shows the screen, reads keys and commands from `fd`,
   // and feeds real time into the runtime between inputs. Returns at the end
-  // of input, on "quit" typed by the player, or when the app quits.
-  void interactive(int fd, std::ostream& out);
+  // of input, on "quit" typed by the player, or when the app quits. Its
+  // lines are broken between words to `width()` when given and above 0.
+  void interactive(int fd, std::ostream& out, const std::function<int()>& width = {});
   // The terminal fed one line by the player on virtual time: what the
   // player sees until the game has settled (at most `limitMs` later), ending
   // in the prompt. For tests and the terminal's line interface.

@@ -235,11 +235,9 @@ void controlsLines(const platform::ClipPtr& content, std::vector<std::string>& l
     lines.push_back("  row " + std::to_string(r + 1) + ": " + states(rows[r], " "));
 }
 
-// An item's name as a thing to read ("a small notebook - read it" -> "the
-// small notebook").
+// An item's name as the thing read ("a small notebook" -> "the small notebook").
 std::string noteName(const std::string& item) {
-  const auto dash = item.find(" - ");
-  return "the " + withoutArticle(dash == std::string::npos ? item : item.substr(0, dash));
+  return "the " + withoutArticle(item);
 }
 
 // The lines under a view's line: its controls, its swap pieces and its texts.
@@ -444,7 +442,9 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
                          : "the inventory scrolls to items " + std::to_string(first) + " to " +
                                std::to_string(last) + " of " + all});
   for (const int n : lv.GAME_Arr) {
-    const std::string id = "item " + std::to_string(n);
+    // A note is told from an item by its id: taking one says how it is read.
+    const auto slot = lv.slot(n);
+    const std::string id = (slot && slot->kind() == "note" ? "note " : "item ") + std::to_string(n);
     facts.push_back({Fact::Held, id, itemName(lv, n)});
     if (lv.selected(n)) facts.push_back({Fact::Picked, id, itemName(lv, n)});
   }

@@ -229,7 +229,7 @@ int runProgram(const std::vector<std::string>& argv, const std::string& defaultA
   Driver drv(runtime, gameHooks(main), driverOptions);
 
   if (interactive) {
-    drv.interactive(io.terminalFd, io.out);
+    drv.interactive(io.terminalFd, io.out, io.outWidth);
     return 0;
   }
   if (const auto refused =

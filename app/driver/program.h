@@ -3,6 +3,7 @@
 // only hands it the process's streams; tests hand it their own.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct ProgramIo {
   // Whether the terminal mode is offered: without it, standard input that is
   // a terminal is refused with a message (status 2) unless --script is given.
   bool terminalMode = true;
+  // The width of the terminal `out` writes to, asked anew for each output
+  // (it follows a resize); 0 or none: `out` is no terminal, and the terminal
+  // mode's lines go out as they are, unbroken.
+  std::function<int()> outWidth{};
 };
 
 // The usage text printed with an argument error and for --help.

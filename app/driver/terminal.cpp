@@ -16,6 +16,7 @@
 
 #include "app/driver/driver.h"
 #include "app/driver/walkthrough.h"
+#include "app/driver/wrap.h"
 #include "app/session/session.h"
 #include "platform/files.h"
 
@@ -532,7 +533,10 @@ std::string Driver::type(const std::string& line, std::int64_t limitMs) {
   return out;
 }
 
-void Driver::interactive(int fd, std::ostream& out) {
+void Driver::interactive(int fd, std::ostream& out, const std::function<int()>& width) {
+  const auto fitted = [&](const std::string& text) {
+    return text.empty() || !width ? text : wrapLines(text, width());
+  };
   using Clock = std::chrono::steady_clock;
   redraw_ = true;
   traceShown_ = options_.trace ? traceShown_ : runtime_.trace().lines().size();
@@ -563,16 +567,16 @@ void Driver::interactive(int fd, std::ostream& out) {
       std::string line = pending.substr(0, nl);
       pending.erase(0, nl + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      out << enter(line);
+      out << fitted(enter(line));
     }
-    out << poll() << std::flush;
+    out << fitted(poll()) << std::flush;
   }
   // Leaving the terminal sends the app away first, as a device does with an
   // app it closes, so that the game keeps the progress of a level.
   if (!quit()) runtime_.appAway();
   std::string tail = takeTrace() + takeOpened();
   if (quit()) tail += command("");
-  out << (promptShown_ ? "\n" : "") << tail << std::flush;
+  out << (promptShown_ ? "\n" : "") << fitted(tail) << std::flush;
 }
 
 }  // namespace driver

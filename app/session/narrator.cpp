@@ -118,7 +118,10 @@ void inventoryChanged(const std::vector<Fact>& before, const std::vector<Fact>& 
   std::vector<Account::Effect> inventory;  // said first: what was taken, then what was used
   for (const auto& f : after)
     if (f.kind == Fact::Held && !findFact(before, f.kind, f.id))
-      inventory.push_back({Kind::Took, "taken: " + f.text});
+      inventory.push_back({Kind::Took, "taken: " + f.text +
+                                           (f.id.rfind("note ", 0) == 0
+                                                ? " (a note: tap it in your inventory to read it)"
+                                                : "")});
   for (const auto& f : before)
     if (f.kind == Fact::Held && !findFact(after, f.kind, f.id))
       inventory.push_back({Kind::Used, "used: " + f.text});

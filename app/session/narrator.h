@@ -37,7 +37,8 @@ struct Fact {
   // going, which is the view's).
   enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks, Control };
   Kind kind;
-  std::string id;    // which one: the same id from one look to the next
+  std::string id;    // which one: the same id from one look to the next ("note 3" for
+                     // an item read in a close-up of its own, "item 4" for another)
   std::string text;  // in the player's words
   bool operator==(const Fact&) const = default;
 };

@@ -1,0 +1,36 @@
+// The terminal's lines broken between words at its width.
+#include "app/driver/wrap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TerminalWrap, BreaksBetweenWordsAtTheWidth) {
+  const struct {
+    const char* what;
+    const char* text;
+    int width;
+    const char* wrapped;
+  } cases[] = {
+      {"no terminal: unchanged", "the arrows lead to the next room\n", 0,
+       "the arrows lead to the next room\n"},
+      {"a line that fits", "the arrows lead\n", 15, "the arrows lead\n"},
+      {"broken at the last space that fits, the rest hung by four", "the arrows lead on\n", 12,
+       "the arrows\n    lead on\n"},
+      {"a space just past the width is a break", "the arrows lead\n", 10, "the arrows\n    lead\n"},
+      {"an indented line keeps its indent, plus four",
+       "  Here: a desk with a silver keyhole [3].\n", 25,
+       "  Here: a desk with a\n      silver keyhole [3].\n"},
+      {"a word longer than the room is cut", "walkthrough\n", 5,
+       "walkt\n    h\n    r\n    o\n    u\n    g\n    h\n"},
+      {"characters, not bytes", "é é é é\n", 3, "é é\né é\n"},
+      {"the prompt after the last line is left alone", "one two three\n> ", 9,
+       "one two\n    three\n> "},
+      {"each line on its own", "aaa bbb ccc\nddd eee fff\n", 8,
+       "aaa bbb\n    ccc\nddd eee\n    fff\n"},
+      {"no room to hang: pieces start at the margin", "aaa bbb\n", 4, "aaa\nbbb\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(driver::wrapLines(c.text, c.width), c.wrapped) << c.what;
+}
+
+}  // namespace
