@@ -23,27 +23,32 @@ Clip::Clip(Runtime& runtime, const Symbol& symbol, std::string name, Point artPo
     : runtime_(runtime),
       symbol_(&symbol),
       name_(std::move(name)),
-      activeCount_(runtime.activeCount_),
+      frames_(symbol.frames),
+      counts_(runtime.counts_),
       pos_(artPosition),
       visible_(artVisible),
-      text_(std::move(artText)) {}
+      text_(std::move(artText)) {
+  for (const Placement& p : symbol.children)
+    if (p.from > 1 || p.to < symbol.frames) spansVary_ = true;
+}
 
 Clip::~Clip() {
-  *activeCount_ -= static_cast<int>(playing_) + static_cast<int>(pending_.has_value());
+  counts_->active -= static_cast<int>(playing_) + static_cast<int>(pending_.has_value());
+  counts_->pending -= static_cast<int>(pending_.has_value());
 }
 
 void Clip::setPlaying(bool on) {
-  if (on != playing_) *activeCount_ += on ? 1 : -1;
+  if (on != playing_) counts_->active += on ? 1 : -1;
   playing_ = on;
 }
 
 void Clip::setPending(Pending p) {
-  if (!pending_) ++*activeCount_;
+  if (!pending_) ++counts_->active, ++counts_->pending;
   pending_ = std::move(p);
 }
 
 void Clip::clearPending() {
-  if (pending_) --*activeCount_;
+  if (pending_) --counts_->active, --counts_->pending;
   pending_.reset();
 }
 
@@ -161,10 +166,6 @@ void Clip::setOnStage(bool on) {
 
 // ---------------------------------------------------------------- timeline
 
-int Clip::totalFrames() const {
-  return symbol_->frames;
-}
-
 const std::vector<std::pair<std::string, int>>& Clip::labels() const {
   return symbol_->labels;
 }
@@ -248,21 +249,35 @@ void Clip::goTo(int frame, bool play) {
     return;
   }
   setPlaying(play);
-  if (frame != frame_) enterFrame(frame);
+  if (frame != frame_) enterFrame(frame, runtime_.stepSerial_);
 }
 
-void Clip::enterFrame(int frame) {
+void Clip::enterFrame(int frame, std::uint64_t step) {
   const int from = frame_;
   frame_ = frame;
-  clearPending();
-  movedInStep_ = runtime_.stepSerial_;
-  rebuildChildren(from);
+  if (pending_) clearPending();
+  movedInStep_ = step;
+  if (spansVary_) rebuildChildren(from);
+  if (!handlers_.empty()) runHandler(frame);
+}
+
+void Clip::runHandler(int frame) {
   auto it = handlers_.find(frame);
   if (it == handlers_.end() || it->second.life.expired()) return;
   // The handler may remove this clip or replace itself: keep both alive.
   const ClipPtr self = shared_from_this();
   const auto fn = it->second.fn;
   (*fn)();
+}
+
+// Here beside enterFrame(), so that the common move (no children to change,
+// no handler) costs no call.
+void Clip::advance(const std::vector<Clip*>& playing, std::uint64_t step) {
+  for (Clip* c : playing) {
+    if (!c->onStage_ || !c->playing_ || c->movedInStep_ == step) continue;
+    const int next = c->frame_ < c->frames_ ? c->frame_ + 1 : 1;
+    if (next != c->frame_) c->enterFrame(next, step);
+  }
 }
 
 void Clip::nextFrame() {

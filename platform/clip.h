@@ -59,6 +59,15 @@ struct LockSign {
 };
 using ClipPtr = std::shared_ptr<Clip>;
 
+// The runtime's tally of its clips (alive, on stage or not): `active` counts
+// each one that plays and each one that holds a pending entry, `pending`
+// those that hold a pending entry. Shared so that a clip may outlive its
+// runtime.
+struct ClipCounts {
+  std::int64_t active = 0;
+  std::int64_t pending = 0;
+};
+
 struct Point {
   double x = 0;
   double y = 0;
@@ -131,7 +140,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
 
   // --- timeline ---
   int currentFrame() const { return frame_; }
-  int totalFrames() const;
+  int totalFrames() const { return frames_; }
   std::string currentLabel() const;                                // "" before the first label
   const std::vector<std::pair<std::string, int>>& labels() const;  // in frame order
   int frameOf(const std::string& label) const;                     // 0 when unknown
@@ -246,7 +255,24 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void setPending(Pending p);
   void clearPending();
   void goTo(int frame, bool play);
-  void enterFrame(int frame);  // rebuild children, then run the frame's handler
+  // Rebuilds the children, then runs the frame's handler; `step` is the
+  // runtime's step serial.
+  void enterFrame(int frame, std::uint64_t step);
+  void runHandler(int frame);  // the handler attached to `frame`, if any
+  // The advance phase's moves (see Runtime::runFrameStep): each clip listed
+  // still on stage, playing and not moved in step `step` moves on one frame
+  // (after its last frame to frame 1).
+  static void advance(const std::vector<Clip*>& playing, std::uint64_t step);
+  // The same move for this clip (on stage and playing) when it runs no game
+  // code and changes no child; false, with nothing done, otherwise.
+  bool advanceQuietly(std::uint64_t step) {
+    if (spansVary_ || !handlers_.empty() || pending_) return false;
+    if (movedInStep_ != step && frames_ > 1) {
+      frame_ = frame_ < frames_ ? frame_ + 1 : 1;
+      movedInStep_ = step;
+    }
+    return true;
+  }
   // Brings the children from those of frame `from` to those of frame_ (from 0
   // builds them all). Runs no game code.
   void rebuildChildren(int from);
@@ -270,14 +296,17 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::vector<ClipPtr> children_;
   std::vector<int> childPlacement_;  // each child's placement in the symbol, -1 if placed by code
   int frame_ = 1;
+  int frames_;  // the symbol's frame count
   bool playing_ = false;
+  // Whether some placement of the symbol covers only part of its frames:
+  // without one, moving to another frame keeps every child as it is.
+  bool spansVary_ = false;
   std::map<int, Handler> handlers_;
   std::optional<Pending> pending_;
-  std::uint64_t movedInStep_ = 0;  // the step serial in which a go-to last moved (or made) it
-  std::uint64_t listedMark_ = 0;   // the mark of the frame-step list it was last put on
-  // Clips (alive, on stage or not) that play, plus those that hold a pending
-  // entry; shared so that a clip may outlive its runtime.
-  std::shared_ptr<std::int64_t> activeCount_;
+  std::uint64_t movedInStep_ = 0;       // the step serial in which a go-to last moved (or made) it
+  std::uint64_t listedMark_ = 0;        // the mark of the advance list it was last put on
+  std::uint64_t pendingMark_ = 0;       // the mark of the pending list it was last put on
+  std::shared_ptr<ClipCounts> counts_;  // the runtime's
   bool onStage_ = false;
   Point pos_;
   bool visible_ = true;

@@ -20,7 +20,12 @@ namespace {
 template <typename Visit>
 void walkPreOrder(Clip& clip, const Visit& visit) {
   visit(clip);
-  for (const ClipPtr& c : clip.children()) walkPreOrder(*c, visit);
+  for (const ClipPtr& c : clip.children()) {
+    if (c->children().empty())
+      visit(*c);  // a leaf, without a call of its own
+    else
+      walkPreOrder(*c, visit);
+  }
 }
 
 void visitPreOrder(const ClipPtr& clip, int depth,
@@ -92,7 +97,10 @@ struct Runtime::Impl {
   // list is done with (see Runtime::keepListedAlive).
   std::vector<Clip*> pendingList, playingList;
   std::vector<ClipPtr> retired;
-  std::uint64_t listMark = 0;  // the mark of the listed clips while a list is in use, else 0
+  // The marks of the listed clips while the pending list / the playing list
+  // is in use, else 0.
+  std::uint64_t pendingListMark = 0;
+  std::uint64_t listMark = 0;
   std::uint64_t lastListMark = 0;
 
   Timer* earliest() {
@@ -149,7 +157,8 @@ ClipPtr Runtime::placeDocument(std::weak_ptr<void> documentObject) {
 }
 
 void Runtime::keepListedAlive(Clip& clip) {
-  if (impl_->listMark != 0 && clip.listedMark_ == impl_->listMark)
+  if ((impl_->pendingListMark != 0 && clip.pendingMark_ == impl_->pendingListMark) ||
+      (impl_->listMark != 0 && clip.listedMark_ == impl_->listMark))
     impl_->retired.push_back(clip.shared_from_this());
 }
 
@@ -235,9 +244,10 @@ void Runtime::stepFrame() {
 // One walk of the tree gathers both lists. The playing list it gathers is the
 // tree as the advance phase would find it unless game code ran in between, so
 // the tree is walked a second time only when a pending handler ran (when
-// none ran, no game code has run since the walk, so its playing list still
-// holds live clips when they are marked as listed for the advance phase); and
-// not at all while no clip (on stage or not) plays or holds a pending entry.
+// none ran, no game code has run since the walk, so the clips it listed and
+// marked for the advance phase are all still alive); and not at all while no
+// clip (on stage or not) plays or holds a pending entry. A clip whose symbol
+// keeps all its children on every frame moves on without a look at them.
 void Runtime::runFrameStep() {
   inStep_ = true;
   ++stepSerial_;
@@ -259,15 +269,28 @@ void Runtime::runFrameStep() {
   auto& playing = impl_->playingList;
   pending.clear();
   playing.clear();
-  std::uint64_t mark = impl_->listMark = ++impl_->lastListMark;
+  // The walk marks both lists' clips: the pending list's for the pending
+  // phase, the playing list's for the advance phase (used as gathered when
+  // no pending handler ran). With no pending entry anywhere the advance phase
+  // follows the walk at once: the walk itself moves the playing clips it
+  // meets whose moves run no game code, up to the first one whose move may
+  // run some, and lists that one and every one after it.
+  const std::uint64_t pendingMark = impl_->pendingListMark = ++impl_->lastListMark;
+  std::uint64_t mark = ++impl_->lastListMark;
+  bool listing = counts_->pending > 0;
   // With no clip playing or pending anywhere, both lists are empty.
-  if (*activeCount_ > 0)
+  if (counts_->active > 0)
     walkPreOrder(*stage_, [&](Clip& c) {
       if (c.pending_) {
-        c.listedMark_ = mark;
+        c.pendingMark_ = pendingMark;
         pending.push_back(&c);
       }
-      if (c.playing_) playing.push_back(&c);
+      if (c.playing_) {
+        if (!listing && c.advanceQuietly(stepSerial_)) return;
+        listing = true;
+        c.listedMark_ = mark;
+        playing.push_back(&c);
+      }
     });
   pendingPhase_ = stepSerial_;
   bool ran = false;
@@ -284,22 +307,22 @@ void Runtime::runFrameStep() {
   }
   pendingPhase_ = 0;
   pending.clear();
+  impl_->pendingListMark = 0;
   impl_->retired.clear();
 
-  mark = impl_->listMark = ++impl_->lastListMark;
   if (ran) {
+    mark = ++impl_->lastListMark;
     playing.clear();
-    if (*activeCount_ > 0)
+    if (counts_->active > 0)
       walkPreOrder(*stage_, [&](Clip& c) {
-        if (c.playing_) playing.push_back(&c);
+        if (c.playing_) {
+          c.listedMark_ = mark;
+          playing.push_back(&c);
+        }
       });
   }
-  for (Clip* c : playing) c->listedMark_ = mark;
-  for (Clip* c : playing) {
-    if (!c->onStage_ || !c->playing_ || c->movedInStep_ == stepSerial_) continue;
-    const int next = c->frame_ < c->totalFrames() ? c->frame_ + 1 : 1;
-    if (next != c->frame_) c->enterFrame(next);
-  }
+  impl_->listMark = mark;
+  Clip::advance(playing, stepSerial_);
   playing.clear();
   impl_->listMark = 0;
   impl_->retired.clear();

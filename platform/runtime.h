@@ -203,8 +203,8 @@ class Runtime {
   ClipPtr main_;
   std::int64_t now_ = 0;
   std::uint64_t stepSerial_ = 0;
-  // Clips that play plus clips that hold a pending entry (kept by Clip).
-  std::shared_ptr<std::int64_t> activeCount_ = std::make_shared<std::int64_t>(0);
+  // Clips that play or hold a pending entry (kept by Clip).
+  std::shared_ptr<ClipCounts> counts_ = std::make_shared<ClipCounts>();
   std::uint64_t pendingPhase_ = 0;  // the step serial while its pending phase runs, else 0
   std::int64_t framesDone_ = 0;
   bool inStep_ = false;

@@ -244,6 +244,55 @@ TEST(FrameStep, APlayingClipAdvancesWhateverHappenedToOtherClipsBefore) {
   }
 }
 
+struct OrderCase {
+  const char* what;
+  std::function<void(World&)> arrange;  // then one step
+  Log expected;                         // the handlers' notes, then "<path>@<frame>" of each
+};
+
+// Most playing clips move on without running game code or changing their
+// children; the step moves those as it walks the tree, which must look the
+// same as moving them in order after the pending phase: a handler that runs
+// before a clip's turn (pending, or of a clip before it) sees it unmoved and
+// may stop it, and one that runs after it sees it moved.
+TEST(FrameStep, ClipsThatRunNoCodeMoveInTheirTurn) {
+  const std::vector<OrderCase> cases = {
+      {"a pending handler stops a clip that would move",
+       [](World& w) {
+         w.main->child("always")->play();
+         w.main->setFrameHandler(1, [&w] {
+           w.log.push_back("pending sees always@" +
+                           std::to_string(w.main->child("always")->currentFrame()));
+           w.main->child("always")->stop();
+         });
+       },
+       {"pending sees always@1", "always@1"}},
+      {"a clip's handler stops a later one and sees an earlier one moved",
+       [](World& w) {
+         w.main->gotoAndStop(2);
+         ClipPtr always = w.main->child("always"), two = w.main->child("two");
+         ClipPtr inner = w.main->find("nest.inner");
+         for (const ClipPtr& c : {always, two, inner}) c->play();
+         two->setFrameHandler(2, [&w, always, inner] {
+           w.log.push_back("two sees always@" + std::to_string(always->currentFrame()) + " inner@" +
+                           std::to_string(inner->currentFrame()));
+           inner->stop();
+         });
+       },
+       {"two sees always@2 inner@1", "always@2", "two@2", "nest.inner@1"}},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    c.arrange(w);
+    w.rt.stepFrame();
+    for (const char* p : {"always", "two", "nest.inner"})
+      if (ClipPtr clip = w.main->find(p))
+        w.log.push_back(std::string(p) + "@" + std::to_string(clip->currentFrame()));
+    EXPECT_EQ(w.log, c.expected);
+  }
+}
+
 // A clip kept past its runtime (one that plays and waits for its frame
 // handler, so it counts in the runtime's tally of active clips) is cut off
 // from the tree that has gone, keeps its own state, never runs the handler,
