@@ -57,6 +57,9 @@ double luminance(unsigned rgb) {
          0.0722 * channel(rgb & 0xff);
 }
 
+// The lock sign of a thing that is open.
+const std::string kOpenLock = "game-icons:padlock-open";
+
 // `tint`, darkened (on a light wall) or lightened (on a dark one) until it
 // stands out from `wall`: a brown cabinet on a brown wall of planks.
 unsigned standingOut(unsigned tint, unsigned wall) {
@@ -746,10 +749,11 @@ class Layouter {
     b.floorY = floorY;
     const double wallH = floorY - c.rect.y;
     const bool whole = fillsStage(c.rect);
-    // the lamp hangs as in any room, behind the thing; the window keeps clear of it
+    // the lamp and the window keep clear of the thing
     subject_.reset();
-    if (c.light == "lamp") lamp(c, wallH);
+    wall_ = c.wall;
     if (!c.icon.empty() && c.kind == "view") subject_ = subjectRect(c, whole);
+    if (c.light == "lamp") lamp(c, wallH);
     if (c.light == "window") window(c, wallH);
     if (subject_) subject(c, *subject_);
     const Rect band =
@@ -765,7 +769,8 @@ class Layouter {
 
   // The thing a close-up looks at, large in the middle of its room, behind
   // the close-up's parts (its lock, what lies in it): on the floor with a
-  // shadow, or on the wall; its lock on a disc at its lower right.
+  // shadow, or on the wall; once open, its open lock on a disc at its lower
+  // right (while shut, the close-up's own parts are its lock).
   std::optional<Rect> subjectRect(const DrawCommand& c, bool whole) const {
     const Rect& r = c.rect;
     const double top = whole ? titleBand().y + titleBand().h + 10 : r.y + r.h * 0.2;
@@ -782,7 +787,7 @@ class Layouter {
     Box& pic = push(Paint::Picture, picR);
     pic.icon = c.icon;
     pic.tint = c.tint ? std::optional<unsigned>(standingOut(*c.tint, c.wall)) : c.tint;
-    if (!c.lock.empty()) {
+    if (c.lock == kOpenLock) {
       const double d = std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.26;
       const Rect disc{picR.x + picR.w - d * out_.kx, picR.y + picR.h - d * out_.ky, d * out_.kx,
                       d * out_.ky};
@@ -1089,6 +1094,10 @@ class Layouter {
       Box& pic = push(Paint::Picture, picR);
       pic.icon = c.icon;
       pic.tint = unlit ? std::optional<unsigned>(0x4b4f55) : c.tint;
+      // a thing drawn bare on the wall stands out from it (a brown bookcase
+      // on brown planks); a lock's colour, which names its key, is kept
+      if (pic.tint && !unlit && (kind == "hotspot" || kind.empty()))
+        pic.tint = standingOut(*pic.tint, wall_);
       pic.ghost = c.ghost;
       pic.alpha = c.ghost ? 0.3 : (kind == "lamp" && !c.on) || c.off ? 0.45 : 1;
     }
@@ -1392,6 +1401,7 @@ class Layouter {
   std::vector<Group> groups_;
   std::vector<Spot> spots_;
   std::optional<Rect> subject_;  // the picture of the thing the room being laid out looks at
+  unsigned wall_ = 0;            // the wall of the room being laid out
   std::vector<Spot> placed_;
   std::vector<Pending> pending_;
   std::set<int> stripArrows_;  // the strip arrows labelled at their strip's start
