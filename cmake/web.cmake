@@ -14,8 +14,11 @@
 # Emscripten's JS optimiser (-O2 and above) needs node to find Debian's acorn:
 # NODE_PATH must name the folder of node modules (scripts/setup.sh sets it).
 
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions are WebAssembly's own: emscripten's JS emulation sends every call
+# that may throw through JS and back, which made the page's start and frames
+# several times slower.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 set(CMAKE_EXECUTABLE_SUFFIX ".js")
 
 # nlohmann-json is header only. Emscripten must see an include folder that holds

@@ -189,6 +189,15 @@ struct SymbolParser {
         s.labelTints.emplace_back(label, value);
       }
     }
+    if (r.has("opened")) s.opened = parseOpened(s, r.at("opened"));
+    if (r.has("said")) {
+      for (const Json& entry : r.array("said")) {
+        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_number_integer() ||
+            !entry[1].is_string())
+          r.wrong("said", "a list of [flag, words] pairs");
+        s.said.emplace_back(entry[0].get<int>(), entry[1].get<std::string>());
+      }
+    }
     if (r.has("children")) {
       for (const Json& child : r.array("children"))
         s.children.push_back(placement(s, child, depth));
@@ -228,6 +237,19 @@ struct SymbolParser {
     if (!ok)
       r.wrong(key, "an icon name of lower-case letters, digits and hyphens, not '" + name + "'");
     return name;
+  }
+
+  OpenedLook parseOpened(const Symbol& s, const Json& obj) const {
+    FieldReader r(obj, file, s.name, "opened");
+    for (const auto& [key, value] : obj.items())
+      if (key != "caption" && key != "icon" && key != "tint")
+        fail(file, s.name, "opened: unknown field '" + key + "'");
+    OpenedLook look;
+    if (!r.has("caption") || (look.caption = r.string("caption")).empty())
+      fail(file, s.name, "opened: no 'caption'");
+    if (r.has("icon")) iconName(r, "icon", look.icon = r.string("icon"));
+    if (r.has("tint")) look.tint = colour(r, "tint");
+    return look;
   }
 
   Room parseRoom(const Symbol& s, const Json& obj) const {
@@ -316,6 +338,10 @@ struct SymbolParser {
     p.to = c.integer("to", parent.frames);
     p.position = {c.number("x", 0), c.number("y", 0)};
     p.visible = c.boolean("visible", true);
+    if (c.has("caption")) {
+      p.caption = c.string("caption");
+      if (p.caption.empty()) c.wrong("caption", "a caption of some words");
+    }
     return p;
   }
 
@@ -412,7 +438,8 @@ void AssetLibrary::checkSymbols(bool named) const {
   // (gathered only for those that give per-label values).
   std::map<std::string, std::set<std::string>> placedAmong;
   for (const auto& [name, s] : symbols_)
-    if (s.labels.empty() && !(s.labelCaptions.empty() && s.labelIcons.empty() && s.labelTints.empty()))
+    if (s.labels.empty() &&
+        !(s.labelCaptions.empty() && s.labelIcons.empty() && s.labelTints.empty()))
       placedAmong[name];
   if (!placedAmong.empty())
     for (const auto& [name, s] : symbols_)
@@ -437,6 +464,16 @@ void AssetLibrary::checkSymbols(bool named) const {
     std::vector<std::pair<std::string, std::string>> locks;
     for (const auto& lock : s.labelLocks) locks.emplace_back(lock.label, lock.icon);
     checkLabelPairs(s, seen, locks, "lock");
+    if (s.opened && (s.kind != "note" || s.opened->caption.empty()))
+      fail(s.file, name, "'opened' is a look once read, with a caption, of a note only");
+    std::set<int> flags;
+    for (const auto& [flag, words] : s.said) {
+      if (flag < 1) fail(s.file, name, "'said' names flag " + std::to_string(flag) + ", below 1");
+      if (!flags.insert(flag).second)
+        fail(s.file, name, "'said' names flag " + std::to_string(flag) + " twice");
+      if (words.empty())
+        fail(s.file, name, "'said' gives flag " + std::to_string(flag) + " no words");
+    }
     for (const Placement& p : s.children) {
       if (named && !symbols_.count(p.symbol))
         fail(s.file, name, "child '" + p.name + "' uses the unknown symbol '" + p.symbol + "'");

@@ -20,7 +20,20 @@ struct Placement {
   int to = 1;          // last frame of the span
   Point position;
   bool visible = true;
+  // This instance's own caption, in place of its symbol's (one close-up's
+  // "look closer" area: "the lock of the seed box"); "" for the symbol's.
+  std::string caption;
   friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+// A note's look once its close-up's step is done (a box opened, a letter
+// unfolded), which its inventory slot then shows: its words, and its picture
+// where that changes too.
+struct OpenedLook {
+  std::string caption;           // "an open tin box"
+  std::string icon;              // "" keeps the symbol's
+  std::optional<unsigned> tint;  // none keeps the symbol's
+  friend bool operator==(const OpenedLook&, const OpenedLook&) = default;
 };
 
 // How a scene or a close-up is drawn as a room: a wall over a floor with a
@@ -76,6 +89,12 @@ struct Symbol {
   std::vector<LockSign> labelLocks;
   // Drawn as a ghost outline: the missing part that belongs here.
   bool ghost = false;
+  // A level clip's words for what the player is told, wherever they are, as
+  // a flag of the level comes to be set (a change out of sight, an exit door
+  // opening): flag (1 and up, each once) -> words.
+  std::vector<std::pair<int, std::string>> said;
+  // A note's look once read (see OpenedLook); a symbol of kind "note" only.
+  std::optional<OpenedLook> opened;
   // The clip area, local coordinates: nothing of the children outside it is
   // seen or hit (the symbol's own picture is not cut).
   std::optional<Rect> clipArea;

@@ -133,6 +133,7 @@ void Clip::rebuildChildren(int from) {
     ClipPtr c =
         instantiate(runtime_, runtime_.library().require(p.symbol), p.name, p.position, p.visible);
     c->parent_ = weak_from_this();
+    c->ownCaption_ = p.caption.empty() ? nullptr : &p.caption;
     if (onStage_) c->setOnStage(true);
     // Building from scratch adds the placements in order; otherwise the new
     // child goes just behind the first child of a later placement.
@@ -197,15 +198,22 @@ std::string Clip::ofLabel(const std::vector<std::pair<std::string, std::string>>
   return fallback;
 }
 
+bool Clip::showsOpened() const {
+  return opened_ && symbol_->opened.has_value();
+}
+
 std::string Clip::caption() const {
-  return ofLabel(symbol_->labelCaptions, symbol_->caption);
+  if (showsOpened()) return symbol_->opened->caption;
+  return ofLabel(symbol_->labelCaptions, ownCaption_ ? *ownCaption_ : symbol_->caption);
 }
 
 std::string Clip::icon() const {
+  if (showsOpened() && !symbol_->opened->icon.empty()) return symbol_->opened->icon;
   return ofLabel(symbol_->labelIcons, symbol_->icon);
 }
 
 std::optional<unsigned> Clip::tint() const {
+  if (showsOpened() && symbol_->opened->tint) return symbol_->opened->tint;
   if (!symbol_->labelTints.empty()) {
     const std::string label = lookLabel();
     for (const auto& [name, value] : symbol_->labelTints)

@@ -145,7 +145,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   const std::vector<std::pair<std::string, int>>& labels() const;  // in frame order
   int frameOf(const std::string& label) const;                     // 0 when unknown
   // What the player sees of it: the caption of the current label if the symbol
-  // gives one, else the symbol's caption, else "".
+  // gives one, else its placement's own caption, else the symbol's, else "".
   std::string caption() const;
   // The name of its picture in the icon set, chosen like the caption.
   std::string icon() const;
@@ -156,6 +156,11 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // symbol's `locks`; null otherwise.
   const LockSign* lock() const;
   const std::string& kind() const;  // the symbol's kind, "" when not given
+  // A note that has been read shows its symbol's look once read (its
+  // caption, icon and tint) in place of the others, when the symbol gives
+  // one; the game says when (an inventory slot, as its note's close-up is done).
+  void setOpened(bool opened) { opened_ = opened; }
+  bool showsOpened() const;
   bool isPlaying() const { return playing_; }
 
   void stop() { setPlaying(false); }
@@ -290,6 +295,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
 
   Runtime& runtime_;
   const Symbol* symbol_;
+  const std::string* ownCaption_ = nullptr;  // its placement's caption, if it gives one
+  bool opened_ = false;                      // shows its symbol's look once read
   std::string name_;
   std::weak_ptr<Clip> parent_;
   std::weak_ptr<void> owner_;

@@ -250,6 +250,7 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
       w.i32(p.from), w.i32(p.to);
       w.f64(p.position.x), w.f64(p.position.y);
       w.u8(p.visible ? 1 : 0);
+      w.str(p.caption);
     }
     w.str(s->caption);
     w.pairs(s->labelCaptions);
@@ -276,6 +277,14 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
       w.str(lock.label), w.str(lock.icon), w.u32(lock.tint);
     w.u8(s->ghost ? 1 : 0);
     w.optRect(s->clipArea);
+    w.u32(static_cast<std::uint32_t>(s->said.size()));
+    for (const auto& [flag, words] : s->said) w.i32(flag), w.str(words);
+    w.u8(s->opened ? 1 : 0);
+    if (const auto& o = s->opened) {
+      w.str(o->caption), w.str(o->icon);
+      w.u8(o->tint ? 1 : 0);
+      if (o->tint) w.u32(*o->tint);
+    }
   }
   // Their places in name order, so that they are read into the library's
   // map one after another, each at its end.
@@ -354,6 +363,7 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
       p.from = r.i32(), p.to = r.i32();
       p.position.x = r.f64(), p.position.y = r.f64();
       p.visible = r.flag();
+      p.caption = r.str();
       size.depth = std::max(size.depth, sizes[child].depth + 1);
       size.clips = std::min(size.clips + sizes[child].clips, kMaxClipsPerInstance + 1);
     }
@@ -385,6 +395,13 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
       lock.label = r.str(), lock.icon = r.str(), lock.tint = colour(r.u32());
     s.ghost = r.flag();
     s.clipArea = r.optRect();
+    s.said.resize(r.count(8));
+    for (auto& [flag, words] : s.said) flag = r.i32(), words = r.str();
+    if (r.flag()) {
+      OpenedLook& o = s.opened.emplace();
+      o.caption = r.str(), o.icon = r.str();
+      if (r.flag()) o.tint = colour(r.u32());
+    }
     names.push_back(s.name);
     sizes.push_back(size);
     symbols.push_back(std::move(s));

@@ -22,7 +22,7 @@
 namespace platform {
 
 // Raised whenever the binary form changes.
-inline constexpr std::uint16_t kPackVersion = 1;
+inline constexpr std::uint16_t kPackVersion = 2;
 
 class PackError : public std::runtime_error {
  public:

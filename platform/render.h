@@ -145,6 +145,9 @@ struct DrawCommand {
   // The clip the command comes from. Native only: valid while the tree
   // stands as it was when the list was made.
   const Clip* clip = nullptr;
+  // Field by field, `clip` too: two lists that compare equal show the same
+  // clips in the same places and looks.
+  friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 // The draw commands of the whole stage as it stands now (see the order above).

@@ -109,6 +109,7 @@ struct Runtime::Impl {
       if (!best || t.due < best->due || (t.due == best->due && t.seq < best->seq)) best = &t;
     return best;
   }
+  const Timer* earliest() const { return const_cast<Impl*>(this)->earliest(); }
 };
 
 Runtime::Runtime(const AssetLibrary& library, RuntimeOptions options)
@@ -172,6 +173,12 @@ void Runtime::forEachOnStage(const std::function<void(const ClipPtr&, int depth)
 
 std::int64_t Runtime::frameTime(std::int64_t step) const {
   return step * 1000 / library_.stage().fps;
+}
+
+std::int64_t Runtime::nextDue() const {
+  const std::int64_t step = frameTime(framesDone_ + 1);
+  const Impl::Timer* t = impl_->earliest();
+  return t ? std::min(step, t->due) : step;
 }
 
 void Runtime::runDue(std::int64_t until) {

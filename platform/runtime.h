@@ -102,6 +102,10 @@ class Runtime {
   // into it: nothing that it runs may destroy it.
   void stepFrame();
   std::uint64_t stepSerial() const { return stepSerial_; }
+  // When the next work falls on the clock (the next frame step, or a timer
+  // or tween's end before it): until then nothing changes unless from
+  // outside (a tap, a key, an app, network or ad event).
+  std::int64_t nextDue() const;
 
   // Timers: `fn` runs only while `life` is not expired. A deadline beyond the
   // clock's range is held at its end (it never comes).

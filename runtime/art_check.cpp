@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/instance_names.h"
+#include "runtime/level_data.h"
 
 namespace game {
 
@@ -69,6 +70,34 @@ void sameWordsForTwoLooks(const AssetLibrary& lib, const Symbol& s,
                           "\"");
 }
 
+// Whether `caption` tells the player what to do, not what there is: a part
+// of it (its start, or after ": ", "; ", ", " or " - ") that begins with a
+// verb the player would act on, or a " - " tail ("a small notebook - read it").
+bool tellsWhatToDo(const std::string& caption) {
+  static const char* const verbs[] = {"tap ",   "press ", "flip ", "light ", "turn ", "push ",
+                                      "pull ",  "open ",  "row ",  "beat ",  "wind ", "start ",
+                                      "reach ", "use ",   "pick ", "take ",  "swap ", "step "};
+  if (caption.find(" - ") != std::string::npos) return true;
+  for (std::size_t at = 0; at != std::string::npos;) {
+    for (const char* verb : verbs)
+      if (caption.compare(at, std::string(verb).size(), verb) == 0) return true;
+    const std::size_t next = caption.find_first_of(":;,", at);
+    at = next == std::string::npos ? next : caption.find_first_not_of(' ', next + 1);
+  }
+  return false;
+}
+
+// A heading (a close-up's caption) or a name (an item's, a note's, a door's)
+// names the thing and its state: what to do with it is the action's to say.
+void wordsOfWhatToDo(const Symbol& s, std::vector<std::string>& missing) {
+  if (s.kind != "view" && s.kind != "item" && s.kind != "note" && s.kind != "door") return;
+  std::vector<std::string> texts = {s.caption};
+  for (const auto& [label, text] : s.labelCaptions) texts.push_back(text);
+  for (const std::string& text : texts)
+    if (tellsWhatToDo(text))
+      missing.push_back(where(s) + "\"" + text + "\" says what to do, not what is there");
+}
+
 }  // namespace
 
 std::vector<std::string> unnamedArt(const AssetLibrary& lib, int level) {
@@ -78,9 +107,14 @@ std::vector<std::string> unnamedArt(const AssetLibrary& lib, int level) {
   for (const auto& [name, s] : lib.symbols()) {
     if (name.rfind(prefix, 0) != 0) continue;
     sameWordsForTwoLooks(lib, s, missing);
+    wordsOfWhatToDo(s, missing);
     for (const Placement& p : s.children) {
       const Symbol* child = lib.symbol(p.symbol);
       if (!child) continue;
+      // A close-up's way to look closer is named by what it looks at.
+      if (child->caption == "look closer" && p.caption.empty())
+        missing.push_back(where(s) + "its look-closer area '" + p.name +
+                          "' has no name of its own");
       if (const auto item = numberIn(p.name, "obj", "_0")) {
         shown.insert(item);
         if (child->caption.empty())
@@ -94,8 +128,16 @@ std::vector<std::string> unnamedArt(const AssetLibrary& lib, int level) {
   }
   // The inventory slots md<N> below the level clip.
   std::vector<const Symbol*> open;
-  if (const Symbol* levelClip = lib.symbol("MainGameMc" + std::to_string(level)))
+  if (const Symbol* levelClip = lib.symbol("MainGameMc" + std::to_string(level))) {
     open.push_back(levelClip);
+    // Its words for flags are of flags the level has.
+    const int flags = levelData(level).flags;
+    for (const auto& [flag, words] : levelClip->said)
+      if (flag > flags)
+        missing.push_back(where(*levelClip) + "'said' names flag " + std::to_string(flag) +
+                          ", past the level's " + std::to_string(flags) + " flags (\"" + words +
+                          "\")");
+  }
   std::set<std::string> seen;
   while (!open.empty()) {
     const Symbol* s = open.back();
@@ -107,6 +149,7 @@ std::vector<std::string> unnamedArt(const AssetLibrary& lib, int level) {
         if (shown.count(item) && child->caption.empty())
           missing.push_back(where(*child) + "the inventory slot of item " + std::to_string(item) +
                             " has no name");
+        wordsOfWhatToDo(*child, missing);
       } else {
         open.push_back(child);
       }

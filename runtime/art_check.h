@@ -15,7 +15,10 @@ namespace game {
 
 // One line per missing caption in level `level`'s art (symbols "L<level>_..."
 // and the inventory slots of "MainGameMc<level>"), each naming the file and
-// the symbol; empty when nothing is missing.
+// the symbol; empty when nothing is missing. A close-up's look-closer area
+// with no name of its own, and a heading or name that says what to do rather
+// than what is there ("tap its lock to look closer", "- read it"), are
+// missing captions too.
 std::vector<std::string> unnamedArt(const platform::AssetLibrary& lib, int level);
 
 }  // namespace game

@@ -191,6 +191,7 @@ std::vector<std::string> unpicturedArt(const AssetLibrary& lib,
     if (!s.icon.empty()) icons.push_back(s.icon);
     for (const auto& [label, icon] : s.labelIcons) icons.push_back(icon);
     for (const auto& lock : s.labelLocks) icons.push_back(lock.icon);
+    if (s.opened && !s.opened->icon.empty()) icons.push_back(s.opened->icon);
     for (const std::string& icon : icons)
       if (!iconSet.count(icon))
         missing.push_back(where(s) + "the icon '" + icon + "' is not in the icon set");

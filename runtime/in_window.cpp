@@ -67,6 +67,7 @@ LevelRuntime::Handler onContent(const WeakClip& weak, std::function<void(const C
 // The done label: rests, releases input and offers the item inside, if any.
 void restAndOffer(LevelRuntime& lv, const InWindowView& v, const ClipPtr& c) {
   c->stop();
+  lv.settleNoteLooks();
   lv.EnabledFunc();
   if (v.offered > 0) lv.SINGLE_OBJECT_PROC_FUN(c, {v.offered});
 }
@@ -110,6 +111,7 @@ LevelRuntime::LabelWiring viewLabels(LevelRuntime& lv, const InWindowView& v,
               {"a2", onContent(w, [&lv, v](const ClipPtr& c) {
                  c->stop();
                  lv.setFlag(v.flag);
+                 lv.settleNoteLooks();
                })}};
     case Form::ClueOnShow:
       return {{"a1", onContent(w, [&lv, v](const ClipPtr& c) {
@@ -167,6 +169,13 @@ void LevelRuntime::IN_WIN_PAN_FUN() {
   for (int j = 1; j <= views; ++j)
     wiring.emplace_back("a" + std::to_string(j), frameHandlers[static_cast<std::size_t>(j - 1)]);
   wireLabels(Z_IN_WIN_CLIP, wiring);
+  settleNoteLooks();
+}
+
+void LevelRuntime::settleNoteLooks() {
+  const auto& views = viewsOf(levelNumber());
+  for (std::size_t j = 1; j < views.size() && j < GME_IN_WIN_ARR.size(); ++j)
+    if (ClipPtr s = slot(GME_IN_WIN_ARR[j])) s->setOpened(flag(views[j].flag));
 }
 
 void LevelRuntime::IN_WIN_1_FUN() {

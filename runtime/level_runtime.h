@@ -205,6 +205,11 @@ class LevelRuntime : public LevelApi, public platform::Owner {
   void CLOSE_BTN();
   void CLOSE_BTN_FUN(const TapEvent& e);
   void IN_WIN_OBJ_FUN();
+  // The inventory slot of each item that owns an in-window view shows the
+  // item as it looks once read when that view's step is done (its flag set),
+  // as it was otherwise: on Play and Continue, and as a view rests on its
+  // done label (in_window.cpp).
+  void settleNoteLooks();
   void IN_WIN_1_FUN();
   void IN_WIN_2_FUN();
   void IN_WIN_3_FUN();

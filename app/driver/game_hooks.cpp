@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <regex>
 
 #include "platform/instance_names.h"
 #include "runtime/level_runtime.h"
@@ -367,7 +366,8 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
   p.level = lv.levelNumber();
   // Play, Continue (offered or not) and Rate keep their numbers.
   if (page == "StartPage")
-    for (const char* name : {"play_btn", "loadbtn", "rateBtn"}) p.numbered.push_back(lv.levelChild(name));
+    for (const char* name : {"play_btn", "loadbtn", "rateBtn"})
+      p.numbered.push_back(lv.levelChild(name));
   if (page == "StartPage" || page == "FinalPage") return;
   p.carries = true;
   for (const int n : lv.GAME_Arr) {
@@ -386,7 +386,10 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
   }
   if (const auto content = windowContent(lv)) {
     const int item = windowItem(lv);
-    p.where += ". " + capitalised(notePhrase(lv, content));
+    // It lies over the room (or the close-up), which shows again once it is closed.
+    p.where += ". " + capitalised(notePhrase(lv, content)) + ", open over the " +
+               (zoomContent(lv) ? "close-up" : "room") + ": close it [c] to see the " +
+               (zoomContent(lv) ? "close-up" : "room");
     viewLines(content, p.details);
     p.debug.push_back("in-window view " + std::to_string(lv.Z_IN_WIN_CLIP->currentFrame()) +
                       " (item " + std::to_string(item) + "), step " + content->currentLabel());
@@ -397,21 +400,12 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
 
 // What the player is told when a flag of a level comes to be set: what a tap
 // did out of sight (the player is somewhere else), and the exit door's
-// opening, which no list shows. "" for the other flags.
-std::string saidOfFlag(int level, int flag) {
-  static const struct {
-    int level, flag;
-    const char* said;
-  } kSaid[] = {
-      {1, 10, "the front door opens"},
-      {2, 16, "you hear something open in the music room: the piano"},
-      {2, 45, "the porch door opens"},
-      {3, 5, "the front door opens"},
-      {4, 16, "the front door opens"},
-      {4, 42, "you hear a panel swing open in the boiler pipe"},
-  };
-  for (const auto& s : kSaid)
-    if (s.level == level && s.flag == flag) return s.said;
+// opening, which no list shows; the level clip's words for it (its `said`),
+// "" for the other flags.
+std::string saidOfFlag(const game::LevelRuntime& lv, int flag) {
+  if (!lv.GAME_LEVEL) return "";
+  for (const auto& [f, words] : lv.GAME_LEVEL->symbol().said)
+    if (f == flag) return words;
   return "";
 }
 
@@ -471,8 +465,8 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
   }
   for (std::size_t i = 1; i < lv.HIT_ARR.size(); ++i)
     if (lv.HIT_ARR[i] == 1)
-      facts.push_back({Fact::Progress, "flag " + std::to_string(i),
-                       saidOfFlag(lv.levelNumber(), static_cast<int>(i))});
+      facts.push_back(
+          {Fact::Progress, "flag " + std::to_string(i), saidOfFlag(lv, static_cast<int>(i))});
 }
 
 // The dialogs of the main timeline that are up.
@@ -502,31 +496,6 @@ std::string hotspotCaption(const platform::ClipPtr& c) {
     if (child->visible() && child->kind().empty() && !child->caption().empty())
       return child->caption();
   return captionOf(c);
-}
-
-// "a panel of six switches" -> "the panel of six switches"
-std::string definite(const std::string& s) {
-  return "the " + withoutArticle(s);
-}
-
-// The name of a close-up's "look closer" area, from the words of the step it
-// stands in ("the wine cabinet: tap its lock to look closer" -> "the lock of
-// the wine cabinet"; "the boiler switch: tap it to turn the boiler on" ->
-// "the boiler switch: turn the boiler on"); a step that says what to do in
-// words of its own ("the drum, with its drumstick: beat it") names it whole.
-std::string lookCloserName(const std::string& step) {
-  const auto colon = step.find(": ");
-  if (colon == std::string::npos) return step.empty() ? "look closer" : "look closer at " + step;
-  const std::string thing = step.substr(0, colon), how = step.substr(colon + 2);
-  const std::string noun = thing.substr(0, thing.find(", "));
-  static const std::regex part(R"(tap (its|their) (.+) to look closer)");
-  static const std::regex whole(R"(tap (it|them) to look closer)");
-  static const std::regex todo(R"(tap (it|them) to (.+))");
-  std::smatch m;
-  if (std::regex_match(how, m, part)) return "the " + m[2].str() + " of " + definite(noun);
-  if (std::regex_match(how, whole)) return "look closer at " + definite(thing);
-  if (std::regex_match(how, m, todo)) return noun + ": " + m[2].str();
-  return step;
 }
 
 // How a reachable clip shows on the terminal, from its name, its caption and
@@ -589,8 +558,6 @@ Shown showClip(const game::MainClass& m, const game::LevelRuntime* lv, const pla
     return s;
   }
   if (s.text.empty() && n == "hitMc") s.text = "the place to use an item";
-  // Each "look closer" of a close-up is named by what it looks closer at.
-  if (s.text == "look closer" && c->parent()) s.text = lookCloserName(captionOf(c->parent()));
   // The game has no rating to give: its rate buttons only click.
   if (n == "rateBtn") s.text = "Rate the game (a click only: this version takes no rating)";
   if (lv && controlNumber(c) && (zoomContent(*lv) || windowContent(*lv))) {

@@ -269,6 +269,7 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
                 "ad");
 
   Changes c;
+  bool noteStays = false;
   const Fact* wasAt = firstFact(before, Fact::At);
   const Fact* isAt = firstFact(after, Fact::At);
   // The same level in play (or the same screen) before and after.
@@ -276,7 +277,14 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
   if (wasAt && isAt && !(*wasAt == *isAt)) {
     // Within a level the player goes from scene to scene; any other change
     // of place (a screen, a page) speaks for itself.
-    if (samePlay) c.effects.push_back({Kind::Went, "you go to " + isAt->text});
+    if (samePlay) {
+      // A note read stays open from scene to scene, over what is there.
+      noteStays = firstFact(after, Fact::View, "window") != nullptr;
+      c.effects.push_back({Kind::Went, "you go to " + isAt->text +
+                                           (noteStays ? "; the note stays open: "
+                                                        "close it to see the room"
+                                                      : "")});
+    }
     c.bigChange = true;
   }
   if (samePlay) viewsChanged(in, before, after, c);
@@ -309,7 +317,7 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
                                                           : pressesSoFar(in.presses)});
   }
   a.effects = std::move(c.effects);
-  a.inSight = !heard && !(pressOnly && a.effects.size() == 1);
+  a.inSight = !heard && !noteStays && !(pressOnly && a.effects.size() == 1);
   if (a.effects.empty() && in.kind == Input::Kind::Tap && !c.bigChange && !in.opened) {
     std::string picked = c.putBack;
     for (const auto& f : before)

@@ -7,10 +7,10 @@
 //
 // `ctx` must already map stage units to the canvas (the caller sets the
 // transform for the stage's exact fit and the device pixel ratio). The boxes
-// are painted in order, each over the ones before, once, on a canvas kept as
-// the picture of the screen (on black), which is then copied onto `ctx`:
-// whole by draw(), only the parts by drawParts(). The context leaves both as
-// it came in.
+// are painted in order, each over the ones before, once, on black, straight
+// onto the canvas of `ctx`, which is kept as the picture of the screen: whole
+// by draw(), only the parts by drawParts(). The context leaves both as it
+// came in.
 //
 // Every place, size and line break is the layout's: this file decides none
 // and measures nothing. It holds only how things look (colours, the room's
@@ -69,8 +69,9 @@
   var state = {
     font: null, // the context's font as last set; null after a restore()
     unit: [1, 1], // the layout's true unit in stage units, across and up
-    // the last layout painted, and the picture kept of it once drawn twice
-    kept: { boxes: null, drawn: null, canvas: null, matrix: "", icons: -1 },
+    // the last layout painted, the canvas it was painted on (which shows it)
+    // and that canvas's transform and size then
+    kept: { boxes: null, drawn: false, canvas: null, matrix: "", icons: -1 },
     icons: { set: null, pictures: new Map(), ready: 0, failed: false },
     patterns: new Map(), // a room's wall and floor patterns by colour
     traced: new Set(), // trace lines given once
@@ -215,16 +216,22 @@
     paper: [[-1, 0, 36, 48, 1]],
   };
 
-  // A small tile of a wall's pattern in its colour, repeated over the wall.
-  function pattern(ctx, kind, color) {
-    var key = kind + color, hit = state.patterns.get(key);
+  // A small tile of a wall's pattern in its colour, repeated over the wall:
+  // made in the canvas's own pixels (`sx`, `sy` of them to a stage unit,
+  // its side rounded to whole pixels), as a pattern scaled on every paint
+  // costs many times a plain fill.
+  function pattern(ctx, kind, color, sx, sy) {
+    var size = 48, tw = Math.max(1, Math.round(size * sx)), th = Math.max(1, Math.round(size * sy));
+    var key = kind + color + " " + tw + "x" + th, hit = state.patterns.get(key);
     if (hit !== undefined) return hit;
-    var doc = global.document, size = 48;
+    var doc = global.document;
     hit = null;
     if (doc && doc.createElement && kind !== "plain") {
       var t = doc.createElement("canvas");
-      t.width = t.height = size;
+      t.width = tw;
+      t.height = th;
       var p = t.getContext("2d"), ink = shade(color, -0.12), light = shade(color, 0.1);
+      p.scale(tw / size, th / size);
       p.fillStyle = color;
       p.fillRect(0, 0, size, size);
       p.fillStyle = ink;
@@ -441,15 +448,31 @@
     ctx.stroke();
   }
 
+  // Fills a stage rectangle with a pattern of its colour (or the plain
+  // colour), the pattern's tile laid from the canvas's top-left corner in its
+  // own pixels.
+  function patterned(ctx, kind, color, x, y, w, h) {
+    var m = ctx.getTransform ? ctx.getTransform() : null;
+    var tile = m && m.b === 0 && m.c === 0 ? pattern(ctx, kind, color, m.a, m.d) : null;
+    if (!tile) {
+      ctx.fillStyle = color;
+      ctx.fillRect(x, y, w, h);
+      return;
+    }
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = tile;
+    ctx.fillRect(m.a * x + m.e, m.d * y + m.f, m.a * w, m.d * h);
+    ctx.restore();
+  }
+
   function room(ctx, b) {
     var wall = b.wall || LOOKS.backdrop.fill, floor = b.floor || shade(wall, -0.35);
     var trim = b.trim || shade(wall, -0.5);
     var floorY = b.floor_y > b.y && b.floor_y < b.y + b.h ? b.floor_y : b.y + b.h;
-    ctx.fillStyle = pattern(ctx, b.pattern || "plain", wall) || wall;
-    ctx.fillRect(b.x, b.y, b.w, floorY - b.y);
+    patterned(ctx, b.pattern || "plain", wall, b.x, b.y, b.w, floorY - b.y);
     if (floorY < b.y + b.h) {
-      ctx.fillStyle = pattern(ctx, "planks", floor) || floor;
-      ctx.fillRect(b.x, floorY, b.w, b.y + b.h - floorY);
+      patterned(ctx, "planks", floor, b.x, floorY, b.w, b.y + b.h - floorY);
       // the skirting board, with its top edge in light
       var skirt = Math.min(18, (floorY - b.y) / 8);
       ctx.fillStyle = trim;
@@ -510,6 +533,7 @@
   // Whether two lists of boxes (flat objects of numbers and strings) are the
   // same, field by field.
   function sameList(a, b) {
+    if (a === b) return true;  // a frame that keeps the last layout
     if (!a || !b || a.length !== b.length) return false;
     for (var i = 0; i < a.length; i++) {
       var x = a[i], y = b[i], n = 0;
@@ -533,66 +557,58 @@
     return layout && layout.boxes ? layout.boxes : [];
   }
 
-  function sameAsKept(matrix, layout) {
+  function sameAsKept(ctx, matrix, layout) {
     var kept = state.kept;
-    return matrix !== "" && kept.matrix === matrix && kept.icons === state.icons.ready &&
-           sameList(kept.boxes, boxesOf(layout)) && String(kept.unit) === String(layout && layout.unit);
+    return matrix !== "" && kept.canvas === ctx.canvas && kept.matrix === matrix &&
+           kept.icons === state.icons.ready && String(kept.unit) === String(layout && layout.unit);
   }
 
-  // Whether `layout` drawn now would give the picture kept from the last
-  // frames: a page whose canvas still shows it may then leave it as it is.
+  // Whether the canvas of `ctx` shows `layout` as draw() would paint it
+  // now: a page may then leave it as it is.
   function isKept(ctx, layout) {
-    return !!state.kept.drawn && sameAsKept(matrixOf(ctx), layout);
+    return !!state.kept.drawn && sameAsKept(ctx, matrixOf(ctx), layout) &&
+           sameList(state.kept.boxes, boxesOf(layout));
   }
 
-  // Every layout is painted once, on a canvas of its own kept as the picture
-  // of the screen, which is then copied (most frames change nothing and are
-  // not drawn at all: see isKept).
+  // Paints the whole of `layout` on black, straight onto the canvas, which
+  // is kept as the picture of the screen (most frames change nothing and are
+  // not drawn at all: see isKept; a few change only parts: see drawParts).
   function draw(ctx, layout) {
-    var matrix = matrixOf(ctx), doc = global.document, kept = state.kept;
-    if (matrix === "" || !doc || !doc.createElement) {
-      paint(ctx, layout);
+    var matrix = matrixOf(ctx);
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, ctx.canvas ? ctx.canvas.width : 0, ctx.canvas ? ctx.canvas.height : 0);
+    ctx.restore();
+    paint(ctx, layout);
+    if (matrix === "") {
+      state.kept.drawn = false;
       return;
     }
-    if (!(sameAsKept(matrix, layout) && kept.drawn)) {
-      var m = ctx.getTransform(), canvas = ctx.canvas;
-      if (!kept.canvas) kept.canvas = doc.createElement("canvas");
-      if (kept.canvas.width !== canvas.width || kept.canvas.height !== canvas.height) {
-        kept.canvas.width = canvas.width;
-        kept.canvas.height = canvas.height;
-      }
-      var k = kept.canvas.getContext("2d");
-      k.setTransform(1, 0, 0, 1, 0, 0);
-      k.fillStyle = "#000";
-      k.fillRect(0, 0, canvas.width, canvas.height);
-      k.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-      paint(k, layout);
-      keep(matrix, layout);
-    }
-    copyKept(ctx);
+    keep(ctx, matrix, layout);
   }
 
-  function keep(matrix, layout) {
+  function keep(ctx, matrix, layout) {
     var kept = state.kept;
     kept.boxes = boxesOf(layout);
     kept.unit = layout && layout.unit;
     kept.matrix = matrix;
+    kept.canvas = ctx.canvas;
     kept.icons = state.icons.ready;
     kept.drawn = true;
   }
 
-  // Paints again only `repaint.parts` (stage rectangles) of the kept picture,
-  // which shows the last frame's layout, to show `layout`, and copies those
-  // parts onto `ctx`: the boxes whose paint (their rectangle grown by
+  // Paints again only `repaint.parts` (stage rectangles) of the canvas, which
+  // shows the last layout draw() or drawParts() painted on it, to show
+  // `layout`: the boxes whose paint (their rectangle grown by
   // `repaint.reach`, a glow's by its blur too) meets a part, and the room's
-  // and the clips', each clipped to the parts. Returns the parts as device
-  // pixel rectangles [x, y, w, h], or null when the kept picture is not the
-  // one they apply to (the page then draws the whole).
+  // and the clips', each clipped to the parts, on black. Returns the parts as
+  // device pixel rectangles [x, y, w, h] (what the caller painted over the
+  // picture must be painted there again), or null when the canvas does not
+  // show the layout they apply to (the page then draws the whole).
   function drawParts(ctx, layout, repaint) {
     var matrix = matrixOf(ctx), kept = state.kept;
-    if (!repaint || !Array.isArray(repaint.parts) || !kept.drawn || !kept.canvas ||
-        matrix === "" || kept.matrix !== matrix || kept.icons !== state.icons.ready ||
-        String(kept.unit) !== String(layout && layout.unit))
+    if (!repaint || !Array.isArray(repaint.parts) || !kept.drawn || !sameAsKept(ctx, matrix, layout))
       return null;
     var m = ctx.getTransform(), canvas = ctx.canvas, reach = repaint.reach || 0;
     var pixels = repaint.parts.map(function (p) {
@@ -612,37 +628,23 @@
       }
       return false;
     };
-    var k = kept.canvas.getContext("2d");
-    k.save();
-    k.setTransform(1, 0, 0, 1, 0, 0);
-    k.beginPath();
-    pixels.forEach(function (p) { k.rect(p[0], p[1], p[2], p[3]); });
-    k.clip();
-    k.fillStyle = "#000";
-    pixels.forEach(function (p) { k.fillRect(p[0], p[1], p[2], p[3]); });
-    k.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-    paint(k, layout, meets);
-    k.restore();
-    keep(matrix, layout);
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    pixels.forEach(function (p) {
-      if (p[2] > 0 && p[3] > 0) ctx.drawImage(kept.canvas, p[0], p[1], p[2], p[3], p[0], p[1], p[2], p[3]);
-    });
+    ctx.beginPath();
+    pixels.forEach(function (p) { ctx.rect(p[0], p[1], p[2], p[3]); });
+    ctx.clip();
+    ctx.fillStyle = "#000";
+    pixels.forEach(function (p) { ctx.fillRect(p[0], p[1], p[2], p[3]); });
+    ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+    paint(ctx, layout, meets);
     ctx.restore();
+    keep(ctx, matrix, layout);
     return pixels;
   }
 
   // The boxes a repaint of parts always paints: the room's fill the whole
   // stage under them, and the clips keep their nesting.
   var BACKGROUND = { room: true, window: true, lamp: true, clip: true, unclip: true };
-
-  function copyKept(ctx) {
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.drawImage(state.kept.canvas, 0, 0);
-    ctx.restore();
-  }
 
   // Paints the boxes of `layout` (those `only` takes, when given) in order.
   function paint(ctx, layout, only) {

@@ -4,7 +4,7 @@
 //
 // Contract with the page script:
 //   - the asset library is given before tl_start() runs: its binary form by
-//     tl_load_pack(), or else its JSON files in the file system below
+//     tl_pack_buffer() and tl_load_pack(), or else its JSON files in the file system below
 //     `assetsDir`; the stores' folder `dataDir` is mirrored to the browser's storage
 //     (app/web/store.js) before tl_start() runs;
 //   - a returned const char* stays valid until the next call into this file;
@@ -12,8 +12,12 @@
 //     one too);
 //   - tl_frame(now) is called once per drawn frame; it returns the frame as
 //     JSON: {"layout": {...}, "repaint": ..., "ads": {...}, "events": {...}, "said": ...,
-//     "busy": bool, "quit": bool}, see frameJson() below; the layout is made
-//     for the view size last given to tl_view() (the page's CSS size);
+//     "busy": bool, "quit": bool, "due": ms}, see frameJson() below; "due":
+//     the game time from this frame to the game's next work (a frame step,
+//     a timer): until then the game changes only by a call from the page
+//     (which may draw no frame in between); the layout is made
+//     for the view size last given to tl_view() (the page's CSS size), and
+//     left out when it is the last frame's;
 //   - pointer, key and page calls are made between frames and return the
 //     events they caused at once, so that a link opens inside the player's
 //     gesture.
@@ -30,9 +34,7 @@
 #include "app/driver/probe.h"
 #include "app/game/factory.h"
 #include "app/session/session.h"
-#include "app/web/draw.h"
 #include "platform/assets.h"
-#include "platform/files.h"
 #include "platform/library_pack.h"
 #include "platform/render.h"
 #include "platform/repaint.h"
@@ -51,10 +53,13 @@ struct Game {
   std::unique_ptr<session::Narrator> narrator;
   std::unique_ptr<session::Session> session;
   std::optional<platform::layout::Screen> shown;  // the last frame's layout
+  std::vector<platform::render::DrawCommand> drawn;  // and the draw commands it was made of
 };
 
 Game* gGame = nullptr;
-// The library read from its binary form, for tl_start.
+// The library's binary form as the page gave it (tl_pack_buffer), and the
+// library read from it, for tl_start.
+std::string gPackBytes;
 std::optional<platform::AssetLibrary> gPacked;
 // The page's view in CSS px (tl_view): the layout keeps text and pictures
 // in their own proportions there.
@@ -107,15 +112,28 @@ json saidJson(Game& g) {
 }
 
 // The frame's layout, and what of the last one's picture to paint again
-// (platform/repaint.h): the page draws every frame it is given.
+// (platform/repaint.h): the page draws every frame it is given. Most frames
+// draw the same commands as the last one, for the same view: their layout is
+// the last one, which is neither made nor sent again ("layout" left out).
 std::string frameJson(Game& g) {
-  platform::layout::Screen screen = web::screenOf(*g.runtime, gView);
-  std::string s = "{\"layout\":";
-  s += platform::layout::toJson(screen);
-  s += ",\"repaint\":";
-  s += platform::layout::repaintJson(g.shown ? platform::layout::repaint(*g.shown, screen)
-                                             : std::nullopt);
-  g.shown = std::move(screen);
+  std::vector<platform::render::DrawCommand> drawn = platform::render::drawStage(*g.runtime);
+  std::string s = "{";
+  if (g.shown && g.shown->view.width == gView.width && g.shown->view.height == gView.height &&
+      drawn == g.drawn) {
+    s += "\"repaint\":";
+    s += platform::layout::repaintJson(std::vector<platform::Rect>{});
+  } else {
+    const auto& stage = g.runtime->library().stage();
+    platform::layout::Screen screen =
+        platform::layout::layOut(drawn, stage.width, stage.height, gView);
+    s += "\"layout\":";
+    s += platform::layout::toJson(screen);
+    s += ",\"repaint\":";
+    s += platform::layout::repaintJson(g.shown ? platform::layout::repaint(*g.shown, screen)
+                                               : std::nullopt);
+    g.shown = std::move(screen);
+    g.drawn = std::move(drawn);
+  }
   s += ",\"ads\":" + adsJson(g).dump();
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
   s += ",\"said\":" + saidJson(g).dump();
@@ -123,6 +141,7 @@ std::string frameJson(Game& g) {
   s += session::inputHeld(*g.runtime) ? "true" : "false";
   s += ",\"quit\":";
   s += g.runtime->quitRequested() ? "true" : "false";
+  s += ",\"due\":" + std::to_string(std::max<std::int64_t>(0, g.runtime->nextDue() - g.runtime->now()));
   s += "}";
   return s;
 }
@@ -148,16 +167,23 @@ EMSCRIPTEN_KEEPALIVE void tl_site(const char* address) {
   gSite = address ? address : "";
 }
 
-// Reads the asset library's binary form from the file `path` (of the page's
-// file system) for tl_start. Returns "" or why the pack cannot be used (the
+// A buffer of `size` bytes in the program's memory for the asset library's
+// binary form, which the page writes there before tl_load_pack(); valid
+// until then.
+EMSCRIPTEN_KEEPALIVE char* tl_pack_buffer(int size) {
+  gPackBytes.assign(static_cast<std::size_t>(std::max(0, size)), '\0');
+  return gPackBytes.data();
+}
+
+// Reads the asset library's binary form from tl_pack_buffer() for tl_start,
+// and lets the buffer go. Returns "" or why the pack cannot be used (the
 // page then gives tl_start the JSON files).
-EMSCRIPTEN_KEEPALIVE const char* tl_load_pack(const char* path) {
+EMSCRIPTEN_KEEPALIVE const char* tl_load_pack() {
   gPacked.reset();
-  std::string why;
-  const auto bytes = platform::readWholeFile(path, platform::kAnySize, why);
-  if (!bytes) return out(why);
+  const std::string bytes = std::move(gPackBytes);
+  gPackBytes = {};
   try {
-    gPacked.emplace(platform::LibraryPack::read(*bytes));
+    gPacked.emplace(platform::LibraryPack::read(bytes));
   } catch (const platform::PackError& e) {
     return out(e.what());
   }

@@ -35,6 +35,7 @@
   let tabMark = null;  // this tab's owner mark in the storage (app/web/store.js)
   let frameLog = null;  // for the test hook's frames()
   let lastFrame = null;  // for the test hook's paintWhole()
+  let shownLayout = null;  // the last frame's layout
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -153,9 +154,6 @@
   // ------------------------------------------------------------ drawing
 
   // Most frames change nothing on the screen: when the game's picture is the
-  // one kept from the frames before and the ad stand-in's is the same too,
-  // the canvas already shows the frame and is left as it is.
-  // Most frames change nothing on the screen: when the game's picture is the
   // one kept from the frame before and the ad stand-in's is the same too, the
   // canvas already shows the frame and is left as it is. A frame that changes
   // a few boxes (a counter's tick, a switch) paints only the parts the game
@@ -212,7 +210,39 @@
   // The program feeds the real time between frames to the game's clock (a
   // stalled frame moves it on by a quarter of a second at most).
   // A frame that throws stops the page with a message, never in silence.
+  //
+  // A frame is drawn when the game has work due (a frame step, a timer: the
+  // frame's "due") and at once after a call from the page (a tap, a key, the
+  // page shown, resized): in between nothing can change, and the display is
+  // left idle, so that the frame after a tap is drawn at once rather than
+  // on the next beat of a loop that runs on while nothing moves.
+  let frameAsked = false;
+  let sleeper = null;  // the timer of the next frame due
+  function askFrame() {
+    if (sleeper !== null) clearTimeout(sleeper);
+    sleeper = null;
+    if (frameAsked || stopped) return;
+    frameAsked = true;
+    requestAnimationFrame(tick);
+  }
+  // After a frame begun at performance.now() `began` whose game has work due
+  // in `due` ms.
+  function frameDue(began, due) {
+    if (!(due >= 0)) {
+      askFrame();
+      return;
+    }
+    // a millisecond on: the game's clock counts whole ones
+    sleeper = setTimeout(askFrame, Math.max(0, began + due + 1 - performance.now()));
+  }
+  // What a call from the page caused, and a frame to show it.
+  function input(events) {
+    handle(events);
+    askFrame();
+  }
+
   function tick(now) {
+    frameAsked = false;
     try {
       frameAt(now);
     } catch (e) {
@@ -223,6 +253,9 @@
     if (stopped) return;
     const t0 = performance.now();
     const frame = JSON.parse(api.frame(now));
+    // left out when it is the last frame's
+    if (frame.layout === undefined) frame.layout = shownLayout;
+    shownLayout = frame.layout;
     handle(frame.events);
     const painted = draw(frame);
     if (window.tobrinTest) lastFrame = frame;
@@ -245,7 +278,7 @@
       halt('The game has closed. Reload the page to play again.');
       return;
     }
-    requestAnimationFrame(tick);
+    frameDue(t0, frame.due);
   }
 
   // ------------------------------------------------------------ input
@@ -259,15 +292,15 @@
     if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
     TLSound.unlock();
     const p = toStage(e);
-    handle(api.down(e.pointerId, p.x, p.y));
+    input(api.down(e.pointerId, p.x, p.y));
   });
   canvas.addEventListener('pointerup', (e) => {
     if (!api || stopped) return;
     const p = toStage(e);
-    handle(api.up(e.pointerId, p.x, p.y));
+    input(api.up(e.pointerId, p.x, p.y));
   });
   canvas.addEventListener('pointercancel', (e) => {
-    if (api && !stopped) handle(api.cancel(e.pointerId));
+    if (api && !stopped) input(api.cancel(e.pointerId));
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
@@ -277,7 +310,7 @@
     if (e.key !== 'Escape') return;
     e.preventDefault();
     if (!api || stopped || e.repeat) return;
-    handle(api.back());
+    input(api.back());
   });
 
   // The phone's back button or gesture is the back key too. While the game
@@ -296,7 +329,7 @@
   window.addEventListener('popstate', () => {
     if (!api || stopped || onBackEntry()) return;
     keepBackEntry();
-    handle(api.back());
+    input(api.back());
   });
 
   // Hidden is the app sent away, shown again is the app back; leaving the
@@ -305,17 +338,20 @@
   // most) before the app comes back, as if it had run on while away. A
   // second hide or show (pagehide after a hide) changes nothing.
   document.addEventListener('visibilitychange', () => {
-    if (api && !stopped) handle(api.active(document.hidden ? 0 : 1, performance.now()));
+    if (api && !stopped) input(api.active(document.hidden ? 0 : 1, performance.now()));
   });
   window.addEventListener('pagehide', () => {
-    if (api && !stopped) handle(api.active(0, performance.now()));
+    if (api && !stopped) input(api.active(0, performance.now()));
   });
   window.addEventListener('pageshow', (e) => {
-    if (e.persisted && api && !stopped && !document.hidden) handle(api.active(1, performance.now()));
+    if (e.persisted && api && !stopped && !document.hidden) input(api.active(1, performance.now()));
   });
-  window.addEventListener('online', () => { if (api && !stopped) handle(api.net(1)); });
-  window.addEventListener('offline', () => { if (api && !stopped) handle(api.net(0)); });
-  window.addEventListener('resize', resize);
+  window.addEventListener('online', () => { if (api && !stopped) input(api.net(1)); });
+  window.addEventListener('offline', () => { if (api && !stopped) input(api.net(0)); });
+  window.addEventListener('resize', () => {
+    resize();
+    if (api && !stopped) askFrame();
+  });
 
   // ------------------------------------------------------------ the font
 
@@ -365,21 +401,16 @@
                                 pack: 'assets.pack', icons: 'icons.json' },
                               (window.TLPage && window.TLPage.files) || {});
 
-  // The program's module and the asset library's binary form are fetched at
-  // once, while the scripts run; the module is compiled as it arrives.
-  async function fetched(url) {
-    const r = await fetch(url);
-    if (!r.ok) throw new Error('HTTP ' + r.status);
-    return r;
-  }
-  const wasmCompiled = fetched(FILES.wasm).then((r) => {
-    if (WebAssembly.compileStreaming && /wasm/.test(r.headers.get('Content-Type') || ''))
-      return WebAssembly.compileStreaming(r);
-    return r.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-  });
-  wasmCompiled.catch(() => {});  // reported by the program's start
-  const packFetched = fetched(FILES.pack).then((r) => r.arrayBuffer());
-  packFetched.catch(() => {});  // the JSON files are loaded instead
+  // The program's module, compiled, and the asset library's binary form, as
+  // index.html's first script fetched them (TLEarly); a failure of the
+  // module is reported by the program's start, a pack that cannot be had
+  // makes the page load the JSON files.
+  const early = window.TLEarly || {};
+  const missing = () => Promise.reject(new Error('index.html did not fetch it'));
+  const wasmCompiled = early.wasm || missing();
+  wasmCompiled.catch(() => {});
+  const packFetched = early.pack || missing();
+  packFetched.catch(() => {});
 
   // The asset library's JSON files, fetched only when its binary form cannot
   // be used. The list names each file by its path below assets/.
@@ -435,12 +466,12 @@
   // The library from its binary form, or else from the JSON files (a trace
   // line says why the pack was not used).
   async function loadLibrary(Module) {
-    const PACK = '/assets.pack';
     let why;
     try {
-      Module.FS.writeFile(PACK, new Uint8Array(await packFetched));
-      why = Module.ccall('tl_load_pack', 'string', ['string'], [PACK]);
-      Module.FS.unlink(PACK);
+      const bytes = new Uint8Array(await packFetched);
+      // straight into the program's memory
+      Module.HEAPU8.set(bytes, Module._tl_pack_buffer(bytes.length));
+      why = Module.ccall('tl_load_pack', 'string', [], []);
     } catch (e) {
       why = 'it cannot be loaded: ' + (e.message || e.name);
     }
@@ -493,7 +524,7 @@
     resize();
     if (document.hidden) handle(api.active(0, performance.now()));
     keepBackEntry();
-    requestAnimationFrame(tick);
+    askFrame();
   }
 
   // For the browser tests only; the game does not use it.

@@ -10,9 +10,9 @@
 // --minutes: wall-clock minutes to watch (default 5). --from: the minute
 // from which the heap's change to the last sample is given (default 0; the
 // bench command gives 5, the page's settling in left out). --speed: the game's
-// time runs K times the wall clock (the page's frame times are scaled; at 60
-// frames a second the page takes at most 250 ms a frame, so up to 15);
-// default 1. --snapshots DIR: heap snapshots at the first and the last
+// time runs K times the wall clock (the page's frame times are scaled; the
+// page draws a frame when the game's next step is due, 24 a second, and
+// takes at most 250 ms a frame, so up to 6); default 1. --snapshots DIR: heap snapshots at the first and the last
 // sample, and the kinds of object that grew between them.
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';

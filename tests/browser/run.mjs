@@ -465,8 +465,12 @@ const tests = {
       const t0 = window.tobrinTest.dump().t;
       const until = performance.now() + 2000;
       while (performance.now() < until) { /* the page stalls */ }
-      await frame();
-      const t1 = window.tobrinTest.dump().t;
+      // the page's next frame: it may come an animation frame after this one
+      let t1 = t0;
+      for (let k = 0; k < 5 && t1 === t0; ++k) {
+        await frame();
+        t1 = window.tobrinTest.dump().t;
+      }
       return { game: t1 - t0, after: performance.now() - until };
     });
     check(stall.game >= 250 && stall.game <= 250 + stall.after + 40,

@@ -53,6 +53,41 @@ TEST_F(RecordTest, DetailViewOpenIsNotKept) {
   EXPECT_EQ(lv().GAME_LEVEL->currentLabel(), "FinalPage");
 }
 
+// The notebook read (its view's flag 32 set) is named and drawn open in the
+// inventory from its view's done label on; Continue keeps that look, Play
+// from the start takes it back with the flag.
+TEST_F(RecordTest, ANoteReadLooksOpenAfterContinueAndShutAfterPlay) {
+  runTo("clue-of-item-3");
+  const auto notebook = [&] { return lv().slot(3); };
+  EXPECT_EQ(notebook()->caption(), "an open notebook");
+  EXPECT_EQ(notebook()->icon(), "game-icons:open-book");
+  EXPECT_EQ(lv().slot(11)->caption(), "a silver key") << "an item with no view keeps its name";
+  saveAndQuit();
+  start();
+  continueLevel();
+  EXPECT_EQ(notebook()->caption(), "an open notebook");
+  saveAndQuit();
+  start();
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2",
+        "tap level.play_btn", "step 2"});
+  EXPECT_FALSE(lv().flag(32));
+  EXPECT_EQ(notebook()->caption(), "a small notebook");
+  EXPECT_EQ(notebook()->icon(), "game-icons:notebook");
+}
+
+// The look changes as the view comes to rest open, not at the tap that sets
+// the flag while its opening still plays.
+TEST_F(RecordTest, ANoteLooksOpenOnceItsViewRestsOpen) {
+  runTo("playing");
+  give({3});
+  cmds({"press " + slotPath(3), "step 2", "tap level.InWind.in_1.clickmc", "step 1"});
+  ASSERT_TRUE(lv().flag(32));
+  EXPECT_EQ(lv().slot(3)->caption(), "a small notebook");
+  cmd("wait 400");
+  EXPECT_EQ(lv().levelChild("InWind.in_1")->currentLabel(), "a3");
+  EXPECT_EQ(lv().slot(3)->caption(), "an open notebook");
+}
+
 class DoorRecordTest : public Level1Play {
  protected:
   // Continues in a new run and expects the level on its final page with its

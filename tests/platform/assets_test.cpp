@@ -67,6 +67,33 @@ TEST(Assets, EachErrorNamesTheFileAndTheSymbol) {
        {{"a.json",
          R"({"symbols": {"B": {}, "A": {"children": [{"name": "c", "symbol": "B", "x": "1"}]}}})"}},
        {"a.json", "symbol 'A'", "child 'c'", "'x'"}},
+      {"words for flags that are no pairs",
+       {{"a.json", R"({"symbols": {"A": {"said": [[3, "a door opens", 4]]}}})"}},
+       {"a.json", "symbol 'A'", "'said'", "[flag, words]"}},
+      {"words for one flag twice",
+       {{"a.json", R"({"symbols": {"A": {"said": [[3, "a door opens"], [3, "again"]]}}})"}},
+       {"a.json", "symbol 'A'", "flag 3 twice"}},
+      {"words for flag 0",
+       {{"a.json", R"({"symbols": {"A": {"said": [[0, "a door opens"]]}}})"}},
+       {"a.json", "symbol 'A'", "flag 0"}},
+      {"no words for a flag",
+       {{"a.json", R"({"symbols": {"A": {"said": [[3, ""]]}}})"}},
+       {"a.json", "symbol 'A'", "flag 3 no words"}},
+      {"a look once read on what is no note",
+       {{"a.json",
+         R"({"symbols": {"A": {"kind": "item", "opened": {"caption": "an open box"}}}})"}},
+       {"a.json", "symbol 'A'", "'opened'", "note only"}},
+      {"a look once read with no words",
+       {{"a.json", R"({"symbols": {"A": {"kind": "note", "opened": {"icon": "open-book"}}}})"}},
+       {"a.json", "symbol 'A'", "opened", "'caption'"}},
+      {"a look once read with a field of its own",
+       {{"a.json",
+         R"({"symbols": {"A": {"kind": "note", "opened": {"caption": "x", "lock": "y"}}}})"}},
+       {"a.json", "symbol 'A'", "opened", "'lock'"}},
+      {"a child's caption of no words",
+       {{"a.json",
+         R"({"symbols": {"B": {}, "A": {"children": [{"name": "c", "symbol": "B", "caption": ""}]}}})"}},
+       {"a.json", "symbol 'A'", "child 'c'", "'caption'"}},
       {"a box that is no rectangle",
        {{"a.json", R"({"symbols": {"A": {"box": [0, 0, 10]}}})"}},
        {"a.json", "symbol 'A'", "'box'"}},
@@ -346,7 +373,9 @@ TEST(Assets, AClipReadsItsSymbol) {
 
 // The caption follows the current label; a label without its own caption, and
 // the frames before the first label, show the symbol's caption. A clip with
-// no labels of its own (the lock on the box) follows its parent's label.
+// no labels of its own (the lock on the box) follows its parent's label. A
+// child's own caption (the bolt) stands for its symbol's, still overridden by
+// the symbol's captions per label.
 TEST(Assets, AClipCaptionFollowsItsLabel) {
   const AssetLibrary lib = AssetLibrary::loadText(R"({
     "document": "Main",
@@ -356,7 +385,8 @@ TEST(Assets, AClipCaptionFollowsItsLabel) {
       "Box": { "frames": 4, "labels": [["shut", 2], ["open", 3], ["gone", 4]], "kind": "hotspot",
                "caption": "a wooden box",
                "captions": [["shut", "a wooden box, shut"], ["open", "an open wooden box"]],
-               "children": [{ "name": "lock", "symbol": "Lock", "from": 1, "to": 3 }] },
+               "children": [{ "name": "lock", "symbol": "Lock", "from": 1, "to": 3 },
+                            { "name": "bolt", "symbol": "Lock", "caption": "a bolt" }] },
       "Lock": { "box": [0, 0, 1, 1], "caption": "a lock", "captions": [["open", "a lock, undone"]] }
     }
   })",
@@ -376,6 +406,8 @@ TEST(Assets, AClipCaptionFollowsItsLabel) {
     EXPECT_EQ(box->caption(), caption) << "frame " << frame;
     if (frame < 4) {
       EXPECT_EQ(box->child("lock")->caption(), frame == 3 ? "a lock, undone" : "a lock")
+          << "frame " << frame;
+      EXPECT_EQ(box->child("bolt")->caption(), frame == 3 ? "a lock, undone" : "a bolt")
           << "frame " << frame;
     }
   }

@@ -27,17 +27,19 @@ constexpr const char* kEveryField = R"({
       "captions": [["b", "the hall, lit"]], "kind": "view",
       "icon": "door", "icons": [["b", "old-key"]], "place": "wall", "size": "fixture",
       "tint": "#2e7d32", "tints": [["b", "#aabbcc"]], "locks": [["a", "locked", "#c0a000"]],
-      "ghost": true,
+      "ghost": true, "said": [[3, "a door opens"], [12, "you hear a bell"]],
       "room": { "wall": "#112233", "floor": "#445566", "trim": "#778899",
                 "pattern": "bricks", "light": "lamp", "floor_y": 300 },
       "children": [
         { "name": "t", "symbol": { "text": "Score 0", "box": [0, 0, 80, 20] }, "x": 5.5, "y": -2 },
-        { "name": "late", "symbol": "Other", "from": 2, "to": 3, "visible": false }
+        { "name": "late", "symbol": "Other", "from": 2, "to": 3, "visible": false,
+          "caption": "the late one" }
       ]
     }
   }
 })";
-constexpr const char* kOther = R"({"symbols": {"Other": {"frames": 2, "kind": "item"}}})";
+constexpr const char* kOther = R"({"symbols": {"Other": {"frames": 2, "kind": "note",
+  "opened": {"caption": "an open note", "icon": "open-book", "tint": "#102030"}}}})";
 
 AssetLibrary everyField() {
   AssetLibrary lib;

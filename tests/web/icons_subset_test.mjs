@@ -39,13 +39,17 @@ test("only the named icons are copied", () => {
 });
 
 test("a name the set lacks writes nothing and is named with its file and symbol", () => {
-  const dir = fixture({ Box: { children: [{ name: "k", symbol: { icon: "kye" } }] } });
+  const dir = fixture({
+    Box: { children: [{ name: "k", symbol: { icon: "kye" } }] },
+    Note: { kind: "note", icon: "key", opened: { caption: "an open note", icon: "opne" } },
+  });
   const out = path.join(dir, "icons.json");
   const run = spawnSync("node", [script, path.join(dir, "assets"), path.join(dir, "set.json"), out], {
     encoding: "utf8",
   });
   assert.equal(run.status, 1);
   assert.match(run.stderr, /level1\/scene\.json: symbol 'Box\/k': icon 'kye' is not in the set/);
+  assert.match(run.stderr, /symbol 'Note': icon 'opne' is not in the set/);
   assert.equal(fs.existsSync(out), false);
   fs.rmSync(dir, { recursive: true });
 });

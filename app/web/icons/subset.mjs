@@ -2,7 +2,8 @@
 // JSON file for the page:
 //   node subset.mjs ASSETS_DIR ICON_SET_JSON [MORE_ICON_SET_JSON...] OUT_JSON
 // ASSETS_DIR is read like the game reads it (every *.json below it, inline
-// symbols included); every `icon` and every name in `icons` and `locks` must be in a
+// symbols included); every `icon`, every name in `icons` and `locks` and a
+// note's `opened` icon must be in a
 // set, else nothing is written and the exit status is 1, naming the file and
 // the symbol. A name without a colon is the first set's ("old-key"); one
 // with a colon is another set's by its prefix ("game-icons:locked-chest").
@@ -55,6 +56,7 @@ function namedIcons(assetsDir) {
         if (Array.isArray(pair) && typeof pair[1] === "string") names.push(pair[1]);
       for (const lock of Array.isArray(symbol.locks) ? symbol.locks : [])
         if (Array.isArray(lock) && typeof lock[1] === "string") names.push(lock[1]);
+      if (symbol.opened && typeof symbol.opened.icon === "string") names.push(symbol.opened.icon);
       for (const icon of names) if (!named.has(icon)) named.set(icon, where(name));
     });
   }
