@@ -2,6 +2,7 @@
 #include "platform/layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -158,12 +159,14 @@ struct Spot {
 
 class Layouter {
  public:
-  Layouter(const std::vector<DrawCommand>& cmds, Screen& out) : cmds_(cmds), out_(out) {}
+  Layouter(const std::vector<DrawCommand>& cmds, Screen& out)
+      : cmds_(cmds), out_(out), min_(out.minText) {}
 
   void run() {
     out_.labelled.assign(cmds_.size(), false);
     const int first = firstSeen();
     layerStarts(first);
+    viewsOwn();
     spotsOf(first);
     groups(first);
     int depth = 0;
@@ -219,10 +222,94 @@ class Layouter {
         if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
           out_.labelled[i] = out_.labelled[g.last];
     hideCoveredQuestions();
+    underViews();
+    wholeLabels();
     band();
+    out_.busy = over(kBusyWords, nullptr, true);
+  }
+
+  // Words over the stage (layout.h): the first place, lowest on the stage,
+  // for the largest size in the fewest lines (three at most, then any);
+  // failing all, the band, the words at the least size from its foot up.
+  Words over(const std::string& text, const Rect* avoid, bool right) const {
+    std::vector<Rect> taken = seen();
+    taken.push_back({(out_.stageW - kBannerW) / 2, out_.stageH - kBannerH, kBannerW, kBannerH});
+    if (avoid) taken.push_back(*avoid);
+    const double padX = 10 * out_.kx, padY = 4 * out_.ky;
+    for (const std::size_t most : {std::size_t{3}, std::size_t{8}}) {
+      std::optional<Words> best;
+      for (const double size : {26.0, 24.0, min_})
+        for (const double wd : {0.7 * out_.stageW, 560.0, 440.0, 340.0, 260.0}) {
+          const auto ls = wrap(text, wd - 2 * padX, size, false, true);
+          if (ls.empty() || ls.size() > most) continue;
+          const double w = widest(ls, size, false) + 2 * padX,
+                       h = ls.size() * lineH(size) + 2 * padY;
+          const auto at = lowest(w, h, taken, right);
+          if (at && (!best || at->y + at->h > best->box.y + best->box.h + 0.5))
+            best = Words{*at, size, ls, padX, padY};
+        }
+      if (best) return *best;
+    }
+    const auto ls = wrap(text, out_.band.w - 2 * padX, min_, false, true);
+    const double h = std::min(out_.stageH - 4, ls.size() * lineH(min_) + 2 * padY);
+    const double bottom = out_.band.y + out_.band.h;
+    return {{out_.band.x, std::max(2.0, bottom - h), out_.band.w, h}, min_, ls, padX, padY};
   }
 
  private:
+  // What the player sees of the screen, the places words over it keep
+  // off: each thing, text and view but the screens themselves (the first
+  // box of a layer filling the stage) and the room's backgrounds, where no
+  // later view covers it whole.
+  std::vector<Rect> seen() const {
+    std::vector<Rect> out;
+    int layer = -1;
+    for (const Box& b : out_.boxes) {
+      const bool first = b.layer != layer;
+      layer = b.layer;
+      if (b.paint == Paint::Clip || b.paint == Paint::Unclip || b.paint == Paint::Room ||
+          b.paint == Paint::Window || b.paint == Paint::Lamp || b.paint == Paint::Glow ||
+          (first && fillsStage(b.rect)))
+        continue;
+      bool hidden = false;
+      for (std::size_t k = b.layer + 1; k < out_.layers.size() && !hidden; ++k)
+        hidden = within(b.rect, out_.layers[k].rect);
+      if (!hidden) out.push_back(b.rect);
+    }
+    return out;
+  }
+
+  // The lowest place of w x h on the stage meeting none of `taken`: in the
+  // free stretch nearest the middle (`right`: the rightmost), as near the
+  // middle as it goes (at its right end).
+  std::optional<Rect> lowest(double w, double h, const std::vector<Rect>& taken, bool right) const {
+    for (double y = out_.stageH - h - 4; y >= 4; y -= 4) {
+      std::vector<std::pair<double, double>> spans;
+      for (const Rect& t : taken)
+        if (t.y < y + h && t.y + t.h > y) spans.push_back({t.x, t.x + t.w});
+      std::sort(spans.begin(), spans.end());
+      std::optional<Rect> pick;
+      double x = 4;
+      const auto gapTo = [&](double end) {
+        if (end - x < w) return;
+        const double mid = out_.stageW / 2;
+        const double at = right ? end - w : std::clamp(mid - w / 2, x, end - w);
+        const Rect r{at, y, w, h};
+        if (!pick ||
+            (right ? at > pick->x : std::abs(at + w / 2 - mid) < std::abs(pick->x + w / 2 - mid)))
+          pick = r;
+      };
+      for (const auto& [a, e] : spans) {
+        gapTo(a);
+        x = std::max(x, e);
+      }
+      gapTo(out_.stageW - 4);
+      if (pick) return pick;
+    }
+    return std::nullopt;
+  }
+
+ public:
   // ---------------------------------------------------------------- measuring
 
   double lineH(double size) const { return size * kLine * out_.ky; }
@@ -425,6 +512,16 @@ class Layouter {
   }
   int layerAt(int i) const { return layerOf_[i]; }
 
+  // Whether each command is of its layer's view (drawn in its clip).
+  void viewsOwn() {
+    ofView_.assign(cmds_.size(), false);
+    for (std::size_t i = 0; i < cmds_.size(); ++i) {
+      const Clip* view = cmds_[out_.layers[layerOf_[i]].from].clip;
+      for (const Clip* c = cmds_[i].clip; c && view && !ofView_[i]; c = c->parent().get())
+        ofView_[i] = c == view;
+    }
+  }
+
   void spotsOf(int first) {
     for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
       const DrawCommand& c = cmds_[i];
@@ -440,7 +537,7 @@ class Layouter {
       }
       if (c.op == Op::Text && !c.caption.empty() && !headingFits(c)) {
         // the heading goes left of a box too low to hold it: keep it free
-        const double w = width(c.caption, kMinText, false) + 18 * out_.kx;
+        const double w = width(c.caption, min_, false) + 18 * out_.kx;
         r = {r.x - w, r.y, r.w + w, r.h};
       }
       spots_.push_back({r, i, c.op != Op::Shape || lookOf(kindOf(c)).opaque,
@@ -453,9 +550,9 @@ class Layouter {
   // (spotsOf), so that a counter's heading stands on the same side on
   // every screen; false when that room is off the stage.
   bool headingLeft(const DrawCommand& c) {
-    const double room = width(c.caption, kMinText, false) + 18 * out_.kx;
+    const double room = width(c.caption, min_, false) + 18 * out_.kx;
     if (c.rect.x - room < 2) return false;
-    const Fit f = fit(c.caption, room - 12 * out_.kx, lineH(22) + 1, 22, kMinText, false);
+    const Fit f = fit(c.caption, room - 12 * out_.kx, lineH(min_) + 1, min_, min_, false);
     if (f.cut || f.lines.size() > 1) return false;
     const double w = f.width + 10 * out_.kx, h = f.height + 4 * out_.ky;
     const Rect box{c.rect.x - 4 * out_.kx - w, c.rect.y + (c.rect.h - h) / 2, w, h};
@@ -467,8 +564,8 @@ class Layouter {
   // Whether a text field's box holds its heading over its text.
   bool headingFits(const DrawCommand& c) const {
     const double padY = std::min(6.0, c.rect.h / 6) * out_.ky;
-    const double headH = lineH(kMinText) + 2 * out_.ky;
-    return c.rect.h - 2 * padY - headH >= lineH(kMinName);
+    const double headH = lineH(min_) + 2 * out_.ky;
+    return c.rect.h - 2 * padY - headH >= lineH(min_);
   }
 
   // Rows and grids of like parts: three or more things of one kind and one
@@ -509,6 +606,9 @@ class Layouter {
   // there.)
   bool free(const Rect& r) const {
     if (!within(r, {2, 2, out_.stageW - 4, out_.stageH - 4})) return false;
+    // the label of a thing drawn over a view but not of it keeps off the view
+    const Rect& view = out_.layers[layer_].rect;
+    if (layer_ > 0 && !ofView_[at_] && !fillsStage(view) && overlaps(r, view)) return false;
     int holder = floor_;
     for (const Spot& s : spots_)
       if (s.opaque && within(r, s.r) && s.i <= at_) holder = std::max(holder, s.i);
@@ -614,6 +714,7 @@ class Layouter {
       }
       for (Rect c : cands) {
         c = clampX(c);
+        if (overlaps(c, r)) continue;  // kept on the stage onto the thing itself
         // a strip's thing keeps by the strip
         if (clip && gapBetween(c, *clip) > kNear) continue;
         if (!free(c)) continue;
@@ -625,11 +726,101 @@ class Layouter {
     return false;
   }
 
+  // The name of a thing in a clipped strip (an inventory's slot): on a
+  // plate level with the slot beside the strip (right, else left), past
+  // what lies next to the strip only where it must; wrapped narrower, then
+  // its short form, before going further.
+  bool byStrip(const Rect& slot, const std::string& text, double min, const Rect& strip,
+               Role role) {
+    const double padX = 5 * out_.kx, padY = 2 * out_.ky, gx = 4 * out_.kx;
+    const std::string brief = shortLabel(text);
+    // level with the slot's middle, then its edges (the last slot's name
+    // under an arrow beside it)
+    const std::vector<double> level{0.0, 0.2, -0.2, 0.4, -0.4}, edges{0.5, -0.5};
+    for (const double dx : {0.0, 45.0, 90.0})
+      for (const auto* ds : {&level, &edges})
+        for (const std::string* t : {&text, &brief}) {
+          if (t == &brief && brief == text) continue;
+          for (const double wd : {180.0, 130.0, 240.0, 300.0})
+            for (const double most : {24.0, min}) {
+              const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, most, min, false);
+              if (f.cut) continue;
+              const double w = f.width + 2 * padX, h = f.height + 2 * padY;
+              const double y = slot.y + slot.h / 2 - h / 2;
+              for (const double d : *ds)
+                for (const double x :
+                     {strip.x + strip.w + gx + dx * out_.kx, strip.x - w - gx - dx * out_.kx}) {
+                  const Rect c{x, y + d * slot.h, w, h};
+                  if (!free(c)) continue;
+                  place(c);
+                  pending_.push_back({f, c, at_, role});
+                  return true;
+                }
+            }
+        }
+    return false;
+  }
+
   bool besides(const Rect& r, const std::string& text, double min, const Rect* clip,
                const std::vector<double>& widths, Role role) {
+    if (clip) return byStrip(r, text, min, *clip, role);
     if (beside(r, text, min, clip, widths, role)) return true;
     const std::string s = shortLabel(text);
     return s != text && beside(r, s, min, clip, widths, role);
+  }
+
+  // A label beside a thing, placed with the layer's others once the layer
+  // is laid out (flush): the names of a strip's things first, by their
+  // slots, then the others in the order of their things, then the titles;
+  // failing a place beside, on the thing itself (a group: along its top).
+  struct Ask {
+    int i;
+    Rect r;
+    std::string text;
+    double min;
+    std::optional<Rect> clip;
+    std::vector<double> widths;
+    Role role;
+    bool group = false;
+  };
+  void ask(const Rect& r, const std::string& text, double min, const Rect* clip, Role role) {
+    asks_.push_back(
+        {at_, r, text, min, clip ? std::optional<Rect>(*clip) : std::nullopt, {}, role});
+  }
+  void answer() {
+    const int keep = at_;
+    for (const bool strip : {true, false})
+      for (const Ask& a : asks_) {
+        if (a.clip.has_value() != strip) continue;
+        at_ = a.i;
+        if (besides(a.r, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role)) continue;
+        if (a.group)
+          groupTop(a.r, a.text);
+        else if (!a.clip || !onSlot(a.r, a.text, a.min, *a.clip, a.role))
+          onItself(a.r, a.text, a.min, a.role);
+      }
+    asks_.clear();
+    at_ = keep;
+  }
+
+  // A slot's name with no place beside the strip: on a plate over the slot
+  // itself, wrapped to its width (as far as the strip's next column);
+  // false when it does not fit so.
+  bool onSlot(const Rect& slot, const std::string& text, double min, const Rect& strip, Role role) {
+    const double padX = 2 * out_.kx, padY = 2 * out_.ky;
+    const double wd = std::min(slot.w + 8 * out_.kx, strip.x + strip.w - slot.x);
+    for (const std::string& t : {shortLabel(text), text}) {
+      const Fit f = fit(t, wd - 2 * padX, lineH(min) * 3 + 1, min, min, false);
+      if (f.cut) continue;
+      const double w = f.width + 2 * padX, h = f.height + 2 * padY;
+      const Rect box{slot.x + slot.w / 2 - w / 2, slot.y + slot.h / 2 - h / 2, w, h};
+      if (!meetsPlaced(box)) {
+        place(box);
+        pending_.push_back({f, box, at_, role});
+        return true;
+      }
+    }
+    return false;
   }
 
   // The last resort: the short label on a plate over the thing's own
@@ -663,7 +854,7 @@ class Layouter {
       const bool up = c.rect.y + c.rect.h / 2 < strip.y + strip.h / 2;
       const double padX = 5 * out_.kx, padY = 2 * out_.ky, gy = 3 * out_.ky;
       for (const double wd : {300.0, 230.0, 160.0}) {
-        const Fit f = fit(c.caption, wd - 2 * padX, lineH(kMinText) * 2 + 1, 22, kMinText, false);
+        const Fit f = fit(c.caption, wd - 2 * padX, lineH(min_) * 2 + 1, 22, min_, false);
         if (f.cut) continue;
         const double w = f.width + 2 * padX, h = f.height + 2 * padY;
         bool done = false;
@@ -686,6 +877,8 @@ class Layouter {
 
   // The labels placed beside things, drawn over the layer.
   void flush() {
+    answer();
+    titles();
     const int keep = at_;
 
     for (const Pending& p : pending_) {
@@ -710,21 +903,63 @@ class Layouter {
     if (below)
       tops = {below->y + below->h + 2};
     else if (stageBand)
-      tops = {band.y, 16, 24 + (band.y - 24) / 2};
+      tops = {band.y, band.y - 18, 16, 24 + (band.y - 24) / 2};
     else
       tops = {band.y};
     std::optional<std::pair<Fit, Rect>> first;
     const double padX = 12 * out_.kx, padY = 3 * out_.ky;
-    for (double size = 26; size >= kMinText; size -= 3) {
-      const Fit f = fit(text, band.w - 2 * padX, band.h - 8, size, kMinText, false);
-      const double w = f.width + 2 * padX, h = f.height + 2 * padY, x = band.x + (band.w - w) / 2;
-      for (const double top : tops) {
-        const Rect cand{x, top, w, h};
-        if (!first) first = {f, cand};
-        if (free(cand)) return paintTitle(f, cand, onPlate, look, role);
+    for (double size = std::max(26.0, min_); size >= min_; size = std::max(min_, size - 3)) {
+      // the band's width, else narrower (more lines) beside what lies in it
+      for (const double part : {1.0, 0.8, 0.65}) {
+        const double lines = part == 1.0 ? 2 : 3;
+        const Fit f =
+            fit(text, band.w * part - 2 * padX, lineH(size) * lines + 1, size, size, false);
+        if (f.cut && first) continue;
+        const double w = f.width + 2 * padX, h = f.height + 2 * padY;
+        // across the band from its middle out
+        std::vector<double> xs{band.x + (band.w - w) / 2};
+        for (double d = 30; d < band.w / 2; d += 30) {
+          if (xs.front() - d >= band.x - 0.5) xs.push_back(xs.front() - d);
+          if (xs.front() + d + w <= band.x + band.w + 0.5) xs.push_back(xs.front() + d);
+        }
+        // centred at any height before off the middle
+        for (const double x : xs)
+          for (const double top : tops) {
+            const Rect cand{x, top, w, h};
+            if (!first) first = {f, cand};
+            if (!f.cut && free(cand)) return paintTitle(f, cand, onPlate, look, role);
+          }
       }
+      if (size <= min_) break;
     }
     return paintTitle(first->first, first->second, onPlate, look, role);
+  }
+
+  // A screen's or a view's title (and the mark under it), laid out once the
+  // labels of its layer's things have their places: those stand by their
+  // things, the title takes what is left of its band.
+  struct Titled {
+    int i;
+    std::string caption, mark;
+    bool onPlate;
+    Rect band;
+    bool stageBand;
+    std::string look;
+  };
+  void titles() {
+    const int keep = at_;
+    for (const Titled& t : titles_) {
+      at_ = t.i;
+      std::optional<Rect> head;
+      if (!t.caption.empty())
+        head = title(t.caption, t.onPlate, nullptr, t.band, t.stageBand, t.look);
+      if (!t.mark.empty()) {
+        const Rect none{0, t.band.y, 0, 0};
+        title(t.mark, t.onPlate, head ? &*head : &none, t.band, t.stageBand, t.look, Role::Mark);
+      }
+    }
+    titles_.clear();
+    at_ = keep;
   }
 
   Rect paintTitle(const Fit& f, const Rect& box, bool onPlate, const std::string& look, Role role) {
@@ -759,12 +994,8 @@ class Layouter {
     const Rect band =
         whole ? titleBand()
               : Rect{c.rect.x + 8, c.rect.y + 8, c.rect.w - 16, std::min(80.0, c.rect.h / 4)};
-    std::optional<Rect> head;
-    if (!c.caption.empty()) head = title(c.caption, true, nullptr, band, whole, "plate");
-    if (!c.mark.empty()) {
-      const Rect none{0, band.y, 0, 0};
-      title(c.mark, true, head ? &*head : &none, band, whole, "plate", Role::Mark);
-    }
+    if (!c.caption.empty() || !c.mark.empty())
+      titles_.push_back({at_, c.caption, c.mark, true, band, whole, "plate"});
   }
 
   // The thing a close-up looks at, large in the middle of its room, behind
@@ -858,7 +1089,7 @@ class Layouter {
   // switches, lamps, cells), never those of items and notes.
   void badge(const DrawCommand& c, const Rect& in) {
     if (c.number.empty() || c.kind == "item" || c.kind == "note") return;
-    const double size = kMinName;
+    const double size = min_;
     const double d = std::max(size * 1.25, width(c.number, size, true) / out_.kx + 8);
     const double bw = d * out_.kx, bh = d * out_.ky;
     const Rect r{in.x + 2, in.y + 2, bw, bh};
@@ -890,9 +1121,6 @@ class Layouter {
 
   static Role nameRole(const std::string& kind) {
     return kind == "item" || kind == "note" ? Role::Name : Role::Caption;
-  }
-  static double minFor(const std::string& kind) {
-    return kind == "item" || kind == "note" ? kMinName : kMinText;
   }
 
   void body(const DrawCommand& c, const std::string& kind) {
@@ -936,12 +1164,8 @@ class Layouter {
     const Look& look = lookOf(kind);
     if (fillsStage(c.rect)) {
       body(c, kind);
-      std::optional<Rect> head;
-      if (!c.caption.empty()) head = title(c.caption, false, nullptr, titleBand(), true, kind);
-      if (!c.mark.empty()) {
-        const Rect none{0, titleBand().y, 0, 0};
-        title(c.mark, false, head ? &*head : &none, titleBand(), true, kind, Role::Mark);
-      }
+      if (!c.caption.empty() || !c.mark.empty())
+        titles_.push_back({at_, c.caption, c.mark, false, titleBand(), true, kind});
       return;
     }
     const bool pictured = !c.icon.empty();
@@ -963,8 +1187,7 @@ class Layouter {
       Box& b = push(Paint::Chevron, squareIn(c.rect));
       b.dir = down ? 1 : -1;
       b.look = kind;
-      if (!besides(c.rect, c.caption, kMinText, clip, {}, Role::Label))
-        onItself(c.rect, c.caption, kMinText, Role::Label);
+      ask(c.rect, c.caption, min_, clip, Role::Label);
     } else {
       caption(c, kind, clip);
     }
@@ -974,16 +1197,19 @@ class Layouter {
 
   // A panel's caption on a plate over its top edge (its contents fill it).
   void tab(const DrawCommand& c) {
-    const double h = lineH(kMinText) + 4 * out_.ky;
-    const Fit f = fit(c.caption, std::max(c.rect.w, 10.0) - 8, h, 20, kMinText, false);
-    const double w = std::min(std::max(c.rect.w, 10.0), f.width + 8);
-    const Rect box{c.rect.x + (c.rect.w - w) / 2, c.rect.y - h - 2, w, h};
+    const double h = lineH(min_) + 4 * out_.ky;
+    // as wide as the panel, or wider (over its middle, on the stage) when
+    // the caption needs it at the least size
+    const double room = std::max(std::max(c.rect.w, 10.0) - 8, width(c.caption, min_, false));
+    const Fit f = fit(c.caption, room, h, min_, min_, false);
+    const double w = f.width + 8;
+    const Rect box = clampX({c.rect.x + (c.rect.w - w) / 2, c.rect.y - h - 2, w, h});
     if (free(box)) {
       place(box);
       plate(box);
       lines(f, box.x + box.w / 2, box.y + box.h / 2, "plate", Role::Label);
-    } else if (!besides(c.rect, c.caption, kMinText, nullptr, {}, Role::Label)) {
-      onItself(c.rect, c.caption, kMinText, Role::Label);
+    } else {
+      ask(c.rect, c.caption, min_, nullptr, Role::Label);
     }
   }
 
@@ -999,12 +1225,12 @@ class Layouter {
     const double pad = std::min({8.0, c.rect.w / 8, c.rect.h / 8});
     Rect box{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
     if (!c.number.empty() && kind != "item" && kind != "note") {
-      const double under = (kMinName * 1.25 + 4) * out_.ky;
+      const double under = (min_ * 1.25 + 4) * out_.ky;
       box.y += under;
       box.h -= under;
     }
     if (!c.mark.empty()) box.h *= 0.7;
-    const double min = minFor(kind);
+    const double min = min_;
     if (box.w > 4 && box.h > 4) {
       const Fit f =
           fit(c.caption, box.w, box.h, std::min(26.0, box.h / (kLine * out_.ky)), min, false);
@@ -1015,8 +1241,7 @@ class Layouter {
         return;
       }
     }
-    if (!besides(c.rect, c.caption, min, clip, {}, nameRole(kind)))
-      onItself(c.rect, c.caption, min, nameRole(kind));
+    ask(c.rect, c.caption, min, clip, nameRole(kind));
   }
 
   // A thing drawn as its picture: the icon in its box, the caption under it
@@ -1025,7 +1250,7 @@ class Layouter {
     const Look& look = lookOf(kind);
     const double pad = std::min({6.0, c.rect.w / 10, c.rect.h / 10});
     const Rect inner{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
-    const double min = minFor(kind);
+    const double min = min_;
     const bool grouped = groupOf_[at_] >= 0;
     const bool told = !c.caption.empty() && toldOver(c);
     if (told) out_.labelled[at_] = true;  // the thing over it says what it is
@@ -1114,15 +1339,15 @@ class Layouter {
     }
     if (!c.mark.empty() && kind == "wheel") {
       // a wheel's face over the middle of its picture
-      const double face = std::max(std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.6,
-                                   lineH(kMinName) / out_.ky + 6);
+      const double face =
+          std::max(std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.6, lineH(min_) / out_.ky + 6);
       const Rect fb =
           squareIn({picR.x + (picR.w - face * out_.kx) / 2, picR.y + (picR.h - face * out_.ky) / 2,
                     face * out_.kx, face * out_.ky});
       Box& b = push(Paint::Shape, fb);
       b.look = "face";
       b.radius = 6;
-      const Fit f = fit(c.mark, fb.w, fb.h, face * 0.8, kMinName, true);
+      const Fit f = fit(c.mark, fb.w, fb.h, face * 0.8, min_, true);
       lines(f, fb.x + fb.w / 2, fb.y + fb.h / 2, "face", Role::Mark);
     } else if (kind == "switch" && !toggle) {
       stateBadge(picR, c.on ? "up" : "down");
@@ -1146,17 +1371,17 @@ class Layouter {
         }
       } else if (stripArrows_.count(at_)) {
         // labelled at the strip's start
-      } else if (!besides(c.rect, c.caption, min, clip, {}, nameRole(kind))) {
-        onItself(c.rect, c.caption, min, nameRole(kind));
+      } else {
+        ask(c.rect, c.caption, min, clip, nameRole(kind));
       }
     }
     const double face = std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.62;
     if (!c.number.empty() && kind == "button" && c.icon.find("circle") != std::string::npos &&
-        face >= kMinName * kLine + 2) {
+        face >= min_ * kLine + 2) {
       // a round push button: its number on its face
       const Rect fb{picR.x + (picR.w - face * out_.kx) / 2, picR.y + (picR.h - face * out_.ky) / 2,
                     face * out_.kx, face * out_.ky};
-      const Fit f = fit(c.number, fb.w, fb.h, face / kLine, kMinName, true);
+      const Fit f = fit(c.number, fb.w, fb.h, face / kLine, min_, true);
       lines(f, fb.x + fb.w / 2, fb.y + fb.h / 2, "face", Role::Number);
       return;
     }
@@ -1169,7 +1394,26 @@ class Layouter {
     (void)c;
     const Group& g = groups_[groupOf_[at_]];
     if (g.last != at_) return;
+    if (titleNames(g.caption)) {
+      out_.labelled[at_] = true;  // the screen's title says what they are
+      return;
+    }
     groupLabel({}, g.caption, &g.rect);
+  }
+
+  // Whether the title of the layer laid out names the things of `caption`
+  // ("level" on "Choose a level", "a cell" on "the nine-cell board: three
+  // rows of three cells"): its short form begins a word of the title.
+  bool titleNames(const std::string& caption) const {
+    const auto lower = [](std::string t) {
+      for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      return t;
+    };
+    const std::string title = lower(out_.layers[layer_].caption), name = lower(shortLabel(caption));
+    if (name.empty()) return false;
+    for (std::size_t at = title.find(name); at != std::string::npos; at = title.find(name, at + 1))
+      if (at == 0 || !std::isalpha(static_cast<unsigned char>(title[at - 1]))) return true;
+    return false;
   }
 
   // The caption of a group (a keypad, a row of tiles) on a plate beside it,
@@ -1178,10 +1422,14 @@ class Layouter {
     const Rect r = over ? *over : c.rect;
     if (text.empty() || !(r.w > 0)) return;
     const double wide = std::min(out_.stageW - 40, std::max(r.w, 360.0));
-    if (besides(r, text, kMinText, nullptr, {wide, std::max(r.w, 300.0), 240}, Role::Label)) return;
-    // along its top inside, where that is free; else its parts say it
-    const double h = lineH(kMinText) + 6 * out_.ky;
-    const Fit f = fit(text, r.w - 8, h - 4, 22, kMinText, false);
+    asks_.push_back(
+        {at_, r, text, min_, std::nullopt, {wide, std::max(r.w, 300.0), 240}, Role::Label, true});
+  }
+  // A group's caption along its top inside, where that is free; else its
+  // parts say it.
+  void groupTop(const Rect& r, const std::string& text) {
+    const double h = lineH(min_) + 6 * out_.ky;
+    const Fit f = fit(text, r.w - 8, h - 4, 22, min_, false);
     if (f.cut) return;
     const double w = f.width + 14 * out_.kx;
     const Rect box{r.x + (r.w - w) / 2, r.y + 4, w, h};
@@ -1195,14 +1443,13 @@ class Layouter {
     if (kind == "wheel") {
       const double top = c.caption.empty() ? 0 : r.h * 0.36;
       const Rect box{r.x + 4, r.y + top, r.w - 8, r.h - top - 4};
-      const Fit f = fit(c.mark, box.w, box.h, std::min(box.h / out_.ky, box.w / out_.kx) * 0.9,
-                        kMinName, true);
+      const Fit f =
+          fit(c.mark, box.w, box.h, std::min(box.h / out_.ky, box.w / out_.kx) * 0.9, min_, true);
       lines(f, box.x + box.w / 2, box.y + box.h / 2, kind, Role::Mark);
       return;
     }
     const Rect b{r.x + 3, r.y + r.h * 0.7, r.w - 6, r.h * 0.3 - 2};
-    const Fit f =
-        fit(c.mark, b.w, b.h, std::max(kMinText, std::min(24.0, r.h * 0.26)), kMinText, true);
+    const Fit f = fit(c.mark, b.w, b.h, std::max(min_, std::min(24.0, r.h * 0.26)), min_, true);
     if (f.cut || f.height > b.h + 0.5 || meetsChild(inkOf(f, b), at_)) {
       // no room for the word: the state as a badge (the fill tells it too)
       if (kind == "switch") stateBadge(r, c.on ? "up" : "down");
@@ -1224,20 +1471,20 @@ class Layouter {
       Rect box = c.rect;
       const double padX = std::min(6.0, c.rect.h / 6) * out_.kx,
                    padY = std::min(6.0, c.rect.h / 6) * out_.ky;
-      const double headH = c.caption.empty() ? 0 : lineH(kMinText) + 2 * out_.ky;
+      const double headH = c.caption.empty() ? 0 : lineH(min_) + 2 * out_.ky;
       const bool headIn = !c.caption.empty() && headingFits(c);
       const double codeH = box.h - 2 * padY - (headIn ? headH : 0);
-      std::optional<Fit> code = oneLine(c.text, box.w - 2 * padX, codeH, 34, kMinName, true);
-      const bool aCode = width(c.text, kMinName, true) + 2 * padX <= out_.stageW - 40;
+      std::optional<Fit> code = oneLine(c.text, box.w - 2 * padX, codeH, 34, min_, true);
+      const bool aCode = width(c.text, min_, true) + 2 * padX <= out_.stageW - 40;
       if (!code && !aCode) {
         // a text longer than a line of the stage: wrapped in its own box
-        const Fit f = fit(c.text, box.w - 2 * padX, codeH, 34, kMinName, true);
+        const Fit f = fit(c.text, box.w - 2 * padX, codeH, 34, min_, true);
         if (!f.cut) code = f;
       }
       if (!code) {
         // grow the box: as wide as the line at the smallest size a code
         // reads, and as high as it needs, centred where it was
-        const double size = kMinName;
+        const double size = min_;
         const double lw = width(c.text, size, true);
         if (lw + 2 * padX <= out_.stageW - 40) {
           Fit f;
@@ -1254,7 +1501,7 @@ class Layouter {
           code = f;
         } else {
           const double w = out_.stageW - 40;
-          const Fit f = fit(c.text, w - 2 * padX, out_.stageH - 40, 30, kMinName, true);
+          const Fit f = fit(c.text, w - 2 * padX, out_.stageH - 40, 30, min_, true);
           box = grown(c.rect, w, std::max(c.rect.h, f.height + 2 * padY + (headIn ? headH : 0)));
           code = f;
         }
@@ -1266,13 +1513,12 @@ class Layouter {
       Rect inside{box.x + padX, box.y + padY, box.w - 2 * padX, box.h - 2 * padY};
       if (!c.caption.empty()) {
         if (headIn) {
-          const Fit f = fit(c.caption, inside.w, headH, 22, kMinText, true);
+          const Fit f = fit(c.caption, inside.w, headH, 22, min_, true);
           lines(f, inside.x + inside.w / 2, inside.y + headH / 2, "text-head", Role::Heading);
           inside.y += headH;
           inside.h -= headH;
-        } else if (!headingLeft(c) &&
-                   !besides(c.rect, c.caption, kMinText, nullptr, {}, Role::Heading)) {
-          onItself(c.rect, c.caption, kMinText, Role::Heading);
+        } else if (!headingLeft(c)) {
+          ask(c.rect, c.caption, min_, nullptr, Role::Heading);
         }
       }
       lines(*code, inside.x + inside.w / 2, inside.y + inside.h / 2, "text", Role::Code);
@@ -1342,6 +1588,70 @@ class Layouter {
     });
   }
 
+  // A thing drawn after a covering view that is not the view's own (the
+  // screen's buttons over it) and lies across the view's edge (a close-up's
+  // back arrow by a note's lower edge) goes under the view: drawn just
+  // before it, in the layer beneath, so the view's edge is not crossed.
+  void underViews() {
+    const auto& ls = out_.layers;
+    for (std::size_t k = 1; k < ls.size(); ++k) {
+      if (fillsStage(ls[k].rect)) continue;
+      const auto across = [&](int i) {
+        if (i <= ls[k].from || layerAt(i) != static_cast<int>(k) || ofView_[i]) return false;
+        const Rect& r = cmds_[i].rect;
+        return overlaps(r, ls[k].rect) && !within(r, ls[k].rect);
+      };
+      std::vector<Box> moved, kept;
+      std::size_t at = out_.boxes.size();
+      for (std::size_t j = 0; j < out_.boxes.size(); ++j) {
+        Box& b = out_.boxes[j];
+        if (b.layer == static_cast<int>(k) && at == out_.boxes.size()) at = kept.size();
+        const bool clip = b.paint == Paint::Clip || b.paint == Paint::Unclip;
+        if (!clip && b.layer == static_cast<int>(k) && b.of >= 0 && across(b.of)) {
+          b.layer = static_cast<int>(k) - 1;
+          moved.push_back(std::move(b));
+        } else {
+          kept.push_back(std::move(b));
+        }
+      }
+      kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at), moved.begin(), moved.end());
+      out_.boxes = std::move(kept);
+    }
+  }
+
+  // A label of a covered layer (a text, its plate) that a later view's
+  // edge would cut is not drawn: a label is seen whole or not at all.
+  void wholeLabels() {
+    const auto& ls = out_.layers;
+    const auto cut = [&](const Box& b) {
+      for (std::size_t k = b.layer + 1; k < ls.size(); ++k)
+        if (overlaps(b.rect, ls[k].rect) && !within(b.rect, ls[k].rect)) return true;
+      return false;
+    };
+    std::vector<bool> drop(out_.boxes.size(), false);
+    for (std::size_t j = 0; j < out_.boxes.size(); ++j) {
+      const Box& b = out_.boxes[j];
+      if (b.paint == Paint::Plate && cut(b)) drop[j] = true;
+      if (b.paint == Paint::Text && b.role != Role::Code && b.role != Role::Number && cut(b))
+        drop[j] = true;
+    }
+    // the plate and every line on it go together
+    const auto onPlate = [&](const Box& t, const Box& p) {
+      return t.of == p.of && t.layer == p.layer && t.paint == Paint::Text &&
+             p.paint == Paint::Plate && within(t.rect, p.rect);
+    };
+    for (std::size_t j = 0; j < out_.boxes.size(); ++j)
+      for (std::size_t o = 0; drop[j] && o < out_.boxes.size(); ++o)
+        if (onPlate(out_.boxes[j], out_.boxes[o])) drop[o] = true;
+    for (std::size_t j = 0; j < out_.boxes.size(); ++j)
+      for (std::size_t o = 0; drop[j] && o < out_.boxes.size(); ++o)
+        if (onPlate(out_.boxes[o], out_.boxes[j])) drop[o] = true;
+    std::vector<Box> kept;
+    for (std::size_t j = 0; j < out_.boxes.size(); ++j)
+      if (!drop[j]) kept.push_back(std::move(out_.boxes[j]));
+    out_.boxes = std::move(kept);
+  }
+
   // ---------------------------------------------------------------- the band
 
   // A strip for a line of words, as wide as it can be and low on the
@@ -1396,7 +1706,9 @@ class Layouter {
 
   const std::vector<DrawCommand>& cmds_;
   Screen& out_;
+  const double min_;  // the smallest text, true units
   std::vector<int> layerOf_;
+  std::vector<bool> ofView_;  // per command: of its layer's view
   std::vector<int> groupOf_;
   std::vector<Group> groups_;
   std::vector<Spot> spots_;
@@ -1404,6 +1716,8 @@ class Layouter {
   unsigned wall_ = 0;            // the wall of the room being laid out
   std::vector<Spot> placed_;
   std::vector<Pending> pending_;
+  std::vector<Titled> titles_;
+  std::vector<Ask> asks_;
   std::set<int> stripArrows_;  // the strip arrows labelled at their strip's start
   int at_ = 0;
   int layer_ = 0;
@@ -1513,12 +1827,38 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
   const double sx = view.width / stageW, sy = view.height / stageH, k = std::min(sx, sy);
   s.kx = k / sx;
   s.ky = k / sy;
+  // one true unit is k CSS px in the view
+  s.minText = std::clamp(std::ceil(kMinPx / k - 0.01), kMinText, kMaxMinText);
   Layouter(commands, s).run();
   return s;
 }
 
+Words words(const Screen& screen, const std::string& text) {
+  static const std::vector<render::DrawCommand> none;
+  Screen copy = screen;
+  return Layouter(none, copy).over(text, &screen.busy.box, false);
+}
+
 double textWidth(const Screen& screen, const std::string& text, double size, bool bold) {
   return font::width(text, bold ? font::Weight::Bold : font::Weight::Regular) * size * screen.kx;
+}
+
+std::string wordsJson(const Words& w) {
+  std::string out = "{\"x\":";
+  appendNumber(out, w.box.x);
+  field(out, "y", w.box.y);
+  field(out, "w", w.box.w);
+  field(out, "h", w.box.h);
+  field(out, "size", w.size);
+  out += ",\"lines\":[";
+  for (std::size_t i = 0; i < w.lines.size(); ++i) {
+    if (i) out += ',';
+    appendString(out, w.lines[i]);
+  }
+  out += "],\"pad\":";
+  array(out, {w.padX, w.padY});
+  out += '}';
+  return out;
 }
 
 std::string toJson(const Screen& s) {
@@ -1533,6 +1873,8 @@ std::string toJson(const Screen& s) {
   out += ']';
   out += ",\"band\":";
   array(out, {s.band.x, s.band.y, s.band.w, s.band.h});
+  out += ",\"busy\":";
+  out += wordsJson(s.busy);
   out += ",\"layers\":[";
   for (std::size_t i = 0; i < s.layers.size(); ++i) {
     const Layer& l = s.layers[i];

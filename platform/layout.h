@@ -64,11 +64,18 @@
 //     is never broken across lines while one line fits the stage);
 //   - the numbers of items and notes (the game's own) are not drawn.
 // The room's window and lamp are drawn only where nothing of the room's
-// layer lies. Every text is at least kMinText true units high, names, codes
-// and numbers kMinName (12 CSS px at 844x390).
+// layer lies. Every text is at least the screen's `minText` high (see
+// kMinText): names, codes and numbers as every other text.
 //
-// `band`: a strip of the stage over which nothing of the top layer lies,
-// for a line of words over the screen (the page's feedback line).
+// `band`: a strip of the stage over which nothing of the top layer lies.
+//
+// Words over the stage (Words): the page's feedback line (words()) and its
+// busy sign (`busy`, on every screen) are laid out here too, measured with
+// the same font: a box low on the stage over nothing the player sees of the
+// screen (its things, texts and views; its room, window and lamp aside), nor
+// the ad banner, nor each other; the largest size that fits there in as few
+// lines as it can (three at most where any place allows). The page paints
+// the box and its lines as given.
 #pragma once
 
 #include <optional>
@@ -79,9 +86,13 @@
 
 namespace platform::layout {
 
-// The smallest sizes of text, in true units.
+// The smallest text: kMinText true units, and never under kMinPx CSS px in
+// the view (on a phone's 844x390 page, where a true unit is 390/720 px, 23
+// true units), up to kMaxMinText (a view the stage hardly fits, as a phone
+// held upright, where the page shows no game, needs no more).
 inline constexpr double kMinText = 20;
-inline constexpr double kMinName = 23;
+inline constexpr double kMinPx = 12;
+inline constexpr double kMaxMinText = 30;
 
 // The view's size (CSS px on a page); only its aspect counts, and what
 // one true unit spans there: min(width / stage width, height / stage height).
@@ -144,6 +155,21 @@ struct Box {
   friend bool operator==(const Box&, const Box&) = default;
 };
 
+// Words the page shows over the stage: their box (stage units), the lines
+// centred in it, one under the other, at `size` true units (regular weight;
+// a line is size x 1.24 high), the box `padX`, `padY` (stage units) wider and
+// higher on each side than the lines.
+struct Words {
+  Rect box;
+  double size = 0;
+  std::vector<std::string> lines;
+  double padX = 0, padY = 0;
+  friend bool operator==(const Words&, const Words&) = default;
+};
+
+// The busy sign's words.
+inline constexpr const char* kBusyWords = "A moment\u2026";
+
 // A layer: from command `from` on; `covers`: the layers it lies over.
 struct Layer {
   int from = 0;
@@ -156,9 +182,11 @@ struct Screen {
   double stageW = 0, stageH = 0;
   View view;
   double kx = 1, ky = 1;
+  double minText = kMinText;  // the smallest text on this screen, true units
   std::vector<Box> boxes;
   std::vector<Layer> layers;
   Rect band;
+  Words busy;  // where the busy sign stands on this screen
   // Per draw command: whether what it shows is named on the screen (its
   // caption, a group's label, or a thing over it that says what it is).
   std::vector<bool> labelled;
@@ -174,11 +202,18 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
 // read it": "small notebook").
 std::string shortLabel(const std::string& caption);
 
+// The feedback line `text` laid out over `screen`, clear of its busy sign.
+Words words(const Screen& screen, const std::string& text);
+
+// Words as JSON: {"x":..,"y":..,"w":..,"h":..,"size":..,"lines":[".."],"pad":[px,py]}.
+std::string wordsJson(const Words& words);
+
 // The width of `text` at `size` true units, in stage units across.
 double textWidth(const Screen& screen, const std::string& text, double size, bool bold);
 
 // One line of JSON:
 //   {"view":[w,h],"unit":[kx,ky],"band":[x,y,w,h],
+//    "busy":{words: see wordsJson},
 //    "layers":[{"from":i,"kind":"..","caption":"..","x":..,"y":..,"w":..,"h":..},..],
 //    "boxes":[{"paint":"text","x":..,"y":..,"w":..,"h":..,"of":i,"layer":n,"text":"..",
 //              "size":23,"bold":1,"role":"code","look":"plate","base":..}, ...]}

@@ -102,13 +102,18 @@ json adsJson(Game& g) {
 
 // What the last tap did, once there is something to say: the narrator's
 // account (a held tap and a tap on the ad at once, any other once the game
-// has settled), with the band of the stage where the page shows its line
-// ([x, y, w, h], the layout's band: over nothing of the screen's top layer);
-// else null.
-json saidJson(Game& g) {
+// has settled), with the line laid out over `screen` (platform/layout.h,
+// words()): its box as the band where the page shows it ([x, y, w, h]),
+// "size" (true units), "lines" and "pad" ([x, y], stage units); else null.
+json saidJson(Game& g, const platform::layout::Screen& screen) {
   const auto account = g.narrator->next();
   if (!account) return nullptr;
-  return session::accountJson(*account, session::feedbackBand(*g.runtime, gView));
+  const platform::layout::Words line = platform::layout::words(screen, account->sentence);
+  json said = session::accountJson(*account, line.box);
+  said["size"] = line.size;
+  said["lines"] = line.lines;
+  said["pad"] = {line.padX, line.padY};
+  return said;
 }
 
 // The frame's layout, and what of the last one's picture to paint again
@@ -136,7 +141,7 @@ std::string frameJson(Game& g) {
   }
   s += ",\"ads\":" + adsJson(g).dump();
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
-  s += ",\"said\":" + saidJson(g).dump();
+  s += ",\"said\":" + saidJson(g, *g.shown).dump();
   s += ",\"busy\":";
   s += session::inputHeld(*g.runtime) ? "true" : "false";
   s += ",\"quit\":";

@@ -267,7 +267,7 @@
                       boxes: frame.layout && frame.layout.boxes ? frame.layout.boxes.length : 0 });
     }
     if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, now, toPage, stageW, stageH,
-                                         frame.layout && frame.layout.band);
+                                         frame.layout && frame.layout.busy);
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('tl-first-frame');

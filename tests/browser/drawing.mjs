@@ -408,6 +408,48 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
       await ctx.close();
     },
 
+    // The page's words over the stage are painted as the game laid them
+    // out (844x390, density 3, by touch): the long line said for a tap on
+    // the full-page advertisement (it was cut at the foot of the screen
+    // when the page grew its box), each of its lines one line on the
+    // screen, inside its box and the stage, at 12 px or more.
+    async 'the feedback line painted in the lines the layout gives'(context, base) {
+      const ctx = await newContext(context, PHONE, 3);
+      await serveIconsIfMissing(ctx, base);
+      const game = await new GamePage(ctx, base).open();
+      await game.toLevelChoice();
+      await game.tap('L2');
+      await game.wait(300);
+      await game.tap('level_ad.levelYes');
+      await game.wait(300);
+      await game.page.touchscreen.tap(PHONE.width * 0.45, PHONE.height * 0.6);
+      await game.page.waitForFunction(() => !document.getElementById('feedback').hidden, null,
+                                      { timeout: 3000, polling: 20 });
+      const shown = await game.page.evaluate(() => {
+        const el = document.getElementById('feedback');
+        const r = el.getBoundingClientRect();
+        const c = document.getElementById('stage').getBoundingClientRect();
+        return { text: el.textContent, px: parseFloat(el.style.fontSize),
+                 box: [r.left, r.top, r.right, r.bottom], stage: [c.left, c.top, c.right, c.bottom],
+                 lines: [...el.children].map((s) => {
+                   const q = s.getBoundingClientRect();
+                   return { text: s.textContent, rows: s.getClientRects().length,
+                            at: [q.left, q.top, q.right, q.bottom] };
+                 }) };
+      });
+      await game.page.screenshot({ path: path.join(SHOTS, 'feedback-over-the-ad.png') });
+      check(shown.text === 'The advertisement covers the game until it ends, or until its close ' +
+                          'button (top right) is tapped.', 'the line said: ' + shown.text);
+      check(shown.px >= 12 && shown.lines.length >= 2, 'the line: ' + JSON.stringify(shown));
+      const inside = (a, b) => a[0] >= b[0] - 1 && a[1] >= b[1] - 1 && a[2] <= b[2] + 1 && a[3] <= b[3] + 1;
+      check(inside(shown.box, shown.stage), 'the line leaves the stage: ' + JSON.stringify(shown));
+      for (const l of shown.lines)
+        check(l.rows === 1 && inside(l.at, shown.box),
+              'the line "' + l.text + '" is not one line inside its box: ' + JSON.stringify(shown));
+      game.noErrors();
+      await ctx.close();
+    },
+
     // Held upright, a picture asks to turn the phone and takes the taps; on
     // its side the stage fills the window exactly, as before.
     async 'held upright asks to be turned'(context, base) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -105,6 +106,46 @@ bool onOwnBodyOver(const Screen& s, std::size_t t, std::size_t p) {
   return false;
 }
 
+// What is wrong with words the page shows over screen `s` (its busy sign,
+// a feedback line): their box on the stage, clear of the ad banner and of
+// all the player sees of the screen (but its room, window and lamp, and
+// the screen under it), its lines the whole text, each inside the box, at
+// 12 px or more.
+std::vector<std::string> wordsFaults(const Screen& s, const platform::layout::Words& w,
+                                     const std::string& text) {
+  std::vector<std::string> out;
+  const std::string what = "the words \"" + text + "\"";
+  const Rect banner{(s.stageW - 468) / 2, s.stageH - 44, 468, 44};
+  if (!within(w.box, {0, 0, s.stageW, s.stageH})) out.push_back(what + " leave the stage");
+  if (overlaps(w.box, banner)) out.push_back(what + " lie over the ad banner");
+  std::string joined;
+  for (const std::string& l : w.lines) {
+    joined += (joined.empty() ? "" : " ") + l;
+    if (platform::layout::textWidth(s, l, w.size, false) > w.box.w - 2 * w.padX + kSlack)
+      out.push_back(what + ": \"" + l + "\" is wider than its box");
+  }
+  if (joined != text) out.push_back(what + " are laid out as \"" + joined + "\"");
+  if (w.lines.size() * w.size * 1.24 * s.ky > w.box.h - 2 * w.padY + kSlack)
+    out.push_back(what + " are higher than their box");
+  if (w.size < s.minText ||
+      w.size * std::min(s.view.width / s.stageW, s.view.height / s.stageH) < 12)
+    out.push_back(what + " are under 12 px");
+  int layer = -1;
+  for (const Box& b : s.boxes) {
+    const bool first = b.layer != layer;
+    layer = b.layer;
+    if (b.paint == Paint::Clip || b.paint == Paint::Unclip || b.paint == Paint::Room ||
+        b.paint == Paint::Window || b.paint == Paint::Lamp || b.paint == Paint::Glow ||
+        (first && within({0, 0, s.stageW, s.stageH}, b.rect)))
+      continue;
+    bool hidden = false;
+    for (std::size_t k = b.layer + 1; k < s.layers.size(); ++k)
+      hidden = hidden || within(b.rect, s.layers[k].rect);
+    if (!hidden && overlaps(w.box, b.rect)) out.push_back(what + " lie over " + where(b));
+  }
+  return out;
+}
+
 // What is wrong with one laid-out screen, each fault a line.
 std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand>& cmds,
                                   const std::vector<driver::Tappable>& tappables) {
@@ -112,6 +153,14 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
   const Rect stage{0, 0, s.stageW, s.stageH};
   const int top = static_cast<int>(s.layers.size()) - 1;
   std::map<int, std::vector<const Box*>> codeLines;
+  // the clipped strip (an inventory) each command lies in, if any
+  std::vector<std::optional<Rect>> strip(cmds.size());
+  std::vector<Rect> clips;
+  for (std::size_t i = 0; i < cmds.size(); ++i) {
+    if (cmds[i].op == Op::PushClip) clips.push_back(cmds[i].rect);
+    if (cmds[i].op == Op::PopClip && !clips.empty()) clips.pop_back();
+    if (!clips.empty()) strip[i] = clips.back();
+  }
   int lastLayer = 0;
   for (std::size_t i = 0; i < s.boxes.size(); ++i) {
     const Box& b = s.boxes[i];
@@ -127,12 +176,15 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
         if (overlaps(b.rect, s.layers[k].rect))
           out.push_back(what + " of the " + kind + " \"" + s.layers[b.layer].caption +
                         "\" shows under the view " + s.layers[k].caption);
+    if (b.text.empty()) out.push_back(what + " has no words");
     if (!within(b.rect, stage)) out.push_back(what + " leaves the stage");
     if (b.text.find("\u2026") != std::string::npos) out.push_back(what + " is cut short");
-    const bool name = b.role == Role::Name || b.role == Role::Code || b.role == Role::Number;
-    const double min = name ? platform::layout::kMinName : platform::layout::kMinText;
-    if (b.size < min - 0.01)
-      out.push_back(what + " is under its least size " + std::to_string(min));
+    if (b.size < std::max(platform::layout::kMinText, s.minText) - 0.01)
+      out.push_back(what + " is under the least size " + std::to_string(s.minText));
+    // 12 CSS px or more in the view (a true unit spans the smaller of the
+    // view's scales): on a phone's 844x390 page, 390/720 px
+    const double px = b.size * std::min(s.view.width / s.stageW, s.view.height / s.stageH);
+    if (px < 12) out.push_back(what + " is " + std::to_string(px) + " px high, under 12");
     if (b.role == Role::Code) codeLines[b.of].push_back(&b);
     // a text field's heading outside its box: left of it, on every screen
     const DrawCommand& field = cmds[b.of];
@@ -153,6 +205,27 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
              o.paint != Paint::Unclip && within(b.rect, o.rect);
     });
     if (!held) out.push_back(what + " lies in no box of its own thing");
+    // a label on a plate beside its thing, not over the thing's own picture
+    // (a button's star under "Rate the game")
+    const bool plated = std::any_of(s.boxes.begin(), s.boxes.end(), [&](const Box& o) {
+      return o.of == b.of && o.paint == Paint::Plate && within(b.rect, o.rect);
+    });
+    // a group's label that only says again what the screen's title says
+    // (a lone "level" under the cards of "Choose a level")
+    if (b.role == Role::Label && cmds[b.of].op != Op::Label) {
+      std::string title = s.layers[b.layer].caption, name = platform::layout::shortLabel(b.text);
+      for (std::string* t : {&title, &name})
+        for (char& ch : *t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      const std::size_t at = title.find(name);
+      if (!name.empty() && at != std::string::npos &&
+          (at == 0 || !std::isalpha(static_cast<unsigned char>(title[at - 1]))))
+        out.push_back(what + " says again what the title \"" + s.layers[b.layer].caption +
+                      "\" says");
+    }
+    if (plated && b.role != Role::Title && b.role != Role::Mark && !strip[b.of])
+      for (const Box& o : s.boxes)
+        if (o.of == b.of && o.paint == Paint::Picture && overlaps(b.rect, o.rect))
+          out.push_back(what + " lies over its own picture " + where(o));
     for (std::size_t k = 0; k < s.boxes.size(); ++k) {
       const Box& o = s.boxes[k];
       if (k == i || o.layer != b.layer || !overlaps(b.rect, o.rect)) continue;
@@ -183,10 +256,29 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
   for (const auto& [of, lines] : codeLines) {
     std::string whole;
     for (const Box* l : lines) whole += (whole.empty() ? "" : " ") + l->text;
-    const double oneLine = platform::layout::textWidth(s, whole, platform::layout::kMinName, true);
+    const double oneLine = platform::layout::textWidth(s, whole, s.minText, true);
     if (lines.size() > 1 && oneLine <= s.stageW - 40)
       out.push_back("the code \"" + whole + "\" is broken across " + std::to_string(lines.size()) +
                     " lines");
+  }
+  // around a view that covers part of the stage (a note, a pop-up): no
+  // label of the screen beneath cut at its edge, and nothing drawn over it
+  // but its own across its edge (the screen's buttons over it lie beside it)
+  for (int k = 1; k <= top; ++k) {
+    const Rect& view = s.layers[k].rect;
+    const DrawCommand& own = cmds[s.layers[k].from];
+    for (const Box& b : s.boxes) {
+      if (b.paint == Paint::Clip || b.paint == Paint::Unclip || !overlaps(b.rect, view) ||
+          within(b.rect, view))
+        continue;
+      const bool label = b.paint == Paint::Plate ||
+                         (b.paint == Paint::Text && b.role != Role::Code && b.role != Role::Number);
+      if (b.layer < k && label)
+        out.push_back(where(b) + " is cut at the edge of " + s.layers[k].caption);
+      if (b.layer == k && b.of > s.layers[k].from && own.clip &&
+          !inside(cmds[b.of].clip, *own.clip))
+        out.push_back(where(b) + " lies across the edge of " + s.layers[k].caption);
+    }
   }
   // nothing of another thing over the counters and the arrows
   for (std::size_t i = 0; i < s.boxes.size(); ++i) {
@@ -214,19 +306,22 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
   // labels by their things (a thing in a clipped strip, an inventory slot,
   // by the strip: its name goes over or under it when nothing beside the
   // slot is free)
-  std::vector<std::optional<Rect>> strip(cmds.size());
-  std::vector<Rect> clips;
-  for (std::size_t i = 0; i < cmds.size(); ++i) {
-    if (cmds[i].op == Op::PushClip) clips.push_back(cmds[i].rect);
-    if (cmds[i].op == Op::PopClip && !clips.empty()) clips.pop_back();
-    if (!clips.empty()) strip[i] = clips.back();
-  }
   for (const Box& b : s.boxes) {
     if (b.paint != Paint::Plate || b.of < 0) continue;
     const DrawCommand& c = cmds[b.of];
     if (strip[b.of]) {
-      if (gap(b.rect, *strip[b.of]) > 100)
-        out.push_back("the name " + where(b) + " lies far from the strip of " + c.caption);
+      // a slot's name level with the slot (its middle beside the slot),
+      // beside the strip, not over or under it; a strip's arrow's caption
+      // at the strip's end
+      const Rect& st = *strip[b.of];
+      const double mid = b.rect.y + b.rect.h / 2;
+      const bool level =
+          mid >= c.rect.y && mid <= c.rect.y + c.rect.h &&
+          (b.rect.x >= st.x + st.w - kSlack || b.rect.x + b.rect.w <= st.x + kSlack ||
+           (b.rect.x >= c.rect.x - 8 && b.rect.x + b.rect.w <= c.rect.x + c.rect.w + 8));
+      if (c.kind == "arrow" ? gap(b.rect, st) > 100 : !level || gap(b.rect, st) > 100)
+        out.push_back("the name " + where(b) + " is not by its slot " + c.caption + " (" +
+                      std::to_string(int(c.rect.x)) + "," + std::to_string(int(c.rect.y)) + ")");
       continue;
     }
     if (c.op != Op::Label && !(c.op == Op::Shape && c.rect.w * c.rect.h < s.stageW * s.stageH / 4))
@@ -242,6 +337,40 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     if (gap(b.rect, thing) > 100)
       out.push_back("the label " + where(b) + " lies " + std::to_string(int(gap(b.rect, thing))) +
                     " away from " + c.caption);
+  }
+  // a question over its Yes and No: its lines centred over the pair
+  for (int k = 1; k <= top; ++k) {
+    if (s.layers[k].kind != "dialog" && s.layers[k].kind != "popup") continue;
+    std::optional<Rect> pair;
+    const int end = k < top ? s.layers[k + 1].from : static_cast<int>(cmds.size());
+    for (int i = s.layers[k].from; i < end; ++i)
+      if (const DrawCommand& c = cmds[i];
+          c.op == Op::Shape && (c.caption == "Yes" || c.caption == "No"))
+        pair = pair ? Rect{std::min(pair->x, c.rect.x), pair->y,
+                           std::max(pair->x + pair->w, c.rect.x + c.rect.w) -
+                               std::min(pair->x, c.rect.x),
+                           pair->h}
+                    : c.rect;
+    if (!pair) continue;
+    for (const Box& b : s.boxes)
+      if (b.layer == k && b.paint == Paint::Text && b.role == Role::Code &&
+          (std::abs(b.rect.x + b.rect.w / 2 - (pair->x + pair->w / 2)) > 2 ||
+           b.rect.y + b.rect.h > pair->y))
+        out.push_back("the question " + where(b) + " is not centred over Yes and No (" +
+                      std::to_string(int(pair->x)) + ".." + std::to_string(int(pair->x + pair->w)) +
+                      ")");
+  }
+  // the busy sign and a line of feedback, short or long, clear of each other
+  for (const std::string& f : wordsFaults(s, s.busy, platform::layout::kBusyWords))
+    out.push_back(f);
+  for (const std::string line :
+       {"Nothing happens.",
+        "The advertisement covers the game until it ends, or until its close "
+        "button (top right) is tapped."}) {
+    const platform::layout::Words w = platform::layout::words(s, line);
+    for (const std::string& f : wordsFaults(s, w, line)) out.push_back(f);
+    if (overlaps(w.box, s.busy.box))
+      out.push_back("the line \"" + line + "\" lies over the busy sign");
   }
   // every tappable thing of the top layer named
   if (top >= 0) {
@@ -347,6 +476,11 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
             at);
     }
+    // a phone held upright (the page shows no game then, yet lays it out):
+    // no box without a place, no text without words
+    for (const Box& b : platform::layout::layOut(cmds, st.width, st.height, {390, 844}).boxes)
+      if ((b.paint == Paint::Plate && b.rect.empty()) || (b.paint == Paint::Text && b.text.empty()))
+        faults.emplace("390x844: " + where(b) + " is empty", at);
   };
   for (std::size_t upTo = 1; upTo <= script.size(); ++upTo) {
     const std::string& last = script[upTo - 1];
