@@ -1133,31 +1133,24 @@ class Layouter {
   void shape(const DrawCommand& c, const Rect* clip) {
     if (c.rect.empty()) return;
     const std::string kind = kindOf(c);
-    if (kind == "item" && !c.icon.empty()) {
-      if (const auto r = lyingIn(c)) {
-        DrawCommand small = c;
-        small.rect = *r;
-        return drawShape(small, kind, clip);
-      }
-    }
+    lying_ = kind == "item" && !c.icon.empty() && liesIn(c);
     drawShape(c, kind, clip);
+    lying_ = false;
   }
 
-  // An item lying in a pictured thing that it would mostly hide (a key in a
-  // box, something caught in a net): its picture smaller, in the lower right
-  // of its own place (where a tap still takes it), so that the thing shows
-  // around it.
-  std::optional<Rect> lyingIn(const DrawCommand& c) const {
+  // Whether item `c` lies in a pictured thing that it would mostly hide (a
+  // key in a box, something caught in a net): its picture is then drawn
+  // smaller, in the lower right of where it would be (where a tap still
+  // takes it), so that the thing shows around it.
+  bool liesIn(const DrawCommand& c) const {
     const Point mid{c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2};
     for (int j = at_ - 1; j >= floor_; --j) {
       const DrawCommand& h = cmds_[j];
       if (h.op != Op::Shape || h.icon.empty() || kindOf(h) != "hotspot" || !h.rect.contains(mid))
         continue;
-      if (c.rect.w * c.rect.h < 0.25 * h.rect.w * h.rect.h) return std::nullopt;
-      const double w = c.rect.w * 0.6, hh = c.rect.h * 0.6;
-      return Rect{c.rect.x + c.rect.w - w, c.rect.y + c.rect.h - hh, w, hh};
+      return c.rect.w * c.rect.h >= 0.25 * h.rect.w * h.rect.h;
     }
-    return std::nullopt;
+    return false;
   }
 
   void drawShape(const DrawCommand& c, const std::string& kind, const Rect* clip) {
@@ -1303,6 +1296,10 @@ class Layouter {
       }
     }
     Rect picR = squareIn(iconBox);
+    if (lying_) {
+      const double k = 0.6;
+      picR = {picR.x + picR.w * (1 - k), picR.y + picR.h * (1 - k), picR.w * k, picR.h * k};
+    }
     if (c.place == "floor" && !c.ghost) {
       // it stands on the floor: a shadow at its foot, under its picture
       const double h = std::max(4.0, picR.h * 0.1);
@@ -1714,6 +1711,7 @@ class Layouter {
   std::vector<Spot> spots_;
   std::optional<Rect> subject_;  // the picture of the thing the room being laid out looks at
   unsigned wall_ = 0;            // the wall of the room being laid out
+  bool lying_ = false;           // the item being laid out lies in a thing it would hide
   std::vector<Spot> placed_;
   std::vector<Pending> pending_;
   std::vector<Titled> titles_;
