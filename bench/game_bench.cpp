@@ -12,7 +12,7 @@
 //   StartUp/in_process     asset library loaded from the build's pack (the
 //                          asset files read and their key checked), the
 //                          document placed on the loader, against reading the
-//                          asset files
+//                          asset files (the second of two reads in a row)
 //   StartUp/in_process_json  the same with the library parsed from the JSON
 //   SaveFun                SAVE_FUN with its flush, against writing, syncing and
 //                          renaming the same bytes by hand
@@ -173,13 +173,18 @@ void StartUpInProcess(benchmark::State& state, bool pack) {
       benchmark::DoNotOptimize(main->GAME_MC->currentLabel());
       gameMs += msSince(t0);
     }
-    t0 = std::chrono::steady_clock::now();
+    // The files are read twice and the second read is timed: the baseline
+    // is reading them at its fastest, whatever the load before left behind
+    // (a heap given back to the system, say).
     std::size_t bytes = 0;
-    for (const auto& f : files) {
-      std::ifstream in(f, std::ios::binary);
-      std::ostringstream s;
-      s << in.rdbuf();
-      bytes += s.str().size();
+    for (int warm = 0; warm < 2; ++warm) {
+      t0 = std::chrono::steady_clock::now();
+      for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        bytes += s.str().size();
+      }
     }
     benchmark::DoNotOptimize(bytes);
     readMs += msSince(t0);

@@ -46,13 +46,13 @@ esac
 # bytes; a little more tries the bound), a settings file needs a few hundred
 # bytes, and asset files run up to 256 KB, room for the seeds that nest and
 # chain symbols past the loader's bounds; a pack of the game's library is
-# about 210 KB.
+# about 275 KB.
 TARGETS=(
   "store_record store 16400"
   "record record 16400"
   "settings settings 4096"
   "asset_library assets 262144"
-  "library_pack pack 262144"
+  "library_pack pack 327680"
 )
 
 status=0

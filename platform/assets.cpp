@@ -13,6 +13,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -414,15 +415,47 @@ void AssetLibrary::addText(const std::string& text, const std::string& fileName)
 
 namespace {
 
+// Names met so far, each once: a symbol has few labels as a rule, looked
+// through in turn; past kFew they are kept in a set, so that no library makes
+// the checks slow. The names are views of the library's own strings.
+class NameSet {
+ public:
+  // Whether `name` is new (it is then added).
+  bool insert(std::string_view name) {
+    if (many_.empty() && few_.size() < kFew) {
+      if (contains(name)) return false;
+      few_.push_back(name);
+      return true;
+    }
+    if (many_.empty()) many_.insert(few_.begin(), few_.end());
+    return many_.insert(name).second;
+  }
+  bool contains(std::string_view name) const {
+    return many_.empty() ? std::find(few_.begin(), few_.end(), name) != few_.end()
+                         : many_.count(name) != 0;
+  }
+  void clear() {
+    few_.clear();
+    many_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kFew = 16;
+  std::vector<std::string_view> few_;
+  std::set<std::string_view> many_;
+};
+
 // Per-label values (captions, icons) name labels the symbol has, each once.
-void checkLabelPairs(const Symbol& s, const std::set<std::string>& labels,
-                     const std::vector<std::pair<std::string, std::string>>& pairs,
-                     const std::string& what) {
-  std::set<std::string> given;
-  for (const auto& [label, value] : pairs) {
-    if (!labels.count(label)) fail(s.file, s.name, what + " for the unknown label '" + label + "'");
-    if (!given.insert(label).second)
-      fail(s.file, s.name, "two " + what + "s for the label '" + label + "'");
+template <typename Pairs, typename LabelOf>
+void checkLabelPairs(const Symbol& s, const NameSet& labels, const Pairs& pairs, LabelOf labelOf,
+                     const char* what, NameSet& given) {
+  given.clear();
+  for (const auto& pair : pairs) {
+    const std::string& label = labelOf(pair);
+    if (!labels.contains(label))
+      fail(s.file, s.name, std::string(what) + " for the unknown label '" + label + "'");
+    if (!given.insert(label))
+      fail(s.file, s.name, "two " + std::string(what) + "s for the label '" + label + "'");
   }
 }
 
@@ -436,7 +469,7 @@ void AssetLibrary::validate() const {
 void AssetLibrary::checkSymbols(bool named) const {
   // A symbol with no labels of its own goes by the labels of what places it
   // (gathered only for those that give per-label values).
-  std::map<std::string, std::set<std::string>> placedAmong;
+  std::map<std::string_view, NameSet> placedAmong;
   for (const auto& [name, s] : symbols_)
     if (s.labels.empty() &&
         !(s.labelCaptions.empty() && s.labelIcons.empty() && s.labelTints.empty()))
@@ -446,24 +479,29 @@ void AssetLibrary::checkSymbols(bool named) const {
       for (const Placement& p : s.children)
         if (const auto it = placedAmong.find(p.symbol); it != placedAmong.end())
           for (const auto& [label, frame] : s.labels) it->second.insert(label);
+  const NameSet none;
+  NameSet seen, given;
+  const auto first = [](const auto& pair) -> const std::string& { return pair.first; };
   for (const auto& [name, s] : symbols_) {
-    std::set<std::string> seen;
+    seen.clear();
     for (const auto& [label, frame] : s.labels) {
-      if (!seen.insert(label).second) fail(s.file, name, "duplicate label '" + label + "'");
+      if (!seen.insert(label)) fail(s.file, name, "duplicate label '" + label + "'");
       if (frame < 1 || frame > s.frames)
         fail(s.file, name,
              "label '" + label + "' on frame " + std::to_string(frame) + " outside frames 1.." +
                  std::to_string(s.frames));
     }
-    const auto& labels = s.labels.empty() ? placedAmong[name] : seen;
-    checkLabelPairs(s, labels, s.labelCaptions, "caption");
-    checkLabelPairs(s, labels, s.labelIcons, "icon");
-    std::vector<std::pair<std::string, std::string>> tints;
-    for (const auto& [label, tint] : s.labelTints) tints.emplace_back(label, "");
-    checkLabelPairs(s, labels, tints, "tint");
-    std::vector<std::pair<std::string, std::string>> locks;
-    for (const auto& lock : s.labelLocks) locks.emplace_back(lock.label, lock.icon);
-    checkLabelPairs(s, seen, locks, "lock");
+    const NameSet* labels = &seen;
+    if (s.labels.empty()) {
+      const auto it = placedAmong.find(name);
+      labels = it == placedAmong.end() ? &none : &it->second;
+    }
+    checkLabelPairs(s, *labels, s.labelCaptions, first, "caption", given);
+    checkLabelPairs(s, *labels, s.labelIcons, first, "icon", given);
+    checkLabelPairs(s, *labels, s.labelTints, first, "tint", given);
+    checkLabelPairs(
+        s, seen, s.labelLocks, [](const LockSign& l) -> const std::string& { return l.label; },
+        "lock", given);
     if (s.opened && (s.kind != "note" || s.opened->caption.empty()))
       fail(s.file, name, "'opened' is a look once read, with a caption, of a note only");
     std::set<int> flags;
@@ -561,9 +599,13 @@ AssetLibrary AssetLibrary::loadFiles(const std::vector<AssetFile>& files) {
   return lib;
 }
 
+void forEachAssetFile(const std::string& dir, const std::function<void(AssetFile)>& fn) {
+  for (const auto& path : jsonFilesBelow(dir)) fn({path.string(), readFile(path)});
+}
+
 std::vector<AssetFile> readAssetFiles(const std::string& dir) {
   std::vector<AssetFile> files;
-  for (const auto& path : jsonFilesBelow(dir)) files.push_back({path.string(), readFile(path)});
+  forEachAssetFile(dir, [&](AssetFile f) { files.push_back(std::move(f)); });
   return files;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -136,6 +137,8 @@ struct AssetFile {
 // The *.json files below `dir` (recursively, sorted by path), read whole.
 // Throws AssetError naming the folder or the file that cannot be read.
 std::vector<AssetFile> readAssetFiles(const std::string& dir);
+// The same files read one at a time, each passed to `fn` and let go.
+void forEachAssetFile(const std::string& dir, const std::function<void(AssetFile)>& fn);
 
 class AssetLibrary {
  public:

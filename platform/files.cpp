@@ -165,13 +165,17 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
     why = tooLarge(maxBytes);
     return std::nullopt;
   }
+  // Read straight into the text: first the size the file has, and one byte
+  // more to see its end (or that it has grown), then in blocks.
   std::string text;
-  text.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
+  std::size_t have = 0;
+  std::size_t ask = static_cast<std::size_t>(st.st_size) + 1;
   for (;;) {
     // One byte past the bound is enough to tell that a file is too large.
-    const std::size_t room = maxBytes - text.size();
-    const ssize_t n = ::read(in.fd, buf, room < sizeof buf ? room + 1 : sizeof buf);
+    const std::size_t room = maxBytes - have;
+    if (room < ask) ask = room + 1;
+    text.resize(have + ask);
+    const ssize_t n = ::read(in.fd, text.data() + have, ask);
     if (n < 0) {
       if (errno == EINTR) continue;
       why = cannotRead();
@@ -183,8 +187,10 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
       why = tooLarge(maxBytes);
       return std::nullopt;
     }
-    text.append(buf, static_cast<std::size_t>(n));
+    have += static_cast<std::size_t>(n);
+    ask = 65536;
   }
+  text.resize(have);
   return text;
 }
 

@@ -1258,7 +1258,9 @@ class Layouter {
         const Rect sq = squareIn({inner.x, inner.y, inner.h / out_.ky * out_.kx, inner.h});
         iconBox = sq;
         labelBox = {sq.x + sq.w + 4, inner.y, inner.x + inner.w - sq.x - sq.w - 4, inner.h};
-        const Fit f = fit(c.caption, labelBox.w - 2 * padX, labelBox.h, 24, min, false);
+        // (in three lines at most: a longer caption reads better beside it)
+        const Fit f = fit(c.caption, labelBox.w - 2 * padX,
+                          std::min(labelBox.h, lineH(min) * 3 + 1), 24, min, false);
         if (!f.cut) under = f;
       } else if (const auto one =
                      oneLine(c.caption, inner.w - 2 * padX, inner.h * 0.45, 24, min, false)) {
@@ -1617,13 +1619,24 @@ class Layouter {
   }
 
   // A label of a covered layer (a text, its plate) that a later view's
-  // edge would cut is not drawn: a label is seen whole or not at all.
+  // edge or anything drawn over it (a dialog's buttons over the dimmed
+  // screen) would cut is not drawn: a label is seen whole or not at all.
   void wholeLabels() {
     const auto& ls = out_.layers;
+    std::vector<std::pair<int, Rect>> over;  // what later layers draw, by layer
+    int layer = -1;
+    for (const Box& b : out_.boxes) {
+      const bool first = b.layer != layer;
+      layer = b.layer;
+      if (b.paint != Paint::Clip && b.paint != Paint::Unclip && !(first && fillsStage(b.rect)))
+        over.push_back({b.layer, b.rect});
+    }
     const auto cut = [&](const Box& b) {
       for (std::size_t k = b.layer + 1; k < ls.size(); ++k)
         if (overlaps(b.rect, ls[k].rect) && !within(b.rect, ls[k].rect)) return true;
-      return false;
+      return std::any_of(over.begin(), over.end(), [&](const auto& o) {
+        return o.first > b.layer && overlaps(b.rect, o.second);
+      });
     };
     std::vector<bool> drop(out_.boxes.size(), false);
     for (std::size_t j = 0; j < out_.boxes.size(); ++j) {
@@ -1632,17 +1645,17 @@ class Layouter {
       if (b.paint == Paint::Text && b.role != Role::Code && b.role != Role::Number && cut(b))
         drop[j] = true;
     }
-    // the plate and every line on it go together
-    const auto onPlate = [&](const Box& t, const Box& p) {
-      return t.of == p.of && t.layer == p.layer && t.paint == Paint::Text &&
-             p.paint == Paint::Plate && within(t.rect, p.rect);
+    // a plate and every line on it, and every line of one text, go together
+    const auto together = [&](const Box& a, const Box& b) {
+      if (a.of != b.of || a.layer != b.layer) return false;
+      if (a.paint == Paint::Text && b.paint == Paint::Text) return a.role == b.role;
+      return (a.paint == Paint::Text && b.paint == Paint::Plate && within(a.rect, b.rect)) ||
+             (b.paint == Paint::Text && a.paint == Paint::Plate && within(b.rect, a.rect));
     };
-    for (std::size_t j = 0; j < out_.boxes.size(); ++j)
-      for (std::size_t o = 0; drop[j] && o < out_.boxes.size(); ++o)
-        if (onPlate(out_.boxes[j], out_.boxes[o])) drop[o] = true;
-    for (std::size_t j = 0; j < out_.boxes.size(); ++j)
-      for (std::size_t o = 0; drop[j] && o < out_.boxes.size(); ++o)
-        if (onPlate(out_.boxes[o], out_.boxes[j])) drop[o] = true;
+    for (int pass = 0; pass < 3; ++pass)
+      for (std::size_t j = 0; j < out_.boxes.size(); ++j)
+        for (std::size_t o = 0; drop[j] && o < out_.boxes.size(); ++o)
+          if (!drop[o] && together(out_.boxes[j], out_.boxes[o])) drop[o] = true;
     std::vector<Box> kept;
     for (std::size_t j = 0; j < out_.boxes.size(); ++j)
       if (!drop[j]) kept.push_back(std::move(out_.boxes[j]));

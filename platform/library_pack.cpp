@@ -1,10 +1,12 @@
 // The asset library's binary form (layout in platform/library_pack.h).
 //
-// Symbols are written children first, each child naming its symbol by its
-// place in the pack, always an earlier one: a pack read back can name no
-// unknown symbol and hold no symbol that contains itself, so the nesting and
-// clip bounds are measured in one pass. Everything else a pack holds is put
-// through the loader's own checks of a whole library.
+// The symbols' names come first, in the library's order, so that each goes
+// into the library's map at its end and is then read in place. Then the
+// symbols, children first: each names itself and its children's symbols by
+// their places among the names, a child always one read before: a pack read
+// back can name no unknown symbol and hold no symbol that contains itself, so
+// the nesting and clip bounds are measured in one pass. Everything else a
+// pack holds is put through the loader's own checks of a whole library.
 #include "platform/library_pack.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "platform/files.h"
 
@@ -20,18 +23,28 @@ namespace platform {
 namespace {
 
 constexpr char kMagic[6] = {'T', 'L', 'P', 'A', 'C', 'K'};
+// The fewest bytes a symbol takes: its name (4) and a body of empty fields
+// (67), so that a count of symbols asks for no more than the bytes hold.
+constexpr std::size_t kLeastSymbolBytes = 71;
 
-// A 64-bit hash of bytes, taken eight at a time; fast, and not meant to
-// withstand anyone forging a collision (it tells changed or damaged bytes).
+// A 64-bit hash of bytes: 32 at a time while they last, two lanes each
+// multiplying 16 bytes into their value at once, then eight at a time; fast,
+// and not meant to withstand anyone forging a collision (it tells changed or
+// damaged bytes).
 class Hash {
  public:
   void add(std::string_view bytes) {
     std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, bytes.data() + i, 8);
-      mix(w);
+    if (bytes.size() >= 32) {
+      std::uint64_t a = h_, b = h_ ^ 0x243f6a8885a308d3ULL;
+      for (; i + 32 <= bytes.size(); i += 32) {
+        a = folded(word(bytes, i) ^ 0xa0761d6478bd642fULL, word(bytes, i + 8) ^ a);
+        b = folded(word(bytes, i + 16) ^ 0xe7037ed1a0b428dbULL, word(bytes, i + 24) ^ b);
+      }
+      h_ = a;
+      mix(b);
     }
+    for (; i + 8 <= bytes.size(); i += 8) mix(word(bytes, i));
     std::uint64_t tail = 0;
     for (std::size_t k = 0; i < bytes.size(); ++i, ++k)
       tail |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * k);
@@ -48,6 +61,17 @@ class Hash {
   }
 
  private:
+  static std::uint64_t word(std::string_view bytes, std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    return w;
+  }
+  // The 128-bit product of x and y, its halves xor-ed together.
+  static std::uint64_t folded(std::uint64_t x, std::uint64_t y) {
+    __extension__ using Wide = unsigned __int128;
+    const Wide p = static_cast<Wide>(x) * y;
+    return static_cast<std::uint64_t>(p) ^ static_cast<std::uint64_t>(p >> 64);
+  }
   void mix(std::uint64_t w) {
     h_ ^= w * 0x9e3779b97f4a7c15ULL;
     h_ = ((h_ << 31) | (h_ >> 33)) * 0xbf58476d1ce4e5b9ULL;
@@ -200,14 +224,36 @@ const std::vector<std::string>& sizeWords() {
 
 }  // namespace
 
-std::uint64_t assetFilesKey(const std::string& dir, const std::vector<AssetFile>& files) {
-  Hash h;
-  h.add(std::string_view(reinterpret_cast<const char*>(&kPackVersion), sizeof kPackVersion));
-  for (const AssetFile& f : files) {
-    h.add(std::filesystem::path(f.path).lexically_relative(dir).generic_string());
-    h.add(f.text);
+namespace {
+
+// The key of asset files, taken one file after another.
+class FilesKey {
+ public:
+  FilesKey() {
+    h_.add(std::string_view(reinterpret_cast<const char*>(&kPackVersion), sizeof kPackVersion));
   }
-  return h.value();
+  void add(const std::string& dir, const AssetFile& f) {
+    h_.add(std::filesystem::path(f.path).lexically_relative(dir).generic_string());
+    h_.add(f.text);
+  }
+  std::uint64_t value() const { return h_.value(); }
+
+ private:
+  Hash h_;
+};
+
+}  // namespace
+
+std::uint64_t assetFilesKey(const std::string& dir, const std::vector<AssetFile>& files) {
+  FilesKey key;
+  for (const AssetFile& f : files) key.add(dir, f);
+  return key.value();
+}
+
+std::uint64_t assetFilesKey(const std::string& dir) {
+  FilesKey key;
+  forEachAssetFile(dir, [&](const AssetFile& f) { key.add(dir, f); });
+  return key.value();
 }
 
 std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
@@ -222,20 +268,27 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
   w.u32(static_cast<std::uint32_t>(files.size()));
   for (const auto& f : files) w.str(f);
 
+  // The names in the library's order; each symbol and child names its
+  // symbol by its place among them.
+  std::map<std::string, std::uint32_t> place;
+  w.u32(static_cast<std::uint32_t>(lib.symbols_.size()));
+  for (const auto& [name, s] : lib.symbols_) {
+    place.emplace(name, static_cast<std::uint32_t>(place.size()));
+    w.str(name);
+  }
   // Children first (the validated library nests at most kMaxNesting deep).
   std::vector<const Symbol*> order;
-  std::map<std::string, std::uint32_t> place;
+  std::vector<bool> done(place.size());
   auto visit = [&](auto& self, const Symbol& s) -> void {
-    if (place.count(s.name)) return;
+    if (done[place.at(s.name)]) return;
     for (const Placement& p : s.children) self(self, lib.symbols_.at(p.symbol));
-    place.emplace(s.name, static_cast<std::uint32_t>(order.size()));
+    done[place.at(s.name)] = true;
     order.push_back(&s);
   };
   for (const auto& [name, s] : lib.symbols_) visit(visit, s);
 
-  w.u32(static_cast<std::uint32_t>(order.size()));
   for (const Symbol* s : order) {
-    w.str(s->name);
+    w.u32(place.at(s->name));
     w.u32(indexIn(files, s->file));
     w.i32(s->frames);
     w.u32(static_cast<std::uint32_t>(s->labels.size()));
@@ -286,10 +339,6 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
       if (o->tint) w.u32(*o->tint);
     }
   }
-  // Their places in name order, so that they are read into the library's
-  // map one after another, each at its end.
-  for (const auto& [name, s] : lib.symbols_) w.u32(place.at(name));
-
   return seal(w.bytes, key);
 }
 
@@ -332,20 +381,31 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
   std::vector<std::string> files(r.count(4));
   for (auto& f : files) f = r.str();
 
+  // The names, in order, each put in the library as an empty symbol that
+  // is then read in place.
+  const std::size_t n = r.count(kLeastSymbolBytes);
+  std::vector<Symbol*> symbols;
+  symbols.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string name = r.str();
+    if (i > 0 && !(symbols.back()->name < name)) damaged("the symbols' names are out of order");
+    Symbol& s = lib.symbols_
+                    .emplace_hint(lib.symbols_.end(), std::piecewise_construct,
+                                  std::forward_as_tuple(name), std::forward_as_tuple())
+                    ->second;
+    s.name = std::move(name);
+    symbols.push_back(&s);
+  }
   struct Size {
     int depth = 1;
     std::int64_t clips = 1;
   };
-  const std::size_t n = r.count(32);
-  std::vector<std::string> names;
-  std::vector<Size> sizes;
-  std::vector<Symbol> symbols;
-  symbols.reserve(n);
-  names.reserve(n);
-  sizes.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    Symbol s;
-    s.name = r.str();
+  std::vector<Size> sizes(n);
+  std::vector<bool> read(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint32_t i = r.u32();
+    if (i >= n || read[i]) damaged("the symbols' order");
+    Symbol& s = *symbols[i];
     s.file = r.word(files, "file");
     s.frames = r.i32();
     if (s.frames < 1) damaged("symbol '" + s.name + "' has no frames");
@@ -353,13 +413,14 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
     for (auto& [label, frame] : s.labels) label = r.str(), frame = r.i32();
     s.box = r.optRect();
     if (r.flag()) s.text = r.str();
-    s.children.resize(r.count(41));
+    s.children.resize(r.count(37));
     Size size;
     for (Placement& p : s.children) {
       p.name = r.str();
       const std::uint32_t child = r.u32();
-      if (child >= i) damaged("symbol '" + s.name + "' holds a symbol placed after it");
-      p.symbol = names[child];
+      if (child >= n || !read[child])
+        damaged("symbol '" + s.name + "' holds a symbol placed after it");
+      p.symbol = symbols[child]->name;
       p.from = r.i32(), p.to = r.i32();
       p.position.x = r.f64(), p.position.y = r.f64();
       p.visible = r.flag();
@@ -402,18 +463,8 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
       o.caption = r.str(), o.icon = r.str();
       if (r.flag()) o.tint = colour(r.u32());
     }
-    names.push_back(s.name);
-    sizes.push_back(size);
-    symbols.push_back(std::move(s));
-  }
-  std::vector<bool> taken(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::uint32_t i = r.u32();
-    if (i >= n || taken[i]) damaged("the symbols' order");
-    taken[i] = true;
-    const std::size_t before = lib.symbols_.size();
-    lib.symbols_.emplace_hint(lib.symbols_.end(), names[i], std::move(symbols[i]));
-    if (lib.symbols_.size() == before) damaged("symbol '" + names[i] + "' given twice");
+    sizes[i] = size;
+    read[i] = true;
   }
   if (!r.done()) damaged("bytes after the last symbol");
   try {
@@ -427,19 +478,17 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
 AssetLibrary loadWithPack(const std::string& dir, const std::string& cacheFile,
                           std::string& refused) {
   refused.clear();
-  const std::vector<AssetFile> files = readAssetFiles(dir);
   std::string why;
-  const auto pack = readWholeFile(cacheFile, kAnySize, why);
-  if (pack) {
+  if (const auto pack = readWholeFile(cacheFile, kAnySize, why)) {
     try {
-      return LibraryPack::read(*pack, assetFilesKey(dir, files));
+      return LibraryPack::read(*pack, assetFilesKey(dir));
     } catch (const PackError& e) {
       why = e.what();
     }
   }
   refused = "the asset library's pack " + cacheFile + " is not used (" + why +
             "): the JSON files are loaded";
-  return AssetLibrary::loadFiles(files);
+  return AssetLibrary::loadDirectory(dir);
 }
 
 }  // namespace platform

@@ -22,7 +22,7 @@
 namespace platform {
 
 // Raised whenever the binary form changes.
-inline constexpr std::uint16_t kPackVersion = 2;
+inline constexpr std::uint16_t kPackVersion = 3;
 
 class PackError : public std::runtime_error {
  public:
@@ -32,6 +32,9 @@ class PackError : public std::runtime_error {
 // The key of a set of asset files read from below `dir`: a hash of every
 // file's path below `dir` and of its bytes, in their order.
 std::uint64_t assetFilesKey(const std::string& dir, const std::vector<AssetFile>& files);
+// The key of the *.json files below `dir` as they are now, read one at a
+// time (readAssetFiles() errors).
+std::uint64_t assetFilesKey(const std::string& dir);
 
 struct LibraryPack {
   // The binary form of the validated library `lib`, stamped with `key`.

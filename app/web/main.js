@@ -21,7 +21,9 @@
   const DATA = '/data';
 
   const canvas = document.getElementById('stage');
-  const ctx = canvas.getContext('2d');
+  // The stage is always painted whole and opaque (on black): the canvas
+  // needs no alpha of its own, and the page's compositor no blending.
+  const ctx = canvas.getContext('2d', { alpha: false });
   const messageBox = document.getElementById('message');
   const noticeLine = document.getElementById('notice');
 
@@ -396,21 +398,10 @@
   // The page's own files by the names the build gave them (index.html's
   // TLPage.files: each name with its version, so that a changed file is a
   // new address and an unchanged one is never fetched again); without those,
-  // by their plain names. index.html preloads the program and the library.
-  const FILES = Object.assign({ program: 'tobrin-lodge-web.js', wasm: 'tobrin-lodge-web.wasm',
-                                pack: 'assets.pack', icons: 'icons.json' },
+  // by their plain names. index.html starts the program and fetches the
+  // library.
+  const FILES = Object.assign({ wasm: 'tobrin-lodge-web.wasm', pack: 'assets.pack', icons: 'icons.json' },
                               (window.TLPage && window.TLPage.files) || {});
-
-  // The program's module, compiled, and the asset library's binary form, as
-  // index.html's first script fetched them (TLEarly); a failure of the
-  // module is reported by the program's start, a pack that cannot be had
-  // makes the page load the JSON files.
-  const early = window.TLEarly || {};
-  const missing = () => Promise.reject(new Error('index.html did not fetch it'));
-  const wasmCompiled = early.wasm || missing();
-  wasmCompiled.catch(() => {});
-  const packFetched = early.pack || missing();
-  packFetched.catch(() => {});
 
   // The asset library's JSON files, fetched only when its binary form cannot
   // be used. The list names each file by its path below assets/.
@@ -465,13 +456,11 @@
 
   // The library from its binary form, or else from the JSON files (a trace
   // line says why the pack was not used).
+  // (index.html's first script reads the pack as soon as the program is up)
   async function loadLibrary(Module) {
     let why;
     try {
-      const bytes = new Uint8Array(await packFetched);
-      // straight into the program's memory
-      Module.HEAPU8.set(bytes, Module._tl_pack_buffer(bytes.length));
-      why = Module.ccall('tl_load_pack', 'string', [], []);
+      why = await TLEarly.packRead;
     } catch (e) {
       why = 'it cannot be loaded: ' + (e.message || e.name);
     }
@@ -482,6 +471,7 @@
   }
 
   async function start(Module) {
+    performance.mark('tl-main-up');
     try {
       await loadLibrary(Module);
       await fontLoaded;
@@ -501,6 +491,7 @@
     call('tl_site', null, ['string'])(new URL('.', location.href).href);
     const startGame = call('tl_start', 'string', ['string', 'string', 'string', 'number']);
     const why = startGame(ASSETS, DATA, adsMode, navigator.onLine ? 1 : 0);
+    performance.mark('tl-game-started');
     if (why) {
       fail(why.replace(ASSETS + '/', 'assets/'));
       return;
@@ -576,34 +567,24 @@
     return PROGRAM + '.wasm cannot be started: ' + what;
   }
 
-  window.Module = {
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    onAbort: (what) => {
+  // What became of the program that index.html started.
+  TLEarly.listen({
+    abort: (what) => {
       if (initialised) fail('the game stopped: ' + what);
       else whyNotStarted(what).then(fail);
     },
-    // the module compiled while the program's script loaded
-    instantiateWasm: (imports, receive) => {
-      wasmCompiled.then((module) => WebAssembly.instantiate(module, imports)
-        .then((instance) => receive(instance, module)))
-        .catch((e) => whyNotStarted(e && e.message ? e.message : String(e)).then(fail));
-      return {};
+    failed: (what) => whyNotStarted(what).then(fail),
+    missing: () => fail(PROGRAM + '.js cannot be loaded'),
+    // A script served empty or cut short runs without defining the program.
+    loaded: () => {
+      if (typeof window.Module.cwrap !== 'function' || !window.Module.FS)
+        fail(PROGRAM + '.js is empty or cut short: it does not define the game\'s program');
     },
-    onRuntimeInitialized: () => {
+    initialised: () => {
       initialised = true;
       start(window.Module).catch((e) => fail('main.js stopped while starting the game: ' +
                                              (e && e.message ? e.message : e)));
     },
-  };
-  const program = document.createElement('script');
-  program.src = FILES.program;
-  program.onerror = () => fail(PROGRAM + '.js cannot be loaded');
-  // A script served empty or cut short runs without defining the program.
-  program.onload = () => {
-    if (typeof window.Module.cwrap !== 'function' || !window.Module.FS)
-      fail(PROGRAM + '.js is empty or cut short: it does not define the game\'s program');
-  };
-  document.body.appendChild(program);
+  });
   if (window.TLPage) TLPage.done('main.js');
 })();

@@ -3,8 +3,10 @@
 // figure comes with a baseline measured in the same run, min/median/max over
 // --runs runs (default 7):
 //   - load to the first drawn frame from an empty cache, against a bare page
-//     fetched from the same server that draws one canvas frame; the bytes of
-//     that first load, and of a reload of the unchanged site;
+//     fetched from the same server that draws one canvas frame, with the
+//     page's marks on the way (its program up, the library read, main.js
+//     running, the game started); the bytes of that first load, and of a
+//     reload of the unchanged site;
 //   - at phone size (844x390 CSS px, density 3, a 2532x1170 canvas), in level
 //     1's first scene: a countdown tick (every frame that paints while the
 //     counters change, their time and the share of the canvas they paint)
@@ -82,10 +84,14 @@ async function loadTwice(browser, url) {
     await page.waitForFunction(() => performance.getEntriesByName('tl-first-frame').length > 0,
                                null, { timeout: 20000 });
     await page.waitForTimeout(300);  // what waits for the first frame comes in too
-    return page.evaluate(() => performance.getEntriesByName('tl-first-frame')[0].startTime);
+    return page.evaluate((names) => names.map((n) => {
+      const e = performance.getEntriesByName(n)[0];
+      return e ? e.startTime : null;
+    }), STEPS);
   };
   await page.goto(url);
-  const ms = await firstFrame();
+  const steps = await firstFrame();
+  const ms = steps[steps.length - 1];
   const first = bytes;
   const fetched = [...urls];
   bytes = 0;
@@ -93,8 +99,12 @@ async function loadTwice(browser, url) {
   await firstFrame();
   const reload = bytes;
   await context.close();
-  return { ms, first, reload, fetched };
+  return { ms, steps, first, reload, fetched };
 }
+
+// The page's marks on the way to its first frame (the bare page has only the
+// last), in order.
+const STEPS = ['tl-program-up', 'tl-library-read', 'tl-main-up', 'tl-game-started', 'tl-first-frame'];
 
 // The site's files that `urls` name: their bytes as they are and as their
 // gzip copies beside them.
@@ -164,7 +174,8 @@ try {
     bare.push(await loadTwice(browser, url + BARE));
   }
   const files = siteBytes(url, game[0].fetched);
-  out.load = { game: stats(game.map((r) => r.ms)), bare: stats(bare.map((r) => r.ms)) };
+  out.load = { game: stats(game.map((r) => r.ms)), bare: stats(bare.map((r) => r.ms)),
+               steps: STEPS.map((name, k) => ({ name, ...stats(game.map((r) => r.steps[k])) })) };
   out.bytes = { first: stats(game.map((r) => r.first)), reload: stats(game.map((r) => r.reload)),
                 files: new Set(game[0].fetched).size, raw: files.raw, gz: files.gz };
 
@@ -241,6 +252,8 @@ const KiB = (n) => (n / 1024).toFixed(0) + ' KiB';
 console.log('page: load to the first drawn frame, empty cache: ' + fmt(out.load.game) +
             '; bare page of the same server ' + fmt(out.load.bare) + '; ratio ' +
             ratio(out.load.game, out.load.bare) + ' (budget 3)');
+console.log('page: on the way to the first frame, ms from the navigation: ' +
+            out.load.steps.map((s) => s.name.slice(3) + ' ' + s.median.toFixed(1)).join(', '));
 console.log('page: first load ' + KiB(out.bytes.first.median) + ' over the wire (' + out.bytes.files +
             ' files; ' + KiB(out.bytes.gz) + ' as the site\'s gzip copies, ' + KiB(out.bytes.raw) +
             ' uncompressed); reload of the unchanged site ' + KiB(out.bytes.reload.median) + ', ' +

@@ -261,6 +261,23 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
       out.push_back("the code \"" + whole + "\" is broken across " + std::to_string(lines.size()) +
                     " lines");
   }
+  // no label of a covered screen cut by what a later view draws over it
+  // (a dialog's buttons over the dimmed screen)
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    if (b.paint != Paint::Plate &&
+        !(b.paint == Paint::Text && b.role != Role::Code && b.role != Role::Number))
+      continue;
+    for (std::size_t k = i + 1; k < s.boxes.size(); ++k) {
+      const Box& o = s.boxes[k];
+      const bool screen = (k == 0 || s.boxes[k - 1].layer != o.layer) && within(stage, o.rect);
+      if (o.layer > b.layer && !screen && o.paint != Paint::Clip && o.paint != Paint::Unclip &&
+          overlaps(b.rect, o.rect)) {
+        out.push_back(where(b) + " of a covered screen is cut by " + where(o));
+        break;
+      }
+    }
+  }
   // around a view that covers part of the stage (a note, a pop-up): no
   // label of the screen beneath cut at its edge, and nothing drawn over it
   // but its own across its edge (the screen's buttons over it lie beside it)

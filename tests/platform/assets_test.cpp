@@ -318,6 +318,40 @@ TEST(Assets, TheBoundsHoldAtTheirEdges) {
   }
 }
 
+// A symbol of `labels` labels l1..ln on frames 1..n, captions for `captioned`
+// of them (l1 first) and `extra`, appended to both lists as given.
+std::string manyLabels(int labels, int captioned, const std::string& extraLabel,
+                       const std::string& extraCaption) {
+  std::string ls, cs;
+  for (int k = 1; k <= labels; ++k)
+    ls += (k > 1 ? "," : "") + std::string(R"([")") + "l" + std::to_string(k) + R"(", )" +
+          std::to_string(k) + "]";
+  for (int k = 1; k <= captioned; ++k)
+    cs += (k > 1 ? "," : "") + std::string(R"([")") + "l" + std::to_string(k) + R"(", "x"])";
+  if (!extraLabel.empty()) ls += "," + extraLabel;
+  if (!extraCaption.empty()) cs += std::string(captioned ? "," : "") + extraCaption;
+  return R"({"symbols": {"A": {"frames": )" + std::to_string(labels) + R"(, "labels": [)" + ls +
+         R"(], "captions": [)" + cs + "]}}}";
+}
+
+// The label checks keep a few labels in a list and many in a set: both
+// sides of that line, and the line itself, find the same faults.
+TEST(Assets, LabelChecksHoldForFewAndManyLabels) {
+  for (const int n : {3, 16, 17, 40}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(errorOf({{"a.json", manyLabels(n, n, "", "")}}), "");
+    EXPECT_NE(
+        errorOf({{"a.json", manyLabels(n, 0, R"(["l1", 1])", "")}}).find("duplicate label 'l1'"),
+        std::string::npos);
+    EXPECT_NE(errorOf({{"a.json", manyLabels(n, n, "", R"(["l1", "y"])")}})
+                  .find("two captions for the label 'l1'"),
+              std::string::npos);
+    EXPECT_NE(errorOf({{"a.json", manyLabels(n, n, "", R"(["m", "y"])")}})
+                  .find("caption for the unknown label 'm'"),
+              std::string::npos);
+  }
+}
+
 TEST(Assets, ABadFileAddsNothing) {
   AssetLibrary lib;
   lib.addText(R"({"stage": {"fps": 12}, "symbols": {"A": {}}})", "good.json");
