@@ -61,15 +61,16 @@ double luminance(unsigned rgb) {
 // The lock sign of a thing that is open.
 const std::string kOpenLock = "game-icons:padlock-open";
 
-// `tint`, darkened (on a light wall) or lightened (on a dark one) until it
-// stands out from `wall`: a brown cabinet on a brown wall of planks.
-unsigned standingOut(unsigned tint, unsigned wall) {
+// `tint`, darkened (on a light wall) or lightened (on a dark one) until its
+// contrast with `wall` reaches `goal`: a brown cabinet on a brown wall of
+// planks.
+unsigned standingOut(unsigned tint, unsigned wall, double goal = 2.5) {
   const auto contrast = [](unsigned a, unsigned b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
   };
   const bool darker = luminance(wall) > 0.12;
-  for (int step = 0; step < 8 && contrast(tint, wall) < 2.5; ++step) {
+  for (int step = 0; step < 8 && contrast(tint, wall) < goal; ++step) {
     unsigned out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
       const double v = (tint >> shift) & 0xff;
@@ -1124,7 +1125,7 @@ class Layouter {
   }
 
   void body(const DrawCommand& c, const std::string& kind) {
-    Box& b = push(Paint::Shape, c.rect);
+    Box& b = push(Paint::Shape, lying_ ? lyingRect(c.rect) : c.rect);
     b.look = c.off ? kind + "-off" : kind;  // a button that takes no tap: greyed
     b.on = c.on;
     b.radius = lookOf(kind).radius;
@@ -1139,9 +1140,15 @@ class Layouter {
   }
 
   // Whether item `c` lies in a pictured thing that it would mostly hide (a
-  // key in a box, something caught in a net): its picture is then drawn
-  // smaller, in the lower right of where it would be (where a tap still
-  // takes it), so that the thing shows around it.
+  // key in a box, something caught in a net): its card and picture are then
+  // drawn smaller, in the lower right of its place (where a tap still takes
+  // it), its name beside it, so that the thing shows around it.
+  // Where such an item is drawn: the lower right of its place.
+  static Rect lyingRect(const Rect& r) {
+    const double k = 0.6;
+    return {r.x + r.w * (1 - k), r.y + r.h * (1 - k), r.w * k, r.h * k};
+  }
+
   bool liesIn(const DrawCommand& c) const {
     const Point mid{c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2};
     for (int j = at_ - 1; j >= floor_; --j) {
@@ -1251,7 +1258,7 @@ class Layouter {
     Rect iconBox = inner;
     std::optional<Fit> under;
     Rect labelBox;
-    if (labelled) {
+    if (labelled && !lying_) {
       const double padX = 5 * out_.kx;
       if (inner.w / out_.kx >= inner.h / out_.ky * 1.6) {
         // a wide shape: the picture at the left, the caption beside it
@@ -1299,8 +1306,9 @@ class Layouter {
     }
     Rect picR = squareIn(iconBox);
     if (lying_) {
-      const double k = 0.6;
-      picR = {picR.x + picR.w * (1 - k), picR.y + picR.h * (1 - k), picR.w * k, picR.h * k};
+      const Rect card = lyingRect(c.rect);
+      const double p = std::min({6.0, card.w / 10, card.h / 10});
+      picR = squareIn({card.x + p, card.y + p, card.w - 2 * p, card.h - 2 * p});
     }
     if (c.place == "floor" && !c.ghost) {
       // it stands on the floor: a shadow at its foot, under its picture
@@ -1321,7 +1329,7 @@ class Layouter {
       // a thing drawn bare on the wall stands out from it (a brown bookcase
       // on brown planks); a lock's colour, which names its key, is kept
       if (pic.tint && !unlit && (kind == "hotspot" || kind.empty()))
-        pic.tint = standingOut(*pic.tint, wall_);
+        pic.tint = standingOut(*pic.tint, wall_, 1.8);
       pic.ghost = c.ghost;
       pic.alpha = c.ghost ? 0.3 : (kind == "lamp" && !c.on) || c.off ? 0.45 : 1;
     }

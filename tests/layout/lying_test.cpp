@@ -29,11 +29,14 @@ DrawCommand thing(const char* kind, Rect r, const char* icon, const char* captio
   return c;
 }
 
-// The picture of the command at `of`, if it has one.
-std::optional<Rect> pictureOf(const platform::layout::Screen& s, int of) {
+// The box of the command at `of` painted as `paint`, if it has one.
+std::optional<Rect> boxOf(const platform::layout::Screen& s, int of, Paint paint) {
   for (const Box& b : s.boxes)
-    if (b.of == of && b.paint == Paint::Picture) return b.rect;
+    if (b.of == of && b.paint == paint) return b.rect;
   return std::nullopt;
+}
+std::optional<Rect> pictureOf(const platform::layout::Screen& s, int of) {
+  return boxOf(s, of, Paint::Picture);
 }
 
 TEST(LayoutLying, AnItemThatWouldHideTheThingItLiesInIsDrawnSmallerInItsOwnPlace) {
@@ -66,6 +69,9 @@ TEST(LayoutLying, AnItemThatWouldHideTheThingItLiesInIsDrawnSmallerInItsOwnPlace
                         pic->y + pic->h <= key.y + key.h + 0.5;
     EXPECT_TRUE(within) << "the item is drawn outside the place a tap takes it";
     EXPECT_EQ(pic->w * pic->h < 0.5 * key.w * key.h, k.smaller) << pic->w << " x " << pic->h;
+    const auto card = boxOf(screen, 2, Paint::Shape);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->w * card->h < 0.5 * key.w * key.h, k.smaller) << "its card covers the thing";
     if (*k.hostIcon) {
       EXPECT_TRUE(pictureOf(screen, 1)) << "the thing it lies in is not drawn";
     }
