@@ -790,9 +790,15 @@ class Layouter {
   }
   void answer() {
     const int keep = at_;
-    for (const bool strip : {true, false})
+    // 0: a strip's names, 1: the labels of things above the title band (the
+    // top row of buttons), then the titles, 2: the others
+    const auto rank = [&](const Ask& a) {
+      return a.clip ? 0 : a.r.y + a.r.h <= titleBand().y + 0.5 ? 1 : 2;
+    };
+    for (const int pass : {0, 1, 2}) {
+      if (pass == 2) titles();
       for (const Ask& a : asks_) {
-        if (a.clip.has_value() != strip) continue;
+        if (rank(a) != pass) continue;
         at_ = a.i;
         if (besides(a.r, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role)) continue;
         if (a.group)
@@ -800,6 +806,7 @@ class Layouter {
         else if (!a.clip || !onSlot(a.r, a.text, a.min, *a.clip, a.role))
           onItself(a.r, a.text, a.min, a.role);
       }
+    }
     asks_.clear();
     at_ = keep;
   }
@@ -878,8 +885,7 @@ class Layouter {
 
   // The labels placed beside things, drawn over the layer.
   void flush() {
-    answer();
-    titles();
+    answer();  // and the titles
     const int keep = at_;
 
     for (const Pending& p : pending_) {

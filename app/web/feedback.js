@@ -24,7 +24,9 @@ window.TLFeedback = (function () {
       '#feedback { background: rgba(20, 24, 28, 0.88); color: #fff;' +
       ' box-shadow: 0 0 0 1px rgba(255, 255, 255, 0.45); }' +
       '#busy { background: rgba(255, 250, 235, 0.92); color: #333; box-shadow: 0 0 0 1px #8a7a55; }' +
-      '#feedback[hidden], #busy[hidden] { display: none; }';
+      '#feedback[hidden], #busy[hidden] { display: none; }' +
+      // held upright the page shows no game (page.css #upright): nothing to say over it
+      '@media (max-aspect-ratio: 999/1000) { #feedback, #busy { display: none; } }';
   document.head.appendChild(style);
   const line = document.createElement('div');
   line.id = 'feedback';
