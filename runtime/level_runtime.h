@@ -277,6 +277,14 @@ class LevelRuntime : public LevelApi, public platform::Owner {
   // The same for a two-use item (ObjectHitCheckFun).
   void armTwoUse(const ClipPtr& hitMc, int n, const ClipPtr& content);
 
+  // How many times a puzzle was given its answer while its clue was still
+  // unseen (the answer then does nothing): what the game tells the player,
+  // no state of the level.
+  int answersBeforeClue = 0;
+  // Counts keyed by a puzzle's counters: the presses of this attempt that
+  // are right but for the unseen clue (see orderPress).
+  std::map<const int*, int> rightButForClue;
+
   bool flag(int i) const;               // HIT_ARR[i] == 1 (false out of range)
   void setFlag(int i);                  // HIT_ARR[i] = 1
   bool taken(int n) const;              // item n taken

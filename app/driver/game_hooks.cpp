@@ -398,6 +398,17 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
       "Score " + std::to_string(lv.Score) + ", countdown " + std::to_string(lv.TIMECNT) + " s.";
 }
 
+std::string hotspotCaption(const platform::ClipPtr& c);
+
+// The path of `c` below the main timeline (the stage's one child), as the
+// terminal lists it.
+std::string stagePath(const platform::ClipPtr& c) {
+  std::string out;
+  for (auto p = c; p && p->parent() && p->parent()->parent(); p = p->parent())
+    out = p->name() + (out.empty() ? "" : "." + out);
+  return out;
+}
+
 // What the player is told when a flag of a level comes to be set: what a tap
 // did out of sight (the player is somewhere else), and the exit door's
 // opening, which no list shows; the level clip's words for it (its `said`),
@@ -463,6 +474,18 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
     const auto c = lv.levelChild(popup);
     if (shown(c)) facts.push_back({Fact::Popup, popup, captionOf(c).empty() ? what : captionOf(c)});
   }
+  // An answer given while its clue is unseen does nothing: said, not silent.
+  if (lv.answersBeforeClue)
+    facts.push_back({Fact::Progress,
+                     "answer before its clue " + std::to_string(lv.answersBeforeClue),
+                     "nothing happens yet: this puzzle waits for its clue to be found"});
+  // The scene's things in sight, with their looks: one that leaves the list
+  // (no tap reaches it now) is still there.
+  if (const auto scene = lv.levelChild("Clip" + std::to_string(lv.CFRAME)))
+    for (const auto& c : scene->children())
+      if (shown(c) && !c->caption().empty())
+        facts.push_back(
+            {Fact::Seen, stagePath(c), c->kind() == "hotspot" ? hotspotCaption(c) : captionOf(c)});
   for (std::size_t i = 1; i < lv.HIT_ARR.size(); ++i)
     if (lv.HIT_ARR[i] == 1)
       facts.push_back(

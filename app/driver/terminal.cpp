@@ -362,6 +362,8 @@ std::string Driver::takeTrace() {
 
 std::string Driver::withPrompt(std::string out) {
   if (out.empty()) return out;
+  // A key of a line of several already ended with its prompt.
+  if (promptShown_ && out.ends_with(kPrompt)) return out;
   out = (promptShown_ ? "\n" : "") + out + kPrompt;
   promptShown_ = true;
   return out;
@@ -393,6 +395,7 @@ std::string Driver::enter(const std::string& line) {
         return shown_.keys.count(lowered(k)) || isKeyWord(lowered(k));
       })) {
     queuedKeys_.assign(w.begin() + 1, w.end());
+    queuedIn_.clear();  // the screen the first key leads to: the rest are for it
     w.resize(1);
   }
   if (const auto word = wordKeys().find(lowered(w[0] + (w.size() == 2 ? " " + w[1] : "")));
@@ -500,6 +503,15 @@ std::string Driver::poll() {
     if ((redraw_ || acted_ || changed) && runtime_.now() - seenSince_ >= settle) {
       out += feedback(v);
       if (changed || redraw_) out += v.text;
+      // The keys after the first of a line are for the screen it led to.
+      if (!queuedKeys_.empty() && queuedIn_.empty()) {
+        queuedIn_ = v.place;
+      } else if (!queuedKeys_.empty() && v.place != queuedIn_) {
+        std::string rest;
+        for (const auto& k : queuedKeys_) rest += (rest.empty() ? "" : " ") + k;
+        out += "(The screen changed: the rest of the line, " + rest + ", was not typed.)\n";
+        queuedKeys_.clear();
+      }
       adopt(v);
       redraw_ = false;
     } else if (!queuedKeys_.empty() && !redraw_ && !acted_ && !changed && inputEnabled() &&

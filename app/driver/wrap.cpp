@@ -18,6 +18,11 @@ std::vector<std::string_view> characters(std::string_view s) {
   return out;
 }
 
+// The second column of a line starts this near its start, or it is none;
+// and it leaves this much room on each line, or the line hangs by four.
+constexpr std::size_t kColumnWithin = 32;
+constexpr std::size_t kLeastRoom = 16;
+
 void wrapLine(std::string_view line, std::size_t width, std::string& out) {
   const auto chars = characters(line);
   if (chars.size() <= width) {
@@ -26,7 +31,18 @@ void wrapLine(std::string_view line, std::size_t width, std::string& out) {
   }
   std::size_t lead = 0;
   while (lead < chars.size() && chars[lead] == " ") ++lead;
-  const std::size_t hang = lead + 4 < width ? lead + 4 : 0;
+  // A line of two columns (a key, two spaces or more, what it does) hangs
+  // under its second column; another line by its own indent plus four.
+  std::size_t column = 0;
+  for (std::size_t i = lead + 1; i + 1 < chars.size() && i < kColumnWithin; ++i)
+    if (chars[i] == " " && chars[i + 1] == " " && chars[i - 1] != " ") {
+      column = i;
+      while (column < chars.size() && chars[column] == " ") ++column;
+      break;
+    }
+  const std::size_t hang = column && column + kLeastRoom <= width ? column
+                           : lead + 4 < width                     ? lead + 4
+                                                                  : 0;
   std::size_t start = 0;   // the first character of the piece
   std::size_t indent = 0;  // the spaces it starts with
   while (true) {

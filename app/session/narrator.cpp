@@ -68,7 +68,15 @@ void viewsChanged(const Input& in, const std::vector<Fact>& before, const std::v
       c.effects.push_back({Kind::LookedCloser, "you look closer: " + za->text});
       c.bigChange = true;
     } else if (db && !da) {
-      c.effects.push_back({Kind::WentBack, "back to " + za->text});
+      // A detail closed by its way back is the player stepping back; one
+      // closed by the tap on a part of it (the last wheel set right) is
+      // that tap's doing.
+      const bool back = in.tapped.path.ends_with("DownBtn") || in.kind != Input::Kind::Tap;
+      const std::string& part = in.tapped.name.empty() ? in.tapped.text : in.tapped.name;
+      c.effects.push_back(
+          {Kind::WentBack, back || part.empty()
+                               ? "back to " + za->text
+                               : "you tap " + part + ", and that does it: " + za->text});
       c.bigChange = true;
     } else if (za->text != zb->text) {
       c.effects.push_back({Kind::Turned, "now: " + za->text});
@@ -114,7 +122,8 @@ void popupsChanged(const Input& in, const std::vector<Fact>& before, const std::
 }
 
 // The inventory, by the player's own take or use; the settings.
-void inventoryChanged(const std::vector<Fact>& before, const std::vector<Fact>& after, Changes& c) {
+void inventoryChanged(const Input& in, const std::vector<Fact>& before,
+                      const std::vector<Fact>& after, Changes& c) {
   std::vector<Account::Effect> inventory;  // said first: what was taken, then what was used
   for (const auto& f : after)
     if (f.kind == Fact::Held && !findFact(before, f.kind, f.id))
@@ -122,9 +131,15 @@ void inventoryChanged(const std::vector<Fact>& before, const std::vector<Fact>& 
                                            (f.id.rfind("note ", 0) == 0
                                                 ? " (a note: tap it in your inventory to read it)"
                                                 : "")});
+  // An item is used by the player when it was picked (or the tap was on
+  // the place to use one); one the game takes back (a clue whose puzzle is
+  // solved, an envelope emptied) is not.
+  const bool using_ = in.tapped.kind == "target";
   for (const auto& f : before)
     if (f.kind == Fact::Held && !findFact(after, f.kind, f.id))
-      inventory.push_back({Kind::Used, "used: " + f.text});
+      inventory.push_back({Kind::Used, using_ || findFact(before, Fact::Picked, f.id)
+                                           ? "used: " + f.text
+                                           : "gone from your inventory: " + f.text});
   for (const auto& f : after) {
     const Fact* was = findFact(before, f.kind, f.id);
     if (f.kind == Fact::Picked && !was)
@@ -165,8 +180,33 @@ void looksChanged(const std::vector<Fact>& before, const std::vector<Fact>& afte
       for (const auto& h : after)
         taken = taken ||
                 (h.kind == Fact::Held && h.text == f.text && !findFact(before, Fact::Held, h.id));
-      if (!taken) c.effects.push_back({Kind::Gone, "gone: " + f.text});
+      if (taken) continue;
+      // Still in sight, out of reach: its new look, or that it is done with.
+      if (const Fact* seen = findFact(after, Fact::Seen, f.id)) {
+        c.effects.push_back(
+            {Kind::Turned, (seen->text != f.text ? "now: " : "done here: ") + seen->text});
+        continue;
+      }
+      c.effects.push_back({Kind::Gone, "gone: " + f.text});
     }
+}
+
+// One change said once: the view's new look and the same words of a thing
+// in it ("now: X; now here: X").
+void dropRepeats(std::vector<Account::Effect>& effects) {
+  const auto words = [](const std::string& t) {
+    for (const char* p : {"now here: ", "now: "})
+      if (t.rfind(p, 0) == 0) return t.substr(std::string(p).size());
+    return t;
+  };
+  std::vector<Account::Effect> kept;
+  for (auto& e : effects) {
+    const bool repeat = std::any_of(kept.begin(), kept.end(), [&](const Account::Effect& k) {
+      return words(k.text) == words(e.text);
+    });
+    if (!repeat) kept.push_back(std::move(e));
+  }
+  effects = std::move(kept);
 }
 
 }  // namespace
@@ -296,7 +336,7 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
       sceneAt && *sceneAt == *isAt)
     looksChanged(*scene, after, c);
   if (!c.bigChange || samePlay) popupsChanged(in, before, after, samePlay, !wasAt, c);
-  if (samePlay) inventoryChanged(before, after, c);
+  if (samePlay) inventoryChanged(in, before, after, c);
   if (!c.bigChange && samePlay) looksChanged(before, after, c);
   // A flag set that has words of its own: what the input did out of sight,
   // or the exit door's opening, said where the player is.
@@ -333,8 +373,9 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
     return said(Kind::Nothing, in.sound ? "a click, and nothing else happens" : "nothing happens",
                 "");
   }
-  if (a.effects.empty() && !c.putBack.empty())
-    a.effects.push_back({Kind::PutBack, "put back: " + c.putBack});
+  // The pick let go by the tap (another item taken, a note opened) is said.
+  if (!c.putBack.empty()) a.effects.push_back({Kind::PutBack, "put back: " + c.putBack});
+  dropRepeats(a.effects);
   // A tap on a thing with an item picked that only moved the view on (the
   // first tap on a close-up's "look closer", where its target then lies):
   // the item is still picked, and the screen, much as before, does not say so.

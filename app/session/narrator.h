@@ -34,8 +34,10 @@ struct Fact {
   // did out of sight, the exit door's opening); Setting: a setting as the
   // player set it ("music off"); Looks: the text of a listed thing; Control:
   // the look of a part of a puzzle (its change is said, not its coming or
-  // going, which is the view's).
-  enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks, Control };
+  // going, which is the view's); Seen: a thing of the scene in sight that
+  // no tap reaches now (a valve turned, a door opened), by the id its Looks
+  // had while it was listed: leaving the list it has a new look, not gone.
+  enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks, Control, Seen };
   Kind kind;
   std::string id;    // which one: the same id from one look to the next ("note 3" for
                      // an item read in a close-up of its own, "item 4" for another)

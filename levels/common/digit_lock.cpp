@@ -81,15 +81,21 @@ bool digitLockCheck(LevelRuntime& level, const platform::ClipPtr& content, const
     for (int i = 1; i <= lock.wheels; ++i)
       if (!showsGoal(content, lock, i)) return false;
     level.runtime().trace().line("win");
-    if (!level.flag(lock.gateFlag.index)) return false;
+    if (!level.flag(lock.gateFlag.index)) {
+      ++level.answersBeforeClue;
+      return false;
+    }
     level.DisabledFunc();
     startSuccess(level, content, lock);
     return true;
   }
-  int count = 0;
+  int count = 0, right = 0;
   for (int i = 1; i <= lock.wheels; ++i)
-    if (showsGoal(content, lock, i) && (lock.gateFlag.none() || level.flag(lock.gateFlag.index)))
-      ++count;
+    if (showsGoal(content, lock, i)) {
+      ++right;
+      if (lock.gateFlag.none() || level.flag(lock.gateFlag.index)) ++count;
+    }
+  if (right == lock.wheels && count != lock.wheels) ++level.answersBeforeClue;
   if (count != lock.wheels) return false;
   for (int i = 1; i <= lock.wheels; ++i) level.disarm(wheelOf(content, i));
   level.DisabledFunc();

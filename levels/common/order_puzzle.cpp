@@ -31,6 +31,7 @@ void orderSetUp(LevelRuntime& level, const platform::ClipPtr& content, const Ord
                 OrderCounters counters, const platform::TapListener& press) {
   counters.presses = 0;
   counters.correct = 0;
+  level.rightButForClue[&counters.correct] = 0;
   for (int i = 1; i <= puzzle.buttons; ++i) {
     platform::ClipPtr b = button(content, i);
     if (!b) continue;
@@ -66,9 +67,13 @@ bool orderPress(LevelRuntime& level, const OrderPuzzle& puzzle, OrderCounters co
   ++counters.presses;
   int at = counters.presses;
   if (at <= puzzle.length() &&
-      puzzle.sequence[static_cast<std::size_t>(at)] == pressed->prop("num") &&
-      level.flag(puzzle.gateFlag.index))
-    ++counters.correct;
+      puzzle.sequence[static_cast<std::size_t>(at)] == pressed->prop("num")) {
+    if (level.flag(puzzle.gateFlag.index))
+      ++counters.correct;
+    else if (int& right = level.rightButForClue[&counters.correct];
+             ++right == puzzle.length() && at == puzzle.length())
+      ++level.answersBeforeClue;
+  }
   if (counters.correct != puzzle.length() || counters.presses != puzzle.length()) return false;
   solve(level, puzzle, pressed->parent());
   return true;

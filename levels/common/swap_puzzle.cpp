@@ -113,12 +113,16 @@ void swapSlideEnd(LevelRuntime& level, SwapState state, const std::function<void
 bool swapCheck(LevelRuntime& level, const SwapPuzzle& puzzle, SwapState state) {
   platform::ClipPtr content = state.tapped ? state.tapped->parent() : nullptr;
   if (!content) return false;
-  int count = 0;
+  int count = 0, right = 0;
   for (int i = 1; i <= puzzle.pieces; ++i) {
     platform::ClipPtr p = piece(content, i);
     bool gateOpen = puzzle.gateFlag.none() || level.flag(puzzle.gateFlag.index);
-    if (p && p->currentFrame() == puzzle.goal[static_cast<std::size_t>(i)] && gateOpen) ++count;
+    if (p && p->currentFrame() == puzzle.goal[static_cast<std::size_t>(i)]) {
+      ++right;
+      if (gateOpen) ++count;
+    }
   }
+  if (right == puzzle.pieces && count != puzzle.pieces) ++level.answersBeforeClue;
   if (count != puzzle.pieces) return false;
   level.DisabledFunc();
   if (!puzzle.clueItem.none()) level.OBJECT_SPLICE_FUN(puzzle.clueItem.number);

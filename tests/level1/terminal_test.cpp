@@ -247,7 +247,7 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
       // The close-up closes: what changed in the room is said.
       {"used", "=a lock with a small iron keyhole",
        "Used: a small iron key; the close-up closes; now here: a wooden chest tied shut with a "
-       "thick rope; gone: a wall cabinet with a small iron keyhole."},
+       "thick rope; now: the wall cabinet, open and empty."},
   };
   cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
   std::string s = screen();
@@ -315,6 +315,18 @@ TEST_F(Level1Terminal, SeveralKeysOnOneLineTapInTurn) {
   s = type(look + " 1 1 1");
   EXPECT_NE(s.find("Now: number wheel 1 showing 4."), std::string::npos) << s;
   EXPECT_NE(s.find("number wheel 1 showing 4 [1]"), std::string::npos) << s;
+  // A later key that changes the screen: the rest of the line is dropped,
+  // and said so (its keys were for the screen it was typed on).
+  s = type("1 b 1");
+  EXPECT_NE(s.find("(The screen changed: the rest of the line, 1, was not typed.)"),
+            std::string::npos)
+      << s;
+  EXPECT_EQ(s.find("> > "), std::string::npos) << s;
+  s = type(look);
+  // A refused key of a line: one prompt after it.
+  s = type("1 9 1");
+  EXPECT_NE(s.find("There is no key 9 here"), std::string::npos) << s;
+  EXPECT_EQ(s.find("> > "), std::string::npos) << s;
   EXPECT_EQ(type("i"), "You carry: a small iron key [i1].\n> ");
   // A line that is not all keys is read as a command.
   EXPECT_NE(type("1 jump").find("There is no key or command 1"), std::string::npos);
@@ -400,7 +412,7 @@ TEST_F(Level1Terminal, ASolvedLockSaysHowItLooksNow) {
   ASSERT_NE(at, std::string::npos) << wheel << " in\n" << s;
   const std::string key = s.substr(s.rfind("[debug] ", at) + 8, at - s.rfind("[debug] ", at) - 8);
   const std::string out = said(debug.type(key));
-  EXPECT_NE(out.find("back to the green strongbox, open."), std::string::npos) << out;
+  EXPECT_NE(out.find(", and that does it: the green strongbox, open."), std::string::npos) << out;
 }
 
 // Level 1 won at the terminal by keys alone.

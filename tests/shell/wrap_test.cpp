@@ -29,6 +29,14 @@ TEST(TerminalWrap, BreaksBetweenWordsAtTheWidth) {
       {"each line on its own", "aaa bbb ccc\nddd eee fff\n", 8,
        "aaa bbb\n    ccc\nddd eee\n    fff\n"},
       {"no room to hang: pieces start at the margin", "aaa bbb\n", 4, "aaa\nbbb\n"},
+      {"two columns: the rest hangs under the second",
+       "  1 1 2     several keys on one line: each taps in turn\n", 37,
+       "  1 1 2     several keys on one line:\n            each taps in turn\n"},
+      {"a command of several words and its text",
+       "tap PATH | tap X Y   a tap at the centre of it\n", 40,
+       "tap PATH | tap X Y   a tap at the centre\n                     of it\n"},
+      {"a second column too far in to leave room: hung by four", "  aaaa  bbb ccc ddd eee\n", 12,
+       "  aaaa  bbb\n      ccc\n      ddd\n      eee\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(driver::wrapLines(c.text, c.width), c.wrapped) << c.what;
 }
