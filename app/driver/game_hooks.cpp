@@ -420,6 +420,10 @@ std::string saidOfFlag(const game::LevelRuntime& lv, int flag) {
   return "";
 }
 
+// The inventory's setting when none of its items is in reach (the panel
+// left on a page emptied by a use), said even with the use.
+const std::string kNoneInReach = "no item of the inventory in reach: ";
+
 // The level's facts: where, what is carried and picked, the open views and
 // pop-ups, and the flags set (progress).
 void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
@@ -439,11 +443,11 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
     }
   const std::string all = std::to_string(lv.GAME_Arr.size());
   if (!lv.GAME_Arr.empty())
-    facts.push_back({Fact::Setting, "inventory",
-                     !first ? "the inventory scrolls past " +
-                                  (all == "1" ? "its one item" : "all " + all + " items")
-                     : first == last
-                         ? "the inventory scrolls to item " + std::to_string(first) + " of " + all
+    facts.push_back(
+        {Fact::Setting, "inventory",
+         !first ? kNoneInReach + outOfReach(lv, lv.GAME_Arr.front())->how + " to reach " +
+                      (all == "1" ? "its one item" : "its " + all + " items")
+         : first == last ? "the inventory scrolls to item " + std::to_string(first) + " of " + all
                          : "the inventory scrolls to items " + std::to_string(first) + " to " +
                                std::to_string(last) + " of " + all});
   for (const int n : lv.GAME_Arr) {

@@ -144,8 +144,10 @@ void inventoryChanged(const Input& in, const std::vector<Fact>& before,
     const Fact* was = findFact(before, f.kind, f.id);
     if (f.kind == Fact::Picked && !was)
       c.effects.push_back({Kind::Picked, "picked: " + f.text + " (now tap where it should go)"});
-    // A take or a use rearranges the inventory: no setting of the player's then.
-    if (f.kind == Fact::Setting && was && was->text != f.text && inventory.empty())
+    // A take or a use rearranges the inventory: no setting of the player's
+    // then, but for a panel left with none of its items in reach.
+    if (f.kind == Fact::Setting && was && was->text != f.text &&
+        (inventory.empty() || f.text.rfind("no item of the inventory in reach", 0) == 0))
       c.effects.push_back({Kind::Set, f.text});
   }
   for (const auto& f : before)
@@ -328,14 +330,17 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
     c.bigChange = true;
   }
   if (samePlay) viewsChanged(in, before, after, c);
+  if (!c.bigChange || samePlay) popupsChanged(in, before, after, samePlay, !wasAt, c);
   // Back in the scene from a close-up: what changed in it since it was last
   // seen (a cabinet opened in the close-up leaves the list, what it freed
   // comes).
   const Fact* sceneAt = scene ? firstFact(*scene, Fact::At) : nullptr;
-  if (samePlay && firstFact(before, Fact::View, "zoom") && !firstFact(after, Fact::View) &&
-      sceneAt && *sceneAt == *isAt)
+  // The same for a pop-up or dialog gone (a level unlocked by the question
+  // it asked: "now: level 2").
+  if (samePlay && (firstFact(before, Fact::View, "zoom") || firstFact(before, Fact::Popup)) &&
+      !firstFact(after, Fact::View) && !firstFact(after, Fact::Popup) && sceneAt &&
+      *sceneAt == *isAt)
     looksChanged(*scene, after, c);
-  if (!c.bigChange || samePlay) popupsChanged(in, before, after, samePlay, !wasAt, c);
   if (samePlay) inventoryChanged(in, before, after, c);
   if (!c.bigChange && samePlay) looksChanged(before, after, c);
   // A flag set that has words of its own: what the input did out of sight,
