@@ -735,11 +735,11 @@ class Layouter {
                Role role) {
     const double padX = 5 * out_.kx, padY = 2 * out_.ky, gx = 4 * out_.kx;
     const std::string brief = shortLabel(text);
-    // level with the slot's middle, then its edges (the last slot's name
-    // under an arrow beside it)
-    const std::vector<double> level{0.0, 0.2, -0.2, 0.4, -0.4}, edges{0.5, -0.5};
+    // level with the slot's middle (the last slot's name goes past an
+    // arrow beside it rather than under it)
+    const std::vector<double> level{0.0, 0.2, -0.2, 0.35, -0.35}, edges{0.5, -0.5};
     for (const double dx : {0.0, 45.0, 90.0})
-      for (const auto* ds : {&level, &edges})
+      for (const auto* ds : {&level})
         for (const std::string* t : {&text, &brief}) {
           if (t == &brief && brief == text) continue;
           for (const double wd : {180.0, 130.0, 240.0, 300.0})
@@ -759,7 +759,47 @@ class Layouter {
                 }
             }
         }
+    // failing those, in a narrow column in any gap beside the strip (between
+    // an arrow by the strip and a thing further off), wrapped to a few
+    // lines: first where nothing's place is, then where nothing is drawn (a
+    // thing's empty margin), and only then level with the slot's edge
+    for (const auto* ds : {&level, &edges})
+      for (const bool drawn : {false, true})
+        for (const std::string* t : {&brief, &text})
+          for (const double wd : {180.0, 130.0, 110.0, 90.0, 70.0}) {
+            const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, min, min, false);
+            if (f.cut) continue;
+            const double w = f.width + 2 * padX, h = f.height + 2 * padY;
+            for (const double d : *ds)
+              for (double dx = 0; dx <= 95; dx += 5)
+                for (const double x :
+                     {strip.x + strip.w + gx + dx * out_.kx, strip.x - w - gx - dx * out_.kx}) {
+                  const Rect c{x, slot.y + slot.h / 2 - h / 2 + d * slot.h, w, h};
+                  if (!(drawn ? clearOfDrawn(c) : free(c))) continue;
+                  place(c);
+                  pending_.push_back({f, c, at_, role});
+                  return true;
+                }
+          }
     return false;
+  }
+
+  // Whether `r`, on the stage, meets nothing drawn in the layer so far but
+  // the room (and a shape as large as a quarter of the stage) nor a text
+  // placed in it: a thing's picture, a button, an arrow, a plate.
+  bool clearOfDrawn(const Rect& r) const {
+    if (!within(r, {2, 2, out_.stageW - 4, out_.stageH - 4}) || meetsPlaced(r)) return false;
+    const Rect& view = out_.layers[layer_].rect;
+    if (layer_ > 0 && !ofView_[at_] && !fillsStage(view) && overlaps(r, view)) return false;
+    for (const Box& b : out_.boxes) {
+      if (b.layer != layer_ || !overlaps(r, b.rect)) continue;
+      if (b.paint == Paint::Room || b.paint == Paint::Clip || b.paint == Paint::Unclip ||
+          b.paint == Paint::Window || b.paint == Paint::Lamp || b.paint == Paint::Glow)
+        continue;
+      if (b.paint == Paint::Shape && b.rect.w * b.rect.h >= out_.stageW * out_.stageH / 4) continue;
+      return false;
+    }
+    return true;
   }
 
   bool besides(const Rect& r, const std::string& text, double min, const Rect* clip,

@@ -222,7 +222,7 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
         out.push_back(what + " says again what the title \"" + s.layers[b.layer].caption +
                       "\" says");
     }
-    if (plated && b.role != Role::Title && b.role != Role::Mark && !strip[b.of])
+    if (plated && b.role != Role::Title && b.role != Role::Mark)
       for (const Box& o : s.boxes)
         if (o.of == b.of && o.paint == Paint::Picture && overlaps(b.rect, o.rect))
           out.push_back(what + " lies over its own picture " + where(o));
@@ -327,15 +327,13 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     if (b.paint != Paint::Plate || b.of < 0) continue;
     const DrawCommand& c = cmds[b.of];
     if (strip[b.of]) {
-      // a slot's name level with the slot (its middle beside the slot),
-      // beside the strip, not over or under it; a strip's arrow's caption
-      // at the strip's end
+      // a slot's name level with the slot (its middle within the slot's
+      // height), beside the strip, not over or under it nor on the slot
+      // itself; a strip's arrow's caption at the strip's end
       const Rect& st = *strip[b.of];
       const double mid = b.rect.y + b.rect.h / 2;
-      const bool level =
-          mid >= c.rect.y && mid <= c.rect.y + c.rect.h &&
-          (b.rect.x >= st.x + st.w - kSlack || b.rect.x + b.rect.w <= st.x + kSlack ||
-           (b.rect.x >= c.rect.x - 8 && b.rect.x + b.rect.w <= c.rect.x + c.rect.w + 8));
+      const bool level = mid >= c.rect.y && mid <= c.rect.y + c.rect.h &&
+                         (b.rect.x >= st.x + st.w - kSlack || b.rect.x + b.rect.w <= st.x + kSlack);
       if (c.kind == "arrow" ? gap(b.rect, st) > 100 : !level || gap(b.rect, st) > 100)
         out.push_back("the name " + where(b) + " is not by its slot " + c.caption + " (" +
                       std::to_string(int(c.rect.x)) + "," + std::to_string(int(c.rect.y)) + ")");
