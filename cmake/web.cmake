@@ -64,11 +64,13 @@ function(tl_web_targets)
 
   # The page's static files, the asset library with its file list, and
   # icons.json: the icons the library names, and no others, out of the icon
-  # set that scripts/setup.sh installs (npm ci in app/web/icons).
+  # sets that scripts/setup.sh installs (npm ci in app/web/icons) and the
+  # game's own drawings (app/web/icons/drawn.json, some made of those sets'
+  # icons).
   find_program(TL_NODE NAMES node nodejs REQUIRED)
   set(icons_dir ${CMAKE_CURRENT_SOURCE_DIR}/app/web/icons)
   set(icon_set ${icons_dir}/node_modules/@iconify-json/fluent-emoji-flat/icons.json
-    ${icons_dir}/node_modules/@iconify-json/game-icons/icons.json)
+    ${icons_dir}/node_modules/@iconify-json/game-icons/icons.json ${icons_dir}/drawn.json)
   # The page's font (npm ci in app/web/font), the same files whose glyph
   # widths platform/font_table.inc holds, with its licence.
   set(font_pkg ${CMAKE_CURRENT_SOURCE_DIR}/app/web/font/node_modules/@fontsource/atkinson-hyperlegible)
@@ -87,7 +89,7 @@ function(tl_web_targets)
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake
     DEPENDS ${web_files} ${asset_files} ${walkthrough_texts}
       ${CMAKE_CURRENT_SOURCE_DIR}/cmake/walkthrough_pages.cmake
-      ${icons_dir}/subset.mjs ${icons_dir}/package-lock.json
+      ${icons_dir}/subset.mjs ${icons_dir}/package-lock.json ${icons_dir}/drawn.json
       ${CMAKE_CURRENT_SOURCE_DIR}/app/web/font/package-lock.json
     COMMENT "web page files, assets and icons in ${site}")
   add_dependencies(tobrin-lodge-web web_site)

@@ -58,15 +58,19 @@ double luminance(unsigned rgb) {
          0.0722 * channel(rgb & 0xff);
 }
 
-// `tint`, darkened (on a light wall) or lightened (on a dark one) until it
-// stands out from `wall`: a brown cabinet on a brown wall of planks.
-unsigned standingOut(unsigned tint, unsigned wall) {
+// The lock sign of a thing that is open.
+const std::string kOpenLock = "game-icons:padlock-open";
+
+// `tint`, darkened (on a light wall) or lightened (on a dark one) until its
+// contrast with `wall` reaches `goal`: a brown cabinet on a brown wall of
+// planks.
+unsigned standingOut(unsigned tint, unsigned wall, double goal = 2.5) {
   const auto contrast = [](unsigned a, unsigned b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
   };
   const bool darker = luminance(wall) > 0.12;
-  for (int step = 0; step < 8 && contrast(tint, wall) < 2.5; ++step) {
+  for (int step = 0; step < 8 && contrast(tint, wall) < goal; ++step) {
     unsigned out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
       const double v = (tint >> shift) & 0xff;
@@ -1027,10 +1031,11 @@ class Layouter {
     b.floorY = floorY;
     const double wallH = floorY - c.rect.y;
     const bool whole = fillsStage(c.rect);
-    // the lamp hangs as in any room, behind the thing; the window keeps clear of it
+    // the lamp and the window keep clear of the thing
     subject_.reset();
-    if (c.light == "lamp") lamp(c, wallH);
+    wall_ = c.wall;
     if (!c.icon.empty() && c.kind == "view") subject_ = subjectRect(c, whole);
+    if (c.light == "lamp") lamp(c, wallH);
     if (c.light == "window") window(c, wallH);
     if (subject_) subject(c, *subject_);
     const Rect band =
@@ -1042,7 +1047,8 @@ class Layouter {
 
   // The thing a close-up looks at, large in the middle of its room, behind
   // the close-up's parts (its lock, what lies in it): on the floor with a
-  // shadow, or on the wall; its lock on a disc at its lower right.
+  // shadow, or on the wall; once open, its open lock on a disc at its lower
+  // right (while shut, the close-up's own parts are its lock).
   std::optional<Rect> subjectRect(const DrawCommand& c, bool whole) const {
     const Rect& r = c.rect;
     const double top = whole ? titleBand().y + titleBand().h + 10 : r.y + r.h * 0.2;
@@ -1059,7 +1065,7 @@ class Layouter {
     Box& pic = push(Paint::Picture, picR);
     pic.icon = c.icon;
     pic.tint = c.tint ? std::optional<unsigned>(standingOut(*c.tint, c.wall)) : c.tint;
-    if (!c.lock.empty()) {
+    if (c.lock == kOpenLock) {
       const double d = std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.26;
       const Rect disc{picR.x + picR.w - d * out_.kx, picR.y + picR.h - d * out_.ky, d * out_.kx,
                       d * out_.ky};
@@ -1165,7 +1171,7 @@ class Layouter {
   }
 
   void body(const DrawCommand& c, const std::string& kind) {
-    Box& b = push(Paint::Shape, c.rect);
+    Box& b = push(Paint::Shape, lying_ ? lyingRect(c.rect) : c.rect);
     b.look = c.off ? kind + "-off" : kind;  // a button that takes no tap: greyed
     b.on = c.on;
     b.radius = lookOf(kind).radius;
@@ -1174,6 +1180,33 @@ class Layouter {
   void shape(const DrawCommand& c, const Rect* clip) {
     if (c.rect.empty()) return;
     const std::string kind = kindOf(c);
+    lying_ = kind == "item" && !c.icon.empty() && liesIn(c);
+    drawShape(c, kind, clip);
+    lying_ = false;
+  }
+
+  // Whether item `c` lies in a pictured thing that it would mostly hide (a
+  // key in a box, something caught in a net): its card and picture are then
+  // drawn smaller, in the lower right of its place (where a tap still takes
+  // it), its name beside it, so that the thing shows around it.
+  // Where such an item is drawn: the lower right of its place.
+  static Rect lyingRect(const Rect& r) {
+    const double k = 0.6;
+    return {r.x + r.w * (1 - k), r.y + r.h * (1 - k), r.w * k, r.h * k};
+  }
+
+  bool liesIn(const DrawCommand& c) const {
+    const Point mid{c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2};
+    for (int j = at_ - 1; j >= floor_; --j) {
+      const DrawCommand& h = cmds_[j];
+      if (h.op != Op::Shape || h.icon.empty() || kindOf(h) != "hotspot" || !h.rect.contains(mid))
+        continue;
+      return c.rect.w * c.rect.h >= 0.25 * h.rect.w * h.rect.h;
+    }
+    return false;
+  }
+
+  void drawShape(const DrawCommand& c, const std::string& kind, const Rect* clip) {
     const Look& look = lookOf(kind);
     if (fillsStage(c.rect)) {
       body(c, kind);
@@ -1271,7 +1304,7 @@ class Layouter {
     Rect iconBox = inner;
     std::optional<Fit> under;
     Rect labelBox;
-    if (labelled) {
+    if (labelled && !lying_) {
       const double padX = 5 * out_.kx;
       if (inner.w / out_.kx >= inner.h / out_.ky * 1.6) {
         // a wide shape: the picture at the left, the caption beside it
@@ -1318,6 +1351,11 @@ class Layouter {
       }
     }
     Rect picR = squareIn(iconBox);
+    if (lying_) {
+      const Rect card = lyingRect(c.rect);
+      const double p = std::min({6.0, card.w / 10, card.h / 10});
+      picR = squareIn({card.x + p, card.y + p, card.w - 2 * p, card.h - 2 * p});
+    }
     if (c.place == "floor" && !c.ghost) {
       // it stands on the floor: a shadow at its foot, under its picture
       const double h = std::max(4.0, picR.h * 0.1);
@@ -1334,6 +1372,10 @@ class Layouter {
       Box& pic = push(Paint::Picture, picR);
       pic.icon = c.icon;
       pic.tint = unlit ? std::optional<unsigned>(0x4b4f55) : c.tint;
+      // a thing drawn bare on the wall stands out from it (a brown bookcase
+      // on brown planks); a lock's colour, which names its key, is kept
+      if (pic.tint && !unlit && (kind == "hotspot" || kind.empty()))
+        pic.tint = standingOut(*pic.tint, wall_, 1.8);
       pic.ghost = c.ghost;
       pic.alpha = c.ghost ? 0.3 : (kind == "lamp" && !c.on) || c.off ? 0.45 : 1;
     }
@@ -1735,6 +1777,8 @@ class Layouter {
   std::vector<Group> groups_;
   std::vector<Spot> spots_;
   std::optional<Rect> subject_;  // the picture of the thing the room being laid out looks at
+  unsigned wall_ = 0;            // the wall of the room being laid out
+  bool lying_ = false;           // the item being laid out lies in a thing it would hide
   std::vector<Spot> placed_;
   std::vector<Pending> pending_;
   std::vector<Titled> titles_;

@@ -1,6 +1,8 @@
 #include "runtime/icon_check.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -219,6 +221,69 @@ std::vector<std::string> unpicturedArt(const AssetLibrary& lib,
   closeUpsWithoutTheirThing(lib, missing);
   samePictures(lib, missing);
   return missing;
+}
+
+namespace {
+
+// The CIE L* lightness (0..100) of 0xRRGGBB.
+double lightness(unsigned rgb) {
+  const auto linear = [](unsigned v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double y = 0.2126 * linear((rgb >> 16) & 0xff) + 0.7152 * linear((rgb >> 8) & 0xff) +
+                   0.0722 * linear(rgb & 0xff);
+  return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27;
+}
+
+}  // namespace
+
+std::vector<std::string> keysTooAlike(const AssetLibrary& lib) {
+  // "L<n>_..." and the inventory slots of its main clip, "MainGameMc<n>/..."
+  const auto levelOf = [](const std::string& name) {
+    const std::string slot = "MainGameMc";
+    if (name.rfind(slot, 0) == 0)
+      return "L" + name.substr(slot.size(), name.find('/') - slot.size());
+    const std::size_t bar = name.find('_');
+    return name.size() > 1 && name[0] == 'L' && bar != std::string::npos ? name.substr(0, bar)
+                                                                         : std::string();
+  };
+  const auto hex = [](unsigned rgb) {
+    char out[8];
+    std::snprintf(out, sizeof out, "#%06x", rgb & 0xffffff);
+    return std::string(out);
+  };
+  // level -> colour -> the first key drawn in it
+  std::map<std::string, std::map<unsigned, const Symbol*>> keys;
+  for (const auto& [name, s] : lib.symbols())
+    if (s.kind == "item" && s.tint &&
+        (s.icon == "game-icons:key" || s.icon == "game-icons:skeleton-key"))
+      keys[levelOf(name)].emplace(*s.tint, &s);
+  std::vector<std::string> faults;
+  for (const auto& [level, colours] : keys)
+    for (auto a = colours.begin(); a != colours.end(); ++a)
+      for (auto b = std::next(a); b != colours.end(); ++b)
+        if (std::abs(lightness(a->first) - lightness(b->first)) < kKeyLightnessApart)
+          faults.push_back(where(*b->second) + "its colour " + hex(b->first) + " is as light as " +
+                           hex(a->first) + " of '" + a->second->name +
+                           "' (only their hue tells them apart)");
+  for (const auto& [name, s] : lib.symbols()) {
+    std::vector<unsigned> locks;
+    if (s.icon == "game-icons:padlock" && s.tint) locks.push_back(*s.tint);
+    // a key lock, shut and open (a number lock opened is an open padlock too)
+    const bool keyLock = std::any_of(s.labelLocks.begin(), s.labelLocks.end(),
+                                     [](const auto& l) { return l.icon == "game-icons:padlock"; });
+    for (const auto& lock : s.labelLocks)
+      if (keyLock && (lock.icon == "game-icons:padlock" || lock.icon == "game-icons:padlock-open"))
+        locks.push_back(lock.tint);
+    const auto& colours = keys[levelOf(name)];
+    for (unsigned c : locks)
+      if (!colours.count(c)) {
+        faults.push_back(where(s) + "its key lock's colour " + hex(c) + " is no key's colour");
+        break;
+      }
+  }
+  return faults;
 }
 
 }  // namespace game

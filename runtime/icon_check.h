@@ -26,9 +26,20 @@ std::set<std::string> loadIconSet(const std::string& path, const std::string& pr
 // (a hotspot, door, item, note, item-use target or lock part, a puzzle
 // button included, at any depth of the scene or view but not inside another
 // view) without a place or a size, and pair of looks of one thing that read
-// differently but share one picture, in the whole library, each naming the file and the symbol; empty
-// when nothing is missing.
+// differently but share one picture, in the whole library, each naming the file and the symbol;
+// empty when nothing is missing.
 std::vector<std::string> unpicturedArt(const platform::AssetLibrary& lib,
                                        const std::set<std::string>& iconSet);
+
+// The keys and key locks of each level told apart by more than hue, for
+// players who do not see every colour: every two keys of a level in
+// different colours differ in lightness by at least kKeyLightnessApart (CIE
+// L*, 0 black to 100 white), and every key lock (a padlock, shut or open) is
+// in the colour of one of its level's keys. A key is an item drawn as a key
+// (game-icons:key or skeleton-key); a level is a symbol's "L<n>_" prefix,
+// or its main clip's "MainGameMc<n>/" (an inventory slot).
+// One line per fault, naming the file and the symbol; empty when none.
+inline constexpr double kKeyLightnessApart = 9;
+std::vector<std::string> keysTooAlike(const platform::AssetLibrary& lib);
 
 }  // namespace game

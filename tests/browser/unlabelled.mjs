@@ -63,22 +63,31 @@ function coverWords() {
 const OBJECT_KINDS = ['item', 'note'];
 const SCREEN_KINDS = ['view', 'dialog', 'popup', 'ad'];
 const STAGE = { w: 1280, h: 720 };
+// A screen over what lies under it: a room, a view, a dialog, a pop-up, an
+// ad, or a note being read (an eighth of the stage or more).
+const isScreen = (c) => c.op === 'room' || SCREEN_KINDS.includes(c.kind) ||
+  (c.kind === 'note' && c.w * c.h >= STAGE.w * STAGE.h / 8);
 
-const contains = (a, b) => a.x <= b.x + 0.5 && a.y <= b.y + 0.5 &&
-  a.x + a.w >= b.x + b.w - 0.5 && a.y + a.h >= b.y + b.h - 0.5;
+// Whether `a` hides most of `b` (half its area or more).
+const hides = (a, b) => {
+  const w = Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x);
+  const h = Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y);
+  return w > 0 && h > 0 && w * h >= 0.5 * b.w * b.h;
+};
 
-// What the screen shows: the captioned commands not covered by a room or a
-// screen (a view, a dialog, a pop-up, an ad) drawn after them, each an object
-// (it has a place in its room, or is an item or a note) or a control.
+// What the screen shows: the captioned commands not mostly hidden by a room
+// or a screen (a view, a dialog, a pop-up, an ad, a note read) drawn after
+// them, each an object (it has a place in its room, or is an item or a note)
+// or a control.
 export function screenContents(commands) {
   const seen = [];
   commands.forEach((c, i) => {
     if (!['shape', 'label', 'room'].includes(c.op) || !c.caption) return;
     const covered = commands.slice(i + 1).some((d) =>
-      (d.op === 'room' || SCREEN_KINDS.includes(d.kind)) && d.w * d.h > c.w * c.h && contains(d, c));
+      isScreen(d) && d.w * d.h > c.w * c.h && hides(d, c));
     if (!covered) seen.push({ ...c, i });
   });
-  const front = [...seen].reverse().find((c) => c.op === 'room' || SCREEN_KINDS.includes(c.kind));
+  const front = [...seen].reverse().find(isScreen);
   const describe = (c) => {
     const x = (c.x + c.w / 2) * PHONE.width / STAGE.w;
     const y = (c.y + c.h / 2) * PHONE.height / STAGE.h;

@@ -15,6 +15,8 @@ TEST(ArtIcons, EveryThingHasAnIconOfTheSetAndEverySceneARoom) {
   const std::set<std::string> objects = loadIconSet(TL_GAME_ICON_SET, "game-icons");
   ASSERT_TRUE(objects.count("game-icons:locked-chest"));
   set.insert(objects.begin(), objects.end());
+  const std::set<std::string> drawn = loadIconSet(TL_DRAWN_ICON_SET, "drawn");
+  set.insert(drawn.begin(), drawn.end());
   for (const std::string& line : unpicturedArt(lib, set)) ADD_FAILURE() << line;
 }
 

@@ -78,3 +78,30 @@ test("a name with a prefix is taken from that set, keeping its size", () => {
   });
   fs.rmSync(dir, { recursive: true });
 });
+
+test("a drawing's lines are joined and the icons it places become their pictures", () => {
+  const dir = fixture({ Net: { icon: "drawn:net" }, Bad: { icon: "drawn:bad" } });
+  const drawn = {
+    prefix: "drawn", width: 512, height: 512,
+    icons: {
+      net: { body: ["<rect/>", '<icon name="shapes:chest" x="10" y="20" size="100" color="#aabbcc"/>', '<icon name="key" size="8"/>'] },
+      bad: { body: ['<icon name="shapes:box" size="10"/>'] },
+    },
+  };
+  fs.writeFileSync(path.join(dir, "drawn.json"), JSON.stringify(drawn));
+  const out = path.join(dir, "icons.json");
+  const args = [script, path.join(dir, "assets"), path.join(dir, "set.json"), path.join(dir, "shapes.json"),
+    path.join(dir, "drawn.json"), out];
+  let run = spawnSync("node", args, { encoding: "utf8" });
+  assert.equal(run.status, 1);
+  assert.match(run.stderr, /symbol 'Bad': icon 'drawn:bad': the drawing's part <icon name="shapes:box" size="10"\/> names no icon/);
+  assert.doesNotMatch(run.stderr, /'Net'/);
+  assert.equal(fs.existsSync(out), false);
+  fs.writeFileSync(path.join(dir, "assets", "level1", "scene.json"), JSON.stringify({ symbols: { Net: { icon: "drawn:net" } } }));
+  run = spawnSync("node", args, { encoding: "utf8" });
+  assert.equal(run.status, 0, run.stderr);
+  assert.equal(JSON.parse(fs.readFileSync(out, "utf8")).icons["drawn:net"].body,
+    '<rect/><svg x="10" y="20" width="100" height="100" viewBox="0 0 512 512" color="#aabbcc"><c/></svg>' +
+    '<svg x="0" y="0" width="8" height="8" viewBox="0 0 30 32"><g/></svg>');
+  fs.rmSync(dir, { recursive: true });
+});

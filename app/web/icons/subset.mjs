@@ -9,6 +9,14 @@
 // with a colon is another set's by its prefix ("game-icons:locked-chest").
 // The output keys the icons by the library's names and gives each the width
 // and height of its own set where they differ from the first set's.
+//
+// A set may be one of the game's own drawings (app/web/icons/drawn.json):
+// there an icon's body may be a list of lines (joined), and may place
+// another set's icon with `<icon name="game-icons:cobweb" x="0" y="0"
+// size="160" color="#d0d4d8"/>` (its top left corner, the side of the
+// square it fills, and the colour a single-colour icon is painted in; the
+// drawing's own colour without one), which the copy turns into that icon's
+// own picture; a name no set holds is refused like a name in the library.
 import fs from "node:fs";
 import path from "node:path";
 
@@ -55,19 +63,55 @@ function namedIcons(assetsDir) {
   return named;
 }
 
+const ICON_TAG = /<icon\s([^>]*?)\/>/g;
+
+function attributes(text) {
+  const out = {};
+  for (const [, key, value] of text.matchAll(/([a-z]+)="([^"]*)"/g)) out[key] = value;
+  return out;
+}
+
+// The set holding `name` and the icon's name in it (null: no set given).
+function setOf(sets, name) {
+  const colon = name.indexOf(":");
+  const set = colon < 0 ? sets[0] : sets.slice(1).find((s) => s.prefix === name.slice(0, colon));
+  return set ? { set, own: colon < 0 ? name : name.slice(colon + 1) } : null;
+}
+
+// `body` with its lines joined and every <icon .../> placed as the picture
+// it names; a fault is pushed to `missing` (prefixed `where`).
+function drawnBody(sets, body, where, missing, depth = 0) {
+  const text = Array.isArray(body) ? body.join("") : body;
+  if (typeof text !== "string" || !text.includes("<icon")) return text;
+  return text.replace(ICON_TAG, (tag, attrs) => {
+    const a = attributes(attrs);
+    const found = a.name && depth < 3 ? setOf(sets, a.name) : null;
+    const icon = found && Object.hasOwn(found.set.icons, found.own) ? found.set.icons[found.own] : null;
+    const size = Number(a.size);
+    if (!icon || !(size > 0)) {
+      missing.push(`${where}: the drawing's part ${tag} names no icon of the sets given, or no size`);
+      return "";
+    }
+    const w = icon.width ?? found.set.width ?? 16, h = icon.height ?? found.set.height ?? 16;
+    const color = a.color ? ` color="${a.color}"` : "";
+    return `<svg x="${Number(a.x) || 0}" y="${Number(a.y) || 0}" width="${size}" height="${size}" ` +
+      `viewBox="0 0 ${w} ${h}"${color}>${drawnBody(sets, icon.body, where, missing, depth + 1)}</svg>`;
+  });
+}
+
 function subset(sets, named) {
-  const [first, ...others] = sets;
+  const [first] = sets;
   const width = first.width ?? 16, height = first.height ?? 16;
   const icons = {};
   const missing = [];
   for (const name of [...named.keys()].sort()) {
-    const colon = name.indexOf(":");
-    const set = colon < 0 ? first : others.find((s) => s.prefix === name.slice(0, colon));
-    const own = colon < 0 ? name : name.slice(colon + 1);
+    const found = setOf(sets, name);
+    const set = found?.set, own = found?.own;
     if (!set) {
       missing.push(`${named.get(name)}: icon '${name}' names no icon set given`);
     } else if (Object.hasOwn(set.icons, own)) {
       const icon = { ...set.icons[own] };
+      icon.body = drawnBody(sets, icon.body, `${named.get(name)}: icon '${name}'`, missing);
       if (!icon.width && (set.width ?? 16) !== width) icon.width = set.width ?? 16;
       if (!icon.height && (set.height ?? 16) !== height) icon.height = set.height ?? 16;
       icons[name] = icon;
@@ -77,6 +121,8 @@ function subset(sets, named) {
   }
   return { missing, json: { prefix: first.prefix, width, height, icons } };
 }
+
+export { subset };
 
 if (process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(import.meta.url).pathname)) {
   const args = process.argv.slice(2);

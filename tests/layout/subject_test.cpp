@@ -1,0 +1,98 @@
+// The thing a close-up looks at, drawn large in its room: its lock on it
+// only once open (while shut the close-up's own parts are its lock, and a
+// second padlock would leave the player asking which to tap), and the
+// room's lamp hung clear of it; in a scene, a thing drawn bare on the wall
+// stands out from a wall of its own colour, while a lock keeps the colour of
+// its key.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/layout.h"
+#include "platform/render.h"
+
+namespace {
+
+using platform::Rect;
+using platform::layout::Box;
+using platform::layout::Paint;
+using platform::render::DrawCommand;
+using platform::render::Op;
+
+constexpr double kW = 1280, kH = 720;
+
+DrawCommand room(const char* kind, unsigned wall) {
+  DrawCommand r;
+  r.op = Op::Room;
+  r.kind = kind;
+  r.rect = {0, 0, kW, kH};
+  r.wall = wall;
+  r.floorY = 560;
+  return r;
+}
+
+int picturesOf(const platform::layout::Screen& s, const std::string& icon) {
+  int n = 0;
+  for (const Box& b : s.boxes) n += b.paint == Paint::Picture && b.icon == icon;
+  return n;
+}
+
+TEST(LayoutSubject, ACloseUpsThingShowsItsLockOnlyOnceOpenAndTheLampHangsClearOfIt) {
+  for (const char* lock : {"game-icons:padlock", "game-icons:padlock-open"}) {
+    SCOPED_TRACE(lock);
+    DrawCommand view = room("view", 0x8a6440);
+    view.caption = "a wall cabinet with a small iron keyhole";
+    view.icon = "drawn:cabinet";
+    view.tint = 0x8b5a2b;
+    view.lock = lock;
+    view.lockTint = 0x2b3138;
+    view.light = "lamp";
+    DrawCommand keyhole;
+    keyhole.kind = "target";
+    keyhole.rect = {540, 300, 200, 160};
+    keyhole.icon = "game-icons:padlock";
+    keyhole.caption = "a lock with a small iron keyhole";
+    const auto screen = platform::layout::layOut({view, keyhole}, kW, kH, {844, 390});
+    const bool open = std::string(lock).ends_with("open");
+    EXPECT_EQ(picturesOf(screen, "game-icons:padlock"), 1) << "one padlock: the keyhole's";
+    EXPECT_EQ(picturesOf(screen, "game-icons:padlock-open"), open ? 1 : 0);
+    Rect thing;
+    for (const Box& b : screen.boxes)
+      if (b.paint == Paint::Picture && b.icon == "drawn:cabinet") thing = b.rect;
+    ASSERT_FALSE(thing.empty());
+    for (const Box& b : screen.boxes) {
+      if (b.paint != Paint::Lamp) continue;
+      const Rect cord{b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y + b.rect.h - b.cordTop};
+      EXPECT_FALSE(cord.x < thing.x + thing.w && thing.x < cord.x + cord.w &&
+                   cord.y < thing.y + thing.h && thing.y < cord.y + cord.h)
+          << "the lamp hangs over the thing";
+    }
+  }
+}
+
+TEST(LayoutSubject, AThingOnAWallOfItsOwnColourStandsOutAndALockKeepsItsKeysColour) {
+  const unsigned brown = 0x5c3a1e;
+  DrawCommand bookcase;
+  bookcase.kind = "hotspot";
+  bookcase.rect = {200, 200, 150, 150};
+  bookcase.icon = "game-icons:bookshelf";
+  bookcase.tint = brown;
+  bookcase.caption = "a bookcase";
+  DrawCommand keyhole = bookcase;
+  keyhole.kind = "target";
+  keyhole.rect = {700, 200, 150, 150};
+  keyhole.icon = "game-icons:padlock";
+  keyhole.caption = "a lock with a brown keyhole";
+  const auto screen =
+      platform::layout::layOut({room("backdrop", 0x5a3a20), bookcase, keyhole}, kW, kH, {844, 390});
+  for (const Box& b : screen.boxes) {
+    if (b.paint != Paint::Picture) continue;
+    ASSERT_TRUE(b.tint);
+    if (b.icon == "game-icons:padlock")
+      EXPECT_EQ(*b.tint, brown);
+    else
+      EXPECT_NE(*b.tint, brown) << "the bookcase is drawn in the wall's own colour";
+  }
+}
+
+}  // namespace
