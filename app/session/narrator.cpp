@@ -371,6 +371,11 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
   bool pressOnly = false;
   if (in.kind == Input::Kind::Tap && in.tapped.countsPresses && in.presses > 0 && !c.bigChange &&
       !c.viewChanged) {
+    // The pressed control's own new look is the press: said one way.
+    const std::string own = "now: " + in.tapped.name + ",";
+    std::erase_if(c.effects, [&](const Account::Effect& e) {
+      return e.kind == Kind::Turned && e.text.rfind(own, 0) == 0;
+    });
     pressOnly = c.effects.empty();
     c.effects.push_back({Kind::Counted, c.effects.empty() ? "you press " + in.tapped.name + ": " +
                                                                 pressesSoFar(in.presses)

@@ -122,6 +122,14 @@ TEST(NarrateFacts, SaysWhatChangedAtTheEdgesOfItsRules) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(narrate(tap, c.before, c.after).effects, c.effects);
   }
+  // A press that shows on its button is said as the press, as any other.
+  Input press = tap;
+  press.tapped = {"level.Clip1.m3.c1", "button", "button 1", false, "button 1", true};
+  press.presses = 1;
+  EXPECT_EQ(narrate(press, {at, zoom, {Fact::Control, "c1", "button 1"}},
+                    {at, zoom, {Fact::Control, "c1", "button 1, pressed in"}})
+                .effects,
+            (std::vector<Account::Effect>{{Kind::Counted, "you press button 1: 1 press so far"}}));
   // A question that goes by itself (no tap) was not answered.
   const Fact question{Fact::Popup, "ext_level", "Do you want to exit?"};
   EXPECT_EQ(narrate(Input{}, {at, question}, {at}).effects, std::vector<Account::Effect>{});
