@@ -234,7 +234,8 @@ namespace {
 
 // A library that loaded, placed, played, tapped and moved.
 std::optional<std::string> playLibrary(const platform::AssetLibrary& lib) {
-  if (!lib.symbol(lib.document())) return std::nullopt;
+  // No document (even where a symbol has the empty name): nothing to place.
+  if (lib.document().empty() || !lib.symbol(lib.document())) return std::nullopt;
   try {
     platform::RuntimeOptions opts;
     opts.dataDir = fs::temp_directory_path() / "tl-asset-check-unused";
