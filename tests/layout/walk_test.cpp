@@ -352,6 +352,14 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
                       std::to_string(int(c.rect.x)) + "," + std::to_string(int(c.rect.y)) + ")");
       continue;
     }
+    // a button of the top row (Sound, Home, Hint) has its caption under it,
+    // or right of it where that is taken (a long text field under it), never
+    // left of it nor over it
+    if (c.op == Op::Shape && c.kind == "button" && c.rect.y + c.rect.h <= s.stageH / 8 &&
+        (b.rect.y < c.rect.y - kSlack || b.rect.x + b.rect.w / 2 < c.rect.x ||
+         (b.rect.y < c.rect.y + c.rect.h - kSlack && b.rect.x < c.rect.x + c.rect.w - kSlack)))
+      out.push_back("the caption " + where(b) + " is not under its button " + c.caption + " (" +
+                    std::to_string(int(c.rect.x)) + "," + std::to_string(int(c.rect.y)) + ")");
     if (c.op != Op::Label && !(c.op == Op::Shape && c.rect.w * c.rect.h < s.stageW * s.stageH / 4))
       continue;
     // a group's label lies by the group: the things of its caption
