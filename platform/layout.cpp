@@ -1085,12 +1085,40 @@ class Layouter {
     subjectLayer_ = layer_;
     if (c.light == "lamp") lamp(c, wallH);
     if (c.light == "window") window(c, wallH);
-    if (subject_) subject(c, *subject_);
+    if (subject_) {
+      if (const auto board = boardUnder(*subject_)) {
+        // the thing's picture would show a second grid between its parts'
+        Box& b = push(Paint::Shape, *board);
+        b.look = "view";
+        b.radius = lookOf("view").radius;
+        subject_ = board;
+        subjectIcon_.clear();
+      } else {
+        subject(c, *subject_);
+      }
+    }
     const Rect band =
         whole ? titleBand()
               : Rect{c.rect.x + 8, c.rect.y + 8, c.rect.w - 16, std::min(80.0, c.rect.h / 4)};
     if (!c.caption.empty() || !c.mark.empty())
       titles_.push_back({at_, c.caption, c.mark, true, band, whole, "plate"});
+  }
+
+  // A plain board behind a row or grid of like parts of the room's layer
+  // that lies over most of the picture `picR` of the thing a close-up looks
+  // at (a panel of cells, a board of nine): the board encloses the parts.
+  std::optional<Rect> boardUnder(const Rect& picR) const {
+    for (const Group& g : groups_) {
+      if (layerAt(g.last) != layer_) continue;
+      const double x0 = std::max(g.rect.x, picR.x),
+                   x1 = std::min(g.rect.x + g.rect.w, picR.x + picR.w);
+      const double y0 = std::max(g.rect.y, picR.y),
+                   y1 = std::min(g.rect.y + g.rect.h, picR.y + picR.h);
+      if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < 0.5 * picR.w * picR.h) continue;
+      const double mx = 12 * out_.kx, my = 12 * out_.ky;
+      return Rect{g.rect.x - mx, g.rect.y - my, g.rect.w + 2 * mx, g.rect.h + 2 * my};
+    }
+    return std::nullopt;
   }
 
   // The thing a close-up looks at, large in the middle of its room, behind
@@ -1185,7 +1213,9 @@ class Layouter {
   void badge(const DrawCommand& c, const Rect& in) {
     if (c.number.empty() || c.kind == "item" || c.kind == "note") return;
     const double size = min_;
-    const double d = std::max(size * 1.25, width(c.number, size, true) / out_.kx + 8);
+    // one size for the numbers up to 99, so that a grid's badges match
+    const double wide = std::max(width(c.number, size, true), width("00", size, true));
+    const double d = std::max(size * 1.25, wide / out_.kx + 8);
     const double bw = d * out_.kx, bh = d * out_.ky;
     const Rect r{in.x + 2, in.y + 2, bw, bh};
     const std::string look = c.on ? "badge-on" : "badge";
@@ -1219,7 +1249,12 @@ class Layouter {
   }
 
   void body(const DrawCommand& c, const std::string& kind) {
-    Box& b = push(Paint::Shape, lying_ ? lyingRect(c.rect) : c.rect);
+    Rect r = lying_ ? lyingRect(c.rect) : c.rect;
+    // a disc by design (square, its corners meeting: an arrow, a lamp) is
+    // drawn as one, at its middle; its hit area is the command's
+    if (std::abs(r.w - r.h) <= 1 && 2 * lookOf(kind).radius >= std::min(r.w, r.h) - 0.5)
+      r = squareIn(r);
+    Box& b = push(Paint::Shape, r);
     b.look = c.off ? kind + "-off" : kind;  // a button that takes no tap: greyed
     b.on = c.on;
     b.radius = lookOf(kind).radius;

@@ -107,6 +107,43 @@ bool onOwnBodyOver(const Screen& s, std::size_t t, std::size_t p) {
   return false;
 }
 
+// Shapes that must look as drawn whatever the stage's stretch: a round
+// badge (a number's, a state's, a lock's disc) is round in the view; a
+// body whose rounded corners meet across its short side (its ends half
+// discs) is a disc, or a pill at least half as long again as it is high,
+// never a disc stretched to an oval; the number badges of a screen are one
+// size, as its numbers are.
+std::vector<std::string> shapeFaults(const Screen& s) {
+  std::vector<std::string> out;
+  std::optional<Rect> number;
+  bool odd = false;
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    const double w = b.rect.w / s.kx, h = b.rect.h / s.ky;  // true units
+    const double longer = std::max(w, h), shorter = std::min(w, h);
+    if (shorter <= 0) continue;
+    const bool round = (b.paint == Paint::Badge && b.look != "shadow") || b.paint == Paint::State;
+    if (round && longer > shorter * 1.02)
+      out.push_back("the round " + where(b) + " is painted " + std::to_string(int(w)) + "x" +
+                    std::to_string(int(h)) + " true units");
+    if (b.paint == Paint::Shape && 2 * b.radius >= shorter - kSlack && longer > shorter * 1.02 &&
+        longer < shorter * 1.5)
+      out.push_back("the disc " + where(b) + " is painted as an oval, " + std::to_string(int(w)) +
+                    "x" + std::to_string(int(h)) + " true units");
+    if (b.paint == Paint::Badge && i + 1 < s.boxes.size() && s.boxes[i + 1].paint == Paint::Text &&
+        s.boxes[i + 1].role == Role::Number) {
+      if (!number) number = b.rect;
+      if (!odd &&
+          (std::abs(number->w - b.rect.w) > kSlack || std::abs(number->h - b.rect.h) > kSlack)) {
+        out.push_back("the number badge " + where(b) + " is not the size of the others (" +
+                      std::to_string(int(number->w)) + "x" + std::to_string(int(number->h)) + ")");
+        odd = true;  // told once a screen
+      }
+    }
+  }
+  return out;
+}
+
 // What is wrong with words the page shows over screen `s` (its busy sign,
 // a feedback line): their box on the stage, clear of the ad banner and of
 // all the player sees of the screen (but its room, window and lamp, and
@@ -341,8 +378,8 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     const DrawCommand& c = cmds[b.of];
     if (strip[b.of]) {
       // a slot's name level with the slot (its middle within the slot's
-      // height, off its top and bottom tenth), beside the strip, not over or under it nor on the slot
-      // itself; a strip's arrow's caption at the strip's end
+      // height, off its top and bottom tenth), beside the strip, not over or under it nor on the
+      // slot itself; a strip's arrow's caption at the strip's end
       const Rect& st = *strip[b.of];
       const double mid = b.rect.y + b.rect.h / 2;
       const bool level = mid >= c.rect.y + c.rect.h * 0.1 && mid <= c.rect.y + c.rect.h * 0.9 &&
@@ -512,7 +549,9 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
     const auto& st = g.rt().library().stage();
     for (const auto& view : views) {
       const Screen s = platform::layout::layOut(cmds, st.width, st.height, view);
-      for (const std::string& f : faultsOf(s, cmds, taps))
+      auto found = faultsOf(s, cmds, taps);
+      for (std::string& f : shapeFaults(s)) found.push_back(std::move(f));
+      for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
             at);
