@@ -98,20 +98,42 @@
 
   const BANNER = { w: 468, h: 44 };
 
+  // The stage units one true unit spans across and up (platform/layout.h):
+  // the words and the close box of the ad stand-in keep their own
+  // proportions under the stage's exact fit, as the game's texts do.
+  function trueUnit() {
+    const u = shownLayout && shownLayout.unit;
+    return Array.isArray(u) && u[0] > 0 && u[1] > 0 ? u : [1, 1];
+  }
+
+  // The true units that make 12 CSS px in the view.
+  function leastSize() {
+    const px = Math.min(canvas.clientWidth / stageW, canvas.clientHeight / stageH);
+    return px > 0 ? 12 / px : 12;
+  }
+
+  // One line centred on (x, y), `size` true units high, in the shipped font,
+  // at one scale for both directions.
   function centredText(text, x, y, size, colour) {
+    const u = trueUnit();
+    ctx.save();
+    ctx.translate(x, y);
+    ctx.scale(u[0], u[1]);
     ctx.fillStyle = colour;
-    ctx.font = size + 'px sans-serif';
+    ctx.font = Math.ceil(Math.max(size, leastSize())) + 'px ' + window.TLCanvas.FONT;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
-    ctx.fillText(text, x, y);
+    ctx.fillText(text, 0, 0);
+    ctx.restore();
   }
 
   // The banner: a see-through strip centred at the bottom of the stage. It is
   // a picture only: taps go through it to the game, as the stand-in has no ad
   // to open.
-  // A full-screen ad covers the whole stage, with a close button (where the
-  // program says) and, for a rewarded video, its countdown, and takes every
-  // tap while it is on show.
+  // A full-screen ad covers the whole stage, opaque, with a close button
+  // (where the program says: its box is the button's hit area, the button a
+  // square drawn in its middle) and, for a rewarded video, its countdown, and
+  // takes every tap while it is on show.
   function drawAds(ads) {
     if (!ads) return;
     ctx.save();
@@ -123,14 +145,10 @@
       ctx.strokeStyle = '#8a6d1f';
       ctx.lineWidth = 2;
       ctx.strokeRect(x + 1, y + 1, BANNER.w - 2, BANNER.h - 2);
-      // at least 12 CSS px high in the view (the stage is stretched to it),
-      // inside the banner
-      const least = 12 * stageH / Math.max(1, canvas.clientHeight);
-      const size = Math.ceil(Math.min(BANNER.h - 8, Math.max(18, least)));
-      centredText('Advertisement (stand-in banner)', stageW / 2, y + BANNER.h / 2, size, '#5a4510');
+      centredText('Advertisement (stand-in banner)', stageW / 2, y + BANNER.h / 2, 18, '#5a4510');
     }
     if (ads.full) {
-      ctx.fillStyle = 'rgba(16, 20, 32, 0.96)';
+      ctx.fillStyle = '#10141f';
       ctx.fillRect(0, 0, stageW, stageH);
       const what = ads.full.kind === 'rewarded' ? 'rewarded video' : 'interstitial';
       centredText('Advertisement (stand-in ' + what + ')', stageW / 2, stageH / 2 - 40, 40, '#fff');
@@ -143,15 +161,23 @@
                     stageH / 2 + 30, 28, '#cfd6e6');
       }
       const c = ads.full.close;
+      const u = trueUnit();
+      const side = Math.min(c.w / u[0], c.h / u[1]);
+      const w = side * u[0];
+      const h = side * u[1];
+      const x = c.x + (c.w - w) / 2;
+      const y = c.y + (c.h - h) / 2;
+      const inX = side * 0.25 * u[0];
+      const inY = side * 0.25 * u[1];
       ctx.fillStyle = '#e8e8e8';
-      ctx.fillRect(c.x, c.y, c.w, c.h);
+      ctx.fillRect(x, y, w, h);
       ctx.strokeStyle = '#222';
-      ctx.lineWidth = 6;
+      ctx.lineWidth = side * 0.07 * u[1];
       ctx.beginPath();
-      ctx.moveTo(c.x + 20, c.y + 20);
-      ctx.lineTo(c.x + c.w - 20, c.y + c.h - 20);
-      ctx.moveTo(c.x + c.w - 20, c.y + 20);
-      ctx.lineTo(c.x + 20, c.y + c.h - 20);
+      ctx.moveTo(x + inX, y + inY);
+      ctx.lineTo(x + w - inX, y + h - inY);
+      ctx.moveTo(x + w - inX, y + inY);
+      ctx.lineTo(x + inX, y + h - inY);
       ctx.stroke();
     }
     ctx.restore();

@@ -450,30 +450,94 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
       await ctx.close();
     },
 
-    // The ad stand-in's banner says what it is in words a phone's reader
-    // can read: 12 CSS px or more high at 844x390, density 3 (it was 9.8).
-    async 'the ad banner\'s words read at 12 px'(context, base) {
-      const ctx = await newContext(context, PHONE, 3);
-      await serveIconsIfMissing(ctx, base);
-      await ctx.addInitScript(() => {
-        window.__banner = [];
-        const fillText = CanvasRenderingContext2D.prototype.fillText;
-        CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
-          if (String(text).includes('stand-in banner'))
-            window.__banner.push({ font: this.font, d: this.getTransform().d });
-          return fillText.call(this, text, ...rest);
-        };
-      });
-      const game = await new GamePage(ctx, base).open();
-      await game.toLevelChoice();
-      await game.page.waitForFunction(() => window.__banner.length > 0, null, { timeout: 5000, polling: 50 });
-      const drawn = await game.page.evaluate(() => window.__banner);
-      for (const t of drawn) {
-        const px = parseFloat(/(\d+(\.\d+)?)px/.exec(t.font)[1]) * t.d / 3;
-        check(px >= 12, 'the banner\'s words are ' + px.toFixed(1) + ' px high (' + t.font + ')');
+    // The ad stand-in at 844x390, density 3 (where the stage is stretched
+    // across): its words in the shipped font, at one scale across and up,
+    // 12 CSS px or more (the banner's were 9.8, every ad's a fifth wider
+    // than tall); a full-page ad opaque, nothing of the scene readable
+    // through it, its close box square on the screen.
+    async 'the ad stand-in painted unstretched, opaque, its close box square'(context, base) {
+      // each case: the way to the screen before the ad, then what shows it
+      const ads = [
+        { what: 'the banner', text: 'Advertisement (stand-in banner)', full: false,
+          to: () => {}, show: (game) => game.toLevelChoice() },
+        { what: 'a rewarded video', text: 'Advertisement (stand-in rewarded video)', full: true,
+          to: async (game) => {
+            await game.toLevelChoice();
+            await game.tap('L2');
+            await game.wait(300);
+          },
+          show: (game) => game.tap('level_ad.levelYes') },
+        { what: 'an interstitial', text: 'Advertisement (stand-in interstitial)', full: true,
+          to: async (game) => {
+            await playTo(game, winScript(1), 'playing', FPS);
+            await game.wait(1500);
+          },
+          show: (game) => game.page.keyboard.press('Escape') },
+      ];
+      const faults = [];
+      for (const ad of ads) {
+        const ctx = await newContext(context, PHONE, 3);
+        await serveIconsIfMissing(ctx, base);
+        await ctx.addInitScript(() => {
+          window.__adTexts = [];
+          const fillText = CanvasRenderingContext2D.prototype.fillText;
+          CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+            if (/stand-in|^ends in|^ending$/.test(String(text))) {
+              const m = this.getTransform();
+              window.__adTexts.push({ text: String(text), font: this.font, a: m.a, d: m.d });
+            }
+            return fillText.call(this, text, ...rest);
+          };
+        });
+        const game = await new GamePage(ctx, base).open();
+        await ad.to(game);
+        await game.page.evaluate(() => { window.__adTexts = []; });
+        await ad.show(game);
+        await game.page.waitForFunction((t) => window.__adTexts.some((x) => x.text === t), ad.text,
+                                        { timeout: 8000, polling: 20 });
+        const seen = await game.page.evaluate(() => {
+          const c = document.getElementById('stage');
+          const g = c.getContext('2d');
+          const { width, height } = c;
+          // the full-page ad's lower part, under its words (the scene's
+          // labels and pictures lie there)
+          const low = g.getImageData(0, Math.round(height * 0.62), width, Math.round(height * 0.35)).data;
+          const colours = new Set();
+          for (let k = 0; k < low.length; k += 4) colours.add((low[k] << 16) | (low[k + 1] << 8) | low[k + 2]);
+          // the close box: the light pixels of the top right quarter
+          const qx = Math.round(width * 0.75);
+          const top = g.getImageData(qx, 0, width - qx, Math.round(height / 3));
+          let x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
+          for (let y = 0; y < top.height; y++) {
+            for (let x = 0; x < top.width; x++) {
+              const k = (y * top.width + x) * 4;
+              if (top.data[k] > 200 && top.data[k + 1] > 200 && top.data[k + 2] > 200) {
+                x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+              }
+            }
+          }
+          return { texts: window.__adTexts, colours: colours.size, close: [x1 - x0 + 1, y1 - y0 + 1] };
+        });
+        await game.page.screenshot({ path: path.join(SHOTS, 'ad-' + ad.what.replace(/ /g, '-') + '.png') });
+        for (const t of seen.texts) {
+          const size = parseFloat(/(\d+(\.\d+)?)px/.exec(t.font)[1]);
+          const where = ad.what + ': "' + t.text + '" ';
+          if (!t.font.includes('Atkinson Hyperlegible')) faults.push(where + 'is painted in ' + t.font);
+          if (Math.abs(t.a - t.d) > 1e-3 * t.d)
+            faults.push(where + 'is stretched: ' + (t.a / 3).toFixed(3) + ' across, ' + (t.d / 3).toFixed(3) + ' up');
+          if (size * Math.min(t.a, t.d) / 3 < 12)
+            faults.push(where + 'is ' + (size * Math.min(t.a, t.d) / 3).toFixed(1) + ' px high');
+        }
+        if (ad.full) {
+          if (seen.colours !== 1)
+            faults.push(ad.what + ': ' + seen.colours + ' colours show under its words (the screen beneath)');
+          if (Math.abs(seen.close[0] - seen.close[1]) > 2)
+            faults.push(ad.what + ': its close box is ' + seen.close.map((v) => (v / 3).toFixed(1)).join('x') + ' px');
+        }
+        game.noErrors();
+        await ctx.close();
       }
-      game.noErrors();
-      await ctx.close();
+      check(faults.length === 0, faults.join('\n      '));
     },
 
     // Held upright, a picture asks to turn the phone and takes the taps; on
