@@ -226,16 +226,16 @@ class Layouter {
     underViews();
     wholeLabels();
     band();
-    out_.busy = over(kBusyWords, nullptr, true);
+    out_.busy = over(kBusyWords, {}, true);
   }
 
   // Words over the stage (layout.h): the first place, lowest on the stage,
   // for the largest size in the fewest lines (three at most, then any);
   // failing all, the band, the words at the least size from its foot up.
-  Words over(const std::string& text, const Rect* avoid, bool right) const {
+  Words over(const std::string& text, const std::vector<Rect>& avoid, bool right) const {
     std::vector<Rect> taken = seen();
     taken.push_back({(out_.stageW - kBannerW) / 2, out_.stageH - kBannerH, kBannerW, kBannerH});
-    if (avoid) taken.push_back(*avoid);
+    taken.insert(taken.end(), avoid.begin(), avoid.end());
     const double padX = 10 * out_.kx, padY = 4 * out_.ky;
     for (const std::size_t most : {std::size_t{3}, std::size_t{8}}) {
       std::optional<Words> best;
@@ -1988,10 +1988,12 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
   return s;
 }
 
-Words words(const Screen& screen, const std::string& text) {
+Words words(const Screen& screen, const std::string& text, const std::vector<Rect>& clear) {
   static const std::vector<render::DrawCommand> none;
   Screen copy = screen;
-  return Layouter(none, copy).over(text, &screen.busy.box, false);
+  std::vector<Rect> avoid{screen.busy.box};
+  avoid.insert(avoid.end(), clear.begin(), clear.end());
+  return Layouter(none, copy).over(text, avoid, false);
 }
 
 double textWidth(const Screen& screen, const std::string& text, double size, bool bold) {

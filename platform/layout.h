@@ -202,8 +202,10 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
 // read it": "small notebook").
 std::string shortLabel(const std::string& caption);
 
-// The feedback line `text` laid out over `screen`, clear of its busy sign.
-Words words(const Screen& screen, const std::string& text);
+// Words `text` laid out over `screen` (the feedback line, the page's notice
+// that progress is not saved), clear of its busy sign and of `clear` (the
+// words already on show).
+Words words(const Screen& screen, const std::string& text, const std::vector<Rect>& clear = {});
 
 // Words as JSON: {"x":..,"y":..,"w":..,"h":..,"size":..,"lines":[".."],"pad":[px,py]}.
 std::string wordsJson(const Words& words);

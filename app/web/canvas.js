@@ -29,7 +29,7 @@
   // fill, its alpha, the border (null for none), the ink of its texts
   var LOOKS = {
     button: { fill: "#2f6db5", alpha: 1, line: "#cfe0f5", ink: "#ffffff" },
-    "button-off": { fill: "#8e949b", alpha: 0.75, line: "#c9cdd2", ink: "#eceef0" },
+    "button-off": { fill: "#8e949b", alpha: 1, line: "#c9cdd2", ink: "#eceef0" },
     arrow: { fill: "#1f7a72", alpha: 0.95, line: "#bfeee8", ink: "#ffffff" },
     hotspot: { fill: "#e0a83a", alpha: 0.5, line: "#ffe2a3", ink: "#1d1405" },
     view: { fill: "#efe6d2", alpha: 1, line: "#8a7650", ink: "#2b2112" },

@@ -12,7 +12,7 @@
 //     one too);
 //   - tl_frame(now) is called once per drawn frame; it returns the frame as
 //     JSON: {"layout": {...}, "repaint": ..., "ads": {...}, "events": {...}, "said": ...,
-//     "busy": bool, "quit": bool, "due": ms}, see frameJson() below; "due":
+//     "busy": bool, "quit": bool, "due": ms, "notice": words}, see frameJson() below; "due":
 //     the game time from this frame to the game's next work (a frame step,
 //     a timer): until then the game changes only by a call from the page
 //     (which may draw no frame in between); the layout is made
@@ -53,6 +53,10 @@ struct Game {
   std::unique_ptr<session::Narrator> narrator;
   std::unique_ptr<session::Session> session;
   std::optional<platform::layout::Screen> shown;  // the last frame's layout
+  // the page's notice laid out over it (none when there is no notice), and
+  // whether the page has yet to be given it
+  std::optional<platform::layout::Words> notice;
+  bool noticeNews = false;
   std::vector<platform::render::DrawCommand> drawn;  // and the draw commands it was made of
 };
 
@@ -64,6 +68,8 @@ std::optional<platform::AssetLibrary> gPacked;
 // The page's view in CSS px (tl_view): the layout keeps text and pictures
 // in their own proportions there.
 platform::layout::View gView{1280, 720};
+// The page's notice that progress is not kept (tl_notice; "" for none).
+std::string gNotice;
 // The page's own address (tl_site), on which the default links are placed.
 std::string gSite;
 std::string gOut;
@@ -108,7 +114,9 @@ json adsJson(Game& g) {
 json saidJson(Game& g, const platform::layout::Screen& screen) {
   const auto account = g.narrator->next();
   if (!account) return nullptr;
-  const platform::layout::Words line = platform::layout::words(screen, account->sentence);
+  std::vector<platform::Rect> clear;
+  if (g.notice) clear.push_back(g.notice->box);
+  const platform::layout::Words line = platform::layout::words(screen, account->sentence, clear);
   json said = session::accountJson(*account, line.box);
   said["size"] = line.size;
   said["lines"] = line.lines;
@@ -120,6 +128,9 @@ json saidJson(Game& g, const platform::layout::Screen& screen) {
 // (platform/repaint.h): the page draws every frame it is given. Most frames
 // draw the same commands as the last one, for the same view: their layout is
 // the last one, which is neither made nor sent again ("layout" left out).
+// The page's notice (tl_notice) is laid out again over each new layout, and
+// sent only then or when the notice changes ("notice": its words, or null for
+// none; else left out); the feedback line keeps clear of it.
 std::string frameJson(Game& g) {
   std::vector<platform::render::DrawCommand> drawn = platform::render::drawStage(*g.runtime);
   std::string s = "{";
@@ -138,6 +149,17 @@ std::string frameJson(Game& g) {
                                                : std::nullopt);
     g.shown = std::move(screen);
     g.drawn = std::move(drawn);
+    g.noticeNews = true;
+  }
+  if (g.noticeNews) {
+    g.noticeNews = false;
+    const bool had = g.notice.has_value();
+    g.notice.reset();
+    if (!gNotice.empty()) g.notice = platform::layout::words(*g.shown, gNotice);
+    if (had || g.notice) {
+      s += ",\"notice\":";
+      s += g.notice ? platform::layout::wordsJson(*g.notice) : "null";
+    }
   }
   s += ",\"ads\":" + adsJson(g).dump();
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
@@ -235,6 +257,14 @@ EMSCRIPTEN_KEEPALIVE int tl_stage_width() {
 
 EMSCRIPTEN_KEEPALIVE int tl_stage_height() {
   return gGame ? gGame->library->stage().height : 0;
+}
+
+// The page's notice that progress will not be kept ("" or null: none): the
+// next frame gives where it stands, laid out over the screen clear of all the
+// player sees, and so does every frame whose layout is new.
+EMSCRIPTEN_KEEPALIVE void tl_notice(const char* text) {
+  gNotice = text ? text : "";
+  if (gGame) gGame->noticeNews = true;
 }
 
 // The page's view (its canvas's CSS size); ignored unless both are above 0.

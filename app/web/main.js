@@ -57,10 +57,39 @@
     halt('Tobrin Lodge cannot run.\n\n' + text);
   }
 
-  // A line over the stage that does not take taps: null hides it.
+  // The notice that progress will not be kept (null: none): the game lays
+  // it out over each screen where it covers nothing the player sees (the
+  // frame's "notice"), and the page shows it there, in the box, size and
+  // lines it is given; it takes no taps.
+  let noticeText = '';
   function notice(text) {
-    noticeLine.textContent = text || '';
-    noticeLine.hidden = !text;
+    noticeText = text || '';
+    if (!noticeText) placeNotice(null);
+    if (api) {
+      api.notice(noticeText);
+      askFrame();
+    }
+  }
+  function placeNotice(words) {
+    noticeLine.hidden = !words || !noticeText;
+    if (noticeLine.hidden) return;
+    const box = toPage([words.x, words.y, words.w, words.h]);
+    const r = canvas.getBoundingClientRect();
+    const px = Math.min(r.width / stageW, r.height / stageH);  // CSS px to a true unit
+    const st = noticeLine.style;
+    st.left = box.left + 'px';
+    st.top = box.top + 'px';
+    st.width = box.width + 'px';
+    st.height = box.height + 'px';
+    st.padding = words.pad[1] * r.height / stageH + 'px ' + words.pad[0] * r.width / stageW + 'px';
+    st.fontSize = words.size * px + 'px';
+    st.lineHeight = words.size * 1.24 * px + 'px';
+    noticeLine.textContent = '';
+    words.lines.forEach((l, i) => {
+      const line = document.createElement('span');
+      line.textContent = i + 1 < words.lines.length ? l + ' ' : l;
+      noticeLine.appendChild(line);
+    });
   }
 
   // ------------------------------------------------------------ canvas size
@@ -288,6 +317,7 @@
     // left out when it is the last frame's
     if (frame.layout === undefined) frame.layout = shownLayout;
     shownLayout = frame.layout;
+    if (frame.notice !== undefined) placeNotice(frame.notice);
     handle(frame.events);
     const painted = draw(frame);
     if (window.tobrinTest) lastFrame = frame;
@@ -535,12 +565,14 @@
       active: call('tl_app_active', 'string', ['number', 'number']),
       net: call('tl_net', 'string', ['number']),
       view: call('tl_view', null, ['number', 'number']),
+      notice: call('tl_notice', null, ['string']),
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
       draw: call('tl_test_draw', 'string', []),
     };
     stageW = Module._tl_stage_width();
     stageH = Module._tl_stage_height();
+    if (noticeText) api.notice(noticeText);
     if (params.has('testhook')) installTestHook();
     resize();
     if (document.hidden) handle(api.active(0, performance.now()));
@@ -562,6 +594,8 @@
         return { x: r.left + c.x * r.width / stageW, y: r.top + c.y * r.height / stageH };
       },
       stage: () => ({ width: stageW, height: stageH }),
+      // The layout of the last frame (platform/layout.h's JSON).
+      layout: () => shownLayout,
       // The renderer's draw commands now (platform/render.h's JSON).
       draw: () => JSON.parse(api.draw()),
       tabMark: () => tabMark,

@@ -941,7 +941,7 @@ const tests = {
       if (what.storage) Object.defineProperty(window, 'localStorage', { configurable: true, get: boom });
     };
     const cases = [
-      { name: 'SecurityError', storage: true, methods: [], notice: true },
+      { name: 'SecurityError', storage: true, methods: [], notice: true, viewport: { width: 844, height: 390 } },
       { name: 'SecurityError', methods: ['getItem', 'setItem', 'removeItem', 'key'], length: true,
         notice: true, trace: 'cannot be read' },
       { name: 'SecurityError', methods: ['key'], length: true, notice: true, trace: 'cannot be read' },
@@ -955,7 +955,7 @@ const tests = {
     for (const c of cases) {
       const what = c.name + ' from ' + [c.storage ? 'localStorage' : '', ...c.methods,
                                         c.length ? 'length' : ''].filter(Boolean).join(', ');
-      const profile = await context.browser().newContext({ viewport: { width: 1280, height: 720 },
+      const profile = await context.browser().newContext({ viewport: c.viewport || { width: 1280, height: 720 },
                                                            hasTouch: true });
       try {
         await profile.addInitScript(recordDrawnText);
@@ -983,9 +983,31 @@ const tests = {
         const notice = await game.page.locator('#notice');
         check(await notice.isVisible() === c.notice, what + ': the notice is ' +
               (c.notice ? 'not shown' : 'shown: ' + await notice.textContent()));
-        if (c.notice)
+        if (c.notice) {
           check((await notice.textContent()).includes('will not be saved'),
                 what + ': the notice says ' + await notice.textContent());
+          // in the shipped font, on the stage, over none of its things and texts
+          const over = await game.page.evaluate(() => {
+            const n = document.getElementById('notice');
+            const r = n.getBoundingClientRect();
+            const c = document.getElementById('stage').getBoundingClientRect();
+            const { width, height } = window.tobrinTest.stage();
+            const sx = c.width / width;
+            const sy = c.height / height;
+            const under = window.tobrinTest.layout().boxes.filter((b) =>
+              !['room', 'window', 'lamp', 'clip', 'unclip', 'glow'].includes(b.paint) &&
+              !(b.w >= width - 1 && b.h >= height - 1) &&
+              b.x * sx < r.right - 0.5 && r.left < (b.x + b.w) * sx - 0.5 &&
+              b.y * sy < r.bottom - 0.5 && r.top < (b.y + b.h) * sy - 0.5);
+            return { font: getComputedStyle(n).fontFamily, px: parseFloat(getComputedStyle(n).fontSize),
+                     inside: r.left >= c.left && r.top >= c.top && r.right <= c.right && r.bottom <= c.bottom,
+                     under: under.slice(0, 4).map((b) => b.paint + ' ' + (b.text || b.icon || b.look || '')) };
+          });
+          check(over.font.includes('Atkinson Hyperlegible') && over.px >= 12 && over.inside,
+                what + ': the notice: ' + JSON.stringify(over));
+          check(over.under.length === 0, what + ': the notice covers ' + over.under.join(', '));
+          await game.page.screenshot({ path: path.join(SHOTS, 'storage-notice-' + (c.viewport || { width: 1280 }).width + '.png') });
+        }
         if (c.trace)
           check(game.logs.some((l) => l.startsWith('trace: store: ') && l.includes(c.trace)),
                 what + ': no trace line with "' + c.trace + '": ' + game.logs.join(' | '));
