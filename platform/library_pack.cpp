@@ -13,11 +13,15 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <tuple>
 
 #include "platform/files.h"
+
+#ifndef __EMSCRIPTEN__
+#include <future>
+#include <system_error>
+#endif
 
 namespace platform {
 
@@ -503,6 +507,42 @@ AssetLibrary LibraryPack::readPayload(std::string_view payload) {
   return lib;
 }
 
+namespace {
+
+// The key of the asset files below a folder, worked out on a thread of its
+// own from its making (else when it is asked for, where there are no
+// threads). get() raises what working it out raised (readAssetFiles()
+// errors); the thread is waited for when the key is let go.
+#ifndef __EMSCRIPTEN__
+class FilesKeyOnTheSide {
+ public:
+  explicit FilesKeyOnTheSide(const std::string& dir) : key_(start(dir)) {}
+  std::uint64_t get() { return key_.get(); }
+
+ private:
+  static std::future<std::uint64_t> start(const std::string& dir) {
+    const auto key = [&dir] { return assetFilesKey(dir); };
+    try {
+      return std::async(std::launch::async, key);
+    } catch (const std::system_error&) {
+      return std::async(std::launch::deferred, key);  // no thread to be had
+    }
+  }
+  std::future<std::uint64_t> key_;
+};
+#else
+class FilesKeyOnTheSide {
+ public:
+  explicit FilesKeyOnTheSide(const std::string& dir) : dir_(dir) {}
+  std::uint64_t get() { return assetFilesKey(dir_); }
+
+ private:
+  const std::string& dir_;
+};
+#endif
+
+}  // namespace
+
 AssetLibrary loadWithPack(const std::string& dir, const std::string& cacheFile,
                           std::string& refused) {
   refused.clear();
@@ -512,13 +552,7 @@ AssetLibrary loadWithPack(const std::string& dir, const std::string& cacheFile,
   // come in the same order as in LibraryPack::read(): the header, the key,
   // then the payload; the key's errors (an unreadable asset folder) are
   // raised as they are.
-#ifdef __EMSCRIPTEN__
-  std::future<std::uint64_t> filesKey =
-      std::async(std::launch::deferred, [&] { return assetFilesKey(dir); });
-#else
-  std::future<std::uint64_t> filesKey =
-      std::async(std::launch::async, [&] { return assetFilesKey(dir); });
-#endif
+  FilesKeyOnTheSide filesKey(dir);
   std::string why;
   if (const auto pack = readWholeFile(cacheFile, kAnySize, why)) {
     try {
