@@ -815,17 +815,21 @@ class Layouter {
     // an arrow by the strip and a thing further off), wrapped to a few
     // lines: first where nothing's place is, then where nothing is drawn (a
     // thing's empty margin), and only then level with the slot's edge
-    for (const auto* ds : {&level, &edges})
+    // level with the slot on a tight plate (a hair narrower) before its edge
+    const std::vector<std::pair<const std::vector<double>*, bool>> tries{
+        {&level, false}, {&level, true}, {&edges, false}};
+    for (const auto& [ds, tight] : tries)
       for (const bool drawn : {false, true})
         for (const std::string* t : {&brief, &text})
           for (const double wd : {180.0, 130.0, 110.0, 90.0, 70.0}) {
             const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, min, min, false);
             if (f.cut) continue;
-            const double w = f.width + 2 * padX, h = f.height + 2 * padY;
+            const double px = tight ? 2 * out_.kx : padX, g = tight ? 2 * out_.kx : gx;
+            const double w = f.width + 2 * px, h = f.height + 2 * padY;
             for (const double d : *ds)
               for (double dx = 0; dx <= 95; dx += 5)
                 for (const double x :
-                     {strip.x + strip.w + gx + dx * out_.kx, strip.x - w - gx - dx * out_.kx}) {
+                     {strip.x + strip.w + g + dx * out_.kx, strip.x - w - g - dx * out_.kx}) {
                   const Rect c{x, slot.y + slot.h / 2 - h / 2 + d * slot.h, w, h};
                   if (!(drawn ? clearOfDrawn(c) : free(c))) continue;
                   place(c);

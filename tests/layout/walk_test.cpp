@@ -341,17 +341,25 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     const DrawCommand& c = cmds[b.of];
     if (strip[b.of]) {
       // a slot's name level with the slot (its middle within the slot's
-      // height), beside the strip, not over or under it nor on the slot
+      // height, off its top and bottom tenth), beside the strip, not over or under it nor on the slot
       // itself; a strip's arrow's caption at the strip's end
       const Rect& st = *strip[b.of];
       const double mid = b.rect.y + b.rect.h / 2;
-      const bool level = mid >= c.rect.y && mid <= c.rect.y + c.rect.h &&
+      const bool level = mid >= c.rect.y + c.rect.h * 0.1 && mid <= c.rect.y + c.rect.h * 0.9 &&
                          (b.rect.x >= st.x + st.w - kSlack || b.rect.x + b.rect.w <= st.x + kSlack);
       if (c.kind == "arrow" ? gap(b.rect, st) > 100 : !level || gap(b.rect, st) > 100)
         out.push_back("the name " + where(b) + " is not by its slot " + c.caption + " (" +
                       std::to_string(int(c.rect.x)) + "," + std::to_string(int(c.rect.y)) + ")");
       continue;
     }
+    // a button of the top row (Sound, Home, Hint) has its caption under it,
+    // or right of it where that is taken (a long text field under it), never
+    // left of it nor over it
+    if (c.op == Op::Shape && c.kind == "button" && c.rect.y + c.rect.h <= s.stageH / 8 &&
+        (b.rect.y < c.rect.y - kSlack || b.rect.x + b.rect.w / 2 < c.rect.x ||
+         (b.rect.y < c.rect.y + c.rect.h - kSlack && b.rect.x < c.rect.x + c.rect.w - kSlack)))
+      out.push_back("the caption " + where(b) + " is not under its button " + c.caption + " (" +
+                    std::to_string(int(c.rect.x)) + "," + std::to_string(int(c.rect.y)) + ")");
     if (c.op != Op::Label && !(c.op == Op::Shape && c.rect.w * c.rect.h < s.stageW * s.stageH / 4))
       continue;
     // a group's label lies by the group: the things of its caption
