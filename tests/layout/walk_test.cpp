@@ -341,8 +341,9 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     const DrawCommand& c = cmds[b.of];
     if (strip[b.of]) {
       // a slot's name level with the slot (its middle within the slot's
-      // height, off its top and bottom tenth), beside the strip, not over or under it nor on the slot
-      // itself; a strip's arrow's caption at the strip's end
+      // height, off its top and bottom tenth), beside the strip, not over or
+      // under it nor on the slot itself; a strip's arrow's caption at the
+      // strip's end
       const Rect& st = *strip[b.of];
       const double mid = b.rect.y + b.rect.h / 2;
       const bool level = mid >= c.rect.y + c.rect.h * 0.1 && mid <= c.rect.y + c.rect.h * 0.9 &&
