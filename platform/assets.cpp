@@ -8,7 +8,13 @@
 // the symbol.
 #include "platform/assets.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -89,25 +95,63 @@ class FieldReader {
   std::string where_;
 };
 
-std::string readFile(const std::filesystem::path& path) {
-  std::string why;
-  auto text = readWholeFile(path, kAnySize, why);
-  if (!text) throw AssetError(path.string() + ": " + why);
-  return std::move(*text);
+// The *.json files below `folder` (its path `path`), recursively, appended
+// to `files` in the order of their paths: each folder's names sorted, a
+// folder's files where its name falls among them. Links to files are taken
+// (they are read through), links to folders are not followed.
+void jsonFilesBelow(const std::string& root, const std::string& path,
+                    std::vector<std::string>& files) {
+  DIR* const folder = ::opendir(path.c_str());
+  if (!folder) throw AssetError(root + ": cannot be read: " + std::strerror(errno));
+  struct Entry {
+    std::string name;
+    bool isFolder;
+  };
+  std::vector<Entry> entries;
+  errno = 0;
+  for (const dirent* e; (e = ::readdir(folder));) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    // What the name is, where the listing does not say: a link is looked
+    // through, but only to a file.
+    unsigned char type = e->d_type;
+    struct stat st {};
+    if (type == DT_UNKNOWN) {
+      if (::fstatat(::dirfd(folder), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      type = S_ISLNK(st.st_mode)   ? DT_LNK
+             : S_ISREG(st.st_mode) ? DT_REG
+             : S_ISDIR(st.st_mode) ? DT_DIR
+                                   : DT_UNKNOWN;
+    }
+    if (type == DT_LNK) {
+      if (::fstatat(::dirfd(folder), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+      type = DT_REG;
+    }
+    // A name is a JSON file's when it ends in ".json" after a stem.
+    const bool json = name.size() > 5 && name.substr(name.size() - 5) == ".json";
+    if (type == DT_DIR || (type == DT_REG && json))
+      entries.push_back({std::string(name), type == DT_DIR});
+    errno = 0;
+  }
+  const int listError = errno;
+  ::closedir(folder);
+  if (listError != 0) throw AssetError(root + ": cannot be read: " + std::strerror(listError));
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  const std::string prefix = path.back() == '/' ? path : path + "/";
+  for (const Entry& e : entries) {
+    if (e.isFolder)
+      jsonFilesBelow(root, prefix + e.name, files);
+    else
+      files.push_back(prefix + e.name);
+  }
 }
 
-std::vector<std::filesystem::path> jsonFilesBelow(const std::string& dir) {
-  namespace fs = std::filesystem;
+std::vector<std::string> jsonFilesBelow(const std::string& dir) {
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw AssetError(dir + ": not a folder");
-  std::vector<fs::path> files;
-  fs::recursive_directory_iterator it(dir, ec), end;
-  if (ec) throw AssetError(dir + ": cannot be read: " + ec.message());
-  for (; it != end; it.increment(ec)) {
-    if (ec) throw AssetError(dir + ": cannot be read: " + ec.message());
-    if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
+  if (!std::filesystem::is_directory(dir, ec)) throw AssetError(dir + ": not a folder");
+  std::vector<std::string> files;
+  jsonFilesBelow(dir, dir, files);
   return files;
 }
 
@@ -599,13 +643,19 @@ AssetLibrary AssetLibrary::loadFiles(const std::vector<AssetFile>& files) {
   return lib;
 }
 
-void forEachAssetFile(const std::string& dir, const std::function<void(AssetFile)>& fn) {
-  for (const auto& path : jsonFilesBelow(dir)) fn({path.string(), readFile(path)});
+void forEachAssetFile(const std::string& dir, const std::function<void(AssetFile&)>& fn) {
+  AssetFile f;
+  std::string why;
+  for (std::string& path : jsonFilesBelow(dir)) {
+    if (!readWholeFileInto(path, kAnySize, f.text, why)) throw AssetError(path + ": " + why);
+    f.path = std::move(path);
+    fn(f);
+  }
 }
 
 std::vector<AssetFile> readAssetFiles(const std::string& dir) {
   std::vector<AssetFile> files;
-  forEachAssetFile(dir, [&](AssetFile f) { files.push_back(std::move(f)); });
+  forEachAssetFile(dir, [&](AssetFile& f) { files.push_back(std::move(f)); });
   return files;
 }
 

@@ -5,14 +5,77 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/clip.h"
 
 namespace platform {
+
+// An optional value that most holders leave out, kept apart (behind a
+// pointer) so that an empty one takes the room of a pointer, not of the
+// value: read and written as a std::optional is; copies copy the value, and
+// two compare equal when both are empty or their values are.
+template <typename T>
+class Rare {
+ public:
+  Rare() = default;
+  Rare(std::nullopt_t) {}
+  Rare(const T& v) : p_(std::make_unique<T>(v)) {}
+  Rare(T&& v) : p_(std::make_unique<T>(std::move(v))) {}
+  Rare(const Rare& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+  Rare(Rare&&) noexcept = default;
+  Rare& operator=(const Rare& o) {
+    if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+    return *this;
+  }
+  Rare& operator=(Rare&&) noexcept = default;
+  Rare& operator=(std::nullopt_t) {
+    p_.reset();
+    return *this;
+  }
+  Rare& operator=(const T& v) { return *this = Rare(v); }
+  Rare& operator=(T&& v) { return *this = Rare(std::move(v)); }
+
+  bool has_value() const { return p_ != nullptr; }
+  explicit operator bool() const { return has_value(); }
+  T& operator*() { return *p_; }
+  const T& operator*() const { return *p_; }
+  T* operator->() { return p_.get(); }
+  const T* operator->() const { return p_.get(); }
+  const T& value() const {
+    if (!p_) throw std::bad_optional_access();
+    return *p_;
+  }
+  template <typename U>
+  T value_or(U&& other) const {
+    return p_ ? *p_ : static_cast<T>(std::forward<U>(other));
+  }
+  template <typename... Args>
+  T& emplace(Args&&... args) {
+    p_ = std::make_unique<T>(std::forward<Args>(args)...);
+    return *p_;
+  }
+  void reset() { p_.reset(); }
+
+  friend bool operator==(const Rare& a, const Rare& b) {
+    return a.p_ ? b.p_ && *a.p_ == *b.p_ : !b.p_;
+  }
+  friend bool operator==(const Rare& a, std::nullopt_t) { return !a.p_; }
+  template <typename U>
+  requires(!std::is_same_v<std::remove_cvref_t<U>, Rare> &&
+           !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t>) friend bool
+  operator==(const Rare& a, const U& v) {
+    return a.p_ && *a.p_ == v;
+  }
+
+ private:
+  std::unique_ptr<T> p_;
+};
 
 struct Placement {
   std::string name;    // instance name
@@ -64,7 +127,7 @@ struct Symbol {
   int frames = 1;
   std::vector<std::pair<std::string, int>> labels;  // in frame order
   std::optional<Rect> box;                          // its own picture, local coordinates
-  std::optional<std::string> text;                  // set for text fields
+  Rare<std::string> text;                           // set for text fields
   std::vector<Placement> children;                  // in depth order, back to front
   // What the player sees of it, in plain words; per-label captions override it
   // while the clip's current label is theirs.
@@ -75,7 +138,7 @@ struct Symbol {
   // like captions (a shut and an open door).
   std::string icon;
   std::vector<std::pair<std::string, std::string>> labelIcons;  // label -> icon name
-  std::optional<Room> room;  // drawn as a room in place of its own picture
+  Rare<Room> room;  // drawn as a room in place of its own picture
   // Where a thing is in its room and how large it is drawn: `place` one of
   // kPlaces (it stands on the floor, hangs on the wall, lies on a surface),
   // `size` one of kSizes (furniture, a fixture, an item); "" when not given.
@@ -95,7 +158,7 @@ struct Symbol {
   // opening): flag (1 and up, each once) -> words.
   std::vector<std::pair<int, std::string>> said;
   // A note's look once read (see OpenedLook); a symbol of kind "note" only.
-  std::optional<OpenedLook> opened;
+  Rare<OpenedLook> opened;
   // The clip area, local coordinates: nothing of the children outside it is
   // seen or hit (the symbol's own picture is not cut).
   std::optional<Rect> clipArea;
@@ -134,11 +197,14 @@ struct AssetFile {
   std::string text;
 };
 
-// The *.json files below `dir` (recursively, sorted by path), read whole.
+// The *.json files below `dir` (recursively, sorted by path; links to files
+// read through, links to folders not followed), read whole; each path is
+// `dir`, a "/" unless `dir` ends in one, and the file's path below it.
 // Throws AssetError naming the folder or the file that cannot be read.
 std::vector<AssetFile> readAssetFiles(const std::string& dir);
-// The same files read one at a time, each passed to `fn` and let go.
-void forEachAssetFile(const std::string& dir, const std::function<void(AssetFile)>& fn);
+// The same files read one at a time into one AssetFile passed to `fn`: what
+// `fn` leaves in it (it may move the text out) is reused for the next file.
+void forEachAssetFile(const std::string& dir, const std::function<void(AssetFile&)>& fn);
 
 class AssetLibrary {
  public:

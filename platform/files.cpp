@@ -128,6 +128,14 @@ void setReadWholeFileHookForTests(std::function<void(const std::filesystem::path
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
                                          std::string& why, Links links) {
+  std::string text;
+  if (!readWholeFileInto(file, maxBytes, text, why, links)) return std::nullopt;
+  return text;
+}
+
+bool readWholeFileInto(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
+                       std::string& why, Links links) {
+  text.clear();
   // Only a regular file is opened: opening a named pipe waits for a writer,
   // and opening a device may do anything. The open itself never waits, and
   // what it opened is checked again, in case the name changed in between.
@@ -135,63 +143,69 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
   const bool follow = links == Links::Follow;
   if ((follow ? ::stat(file.c_str(), &named) : ::lstat(file.c_str(), &named)) != 0) {
     why = cannotRead();
-    return std::nullopt;
+    return false;
   }
   if (!S_ISREG(named.st_mode)) {
     why = notAFile(named.st_mode);
-    return std::nullopt;
+    return false;
   }
   if (betweenLookAndOpen()) betweenLookAndOpen()(file);
   const Fd in{::open(file.c_str(),
                      O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW))};
   if (in.fd < 0) {
     why = errno == ELOOP && !follow ? "a link, not a file" : cannotRead();
-    return std::nullopt;
+    return false;
   }
   struct stat st {};
   if (::fstat(in.fd, &st) != 0) {
     why = cannotRead();
-    return std::nullopt;
+    return false;
   }
   if (!S_ISREG(st.st_mode)) {
     why = notAFile(st.st_mode);
-    return std::nullopt;
+    return false;
   }
   if (st.st_dev != named.st_dev || st.st_ino != named.st_ino) {
     why = "cannot be read: replaced while it was opened";
-    return std::nullopt;
+    return false;
   }
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
     why = tooLarge(maxBytes);
-    return std::nullopt;
+    return false;
   }
-  // Read straight into the text: first the size the file has, and one byte
-  // more to see its end (or that it has grown), then in blocks.
-  std::string text;
+  // Read straight into the text: room for the size the file has and one
+  // byte more, so that the read that finds its end needs no more room; a
+  // file that fills that room has grown, and is read on in blocks, never
+  // more than one byte past the bound.
+  text.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t have = 0;
-  std::size_t ask = static_cast<std::size_t>(st.st_size) + 1;
   for (;;) {
-    // One byte past the bound is enough to tell that a file is too large.
-    const std::size_t room = maxBytes - have;
-    if (room < ask) ask = room + 1;
-    text.resize(have + ask);
-    const ssize_t n = ::read(in.fd, text.data() + have, ask);
+    if (have == text.size()) {
+      if (have > maxBytes) {
+        text.clear();
+        why = tooLarge(maxBytes);
+        return false;
+      }
+      const std::size_t room = maxBytes - have;
+      text.resize(have + (room >= 65536 ? 65536 : room + 1));
+    }
+    const ssize_t n = ::read(in.fd, text.data() + have, text.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
+      text.clear();
       why = cannotRead();
-      return std::nullopt;
+      return false;
     }
     if (n == 0) break;
-    // A file that grows while it is read is held to the same bound.
-    if (static_cast<std::size_t>(n) > room) {
-      why = tooLarge(maxBytes);
-      return std::nullopt;
-    }
     have += static_cast<std::size_t>(n);
-    ask = 65536;
+  }
+  if (have > maxBytes) {
+    text.clear();
+    why = tooLarge(maxBytes);
+    return false;
   }
   text.resize(have);
-  return text;
+  return true;
 }
 
 const char* stepName(WriteStep s) {

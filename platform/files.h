@@ -34,6 +34,11 @@ enum class Links { Follow, Refuse };
 // anything is read, so an oversized file costs no memory.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
                                          std::string& why, Links links = Links::Follow);
+// The same, into `text` (its room reused, so that files read one after
+// another take no new memory): false with the reason in `why`, and `text`
+// then holds nothing of the file.
+bool readWholeFileInto(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
+                       std::string& why, Links links = Links::Follow);
 
 // For tests: `hook` runs inside readWholeFile() between its look at the name
 // and its open, so that a test can put something else at the name in between

@@ -610,6 +610,13 @@ class Layouter {
     // the label of a thing drawn over a view but not of it keeps off the view
     const Rect& view = out_.layers[layer_].rect;
     if (layer_ > 0 && !ofView_[at_] && !fillsStage(view) && overlaps(r, view)) return false;
+    if (offSubject_ && onSubject(r)) return false;
+    // nor over a picture drawn in the layer, a thing's own included (but the
+    // large one of the thing a close-up looks at, which its parts lie on)
+    for (const Box& b : out_.boxes)
+      if (b.paint == Paint::Picture && b.layer == layer_ && overlaps(r, b.rect) &&
+          !(subject_ && subjectLayer_ == layer_ && b.rect == *subject_))
+        return false;
     int holder = floor_;
     for (const Spot& s : spots_)
       if (s.opaque && within(r, s.r) && s.i <= at_) holder = std::max(holder, s.i);
@@ -622,6 +629,31 @@ class Layouter {
     for (const Spot& p : placed_)
       if (p.i >= holder && overlaps(r, p.r)) return false;
     return true;
+  }
+
+  // Whether `r` meets the picture of the thing the close-up being laid out
+  // looks at (its parts lie on it; the label of a part that is the thing
+  // itself keeps off it: offSubject_).
+  bool onSubject(const Rect& r) const {
+    return subject_ && subjectLayer_ == layer_ && overlaps(r, *subject_);
+  }
+
+  // Whether the picture of the thing being laid out is drawn by another: a
+  // later picture of its own over most of it (a hotspot's look in its state:
+  // the cupboard open over the cupboard), or the close-up's own large picture
+  // of the thing, when it is the thing the close-up looks at. A thing is
+  // pictured once.
+  bool shownByOther(const DrawCommand& c) const {
+    if (c.icon == subjectIcon_ && onSubject(c.rect)) return true;
+    for (int j = at_ + 1; j < static_cast<int>(cmds_.size()) && layerAt(j) == layer_; ++j) {
+      const DrawCommand& d = cmds_[j];
+      if (d.op != Op::Shape || d.icon.empty() || d.kind == "item" || d.kind == "note" ||
+          !within(d.rect, c.rect) || d.rect.w * d.rect.h < c.rect.w * c.rect.h * 0.6)
+        continue;
+      for (const Clip* up = d.clip; up; up = up->parent().get())
+        if (up == c.clip) return true;
+    }
+    return false;
   }
 
   // Whether `r`, inside the thing of command `i`, meets a thing drawn over it.
@@ -677,53 +709,58 @@ class Layouter {
               std::vector<double> widths, Role role) {
     if (widths.empty()) widths = {std::max(170.0, std::min(300.0, r.w * 1.8)), 230, 160, 120};
     const double padX = 5 * out_.kx, padY = 2 * out_.ky;
-    for (const double wd : widths) {
-      const Fit f = fit(text, wd - 2 * padX, lineH(min) * 3 + 1, 24, min, false);
-      if (f.cut) continue;
-      const double w = f.width + 2 * padX, h = f.height + 2 * padY;
-      const double cx = r.x + r.w / 2 - w / 2, cy = r.y + r.h / 2 - h / 2;
-      const double gx = 4 * out_.kx, gy = 3 * out_.ky;
-      std::vector<Rect> cands = {{cx, r.y + r.h + gy, w, h},
-                                 {r.x + r.w + gx, cy, w, h},
-                                 {cx, r.y - h - gy, w, h},
-                                 {r.x - w - gx, cy, w, h}};
-      if (clip) {
-        // by the clipped strip it lies in (an inventory's slot), level with it
-        for (const double dx : {0.0, 40.0, 90.0})
-          for (const double d : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0, 2.5, -2.5}) {
-            cands.push_back({clip->x + clip->w + gx + dx * out_.kx, cy + d * h, w, h});
-            cands.push_back({clip->x - w - gx - dx * out_.kx, cy + d * h, w, h});
+    // at the largest size that fits each width, then (in a tight spot) at
+    // the least
+    std::vector<double> sizes{24.0};
+    if (min < 24) sizes.push_back(min);
+    for (const double most : sizes)
+      for (const double wd : widths) {
+        const Fit f = fit(text, wd - 2 * padX, lineH(min) * 3 + 1, most, min, false);
+        if (f.cut) continue;
+        const double w = f.width + 2 * padX, h = f.height + 2 * padY;
+        const double cx = r.x + r.w / 2 - w / 2, cy = r.y + r.h / 2 - h / 2;
+        const double gx = 4 * out_.kx, gy = 3 * out_.ky;
+        std::vector<Rect> cands = {{cx, r.y + r.h + gy, w, h},
+                                   {r.x + r.w + gx, cy, w, h},
+                                   {cx, r.y - h - gy, w, h},
+                                   {r.x - w - gx, cy, w, h}};
+        if (clip) {
+          // by the clipped strip it lies in (an inventory's slot), level with it
+          for (const double dx : {0.0, 40.0, 90.0})
+            for (const double d : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0, 2.5, -2.5}) {
+              cands.push_back({clip->x + clip->w + gx + dx * out_.kx, cy + d * h, w, h});
+              cands.push_back({clip->x - w - gx - dx * out_.kx, cy + d * h, w, h});
+            }
+        }
+        // further off, along each side
+        for (const double d : {0.0, 12.0, 28.0, 48.0, 72.0}) {
+          const double dx = d * out_.kx, dy = d * out_.ky;
+          for (const double t : {0.0, -0.5, 0.5, -1.0, 1.0}) {
+            const double sx = t * (r.w + w) / 2, sy = t * (r.h + h) / 2;
+            cands.push_back({cx + sx, r.y + r.h + gy + dy, w, h});
+            cands.push_back({r.x + r.w + gx + dx, cy + sy, w, h});
+            cands.push_back({cx + sx, r.y - h - gy - dy, w, h});
+            cands.push_back({r.x - w - gx - dx, cy + sy, w, h});
           }
-      }
-      // further off, along each side
-      for (const double d : {0.0, 12.0, 28.0, 48.0, 72.0}) {
-        const double dx = d * out_.kx, dy = d * out_.ky;
-        for (const double t : {0.0, -0.5, 0.5, -1.0, 1.0}) {
-          const double sx = t * (r.w + w) / 2, sy = t * (r.h + h) / 2;
-          cands.push_back({cx + sx, r.y + r.h + gy + dy, w, h});
-          cands.push_back({r.x + r.w + gx + dx, cy + sy, w, h});
-          cands.push_back({cx + sx, r.y - h - gy - dy, w, h});
-          cands.push_back({r.x - w - gx - dx, cy + sy, w, h});
+        }
+        if (clip) {
+          // over or under the strip it lies in
+          for (const double d : {0.0, 1.0}) {
+            cands.push_back({clip->x, clip->y - (h + gy) * (d + 1), w, h});
+            cands.push_back({clip->x, clip->y + clip->h + gy + (h + gy) * d, w, h});
+          }
+        }
+        for (Rect c : cands) {
+          c = clampX(c);
+          if (overlaps(c, r)) continue;  // kept on the stage onto the thing itself
+          // a strip's thing keeps by the strip
+          if (clip && gapBetween(c, *clip) > kNear) continue;
+          if (!free(c)) continue;
+          place(c);
+          pending_.push_back({f, c, at_, role});
+          return true;
         }
       }
-      if (clip) {
-        // over or under the strip it lies in
-        for (const double d : {0.0, 1.0}) {
-          cands.push_back({clip->x, clip->y - (h + gy) * (d + 1), w, h});
-          cands.push_back({clip->x, clip->y + clip->h + gy + (h + gy) * d, w, h});
-        }
-      }
-      for (Rect c : cands) {
-        c = clampX(c);
-        if (overlaps(c, r)) continue;  // kept on the stage onto the thing itself
-        // a strip's thing keeps by the strip
-        if (clip && gapBetween(c, *clip) > kNear) continue;
-        if (!free(c)) continue;
-        place(c);
-        pending_.push_back({f, c, at_, role});
-        return true;
-      }
-    }
     return false;
   }
 
@@ -763,17 +800,21 @@ class Layouter {
     // an arrow by the strip and a thing further off), wrapped to a few
     // lines: first where nothing's place is, then where nothing is drawn (a
     // thing's empty margin), and only then level with the slot's edge
-    for (const auto* ds : {&level, &edges})
+    // level with the slot on a tight plate (a hair narrower) before its edge
+    const std::vector<std::pair<const std::vector<double>*, bool>> tries{
+        {&level, false}, {&level, true}, {&edges, false}};
+    for (const auto& [ds, tight] : tries)
       for (const bool drawn : {false, true})
         for (const std::string* t : {&brief, &text})
           for (const double wd : {180.0, 130.0, 110.0, 90.0, 70.0}) {
             const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, min, min, false);
             if (f.cut) continue;
-            const double w = f.width + 2 * padX, h = f.height + 2 * padY;
+            const double px = tight ? 2 * out_.kx : padX, g = tight ? 2 * out_.kx : gx;
+            const double w = f.width + 2 * px, h = f.height + 2 * padY;
             for (const double d : *ds)
               for (double dx = 0; dx <= 95; dx += 5)
                 for (const double x :
-                     {strip.x + strip.w + gx + dx * out_.kx, strip.x - w - gx - dx * out_.kx}) {
+                     {strip.x + strip.w + g + dx * out_.kx, strip.x - w - g - dx * out_.kx}) {
                   const Rect c{x, slot.y + slot.h / 2 - h / 2 + d * slot.h, w, h};
                   if (!(drawn ? clearOfDrawn(c) : free(c))) continue;
                   place(c);
@@ -823,6 +864,7 @@ class Layouter {
     std::vector<double> widths;
     Role role;
     bool group = false;
+    bool offSubject = false;  // the label of the thing a close-up looks at: off its picture
   };
   void ask(const Rect& r, const std::string& text, double min, const Rect* clip, Role role) {
     asks_.push_back(
@@ -840,7 +882,11 @@ class Layouter {
       for (const Ask& a : asks_) {
         if (rank(a) != pass) continue;
         at_ = a.i;
-        if (besides(a.r, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role)) continue;
+        offSubject_ = a.offSubject;
+        const bool placed =
+            besides(a.r, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role);
+        offSubject_ = false;
+        if (placed) continue;
         if (a.group)
           groupTop(a.r, a.text);
         else if (!a.clip || !onSlot(a.r, a.text, a.min, *a.clip, a.role))
@@ -1035,6 +1081,8 @@ class Layouter {
     subject_.reset();
     wall_ = c.wall;
     if (!c.icon.empty() && c.kind == "view") subject_ = subjectRect(c, whole);
+    subjectIcon_ = subject_ ? c.icon : std::string();
+    subjectLayer_ = layer_;
     if (c.light == "lamp") lamp(c, wallH);
     if (c.light == "window") window(c, wallH);
     if (subject_) subject(c, *subject_);
@@ -1304,7 +1352,8 @@ class Layouter {
     Rect iconBox = inner;
     std::optional<Fit> under;
     Rect labelBox;
-    if (labelled && !lying_) {
+    const bool drawn = !shownByOther(c);
+    if (labelled && !lying_ && drawn) {
       const double padX = 5 * out_.kx;
       if (inner.w / out_.kx >= inner.h / out_.ky * 1.6) {
         // a wide shape: the picture at the left, the caption beside it
@@ -1356,7 +1405,7 @@ class Layouter {
       const double p = std::min({6.0, card.w / 10, card.h / 10});
       picR = squareIn({card.x + p, card.y + p, card.w - 2 * p, card.h - 2 * p});
     }
-    if (c.place == "floor" && !c.ghost) {
+    if (c.place == "floor" && !c.ghost && drawn) {
       // it stands on the floor: a shadow at its foot, under its picture
       const double h = std::max(4.0, picR.h * 0.1);
       push(Paint::Badge, {picR.x + picR.w * 0.08, picR.y + picR.h - h * 0.6, picR.w * 0.84, h})
@@ -1368,7 +1417,7 @@ class Layouter {
       picR = {iconBox.x + (iconBox.w - w * out_.kx) / 2, iconBox.y + (iconBox.h - h * out_.ky) / 2,
               w * out_.kx, h * out_.ky};
       push(Paint::Toggle, picR).on = c.on;
-    } else {
+    } else if (drawn) {
       Box& pic = push(Paint::Picture, picR);
       pic.icon = c.icon;
       pic.tint = unlit ? std::optional<unsigned>(0x4b4f55) : c.tint;
@@ -1425,7 +1474,10 @@ class Layouter {
       } else if (stripArrows_.count(at_)) {
         // labelled at the strip's start
       } else {
-        ask(c.rect, c.caption, min, clip, nameRole(kind));
+        // the thing a close-up looks at: its label by that picture, off it
+        const bool subject = !drawn && c.icon == subjectIcon_ && onSubject(c.rect);
+        ask(subject ? *subject_ : c.rect, c.caption, min, clip, nameRole(kind));
+        asks_.back().offSubject = subject;
       }
     }
     const double face = std::min(picR.w / out_.kx, picR.h / out_.ky) * 0.62;
@@ -1777,6 +1829,9 @@ class Layouter {
   std::vector<Group> groups_;
   std::vector<Spot> spots_;
   std::optional<Rect> subject_;  // the picture of the thing the room being laid out looks at
+  std::string subjectIcon_;      // its icon
+  int subjectLayer_ = -1;        // the layer of that room
+  bool offSubject_ = false;      // the label being placed keeps off the subject's picture
   unsigned wall_ = 0;            // the wall of the room being laid out
   bool lying_ = false;           // the item being laid out lies in a thing it would hide
   std::vector<Spot> placed_;

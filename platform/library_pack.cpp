@@ -18,6 +18,11 @@
 
 #include "platform/files.h"
 
+#ifndef __EMSCRIPTEN__
+#include <future>
+#include <system_error>
+#endif
+
 namespace platform {
 
 namespace {
@@ -226,33 +231,42 @@ const std::vector<std::string>& sizeWords() {
 
 namespace {
 
-// The key of asset files, taken one file after another.
+// The key of asset files read below `dir`, taken one file after another.
 class FilesKey {
  public:
-  FilesKey() {
+  explicit FilesKey(const std::string& dir)
+      : dir_(dir), prefix_(dir.empty() || dir.back() == '/' ? dir : dir + '/') {
     h_.add(std::string_view(reinterpret_cast<const char*>(&kPackVersion), sizeof kPackVersion));
   }
-  void add(const std::string& dir, const AssetFile& f) {
-    h_.add(std::filesystem::path(f.path).lexically_relative(dir).generic_string());
+  void add(const AssetFile& f) {
+    // A path read below the folder is the folder, a separator and the file's
+    // own path below it (forEachAssetFile()).
+    if (!dir_.empty() && f.path.size() > prefix_.size() &&
+        f.path.compare(0, prefix_.size(), prefix_) == 0)
+      h_.add(std::string_view(f.path).substr(prefix_.size()));
+    else
+      h_.add(std::filesystem::path(f.path).lexically_relative(dir_).generic_string());
     h_.add(f.text);
   }
   std::uint64_t value() const { return h_.value(); }
 
  private:
+  const std::string& dir_;
+  const std::string prefix_;
   Hash h_;
 };
 
 }  // namespace
 
 std::uint64_t assetFilesKey(const std::string& dir, const std::vector<AssetFile>& files) {
-  FilesKey key;
-  for (const AssetFile& f : files) key.add(dir, f);
+  FilesKey key(dir);
+  for (const AssetFile& f : files) key.add(f);
   return key.value();
 }
 
 std::uint64_t assetFilesKey(const std::string& dir) {
-  FilesKey key;
-  forEachAssetFile(dir, [&](const AssetFile& f) { key.add(dir, f); });
+  FilesKey key(dir);
+  forEachAssetFile(dir, [&](const AssetFile& f) { key.add(f); });
   return key.value();
 }
 
@@ -353,10 +367,15 @@ std::string LibraryPack::seal(std::string_view payload, std::uint64_t key) {
   return out.bytes;
 }
 
-AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64_t> key) {
-  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+namespace {
+
+// The key a pack is stamped with, its header checked (its magic, version,
+// size and hash): throws PackError otherwise.
+std::uint64_t checkedKey(std::string_view bytes) {
+  if (bytes.size() < LibraryPack::kHeaderSize ||
+      std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
     damaged("not a library pack");
-  Reader head(bytes.substr(sizeof kMagic, kHeaderSize - sizeof kMagic));
+  Reader head(bytes.substr(sizeof kMagic, LibraryPack::kHeaderSize - sizeof kMagic));
   const unsigned version = head.u8() | (head.u8() << 8);
   if (version != kPackVersion)
     throw PackError("stale: a pack of version " + std::to_string(version) + ", not " +
@@ -364,11 +383,24 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
   const std::uint64_t packKey = head.u64();
   const std::uint64_t size = head.u64();
   const std::uint64_t hash = head.u64();
-  const std::string_view payload = bytes.substr(kHeaderSize);
+  const std::string_view payload = bytes.substr(LibraryPack::kHeaderSize);
   if (size != payload.size() || hash != hashOf(payload)) damaged("its bytes do not match its hash");
-  if (key && *key != packKey)
-    throw PackError("stale: the asset files have changed since it was made");
+  return packKey;
+}
 
+void checkKey(std::uint64_t packKey, std::uint64_t filesKey) {
+  if (packKey != filesKey) throw PackError("stale: the asset files have changed since it was made");
+}
+
+}  // namespace
+
+AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64_t> key) {
+  const std::uint64_t packKey = checkedKey(bytes);
+  if (key) checkKey(packKey, *key);
+  return readPayload(bytes.substr(kHeaderSize));
+}
+
+AssetLibrary LibraryPack::readPayload(std::string_view payload) {
   Reader r(payload);
   AssetLibrary lib;
   lib.stage_.width = r.i32(), lib.stage_.height = r.i32(), lib.stage_.fps = r.i32();
@@ -475,13 +507,67 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
   return lib;
 }
 
+namespace {
+
+// The key of the asset files below a folder, worked out on a thread of its
+// own from its making (else when it is asked for, where there are no
+// threads). get() raises what working it out raised (readAssetFiles()
+// errors); the thread is waited for when the key is let go.
+#ifndef __EMSCRIPTEN__
+class FilesKeyOnTheSide {
+ public:
+  explicit FilesKeyOnTheSide(const std::string& dir) : key_(start(dir)) {}
+  std::uint64_t get() { return key_.get(); }
+
+ private:
+  static std::future<std::uint64_t> start(const std::string& dir) {
+    const auto key = [&dir] { return assetFilesKey(dir); };
+    try {
+      return std::async(std::launch::async, key);
+    } catch (const std::system_error&) {
+      return std::async(std::launch::deferred, key);  // no thread to be had
+    }
+  }
+  std::future<std::uint64_t> key_;
+};
+#else
+class FilesKeyOnTheSide {
+ public:
+  explicit FilesKeyOnTheSide(const std::string& dir) : dir_(dir) {}
+  std::uint64_t get() { return assetFilesKey(dir_); }
+
+ private:
+  const std::string& dir_;
+};
+#endif
+
+}  // namespace
+
 AssetLibrary loadWithPack(const std::string& dir, const std::string& cacheFile,
                           std::string& refused) {
   refused.clear();
+  // The asset files are read and their key worked out while the pack is
+  // read (on a thread of their own where there are threads); the library
+  // read is used only once the key is known to be the pack's. The checks
+  // come in the same order as in LibraryPack::read(): the header, the key,
+  // then the payload; the key's errors (an unreadable asset folder) are
+  // raised as they are.
+  FilesKeyOnTheSide filesKey(dir);
   std::string why;
   if (const auto pack = readWholeFile(cacheFile, kAnySize, why)) {
     try {
-      return LibraryPack::read(*pack, assetFilesKey(dir));
+      const std::uint64_t packKey = checkedKey(*pack);
+      std::optional<AssetLibrary> lib;
+      std::optional<PackError> fault;
+      try {
+        lib.emplace(
+            LibraryPack::readPayload(std::string_view(*pack).substr(LibraryPack::kHeaderSize)));
+      } catch (const PackError& e) {
+        fault = e;
+      }
+      checkKey(packKey, filesKey.get());
+      if (fault) throw *fault;
+      return std::move(*lib);
     } catch (const PackError& e) {
       why = e.what();
     }

@@ -47,6 +47,11 @@ struct LibraryPack {
   // payload so; tests and the fuzz target forge packs with it).
   static std::string seal(std::string_view payload, std::uint64_t key);
   static constexpr std::size_t kHeaderSize = 32;
+
+ private:
+  friend AssetLibrary loadWithPack(const std::string&, const std::string&, std::string&);
+  // The library held in a pack's payload, its header already checked.
+  static AssetLibrary readPayload(std::string_view payload);
 };
 
 // The library of the *.json files below `dir`, taken from the pack in

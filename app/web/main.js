@@ -123,7 +123,11 @@
       ctx.strokeStyle = '#8a6d1f';
       ctx.lineWidth = 2;
       ctx.strokeRect(x + 1, y + 1, BANNER.w - 2, BANNER.h - 2);
-      centredText('Advertisement (stand-in banner)', stageW / 2, y + BANNER.h / 2, 18, '#5a4510');
+      // at least 12 CSS px high in the view (the stage is stretched to it),
+      // inside the banner
+      const least = 12 * stageH / Math.max(1, canvas.clientHeight);
+      const size = Math.ceil(Math.min(BANNER.h - 8, Math.max(18, least)));
+      centredText('Advertisement (stand-in banner)', stageW / 2, y + BANNER.h / 2, size, '#5a4510');
     }
     if (ads.full) {
       ctx.fillStyle = 'rgba(16, 20, 32, 0.96)';

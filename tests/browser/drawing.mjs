@@ -450,6 +450,32 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
       await ctx.close();
     },
 
+    // The ad stand-in's banner says what it is in words a phone's reader
+    // can read: 12 CSS px or more high at 844x390, density 3 (it was 9.8).
+    async 'the ad banner\'s words read at 12 px'(context, base) {
+      const ctx = await newContext(context, PHONE, 3);
+      await serveIconsIfMissing(ctx, base);
+      await ctx.addInitScript(() => {
+        window.__banner = [];
+        const fillText = CanvasRenderingContext2D.prototype.fillText;
+        CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+          if (String(text).includes('stand-in banner'))
+            window.__banner.push({ font: this.font, d: this.getTransform().d });
+          return fillText.call(this, text, ...rest);
+        };
+      });
+      const game = await new GamePage(ctx, base).open();
+      await game.toLevelChoice();
+      await game.page.waitForFunction(() => window.__banner.length > 0, null, { timeout: 5000, polling: 50 });
+      const drawn = await game.page.evaluate(() => window.__banner);
+      for (const t of drawn) {
+        const px = parseFloat(/(\d+(\.\d+)?)px/.exec(t.font)[1]) * t.d / 3;
+        check(px >= 12, 'the banner\'s words are ' + px.toFixed(1) + ' px high (' + t.font + ')');
+      }
+      game.noErrors();
+      await ctx.close();
+    },
+
     // Held upright, a picture asks to turn the phone and takes the taps; on
     // its side the stage fills the window exactly, as before.
     async 'held upright asks to be turned'(context, base) {

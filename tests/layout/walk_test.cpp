@@ -94,13 +94,14 @@ bool sameThing(const DrawCommand& t, const DrawCommand& p) {
   return inside(t.clip, *thing);
 }
 
-// Whether text box `t` lies on a body or plate of its own thing drawn over
-// picture box `p` (an item lying on a hotspot's picture, its name on it).
+// Whether box `t` (a text or a plate) lies on a body of its own thing
+// painted over picture box `p`, which hides the picture there (an item's card
+// lying on a hotspot's picture, its name on the card). A plate is see-through
+// and hides nothing.
 bool onOwnBodyOver(const Screen& s, std::size_t t, std::size_t p) {
   for (std::size_t k = p + 1; k < s.boxes.size(); ++k) {
     const Box& o = s.boxes[k];
-    if (o.of == s.boxes[t].of && (o.paint == Paint::Shape || o.paint == Paint::Plate) &&
-        within(s.boxes[t].rect, o.rect))
+    if (o.of == s.boxes[t].of && o.paint == Paint::Shape && within(s.boxes[t].rect, o.rect))
       return true;
   }
   return false;
@@ -205,11 +206,6 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
              o.paint != Paint::Unclip && within(b.rect, o.rect);
     });
     if (!held) out.push_back(what + " lies in no box of its own thing");
-    // a label on a plate beside its thing, not over the thing's own picture
-    // (a button's star under "Rate the game")
-    const bool plated = std::any_of(s.boxes.begin(), s.boxes.end(), [&](const Box& o) {
-      return o.of == b.of && o.paint == Paint::Plate && within(b.rect, o.rect);
-    });
     // a group's label that only says again what the screen's title says
     // (a lone "level" under the cards of "Choose a level")
     if (b.role == Role::Label && cmds[b.of].op != Op::Label) {
@@ -222,17 +218,34 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
         out.push_back(what + " says again what the title \"" + s.layers[b.layer].caption +
                       "\" says");
     }
-    if (plated && b.role != Role::Title && b.role != Role::Mark)
-      for (const Box& o : s.boxes)
-        if (o.of == b.of && o.paint == Paint::Picture && overlaps(b.rect, o.rect))
-          out.push_back(what + " lies over its own picture " + where(o));
     for (std::size_t k = 0; k < s.boxes.size(); ++k) {
       const Box& o = s.boxes[k];
       if (k == i || o.layer != b.layer || !overlaps(b.rect, o.rect)) continue;
       if (o.paint == Paint::Text && k > i) out.push_back(what + " and " + where(o) + " overlap");
-      if (o.paint == Paint::Picture && !sameThing(cmds[b.of], cmds[o.of]) &&
-          !onOwnBodyOver(s, i, k))
-        out.push_back(what + " lies over the picture " + where(o));
+    }
+  }
+  // no label, caption or title over a picture painted in its layer, its own
+  // thing's pictures included (a hotspot and its state drawn as one picture
+  // each); only a part's number and a thing's mark are drawn on their own
+  // thing (a badge, a button's face, a wheel's face), a name on its own card
+  // lying over another thing's picture, and the labels of a close-up's parts
+  // on the large picture of the thing it looks at (they lie on it), but for
+  // the thing's own
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    if (b.paint != Paint::Text && b.paint != Paint::Plate) continue;
+    const bool onFace = b.paint == Paint::Text && (b.role == Role::Number || b.role == Role::Mark);
+    for (std::size_t k = 0; k < s.boxes.size(); ++k) {
+      const Box& o = s.boxes[k];
+      if (o.paint != Paint::Picture || o.layer != b.layer || !overlaps(b.rect, o.rect)) continue;
+      if ((onFace && sameThing(cmds[b.of], cmds[o.of])) || onOwnBodyOver(s, i, k)) continue;
+      const DrawCommand& pictured = cmds[o.of];
+      if (pictured.op == Op::Room && o.icon == pictured.icon && cmds[b.of].icon != o.icon) continue;
+      out.push_back(where(b) +
+                    (o.of == b.of                        ? " lies over its own picture "
+                     : sameThing(cmds[b.of], cmds[o.of]) ? " lies over its own thing's picture "
+                                                         : " lies over the picture ") +
+                    where(o));
     }
   }
   // each text whole: the lines of one thing's text, joined, are its caption
@@ -328,17 +341,26 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     const DrawCommand& c = cmds[b.of];
     if (strip[b.of]) {
       // a slot's name level with the slot (its middle within the slot's
-      // height), beside the strip, not over or under it nor on the slot
-      // itself; a strip's arrow's caption at the strip's end
+      // height, off its top and bottom tenth), beside the strip, not over or
+      // under it nor on the slot itself; a strip's arrow's caption at the
+      // strip's end
       const Rect& st = *strip[b.of];
       const double mid = b.rect.y + b.rect.h / 2;
-      const bool level = mid >= c.rect.y && mid <= c.rect.y + c.rect.h &&
+      const bool level = mid >= c.rect.y + c.rect.h * 0.1 && mid <= c.rect.y + c.rect.h * 0.9 &&
                          (b.rect.x >= st.x + st.w - kSlack || b.rect.x + b.rect.w <= st.x + kSlack);
       if (c.kind == "arrow" ? gap(b.rect, st) > 100 : !level || gap(b.rect, st) > 100)
         out.push_back("the name " + where(b) + " is not by its slot " + c.caption + " (" +
                       std::to_string(int(c.rect.x)) + "," + std::to_string(int(c.rect.y)) + ")");
       continue;
     }
+    // a button of the top row (Sound, Home, Hint) has its caption under it,
+    // or right of it where that is taken (a long text field under it), never
+    // left of it nor over it
+    if (c.op == Op::Shape && c.kind == "button" && c.rect.y + c.rect.h <= s.stageH / 8 &&
+        (b.rect.y < c.rect.y - kSlack || b.rect.x + b.rect.w / 2 < c.rect.x ||
+         (b.rect.y < c.rect.y + c.rect.h - kSlack && b.rect.x < c.rect.x + c.rect.w - kSlack)))
+      out.push_back("the caption " + where(b) + " is not under its button " + c.caption + " (" +
+                    std::to_string(int(c.rect.x)) + "," + std::to_string(int(c.rect.y)) + ")");
     if (c.op != Op::Label && !(c.op == Op::Shape && c.rect.w * c.rect.h < s.stageW * s.stageH / 4))
       continue;
     // a group's label lies by the group: the things of its caption
@@ -349,6 +371,11 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
         thing = {x, y, std::max(thing.x + thing.w, o.rect.x + o.rect.w) - x,
                  std::max(thing.y + thing.h, o.rect.y + o.rect.h) - y};
       }
+    // the thing a close-up looks at is pictured large in its middle
+    for (const Box& o : s.boxes)
+      if (o.paint == Paint::Picture && o.layer == b.layer && cmds[o.of].op == Op::Room &&
+          o.icon == cmds[o.of].icon && o.icon == c.icon)
+        thing = o.rect;
     if (gap(b.rect, thing) > 100)
       out.push_back("the label " + where(b) + " lies " + std::to_string(int(gap(b.rect, thing))) +
                     " away from " + c.caption);

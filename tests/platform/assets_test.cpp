@@ -1,5 +1,9 @@
 // Loading and validating the asset library.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "tests/platform/fixture.h"
 
@@ -389,6 +393,41 @@ TEST(Assets, LoadsFoldersRecursivelyInPathOrder) {
     EXPECT_NE(what.find("dup/a.json"), std::string::npos) << what;
   }
   EXPECT_THROW(AssetLibrary::loadDirectory(kDir + "/missing"), AssetError);
+}
+
+// The files are listed in the order of their paths (a folder's files where
+// its name falls, not where its name and a "/" would), links to files are read
+// through and links to folders not followed, and each file is read whole,
+// whatever the one before it held.
+TEST(Assets, AssetFilesAreListedInPathOrderAndReadWhole) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("tl-asset-files-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "lib" / "a");
+  fs::create_directories(root / "lib" / "a-b");
+  fs::create_directories(root / "outside");
+  const std::string longText(70000, 'x');
+  const std::vector<std::pair<std::string, std::string>> written = {
+      {"lib/a/x.json", longText}, {"lib/a-b/y.json", "{}"}, {"lib/a.json", "[1]"},
+      {"lib/.json", "no stem"},   {"lib/notes.txt", "-"},   {"outside/o.json", "outside"}};
+  for (const auto& [name, text] : written) std::ofstream(root / name, std::ios::binary) << text;
+  fs::create_symlink(root / "outside" / "o.json", root / "lib" / "link.json");
+  fs::create_directory_symlink(root / "outside", root / "lib" / "folder");
+
+  const std::string dir = (root / "lib").string();
+  std::vector<std::pair<std::string, std::string>> read;
+  for (const AssetFile& f : readAssetFiles(dir)) read.emplace_back(f.path, f.text);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {dir + "/a/x.json", longText},
+      {dir + "/a-b/y.json", "{}"},
+      {dir + "/a.json", "[1]"},
+      {dir + "/link.json", "outside"}};
+  EXPECT_EQ(read, expected);
+  // The same with the folder's name ending in a "/".
+  ASSERT_FALSE(readAssetFiles(dir + "/").empty());
+  EXPECT_EQ(readAssetFiles(dir + "/").front().path, dir + "/a/x.json");
+  fs::remove_all(root);
 }
 
 TEST(Assets, AClipReadsItsSymbol) {

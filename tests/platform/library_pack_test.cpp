@@ -181,6 +181,43 @@ TEST_F(LoadWithPack, UsesAFreshPackAndFallsBackToTheJsonOtherwise) {
       << refused;
 }
 
+// A pack whose payload is damaged says so when it is the asset files' own,
+// and that it is stale when it is another's, as LibraryPack::read() does.
+TEST_F(LoadWithPack, ADamagedPayloadIsToldFromAStalePack) {
+  const std::uint64_t key = assetFilesKey(lib());
+  const std::string payload(80, '\x7f');
+  std::string refused;
+  const AssetLibrary json = loadWithPack(lib(), pack(), refused);
+  for (const auto& [stamp, why] : {std::pair{key, "(damaged: "}, {key + 1, "(stale: "}}) {
+    put("lib.pack", LibraryPack::seal(payload, stamp));
+    EXPECT_EQ(loadWithPack(lib(), pack(), refused), json);
+    EXPECT_NE(refused.find(why), std::string::npos) << refused;
+    try {
+      LibraryPack::read(LibraryPack::seal(payload, stamp), key);
+      FAIL() << "a damaged pack was read";
+    } catch (const PackError& e) {
+      EXPECT_NE(refused.find(e.what()), std::string::npos) << refused << " / " << e.what();
+    }
+  }
+}
+
+// The asset files' own errors reach the caller as the loader's, whether the
+// pack is whole or not.
+TEST_F(LoadWithPack, AnUnreadableAssetFolderIsTheLoadersError) {
+  makePack();
+  fs::remove_all(lib());
+  for (const bool packWhole : {true, false}) {
+    if (!packWhole) put("lib.pack", "not a pack");
+    std::string refused;
+    try {
+      loadWithPack(lib(), pack(), refused);
+      FAIL() << "a library was loaded from no asset files";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(std::string(e.what()), lib() + ": not a folder");
+    }
+  }
+}
+
 TEST_F(LoadWithPack, BrokenJsonBesideAnOldPackGivesTheLoadersError) {
   makePack();
   put("lib/sub/b.json", R"({"symbols": {"Other": {"frames": 0}}})");
