@@ -358,8 +358,23 @@ class Layouter {
   // into w x h with its words whole; failing that, the smallest size with
   // words cut, the lines that still do not fit left out and the last one
   // shown ending in an ellipsis (`cut`).
+  // The same text in the same space at the same sizes fits the same way: most
+  // of a screen's texts are as they were a frame before (a counter's tick
+  // changes one), so each answer is kept, for the same unit, and looked up.
   Fit fit(const std::string& text, double w, double h, double maxSize, double minSize,
           bool bold) const {
+    using Key = std::tuple<std::string, double, double, double, double, bool, double, double>;
+    static thread_local std::map<Key, Fit> kept;
+    Key key{text, w, h, maxSize, minSize, bold, out_.kx, out_.ky};
+    if (const auto it = kept.find(key); it != kept.end()) return it->second;
+    Fit f = fitAnew(text, w, h, maxSize, minSize, bold);
+    if (kept.size() >= 4096) kept.clear();
+    kept.emplace(std::move(key), f);
+    return f;
+  }
+
+  Fit fitAnew(const std::string& text, double w, double h, double maxSize, double minSize,
+              bool bold) const {
     Fit f;
     f.bold = bold;
     double size = std::max(minSize, std::floor(maxSize));

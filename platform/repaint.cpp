@@ -31,16 +31,21 @@ Rect reach(const Box& box) {
   return grown(box.rect, kPaintReach + (box.paint == Paint::Glow ? box.blur : 0));
 }
 
-std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next) {
-  if (!sameFrame(shown, next)) return std::nullopt;
-  const auto& a = shown.boxes;
-  const auto& b = next.boxes;
+Change changed(const std::vector<Box>& a, const std::vector<Box>& b) {
   std::size_t head = 0;
   while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
   std::size_t tail = 0;
   while (tail < a.size() - head && tail < b.size() - head &&
          a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
     ++tail;
+  return {head, a.size() - head - tail, b.size() - head - tail};
+}
+
+std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next) {
+  if (!sameFrame(shown, next)) return std::nullopt;
+  const auto& a = shown.boxes;
+  const auto& b = next.boxes;
+  const Change c = changed(a, b);
   std::vector<Rect> parts;
   const auto add = [&](const Box& box) {
     if (box.paint == Paint::Room || box.paint == Paint::Window || box.paint == Paint::Lamp ||
@@ -62,9 +67,9 @@ std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next
     parts.push_back(part);
     return true;
   };
-  for (std::size_t i = head; i < a.size() - tail; ++i)
+  for (std::size_t i = c.at; i < c.at + c.drop; ++i)
     if (!add(a[i])) return std::nullopt;
-  for (std::size_t i = head; i < b.size() - tail; ++i)
+  for (std::size_t i = c.at; i < c.at + c.take; ++i)
     if (!add(b[i])) return std::nullopt;
   double area = 0;
   for (const Rect& p : parts) area += p.w * p.h;
@@ -75,6 +80,14 @@ std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next
 
 std::string repaintJson(const std::optional<std::vector<Rect>>& parts) {
   if (!parts) return "null";
+  // most frames repaint nothing: their answer is made once
+  static const std::string nothing = [] {
+    std::ostringstream out;
+    out.precision(10);
+    out << "{\"reach\":" << kPaintReach << ",\"parts\":[]}";
+    return out.str();
+  }();
+  if (parts->empty()) return nothing;
   std::ostringstream out;
   out.precision(10);
   out << "{\"reach\":" << kPaintReach << ",\"parts\":[";

@@ -25,6 +25,14 @@ inline constexpr std::size_t kMostParts = 8;
 // The rectangle a box's paint may cover.
 Rect reach(const Box& box);
 
+// Where two lists of boxes differ: `next`'s boxes are `shown`'s with the
+// `drop` boxes from `at` on replaced by `next`'s `take` boxes from `at` on
+// (the boxes before and after are equal). Both 0 when the lists are equal.
+struct Change {
+  std::size_t at = 0, drop = 0, take = 0;
+};
+Change changed(const std::vector<Box>& shown, const std::vector<Box>& next);
+
 // The parts of the stage (stage units) to paint again when `next` is shown
 // over the picture of `shown`: none when both paint the same; otherwise each
 // box that differs, as it was and as it is, by its reach (parts that overlap

@@ -73,6 +73,9 @@
     // and that canvas's transform and size then
     kept: { boxes: null, drawn: false, canvas: null, matrix: "", icons: -1 },
     icons: { set: null, pictures: new Map(), ready: 0, failed: false },
+    // decoded pictures made at the size the canvas shows them, by icon,
+    // tint and size in the canvas's pixels, the least lately used first
+    sized: { canvases: new Map(), pixels: 0 },
     patterns: new Map(), // a room's wall and floor patterns by colour
     traced: new Set(), // trace lines given once
   };
@@ -363,8 +366,41 @@
     ctx.restore();
   }
 
+  // Pictures made at the canvas's own size are kept up to this many pixels
+  // in all (some screens' worth at a phone's density); the least lately
+  // used go first.
+  var SIZED_PIXELS = 4e6;
+
+  // Icon `key`'s picture `pic` at w x h pixels of the canvas: made once from
+  // the decoded picture (scaled as a draw of it would scale it) and kept, as
+  // a picture drawn scaled costs several times one drawn at its own size.
+  function sizedPicture(key, pic, w, h) {
+    var sized = state.sized, k = key + " " + w + "x" + h, c = sized.canvases.get(k), doc = global.document;
+    if (c) {
+      sized.canvases.delete(k);
+      sized.canvases.set(k, c);
+      return c;
+    }
+    if (!doc || !doc.createElement || w * h > SIZED_PIXELS / 4) return null;
+    c = doc.createElement("canvas");
+    c.width = w;
+    c.height = h;
+    c.getContext("2d").drawImage(pic, 0, 0, w, h);
+    sized.canvases.set(k, c);
+    sized.pixels += w * h;
+    sized.canvases.forEach(function (old, ok) {
+      if (sized.pixels > SIZED_PIXELS && old !== c) {
+        sized.canvases.delete(ok);
+        sized.pixels -= old.width * old.height;
+      }
+    });
+    return c;
+  }
+
   // A picture as large as fits its box, centred, its aspect kept in the
   // view; a ghost (a missing part, where it goes) faint in a dashed frame.
+  // On a canvas that is only scaled and moved, it is drawn at its own size
+  // in whole pixels of the canvas.
   function picture(ctx, b) {
     if (b.ghost) {
       ctx.setLineDash([8, 6]);
@@ -378,8 +414,23 @@
     if (!pic) return;
     var s = Math.min(b.w / (pic.width * state.unit[0]), b.h / (pic.height * state.unit[1]));
     var w = pic.width * s * state.unit[0], h = pic.height * s * state.unit[1];
+    var x = b.x + (b.w - w) / 2, y = b.y + (b.h - h) / 2;
     if (b.alpha !== undefined) ctx.globalAlpha = b.alpha;
-    ctx.drawImage(pic, b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h);
+    var m = ctx.getTransform ? ctx.getTransform() : null;
+    if (m && m.b === 0 && m.c === 0 && m.a > 0 && m.d > 0) {
+      var px = Math.round(m.a * x + m.e), py = Math.round(m.d * y + m.f);
+      var pw = Math.max(1, Math.round(m.a * w)), ph = Math.max(1, Math.round(m.d * h));
+      var own = sizedPicture(b.icon + " " + (b.tint || ""), pic, pw, ph);
+      if (own) {
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.drawImage(own, px, py, pw, ph);
+        ctx.restore();
+        ctx.globalAlpha = 1;
+        return;
+      }
+    }
+    ctx.drawImage(pic, x, y, w, h);
     ctx.globalAlpha = 1;
   }
 

@@ -17,7 +17,11 @@
 //     a timer): until then the game changes only by a call from the page
 //     (which may draw no frame in between); the layout is made
 //     for the view size last given to tl_view() (the page's CSS size), and
-//     left out when it is the last frame's;
+//     left out when it is the last frame's; a layout that keeps some of the
+//     last one's boxes comes as "patch" in place of "layout":
+//     {"at": i, "drop": n, "layout": {...}}, the new layout with only its
+//     boxes from i on that differ, which take the place of the last
+//     layout's n boxes from i on (the page must have taken every frame);
 //   - pointer, key and page calls are made between frames and return the
 //     events they caused at once, so that a link opens inside the player's
 //     gesture.
@@ -116,10 +120,38 @@ json saidJson(Game& g, const platform::layout::Screen& screen) {
   return said;
 }
 
+// A layout as its change from `shown`, the last one sent: the boxes that
+// differ (a counter's text and its box, a switch), with everything else of
+// the new layout; or the whole when no box is kept.
+std::string layoutJson(const platform::layout::Screen* shown,
+                       const platform::layout::Screen& next) {
+  if (shown) {
+    const platform::layout::Change c = platform::layout::changed(shown->boxes, next.boxes);
+    if (c.drop < shown->boxes.size()) {
+      platform::layout::Screen part;
+      part.stageW = next.stageW;
+      part.stageH = next.stageH;
+      part.view = next.view;
+      part.kx = next.kx;
+      part.ky = next.ky;
+      part.minText = next.minText;
+      part.layers = next.layers;
+      part.band = next.band;
+      part.busy = next.busy;
+      part.boxes.assign(next.boxes.begin() + static_cast<std::ptrdiff_t>(c.at),
+                        next.boxes.begin() + static_cast<std::ptrdiff_t>(c.at + c.take));
+      return "\"patch\":{\"at\":" + std::to_string(c.at) + ",\"drop\":" + std::to_string(c.drop) +
+             ",\"layout\":" + platform::layout::toJson(part) + "}";
+    }
+  }
+  return "\"layout\":" + platform::layout::toJson(next);
+}
+
 // The frame's layout, and what of the last one's picture to paint again
 // (platform/repaint.h): the page draws every frame it is given. Most frames
 // draw the same commands as the last one, for the same view: their layout is
-// the last one, which is neither made nor sent again ("layout" left out).
+// the last one, which is neither made nor sent again ("layout" left out). A
+// frame that changes a few boxes sends only those ("patch").
 std::string frameJson(Game& g) {
   std::vector<platform::render::DrawCommand> drawn = platform::render::drawStage(*g.runtime);
   std::string s = "{";
@@ -131,8 +163,7 @@ std::string frameJson(Game& g) {
     const auto& stage = g.runtime->library().stage();
     platform::layout::Screen screen =
         platform::layout::layOut(drawn, stage.width, stage.height, gView);
-    s += "\"layout\":";
-    s += platform::layout::toJson(screen);
+    s += layoutJson(g.shown ? &*g.shown : nullptr, screen);
     s += ",\"repaint\":";
     s += platform::layout::repaintJson(g.shown ? platform::layout::repaint(*g.shown, screen)
                                                : std::nullopt);

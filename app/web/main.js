@@ -214,14 +214,19 @@
   // ------------------------------------------------------------ the clock
 
   // The program feeds the real time between frames to the game's clock (a
-  // stalled frame moves it on by a quarter of a second at most).
+  // stalled frame moves it on by a quarter of a second at most): the page's
+  // clock when the frame runs. (An animation frame's own time stamp is when
+  // the display's frame began, which may lie up to a display frame before
+  // the timer that asked for it: a game fed that stamp would find its work
+  // not yet due, and ask for a frame again at once.)
   // A frame that throws stops the page with a message, never in silence.
   //
   // A frame is drawn when the game has work due (a frame step, a timer: the
-  // frame's "due") and at once after a call from the page (a tap, a key, the
-  // page shown, resized): in between nothing can change, and the display is
-  // left idle, so that the frame after a tap is drawn at once rather than
-  // on the next beat of a loop that runs on while nothing moves.
+  // frame's "due"), on the next animation frame after a call from the page
+  // (shown, resized, online), and at once inside a player's gesture (a tap,
+  // the back key): in between nothing can change, and the display is left
+  // idle. A gesture's frame is not left waiting for the next display frame:
+  // the canvas shows its answer on the first display frame after it.
   let frameAsked = false;
   let sleeper = null;  // the timer of the next frame due
   function askFrame() {
@@ -246,22 +251,42 @@
     handle(events);
     askFrame();
   }
+  // What the player's gesture caused, drawn at once.
+  function gesture(events) {
+    handle(events);
+    if (sleeper !== null) clearTimeout(sleeper);
+    sleeper = null;
+    runFrame();
+  }
 
-  function tick(now) {
+  function tick() {
     frameAsked = false;
+    runFrame();
+  }
+  function runFrame() {
     try {
-      frameAt(now);
+      frameAt();
     } catch (e) {
       fail('the page stopped while drawing a frame: ' + (e && e.message ? e.message : e));
     }
   }
-  function frameAt(now) {
+  function frameAt() {
     if (stopped) return;
     const t0 = performance.now();
-    const frame = JSON.parse(api.frame(now));
-    // left out when it is the last frame's
+    const json = api.frame(t0);
+    const t1 = performance.now();
+    const frame = JSON.parse(json);
+    // left out when it is the last frame's; a patch of the last one's boxes
+    if (frame.patch) {
+      const p = frame.patch;
+      frame.layout = p.layout;
+      frame.layout.boxes = shownLayout.boxes.slice(0, p.at).concat(p.layout.boxes,
+                                                                    shownLayout.boxes.slice(p.at + p.drop));
+      delete frame.patch;
+    }
     if (frame.layout === undefined) frame.layout = shownLayout;
     shownLayout = frame.layout;
+    const t2 = performance.now();
     handle(frame.events);
     const painted = draw(frame);
     if (window.tobrinTest) lastFrame = frame;
@@ -269,10 +294,10 @@
       // the painting done, not only queued
       if (painted > 0) ctx.getImageData(0, 0, 1, 1);
       if (frameLog.length >= 20000) frameLog.splice(0, 10000);
-      frameLog.push({ t: t0, ms: performance.now() - t0, painted: painted,
+      frameLog.push({ t: t0, ms: performance.now() - t0, step: t1 - t0, parse: t2 - t1, painted: painted,
                       boxes: frame.layout && frame.layout.boxes ? frame.layout.boxes.length : 0 });
     }
-    if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, now, toPage, stageW, stageH,
+    if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, t0, toPage, stageW, stageH,
                                          frame.layout && frame.layout.busy);
     if (!firstDrawn) {
       firstDrawn = true;
@@ -298,15 +323,15 @@
     if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
     TLSound.unlock();
     const p = toStage(e);
-    input(api.down(e.pointerId, p.x, p.y));
+    gesture(api.down(e.pointerId, p.x, p.y));
   });
   canvas.addEventListener('pointerup', (e) => {
     if (!api || stopped) return;
     const p = toStage(e);
-    input(api.up(e.pointerId, p.x, p.y));
+    gesture(api.up(e.pointerId, p.x, p.y));
   });
   canvas.addEventListener('pointercancel', (e) => {
-    if (api && !stopped) input(api.cancel(e.pointerId));
+    if (api && !stopped) gesture(api.cancel(e.pointerId));
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
@@ -316,7 +341,7 @@
     if (e.key !== 'Escape') return;
     e.preventDefault();
     if (!api || stopped || e.repeat) return;
-    input(api.back());
+    gesture(api.back());
   });
 
   // The phone's back button or gesture is the back key too. While the game
@@ -335,7 +360,7 @@
   window.addEventListener('popstate', () => {
     if (!api || stopped || onBackEntry()) return;
     keepBackEntry();
-    input(api.back());
+    gesture(api.back());
   });
 
   // Hidden is the app sent away, shown again is the app back; leaving the
@@ -540,8 +565,10 @@
       draw: () => JSON.parse(api.draw()),
       tabMark: () => tabMark,
       // The frames drawn since the last call: when each started, how long
-      // its step and painting took (ms), the share of the canvas it painted
-      // and its layout's boxes; logged from the first call on.
+      // it took in all (ms), of which `step` the program's frame and its
+      // JSON, `parse` the JSON's parse (the rest is painting), the share of
+      // the canvas it painted and its layout's boxes; logged from the first
+      // call on.
       frames: () => {
         const out = frameLog || [];
         frameLog = [];

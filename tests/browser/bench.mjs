@@ -16,7 +16,10 @@
 //     a frame that changes nothing;
 //   - tap to changed canvas: from the finger's lift on the arrow to the end
 //     of the first frame that paints, against a bare page of the same server
-//     that paints its canvas anew on each tap.
+//     that paints its canvas anew on each tap; the first tap, to a screen not
+//     shown before, is given apart too;
+//   - where a tick's and a screen change's time goes: the program's frame
+//     and its JSON, the JSON's parse, the painting.
 // The page's own frames are timed through its test hook (tobrinTest.frames):
 // the game's frame step, the JSON and the painting, with the painting
 // finished (a pixel read back).
@@ -37,7 +40,8 @@ const RUNS = Math.max(5, Number(option('--runs', '7')));
 const JSON_OUT = option('--json', null);
 
 // The bare page: one canvas frame at load; on each tap (a finger's lift) the
-// whole canvas painted anew on the next frame.
+// whole canvas painted anew at once, in the event, as the game's page paints
+// a tap's frame.
 const BARE = 'bench-bare-page.html';
 const BARE_PAGE = `<!DOCTYPE html><html><body style="margin:0">
 <canvas id="c" style="width:100vw;height:100vh;display:block"></canvas>
@@ -55,10 +59,10 @@ function paint() {
   ctx.getImageData(0, 0, 1, 1);
 }
 requestAnimationFrame(() => { paint(); performance.mark('tl-first-frame'); });
-addEventListener('pointerup', () => requestAnimationFrame(() => {
+addEventListener('pointerup', () => {
   paint();
   window.painted = performance.now();
-}));
+});
 </script></body></html>`;
 
 const stats = (xs) => {
@@ -192,7 +196,11 @@ try {
   const idle = await page.evaluate(() => window.tobrinTest.frames());
   const ticks = paintRuns(idle, 200).filter((run) => run.length > 0);
   const boxes = Math.max(...idle.map((f) => f.boxes));
+  // where a run's time went: the program's frame and JSON, the parse, the painting
+  const split = (frames) => ({ step: stats(frames.map((f) => f.step)), parse: stats(frames.map((f) => f.parse)),
+                               paint: stats(frames.map((f) => f.ms - f.step - f.parse)) });
   out.tick = {
+    split: split(ticks.flat()),
     paints: stats(ticks.map((run) => run.length)),
     ms: stats(ticks.map((run) => run.reduce((a, f) => a + f.ms, 0))),
     share: stats(ticks.map((run) => Math.max(...run.map((f) => f.painted)))),
@@ -201,7 +209,7 @@ try {
   };
 
   // A screen change and the tap that makes it: Right, then Left, ...
-  const change = { paints: [], first: [], tap: [] };
+  const change = { paints: [], first: [], tap: [], frames: [] };
   for (let i = 0; i < RUNS; ++i) {
     const arrow = i % 2 === 0 ? 'level.RightBtn' : 'level.LeftBtn';
     const c = await page.evaluate((p) => window.tobrinTest.centre(p), arrow);
@@ -218,9 +226,11 @@ try {
     if (after.length === 0) throw new Error(arrow + ' changed nothing on the canvas');
     change.paints.push(after.length);
     change.first.push(after[0].ms);
+    change.frames.push(after[0]);
     change.tap.push(after[0].t + after[0].ms - lifted);
   }
-  out.change = { paints: stats(change.paints), first: stats(change.first), tap: stats(change.tap) };
+  out.change = { paints: stats(change.paints), first: stats(change.first), tap: stats(change.tap),
+                 split: split(change.frames), firstTap: change.tap[0] };
   out.plain = stats(await plainRectangles(page, boxes, RUNS));
   out.phone = { size, boxes, screen: (await page.evaluate(() => window.tobrinTest.dump().level.label)) };
 
@@ -266,7 +276,12 @@ console.log('page: countdown tick at ' + out.phone.size + ' (' + out.phone.boxes
 console.log('page: screen change (Right/Left arrow): ' + fmt(out.change.paints, ' paints', 0) +
             ', the first (the whole canvas) ' + fmt(out.change.first) + '; plain rectangles ' +
             fmt(out.plain) + '; ratio ' + ratio(out.change.first, out.plain) + ' (budget: painted once)');
+const parts = (sp) => 'the program\'s frame and JSON ' + fmt(sp.step) + ', the parse ' + fmt(sp.parse) +
+  ', the painting ' + fmt(sp.paint);
+console.log('page: where the time goes: a tick: ' + parts(out.tick.split) + '; a screen change\'s first paint: ' +
+            parts(out.change.split));
 console.log('page: a frame that changes nothing: ' + fmt(out.tick.idle, ' ms', 3));
 console.log('page: tap to changed canvas: ' + fmt(out.change.tap) + '; bare page ' + fmt(out.bareTap) +
-            '; ratio ' + ratio(out.change.tap, out.bareTap) + ' (budget 1.5)');
+            '; ratio ' + ratio(out.change.tap, out.bareTap) + ' (budget 1.5); the first tap, to a screen ' +
+            'not shown before, ' + out.change.firstTap.toFixed(2) + ' ms');
 if (JSON_OUT) fs.writeFileSync(JSON_OUT, JSON.stringify(out, null, 1));

@@ -21,15 +21,18 @@ import { ROOT, SITE, siteFile } from './common.mjs';
 
 export const PHONE = { width: 844, height: 390 };
 // Wraps the page's 2D contexts (an init script): each TLCanvas.draw() call
-// keeps, as window.__painted, the texts and pictures it painted (a copy of
-// the kept picture, a canvas as large as the one drawn on, is no picture)
-// with the layout it was given, once it painted any.
+// keeps, as window.__painted, the texts and pictures it painted on the canvas
+// it was given (a copy of the kept picture, a canvas as large as the one
+// drawn on, is no picture; nor is what is drawn on a canvas of its own, as a
+// picture made at the size it is shown) with the layout it was given, once it
+// painted any.
 export function recordCanvasCalls() {
   const proto = CanvasRenderingContext2D.prototype;
   let pass = null;
+  let target = null;  // the canvas of the pass
   const fillText = proto.fillText;
   proto.fillText = function (text, x, y, ...rest) {
-    if (pass) {
+    if (pass && this.canvas === target) {
       const m = this.getTransform();
       pass.texts.push({ text: String(text), font: this.font, kerning: this.fontKerning,
                         x: m.a * x + m.c * y + m.e, y: m.b * x + m.d * y + m.f, a: m.a, d: m.d });
@@ -39,7 +42,7 @@ export function recordCanvasCalls() {
   const drawImage = proto.drawImage;
   proto.drawImage = function (img, ...args) {
     const copy = img && img.width === this.canvas.width && img.height === this.canvas.height;
-    if (pass && !copy && args.length >= 4) {
+    if (pass && this.canvas === target && !copy && args.length >= 4) {
       const [dx, dy, dw, dh] = args.length === 4 ? args : args.slice(4);
       const m = this.getTransform();
       pass.pictures.push({ x: m.a * dx + m.e, y: m.d * dy + m.f, w: m.a * dw, h: m.d * dh });
@@ -54,11 +57,13 @@ export function recordCanvasCalls() {
       const draw = value.draw;
       backend = { ...value, draw: (ctx, layout, ...rest) => {
         pass = { texts: [], pictures: [], layout, canvas: [ctx.canvas.width, ctx.canvas.height] };
+        target = ctx.canvas;
         const mine = pass;
         try {
           return draw(ctx, layout, ...rest);
         } finally {
           pass = null;
+          target = null;
           if (mine.texts.length + mine.pictures.length > 0) window.__painted = mine;
         }
       } };

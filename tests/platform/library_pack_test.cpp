@@ -201,6 +201,23 @@ TEST_F(LoadWithPack, ADamagedPayloadIsToldFromAStalePack) {
   }
 }
 
+// The asset files' own errors reach the caller as the loader's, whether the
+// pack is whole or not.
+TEST_F(LoadWithPack, AnUnreadableAssetFolderIsTheLoadersError) {
+  makePack();
+  fs::remove_all(lib());
+  for (const bool packWhole : {true, false}) {
+    if (!packWhole) put("lib.pack", "not a pack");
+    std::string refused;
+    try {
+      loadWithPack(lib(), pack(), refused);
+      FAIL() << "a library was loaded from no asset files";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(std::string(e.what()), lib() + ": not a folder");
+    }
+  }
+}
+
 TEST_F(LoadWithPack, BrokenJsonBesideAnOldPackGivesTheLoadersError) {
   makePack();
   put("lib/sub/b.json", R"({"symbols": {"Other": {"frames": 0}}})");

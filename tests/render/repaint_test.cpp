@@ -100,5 +100,44 @@ TEST(RepaintParts, EachChangedBoxAsItWasAndAsItIsByItsReach) {
   EXPECT_FALSE(layout::repaint(a, covered));
 }
 
+// The change between two lists, as a page applies it to the list it has:
+// the kept boxes before and after, the changed ones between.
+TEST(RepaintChange, SplicedIntoTheShownListGivesTheNextOne) {
+  const auto boxes = [](std::vector<double> xs) {
+    std::vector<layout::Box> out;
+    for (double x : xs) {
+      out.emplace_back();
+      out.back().rect = {x, 0, 10, 10};
+    }
+    return out;
+  };
+  struct Case {
+    std::vector<double> shown, next;
+    layout::Change change;
+  } cases[] = {
+      {{1, 2, 3}, {1, 2, 3}, {3, 0, 0}},
+      {{1, 2, 3}, {1, 9, 3}, {1, 1, 1}},
+      {{1, 2, 3}, {1, 2, 3, 4}, {3, 0, 1}},
+      {{1, 2, 3}, {2, 3}, {0, 1, 0}},
+      {{1, 2, 3}, {7, 8}, {0, 3, 2}},
+      {{}, {1}, {0, 0, 1}},
+      {{1, 1}, {1}, {1, 1, 0}},  // the kept ones never overlap
+      {{1, 2, 1}, {1, 1}, {1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    const auto a = boxes(c.shown), b = boxes(c.next);
+    const layout::Change got = layout::changed(a, b);
+    EXPECT_EQ(got.at, c.change.at);
+    EXPECT_EQ(got.drop, c.change.drop);
+    EXPECT_EQ(got.take, c.change.take);
+    std::vector<layout::Box> spliced(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(got.at));
+    spliced.insert(spliced.end(), b.begin() + static_cast<std::ptrdiff_t>(got.at),
+                   b.begin() + static_cast<std::ptrdiff_t>(got.at + got.take));
+    spliced.insert(spliced.end(), a.begin() + static_cast<std::ptrdiff_t>(got.at + got.drop),
+                   a.end());
+    EXPECT_EQ(spliced, b) << c.shown.size() << " boxes to " << c.next.size();
+  }
+}
+
 }  // namespace
 }  // namespace game::testing
