@@ -1217,13 +1217,20 @@ class Layouter {
   }
 
   // The thing a close-up looks at, large in the middle of its room, behind
-  // the close-up's parts (its lock, what lies in it): on the floor with a
-  // shadow, or on the wall; once open, its open lock on a disc at its lower
+  // the close-up's parts (its lock, what lies in it), above a text field in
+  // its lower half (a clue's code): on the floor with a shadow, or on the
+  // wall; once open, its open lock on a disc at its lower
   // right (while shut, the close-up's own parts are its lock).
   std::optional<Rect> subjectRect(const DrawCommand& c, bool whole) const {
     const Rect& r = c.rect;
     const double top = whole ? titleBand().y + titleBand().h + 10 : r.y + r.h * 0.2;
-    const Rect area{r.x + r.w * 0.3, top, r.w * 0.4, r.y + r.h * 0.78 - top};
+    Rect area{r.x + r.w * 0.3, top, r.w * 0.4, r.y + r.h * 0.78 - top};
+    // above a text field or an arrow of the view in its lower half (a clue's
+    // code under the thing it is written on)
+    for (const Spot& s : spots_)
+      if (s.clear && s.i > at_ && layerAt(s.i) == layer_ && s.r.x < area.x + area.w &&
+          s.r.x + s.r.w > area.x && s.r.y > area.y + area.h / 2 && s.r.y < area.y + area.h)
+        area.h = s.r.y - 8 * out_.ky - area.y;
     if (area.w <= 0 || area.h <= 0) return std::nullopt;
     return squareIn(area);
   }
