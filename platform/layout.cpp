@@ -327,7 +327,18 @@ class Layouter {
                                 bool breakWords) const {
     std::vector<std::string> lines;
     std::string line;
-    for (const std::string& word : words(text)) {
+    // an article stays with the word after it: no "a" alone on a line
+    std::vector<std::string> ws;
+    for (std::string& w : words(text)) {
+      const bool article =
+          !ws.empty() && (ws.back() == "a" || ws.back() == "an" || ws.back() == "the" ||
+                          ws.back() == "A" || ws.back() == "An" || ws.back() == "The");
+      if (article && !breakWords)
+        ws.back() += " " + w;
+      else
+        ws.push_back(std::move(w));
+    }
+    for (const std::string& word : ws) {
       const std::string tryLine = line.empty() ? word : line + " " + word;
       if (line.empty() || width(tryLine, size, bold) <= w) {
         line = tryLine;
