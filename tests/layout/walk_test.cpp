@@ -449,9 +449,9 @@ std::optional<std::vector<DrawCommand>> ticked(std::vector<DrawCommand> cmds) {
 
 bool sameScreen(const Screen& a, const Screen& b) {
   return a.stageW == b.stageW && a.stageH == b.stageH && a.view.width == b.view.width &&
-         a.view.height == b.view.height && a.kx == b.kx && a.ky == b.ky &&
-         a.minText == b.minText && a.boxes == b.boxes && a.layers == b.layers &&
-         a.band == b.band && a.busy == b.busy && a.labelled == b.labelled;
+         a.view.height == b.view.height && a.kx == b.kx && a.ky == b.ky && a.minText == b.minText &&
+         a.boxes == b.boxes && a.layers == b.layers && a.band == b.band && a.busy == b.busy &&
+         a.labelled == b.labelled;
 }
 
 // One run of the whole game on a data folder of its own.
@@ -545,7 +545,8 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
         if (const auto kept = platform::layout::retexted(s, cmds, *later)) {
           ++retexted;
           if (!sameScreen(*kept, platform::layout::layOut(*later, st.width, st.height, view)))
-            faults.emplace(std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) +
+            faults.emplace(std::to_string(int(view.width)) + "x" +
+                               std::to_string(int(view.height)) +
                                ": its texts' digits ticked, the kept layout is not the new one",
                            at);
         }
