@@ -19,6 +19,16 @@
 # several times slower.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+
+# The program is compiled for size (-Os): the browser checks all of it before
+# it starts and compiles each function the first time it is called, so every
+# byte of it counts at load. The code that runs again and again keeps -O3:
+# each frame's step, layout, draw list and narration, and the reading of the
+# library's binary form at start. TL_WEB_FAST_SOURCES: those files, below
+# the source folder.
+set(TL_WEB_FAST_SOURCES platform/runtime.cpp platform/clip.cpp platform/render.cpp
+  platform/repaint.cpp platform/layout.cpp platform/font.cpp platform/library_pack.cpp
+  app/web/main.cpp app/session/session.cpp app/session/narrator.cpp app/driver/probe.cpp)
 set(CMAKE_EXECUTABLE_SUFFIX ".js")
 
 # nlohmann-json is header only. Emscripten must see an include folder that holds
@@ -56,7 +66,39 @@ function(tl_web_targets)
     return()
   endif()
   set(site ${CMAKE_BINARY_DIR}/site)
+  # Every other file of the game's libraries is compiled for size (the node
+  # driver and the pack tool are made of them too).
+  get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  set(fast_objects)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
+    get_target_property(srcs ${target} SOURCES)
+    foreach(src IN LISTS srcs)
+      file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
+      if(rel IN_LIST TL_WEB_FAST_SOURCES)
+        list(APPEND fast_objects $<TARGET_OBJECTS:${target}>)
+      else()
+        set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS -Os)
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES fast_objects)
   add_executable(tobrin-lodge-web ${web_srcs})
+  # The fast files' objects come first on the link line: an inline function
+  # that several files compile is taken from the first object that has it,
+  # and the frame's code then calls its fast copy, not one made for size.
+  set(fast_names)
+  foreach(src IN LISTS TL_WEB_FAST_SOURCES)
+    string(REGEX REPLACE "([.+])" "\\\\\\1" name "${src}")
+    list(APPEND fast_names "${name}")
+  endforeach()
+  list(JOIN fast_names "|" fast_names)
+  foreach(objects IN LISTS fast_objects)
+    target_sources(tobrin-lodge-web PRIVATE "$<FILTER:${objects},INCLUDE,/(${fast_names})\\.o$>")
+  endforeach()
   target_link_libraries(tobrin-lodge-web PRIVATE tl_game)
   set_target_properties(tobrin-lodge-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
   target_link_options(tobrin-lodge-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
