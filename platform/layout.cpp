@@ -100,6 +100,9 @@ double gapBetween(const Rect& a, const Rect& b) {
 // The farthest a label lies from its thing (or a strip's thing's label from
 // the strip), stage units.
 constexpr double kNear = 96;
+// How much nearer another thing's picture may lie to a label's middle than
+// its own thing, stage units.
+constexpr double kNearerSlack = 10;
 
 Rect unite(const Rect& a, const Rect& b) {
   const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
@@ -324,7 +327,18 @@ class Layouter {
                                 bool breakWords) const {
     std::vector<std::string> lines;
     std::string line;
-    for (const std::string& word : words(text)) {
+    // an article stays with the word after it: no "a" alone on a line
+    std::vector<std::string> ws;
+    for (std::string& w : words(text)) {
+      const bool article =
+          !ws.empty() && (ws.back() == "a" || ws.back() == "an" || ws.back() == "the" ||
+                          ws.back() == "A" || ws.back() == "An" || ws.back() == "The");
+      if (article && !breakWords)
+        ws.back() += " " + w;
+      else
+        ws.push_back(std::move(w));
+    }
+    for (const std::string& word : ws) {
       const std::string tryLine = line.empty() ? word : line + " " + word;
       if (line.empty() || width(tryLine, size, bold) <= w) {
         line = tryLine;
@@ -741,54 +755,142 @@ class Layouter {
     // the least
     std::vector<double> sizes{24.0};
     if (min < 24) sizes.push_back(min);
-    for (const double most : sizes)
-      for (const double wd : widths) {
-        const Fit f = fit(text, wd - 2 * padX, lineH(min) * 3 + 1, most, min, false);
+    // every place beside, by how near it lies (first under, right, over,
+    // left; then further off), each at the widths from the widest: the
+    // first free one that reads as the thing's own label (no other thing's
+    // picture nearer it), else the first free one
+    struct Cand {
+      std::size_t at, wide;
+      Rect r;
+      Fit f;
+    };
+    const Rect own = ownPicture(r);
+    std::optional<Cand> first;
+    for (const double most : sizes) {
+      std::vector<Cand> cands;
+      for (std::size_t wi = 0; wi < widths.size(); ++wi) {
+        const Fit f = fit(text, widths[wi] - 2 * padX, lineH(min) * 3 + 1, most, min, false);
         if (f.cut) continue;
-        const double w = f.width + 2 * padX, h = f.height + 2 * padY;
-        const double cx = r.x + r.w / 2 - w / 2, cy = r.y + r.h / 2 - h / 2;
-        const double gx = 4 * out_.kx, gy = 3 * out_.ky;
-        std::vector<Rect> cands = {{cx, r.y + r.h + gy, w, h},
-                                   {r.x + r.w + gx, cy, w, h},
-                                   {cx, r.y - h - gy, w, h},
-                                   {r.x - w - gx, cy, w, h}};
-        if (clip) {
-          // by the clipped strip it lies in (an inventory's slot), level with it
-          for (const double dx : {0.0, 40.0, 90.0})
-            for (const double d : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0, 2.5, -2.5}) {
-              cands.push_back({clip->x + clip->w + gx + dx * out_.kx, cy + d * h, w, h});
-              cands.push_back({clip->x - w - gx - dx * out_.kx, cy + d * h, w, h});
-            }
-        }
-        // further off, along each side
-        for (const double d : {0.0, 12.0, 28.0, 48.0, 72.0}) {
-          const double dx = d * out_.kx, dy = d * out_.ky;
-          for (const double t : {0.0, -0.5, 0.5, -1.0, 1.0}) {
-            const double sx = t * (r.w + w) / 2, sy = t * (r.h + h) / 2;
-            cands.push_back({cx + sx, r.y + r.h + gy + dy, w, h});
-            cands.push_back({r.x + r.w + gx + dx, cy + sy, w, h});
-            cands.push_back({cx + sx, r.y - h - gy - dy, w, h});
-            cands.push_back({r.x - w - gx - dx, cy + sy, w, h});
-          }
-        }
-        if (clip) {
-          // over or under the strip it lies in
-          for (const double d : {0.0, 1.0}) {
-            cands.push_back({clip->x, clip->y - (h + gy) * (d + 1), w, h});
-            cands.push_back({clip->x, clip->y + clip->h + gy + (h + gy) * d, w, h});
-          }
-        }
-        for (Rect c : cands) {
-          c = clampX(c);
-          if (overlaps(c, r)) continue;  // kept on the stage onto the thing itself
-          // a strip's thing keeps by the strip
-          if (clip && gapBetween(c, *clip) > kNear) continue;
-          if (!free(c)) continue;
-          place(c);
-          pending_.push_back({f, c, at_, role});
-          return true;
-        }
+        const auto at = placesBeside(r, f.width + 2 * padX, f.height + 2 * padY, clip);
+        for (std::size_t k = 0; k < at.size(); ++k) cands.push_back({k, wi, clampX(at[k]), f});
       }
+      std::stable_sort(cands.begin(), cands.end(), [](const Cand& x, const Cand& y) {
+        return std::tie(x.at, x.wide) < std::tie(y.at, y.wide);
+      });
+      for (const Cand& c : cands) {
+        if (overlaps(c.r, r)) continue;  // kept on the stage onto the thing itself
+        // a strip's thing keeps by the strip
+        if (clip && gapBetween(c.r, *clip) > kNear) continue;
+        if (!free(c.r)) continue;
+        if (nearerOther(c.r, own, nullptr)) {
+          if (!first) first = c;
+          continue;
+        }
+        place(c.r);
+        pending_.push_back({c.f, c.r, at_, role});
+        return true;
+      }
+    }
+    if (!first) return false;
+    place(first->r);
+    pending_.push_back({first->f, first->r, at_, role});
+    return true;
+  }
+
+  // The places of a w x h plate beside `r`, nearest first: under, right,
+  // over, left; by the clipped strip it lies in, level with it; further off
+  // along each side; over or under the strip.
+  std::vector<Rect> placesBeside(const Rect& r, double w, double h, const Rect* clip) const {
+    const double cx = r.x + r.w / 2 - w / 2, cy = r.y + r.h / 2 - h / 2;
+    const double gx = 4 * out_.kx, gy = 3 * out_.ky;
+    std::vector<Rect> cands = {{cx, r.y + r.h + gy, w, h},
+                               {r.x + r.w + gx, cy, w, h},
+                               {cx, r.y - h - gy, w, h},
+                               {r.x - w - gx, cy, w, h}};
+    if (clip) {
+      for (const double dx : {0.0, 40.0, 90.0})
+        for (const double d : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0, 2.5, -2.5}) {
+          cands.push_back({clip->x + clip->w + gx + dx * out_.kx, cy + d * h, w, h});
+          cands.push_back({clip->x - w - gx - dx * out_.kx, cy + d * h, w, h});
+        }
+    }
+    for (const double d : {0.0, 12.0, 28.0, 48.0, 72.0}) {
+      const double dx = d * out_.kx, dy = d * out_.ky;
+      for (const double t : {0.0, -0.5, 0.5, -1.0, 1.0}) {
+        const double sx = t * (r.w + w) / 2, sy = t * (r.h + h) / 2;
+        cands.push_back({cx + sx, r.y + r.h + gy + dy, w, h});
+        cands.push_back({r.x + r.w + gx + dx, cy + sy, w, h});
+        cands.push_back({cx + sx, r.y - h - gy - dy, w, h});
+        cands.push_back({r.x - w - gx - dx, cy + sy, w, h});
+      }
+    }
+    if (clip) {
+      for (const double d : {0.0, 1.0}) {
+        cands.push_back({clip->x, clip->y - (h + gy) * (d + 1), w, h});
+        cands.push_back({clip->x, clip->y + clip->h + gy + (h + gy) * d, w, h});
+      }
+    }
+    return cands;
+  }
+
+  // An item's or a note's card.
+  static bool card(const Box& b) {
+    return b.paint == Paint::Shape && (b.look == "item" || b.look == "note");
+  }
+
+  // What the thing being laid out looks like on the screen, for how near
+  // its label lies: its picture (and card), else `r`.
+  Rect ownPicture(const Rect& r) const {
+    std::optional<Rect> own;
+    for (const Box& b : out_.boxes)
+      if (b.of == at_ && b.layer == layer_ &&
+          (b.paint == Paint::Picture || b.paint == Paint::Toggle || card(b)))
+        own = own ? unite(*own, b.rect) : b.rect;
+    return own && !offSubject_ ? *own : r;
+  }
+
+  // Whether command `j` is of the thing being laid out, or it of `j`'s (a
+  // hotspot and its look in its state), or a like part of its group.
+  bool related(int j) const {
+    const DrawCommand& a = cmds_[at_];
+    const DrawCommand& b = cmds_[j];
+    if (!a.caption.empty() && b.op == Op::Shape && b.caption == a.caption && b.kind == a.kind)
+      return true;
+    const auto under = [](const Clip* c, const Clip* root) {
+      for (; c && root; c = c->parent().get())
+        if (c == root) return true;
+      return false;
+    };
+    return under(b.clip, thingOf(a)) || under(a.clip, thingOf(b));
+  }
+
+  // Whether a label at `r` lies nearer another thing's picture of the layer
+  // than its own thing `own` (by more than a hair), from the label's middle,
+  // and does not touch `own`: it would read as that thing's. A strip's
+  // pictures do not count for a name by `strip`, nor the large picture of a
+  // close-up's thing, nor one that `own` lies on.
+  // (A name beside a strip is measured from the middle of its end by the
+  // strip.)
+  bool nearerOther(const Rect& r, const Rect& own, const Rect* strip) const {
+    const double x = !strip ? r.x + r.w / 2 : r.x >= strip->x + strip->w ? r.x : r.x + r.w;
+    const double y = r.y + r.h / 2;
+    const auto distance = [&](const Rect& o) {
+      const double dx = std::max({0.0, o.x - x, x - (o.x + o.w)});
+      const double dy = std::max({0.0, o.y - y, y - (o.y + o.h)});
+      return std::hypot(dx, dy);
+    };
+    // a label touching its thing is its own
+    if (!strip && gapBetween(r, own) <= 4) return false;
+    const double mine = distance(own) - kNearerSlack;
+    for (const Box& b : out_.boxes) {
+      // (nor a picture the thing lies on: its label is as near that)
+      if (b.layer != layer_ || (b.paint != Paint::Picture && b.paint != Paint::Toggle) ||
+          b.of == at_ || b.of < 0 || (subject_ && subjectLayer_ == layer_ && b.rect == *subject_) ||
+          (strip && within(b.rect, *strip)) || within(own, b.rect) || distance(b.rect) >= mine ||
+          related(b.of))
+        continue;
+      return true;
+    }
     return false;
   }
 
@@ -800,6 +902,10 @@ class Layouter {
                Role role) {
     const double padX = 5 * out_.kx, padY = 2 * out_.ky, gx = 4 * out_.kx;
     const std::string brief = shortLabel(text);
+    // the slot's row of the strip, which its name is by; a place another
+    // thing lies nearer is taken only when there is no other
+    const Rect row{strip.x, slot.y, strip.w, slot.h};
+    std::optional<std::pair<Fit, Rect>> first;
     // level with the slot's middle (the last slot's name goes past an
     // arrow beside it rather than under it)
     const std::vector<double> level{0.0, 0.2, -0.2, 0.35, -0.35}, edges{0.5, -0.5};
@@ -818,6 +924,10 @@ class Layouter {
                      {strip.x + strip.w + gx + dx * out_.kx, strip.x - w - gx - dx * out_.kx}) {
                   const Rect c{x, y + d * slot.h, w, h};
                   if (!free(c)) continue;
+                  if (nearerOther(c, row, &strip)) {
+                    if (!first) first = {f, c};
+                    continue;
+                  }
                   place(c);
                   pending_.push_back({f, c, at_, role});
                   return true;
@@ -828,16 +938,17 @@ class Layouter {
     // an arrow by the strip and a thing further off), wrapped to a few
     // lines: first where nothing's place is, then where nothing is drawn (a
     // thing's empty margin), and only then level with the slot's edge
-    // level with the slot on a tight plate (a hair narrower) before its edge
+    // level with the slot on a tight plate (a hair narrower, against the
+    // strip) before its edge
     const std::vector<std::pair<const std::vector<double>*, bool>> tries{
-        {&level, false}, {&level, true}, {&edges, false}};
+        {&level, false}, {&level, true}, {&edges, false}, {&edges, true}};
     for (const auto& [ds, tight] : tries)
       for (const bool drawn : {false, true})
         for (const std::string* t : {&brief, &text})
           for (const double wd : {180.0, 130.0, 110.0, 90.0, 70.0}) {
             const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, min, min, false);
             if (f.cut) continue;
-            const double px = tight ? 2 * out_.kx : padX, g = tight ? 2 * out_.kx : gx;
+            const double px = tight ? 2 * out_.kx : padX, g = tight ? 0 : gx;
             const double w = f.width + 2 * px, h = f.height + 2 * padY;
             for (const double d : *ds)
               for (double dx = 0; dx <= 95; dx += 5)
@@ -845,12 +956,20 @@ class Layouter {
                      {strip.x + strip.w + g + dx * out_.kx, strip.x - w - g - dx * out_.kx}) {
                   const Rect c{x, slot.y + slot.h / 2 - h / 2 + d * slot.h, w, h};
                   if (!(drawn ? clearOfDrawn(c) : free(c))) continue;
+                  if (nearerOther(c, row, &strip)) {
+                    if (!first) first = {f, c};
+                    continue;
+                  }
                   place(c);
                   pending_.push_back({f, c, at_, role});
                   return true;
                 }
           }
-    return false;
+    // failing all, the first place found, though another thing lies nearer
+    if (!first) return false;
+    place(first->second);
+    pending_.push_back({first->first, first->second, at_, role});
+    return true;
   }
 
   // Whether `r`, on the stage, meets nothing drawn in the layer so far but
@@ -1122,13 +1241,20 @@ class Layouter {
   }
 
   // The thing a close-up looks at, large in the middle of its room, behind
-  // the close-up's parts (its lock, what lies in it): on the floor with a
-  // shadow, or on the wall; once open, its open lock on a disc at its lower
+  // the close-up's parts (its lock, what lies in it), above a text field in
+  // its lower half (a clue's code): on the floor with a shadow, or on the
+  // wall; once open, its open lock on a disc at its lower
   // right (while shut, the close-up's own parts are its lock).
   std::optional<Rect> subjectRect(const DrawCommand& c, bool whole) const {
     const Rect& r = c.rect;
     const double top = whole ? titleBand().y + titleBand().h + 10 : r.y + r.h * 0.2;
-    const Rect area{r.x + r.w * 0.3, top, r.w * 0.4, r.y + r.h * 0.78 - top};
+    Rect area{r.x + r.w * 0.3, top, r.w * 0.4, r.y + r.h * 0.78 - top};
+    // above a text field or an arrow of the view in its lower half (a clue's
+    // code under the thing it is written on)
+    for (const Spot& s : spots_)
+      if (s.clear && s.i > at_ && layerAt(s.i) == layer_ && s.r.x < area.x + area.w &&
+          s.r.x + s.r.w > area.x && s.r.y > area.y + area.h / 2 && s.r.y < area.y + area.h)
+        area.h = s.r.y - 8 * out_.ky - area.y;
     if (area.w <= 0 || area.h <= 0) return std::nullopt;
     return squareIn(area);
   }

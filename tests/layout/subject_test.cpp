@@ -70,6 +70,30 @@ TEST(LayoutSubject, ACloseUpsThingShowsItsLockOnlyOnceOpenAndTheLampHangsClearOf
   }
 }
 
+// A clue's zoom view: the thing the clue is written on over its code, whole
+// (a panel's four rows of numbers are all seen), not behind the code's box.
+TEST(LayoutSubject, AClueViewsThingStandsOverItsCodeNotBehindIt) {
+  DrawCommand view = room("view", 0x6e7b88);
+  view.caption = "the cell panel, open: numbers inside";
+  view.icon = "drawn:cell-panel";
+  DrawCommand code;
+  code.op = Op::Text;
+  code.rect = {320, 450, 640, 90};
+  code.text = "the laundry chest in the bathroom: 5 2 3";
+  for (const platform::layout::View v : {platform::layout::View{844, 390}, {1280, 720}}) {
+    const auto screen = platform::layout::layOut({view, code}, kW, kH, v);
+    Rect thing, field;
+    for (const Box& b : screen.boxes) {
+      if (b.paint == Paint::Picture && b.icon == "drawn:cell-panel") thing = b.rect;
+      if (b.paint == Paint::Shape && b.look == "text") field = b.rect;
+    }
+    ASSERT_FALSE(thing.empty());
+    ASSERT_FALSE(field.empty());
+    EXPECT_LE(thing.y + thing.h, field.y) << "the code's box covers the foot of the thing";
+    EXPECT_GE(thing.h, 200) << "the thing is drawn small";
+  }
+}
+
 TEST(LayoutSubject, AThingOnAWallOfItsOwnColourStandsOutAndALockKeepsItsKeysColour) {
   const unsigned brown = 0x5c3a1e;
   DrawCommand bookcase;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -145,6 +146,84 @@ std::vector<std::string> wordsFaults(const Screen& s, const platform::layout::Wo
     if (!hidden && overlaps(w.box, b.rect)) out.push_back(what + " lie over " + where(b));
   }
   return out;
+}
+
+// How far point (x, y) lies from rectangle `r` (0 inside it).
+double distance(double x, double y, const Rect& r) {
+  const double dx = std::max({0.0, r.x - x, x - (r.x + r.w)});
+  const double dy = std::max({0.0, r.y - y, y - (r.y + r.h)});
+  return std::hypot(dx, dy);
+}
+
+// The farther a label's middle may lie from its own thing than from
+// another thing's picture, stage units.
+constexpr double kNearerSlack = 10;
+
+// A fault when label plate `b` lies nearer another thing's picture than its
+// own thing, measured from the plate's middle: its own thing is its picture
+// and an item's card (its look's, where its look is pictured for it), the large picture of the
+// thing a close-up looks at, a group's parts all together, a slot's row of
+// its strip, or else its place.
+// Left out of the others: that large picture (a close-up's parts lie on it),
+// its own thing's, the parts of its group, and a picture its thing lies on
+// (an item lying in front of a door). A label touching its own thing is its
+// own.
+std::optional<std::string> nearerAnother(const Screen& s, const std::vector<DrawCommand>& cmds,
+                                         const Box& b, const std::optional<Rect>& strip) {
+  const DrawCommand& c = cmds[b.of];
+  if (c.op == Op::Room || c.rect.w * c.rect.h >= s.stageW * s.stageH / 4) return std::nullopt;
+  const auto pictured = [&](const Box& o) {
+    return o.layer == b.layer && (o.paint == Paint::Picture || o.paint == Paint::Toggle);
+  };
+  const auto subject = [&](const Box& o) {
+    return cmds[o.of].op == Op::Room && o.icon == cmds[o.of].icon;
+  };
+  const auto likePart = [&](const DrawCommand& o) {
+    return !c.caption.empty() && o.op == Op::Shape && o.caption == c.caption && o.kind == c.kind;
+  };
+  std::optional<Rect> own;
+  const auto add = [&](const Rect& r) {
+    own = own ? Rect{std::min(own->x, r.x), std::min(own->y, r.y),
+                     std::max(own->x + own->w, r.x + r.w) - std::min(own->x, r.x),
+                     std::max(own->y + own->h, r.y + r.h) - std::min(own->y, r.y)}
+              : r;
+  };
+  for (const Box& o : s.boxes)
+    if (pictured(o) && subject(o) && !c.icon.empty() && o.icon == c.icon) add(o.rect);
+  if (!own && c.op == Op::Label) add(c.rect);
+  if (!own)
+    for (const Box& o : s.boxes)
+      if ((pictured(o) && !subject(o) && (o.of == b.of || likePart(cmds[o.of]))) ||
+          (o.of == b.of && o.layer == b.layer && o.paint == Paint::Shape &&
+           (o.look == "item" || o.look == "note")))
+        add(o.rect);
+  if (!own)
+    for (const Box& o : s.boxes)
+      if (pictured(o) && !subject(o) && sameThing(cmds[o.of], c)) add(o.rect);
+  // a thing in a clipped strip (an inventory slot) is named beside the
+  // strip, level with it; the strip's arrows at the strip's end
+  if (strip) own = c.kind == "arrow" ? *strip : Rect{strip->x, c.rect.y, strip->w, c.rect.h};
+  if (!own) add(c.rect);
+  // (a name beside a strip from the middle of its end by the strip)
+  const double x = !strip || c.kind == "arrow"                ? b.rect.x + b.rect.w / 2
+                   : b.rect.x >= strip->x + strip->w - kSlack ? b.rect.x
+                                                              : b.rect.x + b.rect.w;
+  const double y = b.rect.y + b.rect.h / 2;
+  const double mine = distance(x, y, *own);
+  if (!strip && gap(b.rect, *own) <= 4) return std::nullopt;  // touching its thing
+  for (const Box& o : s.boxes) {
+    if (!pictured(o) || subject(o) || o.of == b.of || likePart(cmds[o.of]) ||
+        sameThing(cmds[o.of], c) || sameThing(c, cmds[o.of]) || (strip && within(o.rect, *strip)) ||
+        within(*own, o.rect))
+      continue;
+    const double theirs = distance(x, y, o.rect);
+    if (theirs + kNearerSlack < mine)
+      return "the label " + where(b) + " of " + (c.caption.empty() ? c.text : c.caption) +
+             " lies nearer " + where(o) + " of " + cmds[o.of].caption + " (" +
+             std::to_string(int(theirs)) + ") than its own thing (" + std::to_string(int(mine)) +
+             ")";
+  }
+  return std::nullopt;
 }
 
 // What is wrong with one laid-out screen, each fault a line.
@@ -333,6 +412,12 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
           if (overlaps(part, o.rect))
             out.push_back("the room's " + b.look + " lies under " + where(o));
   }
+  // labels nearer their own things than any other: a plate whose middle
+  // lies nearer another thing's picture than its own thing reads as that
+  // thing's label
+  for (const Box& b : s.boxes)
+    if (b.paint == Paint::Plate && b.of >= 0)
+      if (auto f = nearerAnother(s, cmds, b, strip[b.of])) out.push_back(*f);
   // labels by their things (a thing in a clipped strip, an inventory slot,
   // by the strip: its name goes over or under it when nothing beside the
   // slot is free)
@@ -341,13 +426,22 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     const DrawCommand& c = cmds[b.of];
     if (strip[b.of]) {
       // a slot's name level with the slot (its middle within the slot's
-      // height, off its top and bottom tenth), beside the strip, not over or
-      // under it nor on the slot itself; a strip's arrow's caption at the
-      // strip's end
+      // height, off its top and bottom tenth, unless another thing stands
+      // beside the strip level with the slot's middle), beside the strip,
+      // not over or under it nor on the slot itself; a strip's arrow's
+      // caption at the strip's end
       const Rect& st = *strip[b.of];
-      const double mid = b.rect.y + b.rect.h / 2;
-      const bool level = mid >= c.rect.y + c.rect.h * 0.1 && mid <= c.rect.y + c.rect.h * 0.9 &&
-                         (b.rect.x >= st.x + st.w - kSlack || b.rect.x + b.rect.w <= st.x + kSlack);
+      const double mid = b.rect.y + b.rect.h / 2, slotMid = c.rect.y + c.rect.h / 2;
+      const bool right = b.rect.x >= st.x + st.w - kSlack;
+      const Rect besideSlot{right ? st.x + st.w : st.x - 100, slotMid - 1, 100, 2};
+      const bool taken = std::any_of(s.boxes.begin(), s.boxes.end(), [&](const Box& o) {
+        return o.layer == b.layer && (o.paint == Paint::Picture || o.paint == Paint::Shape) &&
+               !within(o.rect, st) && overlaps(o.rect, besideSlot) && !strip[o.of];
+      });
+      const double edge = taken ? 0 : 0.1;
+      const bool level = mid >= c.rect.y + c.rect.h * edge - kSlack &&
+                         mid <= c.rect.y + c.rect.h * (1 - edge) + kSlack &&
+                         (right || b.rect.x + b.rect.w <= st.x + kSlack);
       if (c.kind == "arrow" ? gap(b.rect, st) > 100 : !level || gap(b.rect, st) > 100)
         out.push_back("the name " + where(b) + " is not by its slot " + c.caption + " (" +
                       std::to_string(int(c.rect.x)) + "," + std::to_string(int(c.rect.y)) + ")");
