@@ -451,19 +451,32 @@ class Layouter {
     return b;
   }
 
-  // The lines of `f` centred on (cx, cy).
-  void lines(const Fit& f, double cx, double cy, const std::string& look, Role role) {
+  // Line k of `f` centred on (cx, cy) with the others, as a Text box (its
+  // `of` and `layer` left to the caller).
+  Box lineBox(const Fit& f, std::size_t k, double cx, double cy, const std::string& look,
+              Role role) const {
     const double step = lineH(f.size), top = cy - f.height / 2;
     const double asc = font::ascent(f.bold ? font::Weight::Bold : font::Weight::Regular);
+    const double w = width(f.lines[k], f.size, f.bold);
+    Box b;
+    b.paint = Paint::Text;
+    b.rect = {cx - w / 2, top + k * step, w, step};
+    b.text = f.lines[k];
+    b.size = f.size;
+    b.bold = f.bold;
+    b.role = role;
+    b.look = look;
+    b.baseline = top + k * step + asc * f.size * out_.ky;
+    return b;
+  }
+
+  // The lines of `f` centred on (cx, cy).
+  void lines(const Fit& f, double cx, double cy, const std::string& look, Role role) {
     for (std::size_t k = 0; k < f.lines.size(); ++k) {
-      const double w = width(f.lines[k], f.size, f.bold);
-      Box& b = push(Paint::Text, {cx - w / 2, top + k * step, w, step});
-      b.text = f.lines[k];
-      b.size = f.size;
-      b.bold = f.bold;
-      b.role = role;
-      b.look = look;
-      b.baseline = top + k * step + asc * f.size * out_.ky;
+      Box b = lineBox(f, k, cx, cy, look, role);
+      b.of = at_;
+      b.layer = layer_;
+      out_.boxes.push_back(std::move(b));
     }
     if (role != Role::Code && role != Role::Number && role != Role::Mark && at_ >= 0)
       out_.labelled[at_] = true;
@@ -1740,6 +1753,87 @@ class Layouter {
 
   // ---------------------------------------------------------------- text fields
 
+  // How text() lays out text field `c`'s text when it stands on one line:
+  // its fit, and whether in the field's own box or in one grown to w x h (the
+  // same w x h, the same box); else std::nullopt.
+  struct OneLine {
+    Fit fit;
+    bool grown = false;
+    double w = 0, h = 0;
+  };
+  std::optional<OneLine> oneLineOf(const DrawCommand& c) const {
+    if (!(c.rect.w > 0 && c.rect.h > 0)) return std::nullopt;
+    const double padX = std::min(6.0, c.rect.h / 6) * out_.kx,
+                 padY = std::min(6.0, c.rect.h / 6) * out_.ky;
+    const double headH = c.caption.empty() ? 0 : lineH(min_) + 2 * out_.ky;
+    const bool headIn = !c.caption.empty() && headingFits(c);
+    const double codeH = c.rect.h - 2 * padY - (headIn ? headH : 0);
+    if (std::optional<Fit> code = oneLine(c.text, c.rect.w - 2 * padX, codeH, 34, min_, true))
+      return OneLine{std::move(*code)};
+    const double lw = width(c.text, min_, true);
+    if (!(lw + 2 * padX <= out_.stageW - 40)) return std::nullopt;
+    OneLine l;
+    l.fit.size = min_;
+    l.fit.bold = true;
+    l.fit.lines = {c.text};
+    l.fit.width = lw;
+    l.fit.height = lineH(min_);
+    l.grown = true;
+    l.w = std::max(c.rect.w, lw + 2 * padX + 8 * out_.kx);
+    l.h = std::max(c.rect.h, l.fit.height + 2 * padY + (headIn ? headH : 0) + 8 * out_.ky);
+    return l;
+  }
+
+  // The line `l` of text field `c` in `box`, the field's box, as text()
+  // places it.
+  Box lineIn(const DrawCommand& c, const OneLine& l, const Rect& box) const {
+    const double padX = std::min(6.0, c.rect.h / 6) * out_.kx,
+                 padY = std::min(6.0, c.rect.h / 6) * out_.ky;
+    const double headH = c.caption.empty() ? 0 : lineH(min_) + 2 * out_.ky;
+    Rect inside{box.x + padX, box.y + padY, box.w - 2 * padX, box.h - 2 * padY};
+    if (!c.caption.empty() && headingFits(c)) {
+      inside.y += headH;
+      inside.h -= headH;
+    }
+    return lineBox(l.fit, 0, inside.x + inside.w / 2, inside.y + inside.h / 2, "text", Role::Code);
+  }
+
+  // `out_` (the layout of `from`, this layouter's commands but for the texts
+  // of text fields) with the lines of the texts that changed set anew, when
+  // each, old and new, stands on one line in the same box: the field's box,
+  // heading and every other box stay as they are.
+  bool retext(const std::vector<DrawCommand>& from) {
+    for (std::size_t i = 0; i < cmds_.size(); ++i) {
+      if (from[i].text == cmds_[i].text) continue;
+      const std::optional<OneLine> was = oneLineOf(from[i]), now = oneLineOf(cmds_[i]);
+      if (!was || !now || was->grown != now->grown || was->w != now->w || was->h != now->h)
+        return false;
+      Box* line = nullptr;
+      const Box* field = nullptr;
+      for (Box& b : out_.boxes) {
+        if (b.of != static_cast<int>(i)) continue;
+        if (b.paint == Paint::Text && b.role == Role::Code) {
+          if (line) return false;
+          line = &b;
+        } else if (b.paint == Paint::Shape && b.look == "text") {
+          if (field) return false;
+          field = &b;
+        }
+      }
+      if (!line || !field || (!was->grown && !(field->rect == from[i].rect))) return false;
+      // the line shown must be the one text() placed in the box
+      Box old = lineIn(from[i], *was, field->rect);
+      old.of = line->of;
+      old.layer = line->layer;
+      if (!(old == *line)) return false;
+      Box next = lineIn(cmds_[i], *now, field->rect);
+      next.of = line->of;
+      next.layer = line->layer;
+      *line = std::move(next);
+    }
+    return true;
+  }
+
   // A text field: its heading (what it is) at the top when there is room,
   // else beside the box; its text on one line in the box, or in a box grown
   // around it (over nothing else where it can) when the line does not fit;
@@ -2124,6 +2218,23 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
   s.minText = std::clamp(std::ceil(kMinPx / k - 0.01), kMinText, kMaxMinText);
   Layouter(commands, s).run();
   return s;
+}
+
+std::optional<Screen> retexted(const Screen& shown, const std::vector<render::DrawCommand>& from,
+                               const std::vector<render::DrawCommand>& to) {
+  if (from.size() != to.size()) return std::nullopt;
+  bool any = false;
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    if (from[i] == to[i]) continue;
+    render::DrawCommand same = from[i];
+    same.text = to[i].text;
+    if (from[i].op != Op::Text || !(same == to[i])) return std::nullopt;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  Screen next = shown;
+  if (!Layouter(to, next).retext(from)) return std::nullopt;
+  return next;
 }
 
 Words words(const Screen& screen, const std::string& text) {

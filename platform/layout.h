@@ -197,6 +197,14 @@ struct Screen {
 Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, double stageH,
               View view);
 
+// The layout of `to` made from `shown`, the layout of `from`, when `to` is
+// `from` but for texts of text fields (a countdown's or a score's tick) and
+// each changed text, as before, stands on one line in its field's own box:
+// only those lines change (layOut(to) gives the same screen). Else
+// std::nullopt: lay `to` out afresh.
+std::optional<Screen> retexted(const Screen& shown, const std::vector<render::DrawCommand>& from,
+                               const std::vector<render::DrawCommand>& to);
+
 // A caption's short form, shown where the whole one finds no place: without
 // its article, up to its first comma, colon or dash ("a small notebook -
 // read it": "small notebook").

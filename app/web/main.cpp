@@ -185,9 +185,14 @@ std::string frameJson(Game& g) {
     s += "\"repaint\":";
     s += platform::layout::repaintJson(std::vector<platform::Rect>{});
   } else {
+    // a counter's tick: the last layout with the counter's new line
+    std::optional<platform::layout::Screen> retexted;
+    if (g.shown && g.shown->view.width == gView.width && g.shown->view.height == gView.height)
+      retexted = platform::layout::retexted(*g.shown, g.drawn, drawn);
     const auto& stage = g.runtime->library().stage();
     platform::layout::Screen screen =
-        platform::layout::layOut(drawn, stage.width, stage.height, gView);
+        retexted ? std::move(*retexted)
+                 : platform::layout::layOut(drawn, stage.width, stage.height, gView);
     s += layoutJson(g.shown ? &*g.shown : nullptr, screen);
     s += ",\"repaint\":";
     s += platform::layout::repaintJson(g.shown ? platform::layout::repaint(*g.shown, screen)

@@ -529,6 +529,28 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
   return out;
 }
 
+// `cmds` with each digit of its text fields' texts the next one (a
+// countdown's or a score's tick), or std::nullopt when they hold none.
+std::optional<std::vector<DrawCommand>> ticked(std::vector<DrawCommand> cmds) {
+  bool any = false;
+  for (DrawCommand& c : cmds)
+    if (c.op == Op::Text)
+      for (char& ch : c.text)
+        if (ch >= '0' && ch <= '9') {
+          ch = static_cast<char>((ch - '0' + 1) % 10 + '0');
+          any = true;
+        }
+  if (!any) return std::nullopt;
+  return cmds;
+}
+
+bool sameScreen(const Screen& a, const Screen& b) {
+  return a.stageW == b.stageW && a.stageH == b.stageH && a.view.width == b.view.width &&
+         a.view.height == b.view.height && a.kx == b.kx && a.ky == b.ky && a.minText == b.minText &&
+         a.boxes == b.boxes && a.layers == b.layers && a.band == b.band && a.busy == b.busy &&
+         a.labelled == b.labelled;
+}
+
 // One run of the whole game on a data folder of its own.
 class Game {
  public:
@@ -600,7 +622,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
   const platform::layout::View views[] = {{844, 390}, {1280, 720}};
   std::map<std::string, std::string> faults;  // a fault, first where it was seen
   std::set<std::string> checked;              // the screens checked, by their commands
-  int screens = 0, opened = 0;
+  int screens = 0, opened = 0, retexted = 0;
   const auto check = [&](Game& g, const std::string& at) {
     const auto cmds = platform::render::drawStage(g.rt());
     const std::string key = platform::render::toJson(cmds);
@@ -614,6 +636,18 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
             at);
+      // a counter's tick: the screen kept with the counters' new lines is the
+      // one laid out afresh
+      if (const auto later = ticked(cmds)) {
+        if (const auto kept = platform::layout::retexted(s, cmds, *later)) {
+          ++retexted;
+          if (!sameScreen(*kept, platform::layout::layOut(*later, st.width, st.height, view)))
+            faults.emplace(std::to_string(int(view.width)) + "x" +
+                               std::to_string(int(view.height)) +
+                               ": its texts' digits ticked, the kept layout is not the new one",
+                           at);
+        }
+      }
     }
     // a phone held upright (the page shows no game then, yet lays it out):
     // no box without a place, no text without words
@@ -644,6 +678,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
   std::filesystem::remove_all(dir);
   EXPECT_GT(screens, 20);
   EXPECT_GT(opened, 20);
+  EXPECT_GT(retexted, 20);  // screens with a countdown or a score
   std::string all;
   for (const auto& [f, at] : faults) all += "\n  " + f + "  [" + at + "]";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults on " << screens << " screens:" << all;

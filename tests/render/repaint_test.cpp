@@ -52,6 +52,24 @@ TEST_F(Repaint, ATickPaintsItsCountersAndAScreenChangeTheWhole) {
   EXPECT_FALSE(layout::repaint(ticked, wider));
 }
 
+// A tick's layout is the last one with the counters' new lines, as laid out
+// afresh; a new scene is laid out afresh.
+TEST_F(Repaint, ATicksLayoutIsTheLastOneWithTheCountersNewLines) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2",
+        "tap level.play_btn", "step 2", "wait 1500"});
+  const auto before = platform::render::drawStage(rt());
+  const layout::Screen shown = screen();
+  cmd("wait 1000");
+  const auto after = platform::render::drawStage(rt());
+  ASSERT_NE(before, after);
+  const auto kept = layout::retexted(shown, before, after);
+  ASSERT_TRUE(kept) << "a tick laid out afresh";
+  EXPECT_EQ(kept->boxes, screen().boxes);
+
+  cmds({"tap level.RightBtn", "step 2"});
+  EXPECT_FALSE(layout::retexted(shown, before, platform::render::drawStage(rt())));
+}
+
 TEST(RepaintParts, EachChangedBoxAsItWasAndAsItIsByItsReach) {
   layout::Screen a;
   a.stageW = 1280, a.stageH = 720;
