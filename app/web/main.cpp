@@ -181,6 +181,7 @@ std::string frameJson(Game& g) {
   std::string s = "{";
   const bool same = g.shown && g.shown->view.width == gView.width &&
                     g.shown->view.height == gView.height && drawn == g.drawn;
+  bool relaid = false;  // the screen laid out again: a line on show may move
   if (same) {
     s += "\"repaint\":";
     s += platform::layout::repaintJson(std::vector<platform::Rect>{});
@@ -190,6 +191,7 @@ std::string frameJson(Game& g) {
     if (g.shown && g.shown->view.width == gView.width && g.shown->view.height == gView.height)
       retexted = platform::layout::retexted(*g.shown, g.drawn, drawn);
     const auto& stage = g.runtime->library().stage();
+    relaid = !retexted;
     platform::layout::Screen screen =
         retexted ? std::move(*retexted)
                  : platform::layout::layOut(drawn, stage.width, stage.height, gView);
@@ -202,7 +204,7 @@ std::string frameJson(Game& g) {
   }
   s += ",\"ads\":" + adsJson(g).dump();
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
-  s += ",\"said\":" + saidJson(g, *g.shown, !same).dump();
+  s += ",\"said\":" + saidJson(g, *g.shown, relaid).dump();
   s += ",\"busy\":";
   s += session::inputHeld(*g.runtime) ? "true" : "false";
   s += ",\"quit\":";
