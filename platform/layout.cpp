@@ -652,6 +652,22 @@ class Layouter {
     // the label of a thing drawn over a view but not of it keeps off the view
     const Rect& view = out_.layers[layer_].rect;
     if (layer_ > 0 && !ofView_[at_] && !fillsStage(view) && overlaps(r, view)) return false;
+    // and a label keeps off a later view over its layer (a note), where it
+    // would be cut or hidden: a thing seen beside the note has its label
+    // seen by it
+    for (std::size_t k = layer_ + 1; k < out_.layers.size(); ++k)
+      if (!fillsStage(out_.layers[k].rect) && overlaps(r, out_.layers[k].rect)) return false;
+    // a label over a view keeps off the room's lamp and window beside it
+    for (const Box& b : out_.boxes)
+      if (b.layer < layer_ && (b.paint == Paint::Lamp || b.paint == Paint::Window) &&
+          (overlaps(r, b.rect) ||
+           (b.paint == Paint::Lamp &&
+            overlaps(r, {b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y - b.cordTop}))))
+        return false;
+    // nor on what such a view draws outside itself (the screen's buttons)
+    for (const Spot& s : spots_)
+      if (layerAt(s.i) > layer_ && overlaps(r, s.r) && !within(s.r, out_.layers[layerAt(s.i)].rect))
+        return false;
     if (offSubject_ && onSubject(r)) return false;
     // nor over a picture drawn in the layer, a thing's own included (but the
     // large one of the thing a close-up looks at, which its parts lie on)
@@ -791,7 +807,8 @@ class Layouter {
         return true;
       }
     }
-    if (!first) return false;
+    // (a thing partly under a later view gets none: it would name another)
+    if (!first || underLaterView(r, false)) return false;
     place(first->r);
     pending_.push_back({first->f, first->r, at_, role});
     return true;
@@ -1027,13 +1044,13 @@ class Layouter {
     for (const int pass : {0, 1, 2}) {
       if (pass == 2) titles();
       for (const Ask& a : asks_) {
-        if (rank(a) != pass) continue;
+        if (rank(a) != pass || underLaterView(a.r)) continue;
         at_ = a.i;
         offSubject_ = a.offSubject;
         const bool placed =
             besides(a.r, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role);
         offSubject_ = false;
-        if (placed) continue;
+        if (placed || underLaterView(a.r, false)) continue;
         if (a.group)
           groupTop(a.r, a.text);
         else if (!a.clip || !onSlot(a.r, a.text, a.min, *a.clip, a.role))
@@ -1042,6 +1059,17 @@ class Layouter {
     }
     asks_.clear();
     at_ = keep;
+  }
+
+  // Whether `r` lies wholly (or, not `whole`, partly) under a later view
+  // over the layer (a note): a thing wholly there is not seen, nor is its
+  // label placed.
+  bool underLaterView(const Rect& r, bool whole = true) const {
+    for (std::size_t k = layer_ + 1; k < out_.layers.size(); ++k)
+      if (!fillsStage(out_.layers[k].rect) &&
+          (whole ? within(r, out_.layers[k].rect) : overlaps(r, out_.layers[k].rect)))
+        return true;
+    return false;
   }
 
   // A slot's name with no place beside the strip: on a plate over the slot
@@ -1279,11 +1307,15 @@ class Layouter {
     }
   }
 
-  // Whether `r` is clear of everything of the room's layer.
+  // Whether `r` is clear of everything of the room's layer, and of what a
+  // later view draws outside itself (the screen's buttons and counters over
+  // a note): the room looks the same with a note open over it.
   bool clearOfLayer(const Rect& r) const {
     if (subject_ && overlaps(r, *subject_)) return false;
     for (const Spot& s : spots_)
-      if (s.i > at_ && layerAt(s.i) == layer_ && overlaps(r, s.r)) return false;
+      if (s.i > at_ && overlaps(r, s.r) &&
+          (layerAt(s.i) == layer_ || !within(s.r, out_.layers[layerAt(s.i)].rect)))
+        return false;
     return within(r, {0, 0, out_.stageW, out_.stageH});
   }
 

@@ -70,16 +70,25 @@ window.TLFeedback = (function () {
   }
 
   // One frame at page time `now`: `said` (the frame's account, or null:
-  // its line laid out in "band", "size", "lines", "pad"), `isBusy` (the
+  // its line laid out in "band", "size", "lines", "pad"; or the line on
+  // show laid out again, "moved"), `isBusy` (the
   // game holds input), `toPage`, which turns a stage rectangle [x, y, w, h]
   // into a page one, the stage's size and `busyWords`, where the layout
   // puts the busy sign on this screen.
+  // A `said` that only moves the line on show ("moved": the screen under it
+  // changed) keeps its time on show.
   function update(said, isBusy, now, toPage, stageW, stageH, busyWords) {
+    const wordsOf = (s) => {
+      const b = s.band;
+      return { x: b[0], y: b[1], w: b[2], h: b[3], size: s.size, lines: s.lines, pad: s.pad };
+    };
+    if (said && said.moved) {
+      if (!line.hidden) lineWords = wordsOf(said);
+      said = null;
+    }
     if (said && said.clears) line.hidden = true;
     if (said && !said.inSight && said.line && said.lines) {
-      const b = said.band;
-      lineWords = { x: b[0], y: b[1], w: b[2], h: b[3], size: said.size, lines: said.lines,
-                    pad: said.pad };
+      lineWords = wordsOf(said);
       place(line, lineWords, toPage, stageW, stageH);
       line.hidden = false;
       hideAt = now + said.showMs;

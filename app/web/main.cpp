@@ -56,8 +56,16 @@ struct Game {
   std::unique_ptr<driver::Probe> probe;  // reads the game for the narrator and the test hook
   std::unique_ptr<session::Narrator> narrator;
   std::unique_ptr<session::Session> session;
-  std::optional<platform::layout::Screen> shown;  // the last frame's layout
+  std::optional<platform::layout::Screen> shown;     // the last frame's layout
   std::vector<platform::render::DrawCommand> drawn;  // and the draw commands it was made of
+  // The line said last, while the page shows it: its words, laid out over
+  // the screen of then, and until when (the runtime's clock).
+  struct Line {
+    std::string sentence;
+    platform::layout::Words words;
+    std::int64_t until = 0;
+  };
+  std::optional<Line> line;
 };
 
 Game* gGame = nullptr;
@@ -108,16 +116,32 @@ json adsJson(Game& g) {
 // account (a held tap and a tap on the ad at once, any other once the game
 // has settled), with the line laid out over `screen` (platform/layout.h,
 // words()): its box as the band where the page shows it ([x, y, w, h]),
-// "size" (true units), "lines" and "pad" ([x, y], stage units); else null.
-json saidJson(Game& g, const platform::layout::Screen& screen) {
+// "size" (true units), "lines" and "pad" ([x, y], stage units). Else, when
+// `relaid` (the screen changed) while a line said before is on show and
+// its place on the new screen is another: {"moved": true} with its new
+// "band", "size", "lines" and "pad" (the page moves the line, its time on
+// show kept). Else null.
+json saidJson(Game& g, const platform::layout::Screen& screen, bool relaid) {
   const auto account = g.narrator->next();
-  if (!account) return nullptr;
+  const auto laidOut = [](json said, const platform::layout::Words& w) {
+    said["band"] = {w.box.x, w.box.y, w.box.w, w.box.h};
+    said["size"] = w.size;
+    said["lines"] = w.lines;
+    said["pad"] = {w.padX, w.padY};
+    return said;
+  };
+  if (!account) {
+    if (!relaid || !g.line || g.runtime->now() >= g.line->until) return nullptr;
+    platform::layout::Words again = platform::layout::words(screen, g.line->sentence);
+    if (again == g.line->words) return nullptr;
+    g.line->words = std::move(again);
+    return laidOut({{"moved", true}}, g.line->words);
+  }
   const platform::layout::Words line = platform::layout::words(screen, account->sentence);
-  json said = session::accountJson(*account, line.box);
-  said["size"] = line.size;
-  said["lines"] = line.lines;
-  said["pad"] = {line.padX, line.padY};
-  return said;
+  if (account->clears) g.line.reset();
+  if (!account->inSight && !account->sentence.empty())
+    g.line = Game::Line{account->sentence, line, g.runtime->now() + session::kShownMs};
+  return laidOut(session::accountJson(*account, line.box), line);
 }
 
 // A layout as its change from `shown`, the last one sent: the boxes that
@@ -155,8 +179,10 @@ std::string layoutJson(const platform::layout::Screen* shown,
 std::string frameJson(Game& g) {
   std::vector<platform::render::DrawCommand> drawn = platform::render::drawStage(*g.runtime);
   std::string s = "{";
-  if (g.shown && g.shown->view.width == gView.width && g.shown->view.height == gView.height &&
-      drawn == g.drawn) {
+  const bool same = g.shown && g.shown->view.width == gView.width &&
+                    g.shown->view.height == gView.height && drawn == g.drawn;
+  bool relaid = false;  // the screen laid out again: a line on show may move
+  if (same) {
     s += "\"repaint\":";
     s += platform::layout::repaintJson(std::vector<platform::Rect>{});
   } else {
@@ -165,6 +191,7 @@ std::string frameJson(Game& g) {
     if (g.shown && g.shown->view.width == gView.width && g.shown->view.height == gView.height)
       retexted = platform::layout::retexted(*g.shown, g.drawn, drawn);
     const auto& stage = g.runtime->library().stage();
+    relaid = !retexted;
     platform::layout::Screen screen =
         retexted ? std::move(*retexted)
                  : platform::layout::layOut(drawn, stage.width, stage.height, gView);
@@ -177,12 +204,13 @@ std::string frameJson(Game& g) {
   }
   s += ",\"ads\":" + adsJson(g).dump();
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
-  s += ",\"said\":" + saidJson(g, *g.shown).dump();
+  s += ",\"said\":" + saidJson(g, *g.shown, relaid).dump();
   s += ",\"busy\":";
   s += session::inputHeld(*g.runtime) ? "true" : "false";
   s += ",\"quit\":";
   s += g.runtime->quitRequested() ? "true" : "false";
-  s += ",\"due\":" + std::to_string(std::max<std::int64_t>(0, g.runtime->nextDue() - g.runtime->now()));
+  s += ",\"due\":" +
+       std::to_string(std::max<std::int64_t>(0, g.runtime->nextDue() - g.runtime->now()));
   s += "}";
   return s;
 }

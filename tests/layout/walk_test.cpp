@@ -406,8 +406,11 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
     std::vector<Rect> parts{b.rect};
     if (b.paint == Paint::Lamp)
       parts.push_back({b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y - b.cordTop});
+    // (nor under what a later view draws outside itself: the counters and
+    // the inventory over a note)
     for (const Box& o : s.boxes)
-      if (o.layer == b.layer && o.of != b.of && o.paint != Paint::Clip && o.paint != Paint::Unclip)
+      if ((o.layer == b.layer || (o.layer > b.layer && !within(o.rect, s.layers[o.layer].rect))) &&
+          o.of != b.of && o.paint != Paint::Clip && o.paint != Paint::Unclip)
         for (const Rect& part : parts)
           if (overlaps(part, o.rect))
             out.push_back("the room's " + b.look + " lies under " + where(o));
