@@ -923,6 +923,17 @@ class Layouter {
     // thing lies nearer is taken only when there is no other
     const Rect row{strip.x, slot.y, strip.w, slot.h};
     std::optional<std::pair<Fit, Rect>> first;
+    // the name on `c` if it reads as the slot's; else `c` is kept as the
+    // first place found, taken only when no other reads as the slot's
+    const auto settle = [&](const Fit& f, const Rect& c) {
+      if (nearerOther(c, row, &strip)) {
+        if (!first) first = {f, c};
+        return false;
+      }
+      place(c);
+      pending_.push_back({f, c, at_, role});
+      return true;
+    };
     // level with the slot's middle (the last slot's name goes past an
     // arrow beside it rather than under it)
     const std::vector<double> level{0.0, 0.2, -0.2, 0.35, -0.35}, edges{0.5, -0.5};
@@ -940,14 +951,7 @@ class Layouter {
                 for (const double x :
                      {strip.x + strip.w + gx + dx * out_.kx, strip.x - w - gx - dx * out_.kx}) {
                   const Rect c{x, y + d * slot.h, w, h};
-                  if (!free(c)) continue;
-                  if (nearerOther(c, row, &strip)) {
-                    if (!first) first = {f, c};
-                    continue;
-                  }
-                  place(c);
-                  pending_.push_back({f, c, at_, role});
-                  return true;
+                  if (free(c) && settle(f, c)) return true;
                 }
             }
         }
@@ -972,14 +976,7 @@ class Layouter {
                 for (const double x :
                      {strip.x + strip.w + g + dx * out_.kx, strip.x - w - g - dx * out_.kx}) {
                   const Rect c{x, slot.y + slot.h / 2 - h / 2 + d * slot.h, w, h};
-                  if (!(drawn ? clearOfDrawn(c) : free(c))) continue;
-                  if (nearerOther(c, row, &strip)) {
-                    if (!first) first = {f, c};
-                    continue;
-                  }
-                  place(c);
-                  pending_.push_back({f, c, at_, role});
-                  return true;
+                  if ((drawn ? clearOfDrawn(c) : free(c)) && settle(f, c)) return true;
                 }
           }
     // failing all, the first place found, though another thing lies nearer
