@@ -26,6 +26,7 @@
   const ctx = canvas.getContext('2d', { alpha: false });
   const messageBox = document.getElementById('message');
   const noticeLine = document.getElementById('notice');
+  const partialLine = document.getElementById('partial');
 
   let api = null;
   let stageW = 0;
@@ -57,26 +58,41 @@
     halt('Tobrin Lodge cannot run.\n\n' + text);
   }
 
-  // The notice that progress will not be kept (null: none): the game lays
-  // it out over each screen where it covers nothing the player sees (the
-  // frame's "notice"), and the page shows it there, in the box, size and
-  // lines it is given; it takes no taps.
+  // The page's own lines: the notice that progress will not be kept, and
+  // the line naming the parts of the page it plays without (index.html's
+  // TLPage.partMissing). The game lays each out over each screen where it
+  // covers nothing the player sees (the frame's "notice" and "partial"; null
+  // while a full-page ad covers the screen), and the page shows it there, in
+  // the box, size and lines it is given; it takes no taps.
   let noticeText = '';
   function notice(text) {
     noticeText = text || '';
-    if (!noticeText) placeNotice(null);
+    if (!noticeText) placeWords(noticeLine, null);
     if (api) {
       api.notice(noticeText);
       askFrame();
     }
   }
-  function placeNotice(words) {
-    noticeLine.hidden = !words || !noticeText;
-    if (noticeLine.hidden) return;
+  let partialText = '';
+  function partial(text) {
+    partialText = text || '';
+    if (!partialText) placeWords(partialLine, null);
+    if (api) {
+      api.partial(partialText);
+      askFrame();
+    }
+  }
+  if (window.TLPage) {
+    TLPage.onPartMissing = partial;
+    if (TLPage.missing.length > 0) partial(TLPage.missing.join(' '));
+  }
+  function placeWords(line, words) {
+    line.hidden = !words;
+    if (line.hidden) return;
     const box = toPage([words.x, words.y, words.w, words.h]);
     const r = canvas.getBoundingClientRect();
     const px = Math.min(r.width / stageW, r.height / stageH);  // CSS px to a true unit
-    const st = noticeLine.style;
+    const st = line.style;
     st.left = box.left + 'px';
     st.top = box.top + 'px';
     st.width = box.width + 'px';
@@ -84,11 +100,11 @@
     st.padding = words.pad[1] * r.height / stageH + 'px ' + words.pad[0] * r.width / stageW + 'px';
     st.fontSize = words.size * px + 'px';
     st.lineHeight = words.size * 1.24 * px + 'px';
-    noticeLine.textContent = '';
+    line.textContent = '';
     words.lines.forEach((l, i) => {
-      const line = document.createElement('span');
-      line.textContent = i + 1 < words.lines.length ? l + ' ' : l;
-      noticeLine.appendChild(line);
+      const span = document.createElement('span');
+      span.textContent = i + 1 < words.lines.length ? l + ' ' : l;
+      line.appendChild(span);
     });
   }
 
@@ -309,7 +325,8 @@
     if (frame.layout === undefined) frame.layout = shownLayout;
     shownLayout = frame.layout;
     const t2 = performance.now();
-    if (frame.notice !== undefined) placeNotice(frame.notice);
+    if (frame.notice !== undefined) placeWords(noticeLine, noticeText ? frame.notice : null);
+    if (frame.partial !== undefined) placeWords(partialLine, partialText ? frame.partial : null);
     handle(frame.events);
     const painted = draw(frame);
     if (window.tobrinTest) lastFrame = frame;
@@ -558,6 +575,7 @@
       net: call('tl_net', 'string', ['number']),
       view: call('tl_view', null, ['number', 'number']),
       notice: call('tl_notice', null, ['string']),
+      partial: call('tl_partial', null, ['string']),
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
       draw: call('tl_test_draw', 'string', []),
@@ -565,6 +583,7 @@
     stageW = Module._tl_stage_width();
     stageH = Module._tl_stage_height();
     if (noticeText) api.notice(noticeText);
+    if (partialText) api.partial(partialText);
     if (params.has('testhook')) installTestHook();
     resize();
     if (document.hidden) handle(api.active(0, performance.now()));
