@@ -64,27 +64,21 @@
   // covers nothing the player sees (the frame's "notice" and "partial"; null
   // while a full-page ad covers the screen), and the page shows it there, in
   // the box, size and lines it is given; it takes no taps.
-  let noticeText = '';
-  function notice(text) {
-    noticeText = text || '';
-    if (!noticeText) placeWords(noticeLine, null);
+  // Each by its name in the frame and in the program's calls (api.notice,
+  // api.partial).
+  const ownLines = { notice: { element: noticeLine, text: '' }, partial: { element: partialLine, text: '' } };
+  function sayOwn(name, text) {
+    const line = ownLines[name];
+    line.text = text || '';
+    if (!line.text) placeWords(line.element, null);
     if (api) {
-      api.notice(noticeText);
-      askFrame();
-    }
-  }
-  let partialText = '';
-  function partial(text) {
-    partialText = text || '';
-    if (!partialText) placeWords(partialLine, null);
-    if (api) {
-      api.partial(partialText);
+      api[name](line.text);
       askFrame();
     }
   }
   if (window.TLPage) {
-    TLPage.onPartMissing = partial;
-    if (TLPage.missing.length > 0) partial(TLPage.missing.join(' '));
+    TLPage.onPartMissing = (text) => sayOwn('partial', text);
+    if (TLPage.missing.length > 0) sayOwn('partial', TLPage.missing.join(' '));
   }
   function placeWords(line, words) {
     line.hidden = !words;
@@ -325,8 +319,8 @@
     if (frame.layout === undefined) frame.layout = shownLayout;
     shownLayout = frame.layout;
     const t2 = performance.now();
-    if (frame.notice !== undefined) placeWords(noticeLine, noticeText ? frame.notice : null);
-    if (frame.partial !== undefined) placeWords(partialLine, partialText ? frame.partial : null);
+    for (const [name, line] of Object.entries(ownLines))
+      if (frame[name] !== undefined) placeWords(line.element, line.text ? frame[name] : null);
     handle(frame.events);
     const painted = draw(frame);
     if (window.tobrinTest) lastFrame = frame;
@@ -550,7 +544,7 @@
     }
     tabMark = TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
       trace: (line) => console.log('trace: ' + line),
-      notice: notice,
+      notice: (text) => sayOwn('notice', text),
       elsewhere: () => halt('Tobrin Lodge is now open in another tab or window of this browser, ' +
                             'and plays there; this page has stopped, so as not to undo the ' +
                             'progress made there. Reload this page to play here instead.'),
@@ -582,8 +576,8 @@
     };
     stageW = Module._tl_stage_width();
     stageH = Module._tl_stage_height();
-    if (noticeText) api.notice(noticeText);
-    if (partialText) api.partial(partialText);
+    for (const [name, line] of Object.entries(ownLines))
+      if (line.text) api[name](line.text);
     if (params.has('testhook')) installTestHook();
     resize();
     if (document.hidden) handle(api.active(0, performance.now()));
