@@ -115,12 +115,11 @@ TEST_F(Parts, TheStateAFrameShowsIsMarkedByKind) {
       {"faced", 2, "", false, ""},  // its own text field shows the face
       {"switch", 1, "off", false, ""}, {"switch", 2, "on", true, ""},
       {"music", 1, "on", true, ""},  // its frames say which is on
-      {"music", 2, "off", false, ""},
-      {"lamp", 1, "dark", false, ""},  {"lamp", 2, "lit", true, ""},
-      {"door", 1, "shut", false, ""},  {"door", 2, "open", true, ""},
-      {"door", 3, "open", true, ""},   {"md12", 1, "", false, "12"},
-      {"md12", 2, "", true, "12"},  // the selected look of a slot
-      {"view", 1, "", false, ""},   // its captions for the labels say it
+      {"music", 2, "off", false, ""},  {"lamp", 1, "dark", false, ""},
+      {"lamp", 2, "lit", true, ""},    {"door", 1, "shut", false, ""},
+      {"door", 2, "open", true, ""},   {"door", 3, "open", true, ""},
+      {"md12", 1, "", false, "12"},    {"md12", 2, "", true, "12"},  // the selected look of a slot
+      {"view", 1, "", false, ""},  // its captions for the labels say it
       {"plain", 2, "", false, ""},
   };
   for (const Case& c : cases) {
