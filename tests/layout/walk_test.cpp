@@ -262,6 +262,14 @@ std::optional<std::string> nearerAnother(const Screen& s, const std::vector<Draw
                                          const Box& b, const std::optional<Rect>& strip) {
   const DrawCommand& c = cmds[b.of];
   if (c.op == Op::Room || c.rect.w * c.rect.h >= s.stageW * s.stageH / 4) return std::nullopt;
+  // (a picture wholly under a later view over part of the stage, a note,
+  // is not seen: no label reads as its)
+  const auto hidden = [&](const Box& o) {
+    for (std::size_t k = o.layer + 1; k < s.layers.size(); ++k)
+      if (within(o.rect, s.layers[k].rect) && !within({0, 0, s.stageW, s.stageH}, s.layers[k].rect))
+        return true;
+    return false;
+  };
   const auto pictured = [&](const Box& o) {
     return o.layer == b.layer && (o.paint == Paint::Picture || o.paint == Paint::Toggle);
   };
@@ -304,7 +312,7 @@ std::optional<std::string> nearerAnother(const Screen& s, const std::vector<Draw
   for (const Box& o : s.boxes) {
     if (!pictured(o) || subject(o) || o.of == b.of || likePart(cmds[o.of]) ||
         sameThing(cmds[o.of], c) || sameThing(c, cmds[o.of]) || (strip && within(o.rect, *strip)) ||
-        within(*own, o.rect))
+        within(*own, o.rect) || hidden(o))
       continue;
     const double theirs = distance(x, y, o.rect);
     if (theirs + kNearerSlack < mine)
@@ -637,6 +645,77 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
   return out;
 }
 
+// What shows of `r` beside the views of `s` from layer `from` on: the
+// largest strip of it left of, right of, over or under each view it meets
+// (empty where one holds it whole).
+Rect shownPart(const Screen& s, Rect r, int from) {
+  for (std::size_t k = from; k < s.layers.size(); ++k) {
+    const Rect& v = s.layers[k].rect;
+    if (within(r, v)) return {r.x, r.y, 0, 0};
+    if (!overlaps(r, v)) continue;
+    const Rect pieces[] = {{r.x, r.y, v.x - r.x, r.h},
+                           {v.x + v.w, r.y, r.x + r.w - v.x - v.w, r.h},
+                           {r.x, r.y, r.w, v.y - r.y},
+                           {r.x, v.y + v.h, r.w, r.y + r.h - v.y - v.h}};
+    Rect best{r.x, r.y, 0, 0};
+    for (const Rect& p : pieces)
+      if (p.w > 0 && p.h > 0 && p.w * p.h > best.w * best.h) best = p;
+    r = best;
+  }
+  return r;
+}
+
+// Every thing of a covered layer that peeks out beside a later view (a
+// room's thing beside a note) and takes a tap there is named: it peeks out
+// where a part of its picture (or its body, unpictured) shows, and a tap at
+// the middle of that part reaches it.
+std::vector<std::string> peekingFaults(const Screen& s, const std::vector<DrawCommand>& cmds,
+                                       const platform::Runtime& rt) {
+  std::vector<std::string> out;
+  const int top = static_cast<int>(s.layers.size()) - 1;
+  for (int l = 0; l < top; ++l) {
+    const int end = s.layers[l + 1].from;
+    for (int i = s.layers[l].from; i < end; ++i) {
+      const DrawCommand& c = cmds[i];
+      if (c.op != Op::Shape || c.caption.empty() || !c.clip) continue;
+      // named by a text drawn for it, for a like part of its group, or for
+      // a thing over it that says what it is
+      const bool named = std::any_of(s.boxes.begin(), s.boxes.end(), [&](const Box& t) {
+        if (t.paint != Paint::Text || t.of < 0 || t.role == Role::Code || t.role == Role::Number ||
+            t.role == Role::Mark)
+          return false;
+        const DrawCommand& o = cmds[t.of];
+        return t.of == i || (o.op == Op::Shape && o.caption == c.caption && o.kind == c.kind) ||
+               inside(o.clip, *c.clip);
+      });
+      if (named) continue;
+      // its first picture, else its body
+      std::optional<Rect> seen, body;
+      for (const Box& b : s.boxes)
+        if (b.of == i && b.layer == l && b.paint == Paint::Picture && !seen)
+          seen = b.rect;
+        else if (b.of == i && b.layer == l && b.paint == Paint::Shape && !body)
+          body = b.rect;
+      if (!seen) seen = body;
+      if (!seen) continue;
+      const Rect part = shownPart(s, *seen, l + 1);
+      if (part.w < 8 || part.h < 8) continue;
+      const platform::ClipPtr hit = rt.hitTest({part.x + part.w / 2, part.y + part.h / 2});
+      if (!hit || !inside(hit.get(), *c.clip)) continue;
+      bool takes = false;
+      for (const platform::Clip* k = hit.get(); k && !takes; k = k->parent().get())
+        takes = k->listenerCount(platform::ClipEvent::Tap) +
+                    k->listenerCount(platform::ClipEvent::Press) >
+                0;
+      if (takes)
+        out.push_back("the tappable " + c.caption + " (" + std::to_string(int(c.rect.x)) + "," +
+                      std::to_string(int(c.rect.y)) + ") beside " + s.layers[l + 1].caption +
+                      " has no label");
+    }
+  }
+  return out;
+}
+
 // `cmds` with each digit of its text fields' texts the next one (a
 // countdown's or a score's tick), or std::nullopt when they hold none.
 std::optional<std::vector<DrawCommand>> ticked(std::vector<DrawCommand> cmds) {
@@ -742,6 +821,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       const Screen s = platform::layout::layOut(cmds, st.width, st.height, view);
       auto found = faultsOf(s, cmds, taps);
       for (std::string& f : shapeFaults(s)) found.push_back(std::move(f));
+      for (std::string& f : peekingFaults(s, cmds, g.rt())) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
