@@ -657,9 +657,10 @@ class Layouter {
     // seen by it
     for (std::size_t k = layer_ + 1; k < out_.layers.size(); ++k)
       if (!fillsStage(out_.layers[k].rect) && overlaps(r, out_.layers[k].rect)) return false;
-    // a label over a view keeps off the room's lamp and window beside it
+    // a label keeps off the room's lamp and window (its own layer's, or
+    // beside the view it lies over)
     for (const Box& b : out_.boxes)
-      if (b.layer < layer_ && (b.paint == Paint::Lamp || b.paint == Paint::Window) &&
+      if (b.layer <= layer_ && (b.paint == Paint::Lamp || b.paint == Paint::Window) &&
           (overlaps(r, b.rect) ||
            (b.paint == Paint::Lamp &&
             overlaps(r, {b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y - b.cordTop}))))
@@ -778,16 +779,19 @@ class Layouter {
     std::vector<double> sizes{24.0};
     if (min < 24) sizes.push_back(min);
     // every place beside, by how near it lies (first under, right, over,
-    // left; then further off), each at the widths from the widest: the
-    // first free one that reads as the thing's own label (no other thing's
-    // picture nearer it), else the first free one
+    // left; then further off), each at the widths from the widest, a plate
+    // of three lines or more only after every place of fewer: the first
+    // free one that reads as the thing's own label (no other thing's
+    // picture nearer it) off the layer's title band, else the first such
+    // in the band apart from the title, else one beside the title, else
+    // the first free one
     struct Cand {
       std::size_t at, wide;
       Rect r;
       Fit f;
     };
     const Rect own = ownPicture(r);
-    std::optional<Cand> first;
+    std::optional<Cand> first, inBand, byTitle;
     for (const double most : sizes) {
       std::vector<Cand> cands;
       for (std::size_t wi = 0; wi < widths.size(); ++wi) {
@@ -797,7 +801,8 @@ class Layouter {
         for (std::size_t k = 0; k < at.size(); ++k) cands.push_back({k, wi, clampX(at[k]), f});
       }
       std::stable_sort(cands.begin(), cands.end(), [](const Cand& x, const Cand& y) {
-        return std::tie(x.at, x.wide) < std::tie(y.at, y.wide);
+        const bool xTall = x.f.lines.size() > 2, yTall = y.f.lines.size() > 2;
+        return std::tie(xTall, x.at, x.wide) < std::tie(yTall, y.at, y.wide);
       });
       for (const Cand& c : cands) {
         if (overlaps(c.r, r)) continue;  // kept on the stage onto the thing itself
@@ -808,16 +813,37 @@ class Layouter {
           if (!first) first = c;
           continue;
         }
+        if (offBand_ && inTitleBand(c.r)) {
+          std::optional<Cand>& tier = besideTitle(c.r) ? byTitle : inBand;
+          if (!tier) tier = c;
+          continue;
+        }
         place(c.r);
         pending_.push_back({c.f, c.r, at_, role});
         return true;
       }
     }
+    if (byTitle) first = byTitle;
+    if (inBand) first = inBand;
     // (a thing partly under a later view gets none: it would name another)
     if (!first || peeking_ || underLaterView(r, false)) return false;
     place(first->r);
     pending_.push_back({first->f, first->r, at_, role});
     return true;
+  }
+
+  // Whether `r` meets the band of a title of the layer (a screen's title
+  // and the words under it), where a label would read as part of it.
+  bool inTitleBand(const Rect& r) const {
+    return std::any_of(bands_.begin(), bands_.end(), [&](const Rect& b) { return overlaps(r, b); });
+  }
+
+  // Whether `r` stands level with a title of the layer and near it, where
+  // it would read as part of the title.
+  bool besideTitle(const Rect& r) const {
+    return std::any_of(titled_.begin(), titled_.end(), [&](const Rect& t) {
+      return r.y < t.y + t.h && t.y < r.y + r.h && gapBetween(r, t) < 60 * out_.kx;
+    });
   }
 
   // The places of a w x h plate beside `r`, nearest first: under, right,
@@ -1055,8 +1081,13 @@ class Layouter {
     const auto rank = [&](const Ask& a) {
       return a.clip ? 0 : a.r.y + a.r.h <= titleBand().y + 0.5 || !(shownPart(a.r) == a.r) ? 1 : 2;
     };
-    for (const int pass : {0, 1, 2}) {
-      if (pass == 2) titles();
+    bands_.clear();
+    titled_.clear();
+    for (const Titled& t : titles_) bands_.push_back(t.band);
+    for (const int pass : {0, 1, 2, 3}) {
+      // the titles take what is left of their band, apart from a label
+      // there (one keeps off the band where it can)
+      if (pass == 3) titles();
       for (const Ask& a : asks_) {
         if (rank(a) != pass || underLaterView(a.r)) continue;
         at_ = a.i;
@@ -1065,9 +1096,10 @@ class Layouter {
         // of it that shows
         const Rect part = a.clip ? a.r : shownPart(a.r);
         peeking_ = !(part == a.r);
+        offBand_ = pass == 2;
         const bool placed =
             besides(part, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role);
-        offSubject_ = peeking_ = false;
+        offSubject_ = peeking_ = offBand_ = false;
         if (placed || underLaterView(a.r, false)) continue;
         if (a.group)
           groupTop(a.r, a.text);
@@ -1209,7 +1241,9 @@ class Layouter {
 
   // A title in `band` (the screen's title band: under the row of buttons and
   // counters at the top, or at the very top), at the largest size at which
-  // some place is free; `below`: under that box.
+  // some place is free, and apart from a thing's label in the band (not
+  // level with it and near, where it would read as part of the title)
+  // where some such place is; `below`: under that box.
   Rect title(const std::string& text, bool onPlate, const Rect* below, const Rect& band,
              bool stageBand, const std::string& look, Role role = Role::Title) {
     std::vector<double> tops;
@@ -1219,8 +1253,15 @@ class Layouter {
       tops = {band.y, band.y - 18, 16, 24 + (band.y - 24) / 2};
     else
       tops = {band.y};
-    std::optional<std::pair<Fit, Rect>> first;
+    std::optional<std::pair<Fit, Rect>> first, near;
     const double padX = 12 * out_.kx, padY = 3 * out_.ky;
+    const auto apart = [&](const Rect& t) {
+      return std::none_of(placed_.begin(), placed_.end(), [&](const Spot& p) {
+        return p.i >= floor_ && p.i != at_ && overlaps(p.r, band) && p.r.y < t.y + t.h &&
+               t.y < p.r.y + p.r.h && gapBetween(p.r, t) < 60 * out_.kx;
+      });
+    };
+
     for (double size = std::max(26.0, min_); size >= min_; size = std::max(min_, size - 3)) {
       // the band's width, else narrower (more lines) beside what lies in it
       for (const double part : {1.0, 0.8, 0.65}) {
@@ -1240,11 +1281,17 @@ class Layouter {
           for (const double top : tops) {
             const Rect cand{x, top, w, h};
             if (!first) first = {f, cand};
-            if (!f.cut && free(cand)) return paintTitle(f, cand, onPlate, look, role);
+            if (f.cut || !free(cand)) continue;
+            if (role == Role::Title && !apart(cand)) {
+              if (!near) near = {f, cand};
+              continue;
+            }
+            return paintTitle(f, cand, onPlate, look, role);
           }
       }
       if (size <= min_) break;
     }
+    if (near) first = near;
     return paintTitle(first->first, first->second, onPlate, look, role);
   }
 
@@ -1277,6 +1324,7 @@ class Layouter {
 
   Rect paintTitle(const Fit& f, const Rect& box, bool onPlate, const std::string& look, Role role) {
     place(box);
+    if (role == Role::Title) titled_.push_back(box);
     if (onPlate) plate(box);
     lines(f, box.x + box.w / 2, box.y + box.h / 2, onPlate ? "plate" : look, role);
     return box;
@@ -1626,10 +1674,11 @@ class Layouter {
         const Rect sq = squareIn({inner.x, inner.y, inner.h / out_.ky * out_.kx, inner.h});
         iconBox = sq;
         labelBox = {sq.x + sq.w + 4, inner.y, inner.x + inner.w - sq.x - sq.w - 4, inner.h};
-        // (in three lines at most: a longer caption reads better beside it)
+        // (in three lines at most: a longer caption reads better beside it;
+        // nor squeezed to a word alone on a line between others)
         const Fit f = fit(c.caption, labelBox.w - 2 * padX,
                           std::min(labelBox.h, lineH(min) * 3 + 1), 24, min, false);
-        if (!f.cut) under = f;
+        if (!f.cut && !(f.lines.size() > 2 && f.lines[1].find(' ') == std::string::npos)) under = f;
       } else if (const auto one =
                      oneLine(c.caption, inner.w - 2 * padX, inner.h * 0.45, 24, min, false)) {
         const double lh = one->height + 4 * out_.ky;
@@ -2195,11 +2244,14 @@ class Layouter {
   int subjectLayer_ = -1;        // the layer of that room
   bool offSubject_ = false;      // the label being placed keeps off the subject's picture
   bool peeking_ = false;         // the thing being labelled shows partly beside a later view
+  bool offBand_ = false;         // its label keeps off the layer's title band where it can
   unsigned wall_ = 0;            // the wall of the room being laid out
   bool lying_ = false;           // the item being laid out lies in a thing it would hide
   std::vector<Spot> placed_;
   std::vector<Pending> pending_;
   std::vector<Titled> titles_;
+  std::vector<Rect> bands_;   // the title bands of the layer being labelled
+  std::vector<Rect> titled_;  // its titles' boxes
   std::vector<Ask> asks_;
   std::set<int> stripArrows_;  // the strip arrows labelled at their strip's start
   int at_ = 0;
