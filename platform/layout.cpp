@@ -12,6 +12,7 @@
 
 #include "platform/font.h"
 #include "platform/json_out.h"
+#include "platform/layout_ad.h"
 
 namespace platform::layout {
 
@@ -19,10 +20,6 @@ namespace {
 
 using render::DrawCommand;
 using render::Op;
-
-// The page's ad banner strip, centred at the bottom of the stage whenever a
-// banner is on show: the band keeps clear of it.
-constexpr double kBannerW = 468, kBannerH = 44;
 
 // A look's part in the layout: whether its body hides what lies under it,
 // and whether a thing of it with a picture is drawn as the picture alone.
@@ -240,7 +237,7 @@ class Layouter {
   // failing all, the band, the words at the least size from its foot up.
   Words over(const std::string& text, const std::vector<Rect>& avoid, bool right) const {
     std::vector<Rect> taken = seen();
-    taken.push_back({(out_.stageW - kBannerW) / 2, out_.stageH - kBannerH, kBannerW, kBannerH});
+    taken.push_back(bannerRect(out_.stageW, out_.stageH));
     taken.insert(taken.end(), avoid.begin(), avoid.end());
     const double padX = 10 * out_.kx, padY = 4 * out_.ky;
     for (const std::size_t most : {std::size_t{3}, std::size_t{8}}) {
@@ -2078,8 +2075,8 @@ class Layouter {
   [[gnu::noinline]] void band() {
     const double h = 52 * out_.ky, minW = 360;
     const int top = static_cast<int>(out_.layers.size()) - 1;
-    std::vector<Rect> taken{
-        {(out_.stageW - kBannerW) / 2, out_.stageH - kBannerH, kBannerW, kBannerH}};
+    const Rect banner = bannerRect(out_.stageW, out_.stageH);
+    std::vector<Rect> taken{banner};
     bool firstOfTop = true;
     for (const Box& b : out_.boxes) {
       if (b.layer != top || b.paint == Paint::Clip || b.paint == Paint::Unclip) continue;
@@ -2112,7 +2109,7 @@ class Layouter {
         break;
       }
     }
-    out_.band = best ? *best : Rect{8, out_.stageH - h - kBannerH - 4, out_.stageW - 16, h};
+    out_.band = best ? *best : Rect{8, banner.y - h - 4, out_.stageW - 16, h};
   }
 
   struct Group {
@@ -2238,6 +2235,66 @@ const char* roleName(Role r) {
   return "";
 }
 
+// One box as JSON (toJson()).
+void appendBox(std::string& out, const Box& b) {
+  out += "{\"paint\":\"";
+  out += paintName(b.paint);
+  out += '"';
+  rect(out, b.rect);
+  field(out, "of", b.of);
+  field(out, "layer", b.layer);
+  field(out, "look", b.look);
+  if (b.on) out += ",\"on\":1";
+  switch (b.paint) {
+    case Paint::Shape:
+      if (b.radius) field(out, "r", b.radius);
+      break;
+    case Paint::Picture:
+      field(out, "icon", b.icon);
+      if (b.tint) json_out::appendColour(out, "tint", *b.tint);
+      if (b.alpha != 1) field(out, "alpha", b.alpha);
+      if (b.ghost) out += ",\"ghost\":1";
+      break;
+    case Paint::Text:
+      field(out, "text", b.text);
+      field(out, "size", b.size);
+      if (b.bold) out += ",\"bold\":1";
+      out += ",\"role\":\"";
+      out += roleName(b.role);
+      out += '"';
+      field(out, "base", b.baseline);
+      break;
+    case Paint::State:
+      field(out, "what", b.text);
+      break;
+    case Paint::Chevron:
+      field(out, "dir", b.dir);
+      break;
+    case Paint::Glow:
+      json_out::appendColour(out, "color", b.color);
+      field(out, "alpha", b.alpha);
+      field(out, "blur", b.blur);
+      break;
+    case Paint::Room:
+      json_out::appendColour(out, "wall", b.wall);
+      json_out::appendColour(out, "floor", b.floor);
+      json_out::appendColour(out, "trim", b.trim);
+      field(out, "pattern", b.pattern);
+      field(out, "floor_y", b.floorY);
+      break;
+    case Paint::Window:
+      json_out::appendColour(out, "trim", b.trim);
+      break;
+    case Paint::Lamp:
+      json_out::appendColour(out, "trim", b.trim);
+      field(out, "cord", b.cordTop);
+      break;
+    default:
+      break;
+  }
+  out += '}';
+}
+
 }  // namespace
 
 Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, double stageH,
@@ -2330,66 +2387,20 @@ std::string toJson(const Screen& s) {
   }
   out += "],\"boxes\":[";
   for (std::size_t i = 0; i < s.boxes.size(); ++i) {
-    const Box& b = s.boxes[i];
     if (i) out += ',';
-    out += "{\"paint\":\"";
-    out += paintName(b.paint);
-    out += '"';
-    rect(out, b.rect);
-    field(out, "of", b.of);
-    field(out, "layer", b.layer);
-    field(out, "look", b.look);
-    if (b.on) out += ",\"on\":1";
-    switch (b.paint) {
-      case Paint::Shape:
-        if (b.radius) field(out, "r", b.radius);
-        break;
-      case Paint::Picture:
-        field(out, "icon", b.icon);
-        if (b.tint) json_out::appendColour(out, "tint", *b.tint);
-        if (b.alpha != 1) field(out, "alpha", b.alpha);
-        if (b.ghost) out += ",\"ghost\":1";
-        break;
-      case Paint::Text:
-        field(out, "text", b.text);
-        field(out, "size", b.size);
-        if (b.bold) out += ",\"bold\":1";
-        out += ",\"role\":\"";
-        out += roleName(b.role);
-        out += '"';
-        field(out, "base", b.baseline);
-        break;
-      case Paint::State:
-        field(out, "what", b.text);
-        break;
-      case Paint::Chevron:
-        field(out, "dir", b.dir);
-        break;
-      case Paint::Glow:
-        json_out::appendColour(out, "color", b.color);
-        field(out, "alpha", b.alpha);
-        field(out, "blur", b.blur);
-        break;
-      case Paint::Room:
-        json_out::appendColour(out, "wall", b.wall);
-        json_out::appendColour(out, "floor", b.floor);
-        json_out::appendColour(out, "trim", b.trim);
-        field(out, "pattern", b.pattern);
-        field(out, "floor_y", b.floorY);
-        break;
-      case Paint::Window:
-        json_out::appendColour(out, "trim", b.trim);
-        break;
-      case Paint::Lamp:
-        json_out::appendColour(out, "trim", b.trim);
-        field(out, "cord", b.cordTop);
-        break;
-      default:
-        break;
-    }
-    out += '}';
+    appendBox(out, s.boxes[i]);
   }
   out += "]}";
+  return out;
+}
+
+std::string toJson(const std::vector<Box>& boxes) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (i) out += ',';
+    appendBox(out, boxes[i]);
+  }
+  out += ']';
   return out;
 }
 

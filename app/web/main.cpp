@@ -11,7 +11,7 @@
 //   - times are the page's performance.now() (a frame's own time stamp is
 //     one too);
 //   - tl_frame(now) is called once per drawn frame; it returns the frame as
-//     JSON: {"layout": {...}, "repaint": ..., "ads": {...}, "events": {...}, "said": ...,
+//     JSON: {"layout": {...}, "repaint": ..., "ads": [...], "events": {...}, "said": ...,
 //     "busy": bool, "quit": bool, "due": ms, "notice": words}, see frameJson() below; "due":
 //     the game time from this frame to the game's next work (a frame step,
 //     a timer): until then the game changes only by a call from the page
@@ -39,6 +39,7 @@
 #include "app/game/factory.h"
 #include "app/session/session.h"
 #include "platform/assets.h"
+#include "platform/layout_ad.h"
 #include "platform/library_pack.h"
 #include "platform/render.h"
 #include "platform/repaint.h"
@@ -104,18 +105,17 @@ json eventsJson(const session::Events& e) {
   return {{"sounds", std::move(sounds)}, {"opened", e.opened}, {"trace", e.trace}};
 }
 
-// The ad stand-in as the page draws it: the banner strip, and the full-screen
-// ad on show with the time left and its close button.
-json adsJson(Game& g) {
+// What of the ad stand-in is on show now.
+platform::layout::AdShown adShown(Game& g) {
   platform::Runtime& rt = *g.runtime;
-  json full = nullptr;
+  platform::layout::AdShown shown;
+  shown.banner = rt.ads().bannerOnShow();
   if (const auto ad = rt.ads().fullScreenOnShow()) {
-    const platform::Rect c = g.session->adCloseBox();
-    full = {{"kind", ad->kind()},
-            {"leftMs", std::max<std::int64_t>(0, ad->showEndsAt() - rt.now())},
-            {"close", {{"x", c.x}, {"y", c.y}, {"w", c.w}, {"h", c.h}}}};
+    shown.full = ad->kind();
+    shown.leftMs = std::max<std::int64_t>(0, ad->showEndsAt() - rt.now());
+    shown.close = g.session->adCloseBox();
   }
-  return {{"banner", rt.ads().bannerOnShow()}, {"full", std::move(full)}};
+  return shown;
 }
 
 // What the last tap did, once there is something to say: the narrator's
@@ -225,7 +225,7 @@ std::string frameJson(Game& g) {
       s += g.notice ? platform::layout::wordsJson(*g.notice) : "null";
     }
   }
-  s += ",\"ads\":" + adsJson(g).dump();
+  s += ",\"ads\":" + platform::layout::toJson(platform::layout::adBoxes(*g.shown, adShown(g)));
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
   s += ",\"said\":" + saidJson(g, *g.shown, relaid).dump();
   s += ",\"busy\":";
