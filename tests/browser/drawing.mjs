@@ -555,12 +555,24 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
         const u = document.getElementById('upright');
         const c = document.getElementById('stage');
         const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+        // the words of its request by the line they stand on
+        const lines = new Map();
+        const words = u.querySelector('p').firstChild;
+        for (const m of words.textContent.matchAll(/\S+/g)) {
+          const r = document.createRange();
+          r.setStart(words, m.index);
+          r.setEnd(words, m.index + m[0].length);
+          const y = Math.round(r.getBoundingClientRect().top);
+          lines.set(y, (lines.get(y) || []).concat(m[0]));
+        }
         return { shown: getComputedStyle(u).display !== 'none', onTop: top ? top.closest('#upright') !== null : false,
-                 text: u.textContent.trim(), canvas: [c.style.width, c.style.height, c.width, c.height] };
+                 text: u.textContent.trim(), canvas: [c.style.width, c.style.height, c.width, c.height],
+                 lines: [...lines.values()].map((l) => l.join(' ')) };
       });
       const upright = await state();
       check(upright.shown && upright.onTop && /Turn your phone/.test(upright.text),
             'upright: ' + JSON.stringify(upright));
+      check(upright.lines.every((l) => l.includes(' ')), 'a word alone on its line: ' + JSON.stringify(upright.lines));
       await game.page.screenshot({ path: path.join(SHOTS, 'upright-390x844.png') });
       await game.page.setViewportSize(PHONE);
       await game.wait(100);
