@@ -147,7 +147,9 @@
     'ad-time': { ink: '#cfd6e6' },
     'ad-close': { fill: '#e8e8e8', cross: '#222222' },
   };
+  let paintedAds = null;  // for the test hook: the boxes painted last
   function drawAds(boxes) {
+    paintedAds = boxes;
     if (!Array.isArray(boxes) || boxes.length === 0) return;
     const u = shownLayout && Array.isArray(shownLayout.unit) ? shownLayout.unit : [1, 1];
     ctx.save();
@@ -601,6 +603,8 @@
       stage: () => ({ width: stageW, height: stageH }),
       // The layout of the last frame (platform/layout.h's JSON).
       layout: () => shownLayout,
+      // The ad stand-in's boxes painted last (platform/layout_ad.h).
+      ads: () => paintedAds,
       // The renderer's draw commands now (platform/render.h's JSON).
       draw: () => JSON.parse(api.draw()),
       tabMark: () => tabMark,
