@@ -160,8 +160,11 @@ struct Spot {
 
 class Layouter {
  public:
-  Layouter(const std::vector<DrawCommand>& cmds, Screen& out)
-      : cmds_(cmds), out_(out), min_(out.minText) {}
+  // `later`: the labels each later layer draws outside its view (by layer),
+  // which the labels of the layers under it keep off
+  Layouter(const std::vector<DrawCommand>& cmds, Screen& out,
+           std::vector<std::pair<int, Rect>> later = {})
+      : cmds_(cmds), out_(out), min_(out.minText), later_(std::move(later)) {}
 
   // run()'s steps (the [[gnu::noinline]] functions) stay functions of their
   // own: merged into it, they made one function of 40 KB, which the browser
@@ -221,13 +224,13 @@ class Layouter {
     }
     while (depth-- > 0) push(Paint::Unclip, {});
     flush();
+    hideCoveredQuestions();
+    underViews();
+    wholeLabels();
     for (const Group& g : groups_)
       for (std::size_t i = 0; i < cmds_.size(); ++i)
         if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
           out_.labelled[i] = out_.labelled[g.last];
-    hideCoveredQuestions();
-    underViews();
-    wholeLabels();
     band();
     out_.busy = over(kBusyWords, {}, true);
   }
@@ -664,10 +667,13 @@ class Layouter {
            (b.paint == Paint::Lamp &&
             overlaps(r, {b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y - b.cordTop}))))
         return false;
-    // nor on what such a view draws outside itself (the screen's buttons)
+    // nor on what such a view draws outside itself (the screen's buttons
+    // and their labels)
     for (const Spot& s : spots_)
       if (layerAt(s.i) > layer_ && overlaps(r, s.r) && !within(s.r, out_.layers[layerAt(s.i)].rect))
         return false;
+    for (const auto& [l, at] : later_)
+      if (l > layer_ && overlaps(r, at)) return false;
     if (offSubject_ && onSubject(r)) return false;
     // nor over a picture drawn in the layer, a thing's own included (but the
     // large one of the thing a close-up looks at, which its parts lie on)
@@ -766,6 +772,9 @@ class Layouter {
   bool beside(const Rect& r, const std::string& text, double min, const Rect* clip,
               std::vector<double> widths, Role role) {
     if (widths.empty()) widths = {std::max(170.0, std::min(300.0, r.w * 1.8)), 230, 160, 120};
+    // (a thing peeking out beside a note: in one line too, in the strip
+    // between the note and what lies over or under it)
+    if (peeking_) widths.insert(widths.end(), {300, 360, 420});
     const double padX = 5 * out_.kx, padY = 2 * out_.ky;
     // at the largest size that fits each width, then (in a tight spot) at
     // the least
@@ -808,7 +817,7 @@ class Layouter {
       }
     }
     // (a thing partly under a later view gets none: it would name another)
-    if (!first || underLaterView(r, false)) return false;
+    if (!first || peeking_ || underLaterView(r, false)) return false;
     place(first->r);
     pending_.push_back({first->f, first->r, at_, role});
     return true;
@@ -841,6 +850,15 @@ class Layouter {
         cands.push_back({r.x - w - gx - dx, cy + sy, w, h});
       }
     }
+    // the part of a thing that peeks out beside a note is narrow: over and
+    // under it, slid along further
+    if (peeking_)
+      for (const double d : {0.0, 12.0, 28.0})
+        for (double t = -2; t <= 2.01; t += 0.25) {
+          const double sx = t * (r.w + w) / 2, dy = d * out_.ky;
+          cands.push_back({cx + sx, r.y + r.h + gy + dy, w, h});
+          cands.push_back({cx + sx, r.y - h - gy - dy, w, h});
+        }
     if (clip) {
       for (const double d : {0.0, 1.0}) {
         cands.push_back({clip->x, clip->y - (h + gy) * (d + 1), w, h});
@@ -863,6 +881,7 @@ class Layouter {
       if (b.of == at_ && b.layer == layer_ &&
           (b.paint == Paint::Picture || b.paint == Paint::Toggle || card(b)))
         own = own ? unite(*own, b.rect) : b.rect;
+    if (own && peeking_) own = shownPart(*own);
     return own && !offSubject_ ? *own : r;
   }
 
@@ -904,7 +923,7 @@ class Layouter {
       if (b.layer != layer_ || (b.paint != Paint::Picture && b.paint != Paint::Toggle) ||
           b.of == at_ || b.of < 0 || (subject_ && subjectLayer_ == layer_ && b.rect == *subject_) ||
           (strip && within(b.rect, *strip)) || within(own, b.rect) || distance(b.rect) >= mine ||
-          related(b.of))
+          related(b.of) || underLaterView(b.rect))
         continue;
       return true;
     }
@@ -1034,9 +1053,10 @@ class Layouter {
   void answer() {
     const int keep = at_;
     // 0: a strip's names, 1: the labels of things above the title band (the
-    // top row of buttons), then the titles, 2: the others
+    // top row of buttons) and of things peeking out beside a later view
+    // (they have few places), then the titles, 2: the others
     const auto rank = [&](const Ask& a) {
-      return a.clip ? 0 : a.r.y + a.r.h <= titleBand().y + 0.5 ? 1 : 2;
+      return a.clip ? 0 : a.r.y + a.r.h <= titleBand().y + 0.5 || !(shownPart(a.r) == a.r) ? 1 : 2;
     };
     for (const int pass : {0, 1, 2}) {
       if (pass == 2) titles();
@@ -1044,9 +1064,13 @@ class Layouter {
         if (rank(a) != pass || underLaterView(a.r)) continue;
         at_ = a.i;
         offSubject_ = a.offSubject;
+        // a thing partly under a later view (a note) is labelled by the part
+        // of it that shows
+        const Rect part = a.clip ? a.r : shownPart(a.r);
+        peeking_ = !(part == a.r);
         const bool placed =
-            besides(a.r, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role);
-        offSubject_ = false;
+            besides(part, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role);
+        offSubject_ = peeking_ = false;
         if (placed || underLaterView(a.r, false)) continue;
         if (a.group)
           groupTop(a.r, a.text);
@@ -1067,6 +1091,33 @@ class Layouter {
           (whole ? within(r, out_.layers[k].rect) : overlaps(r, out_.layers[k].rect)))
         return true;
     return false;
+  }
+
+  // Whether a later view's edge crosses `r` (a bare thing's plate is 6
+  // units wider each side than its ink).
+  bool cutByLaterView(const Rect& ink) const {
+    const Rect r{ink.x - 6 * out_.kx, ink.y - 2 * out_.ky, ink.w + 12 * out_.kx,
+                 ink.h + 4 * out_.ky};
+    return underLaterView(r, false) && !underLaterView(r);
+  }
+
+  // What shows of `r` beside the later views over the layer (a note): the
+  // largest strip of it left of, right of, over or under each view it
+  // meets; `r` itself when none meets it.
+  Rect shownPart(Rect r) const {
+    for (std::size_t k = layer_ + 1; k < out_.layers.size(); ++k) {
+      const Rect& v = out_.layers[k].rect;
+      if (fillsStage(v) || !overlaps(r, v) || within(r, v)) continue;
+      const Rect pieces[] = {{r.x, r.y, v.x - r.x, r.h},
+                             {v.x + v.w, r.y, r.x + r.w - v.x - v.w, r.h},
+                             {r.x, r.y, r.w, v.y - r.y},
+                             {r.x, v.y + v.h, r.w, r.y + r.h - v.y - v.h}};
+      Rect best{r.x, r.y, 0, 0};
+      for (const Rect& p : pieces)
+        if (p.w > 0 && p.h > 0 && p.w * p.h > best.w * best.h) best = p;
+      r = best;
+    }
+    return r;
   }
 
   // A slot's name with no place beside the strip: on a plate over the slot
@@ -1547,7 +1598,7 @@ class Layouter {
       const Fit f =
           fit(c.caption, box.w, box.h, std::min(26.0, box.h / (kLine * out_.ky)), min, false);
       const Rect ink = inkOf(f, box);
-      if (!f.cut && f.height <= box.h + 0.5 && !meetsOthers(ink)) {
+      if (!f.cut && f.height <= box.h + 0.5 && !meetsOthers(ink) && !cutByLaterView(ink)) {
         place(ink);
         lines(f, box.x + box.w / 2, box.y + box.h / 2, kind, nameRole(kind));
         return;
@@ -1598,7 +1649,10 @@ class Layouter {
           under = two;
         }
       }
-      if (under && (meetsOthers(inkOf(*under, labelBox)) || meetsPlaced(inkOf(*under, labelBox)))) {
+      // (nor one a later view's edge would cut: a thing peeking out beside
+      // a note is labelled by the part that shows)
+      if (under && (meetsOthers(inkOf(*under, labelBox)) || meetsPlaced(inkOf(*under, labelBox)) ||
+                    cutByLaterView(inkOf(*under, labelBox)))) {
         under.reset();
         iconBox = inner;
       }
@@ -2062,6 +2116,17 @@ class Layouter {
       for (std::size_t j = 0; j < out_.boxes.size(); ++j)
         for (std::size_t o = 0; drop[j] && o < out_.boxes.size(); ++o)
           if (!drop[o] && together(out_.boxes[j], out_.boxes[o])) drop[o] = true;
+    // a thing whose every label is dropped is not named on the screen
+    std::set<int> unnamed, named;
+    for (std::size_t j = 0; j < out_.boxes.size(); ++j) {
+      const Box& b = out_.boxes[j];
+      if (b.paint != Paint::Text || b.of < 0 || b.role == Role::Code || b.role == Role::Number ||
+          b.role == Role::Mark)
+        continue;
+      (drop[j] ? unnamed : named).insert(b.of);
+    }
+    for (const int i : unnamed)
+      if (!named.count(i)) out_.labelled[i] = false;
     std::vector<Box> kept;
     for (std::size_t j = 0; j < out_.boxes.size(); ++j)
       if (!drop[j]) kept.push_back(std::move(out_.boxes[j]));
@@ -2123,6 +2188,7 @@ class Layouter {
   const std::vector<DrawCommand>& cmds_;
   Screen& out_;
   const double min_;  // the smallest text, true units
+  std::vector<std::pair<int, Rect>> later_;
   std::vector<int> layerOf_;
   std::vector<bool> ofView_;  // per command: of its layer's view
   std::vector<int> groupOf_;
@@ -2132,6 +2198,7 @@ class Layouter {
   std::string subjectIcon_;      // its icon
   int subjectLayer_ = -1;        // the layer of that room
   bool offSubject_ = false;      // the label being placed keeps off the subject's picture
+  bool peeking_ = false;         // the thing being labelled shows partly beside a later view
   unsigned wall_ = 0;            // the wall of the room being laid out
   bool lying_ = false;           // the item being laid out lies in a thing it would hide
   std::vector<Spot> placed_;
@@ -2309,7 +2376,23 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
   s.ky = k / sy;
   // one true unit is k CSS px in the view
   s.minText = std::clamp(std::ceil(kMinPx / k - 0.01), kMinText, kMaxMinText);
+  const Screen blank = s;
   Layouter(commands, s).run();
+  // A view over part of the screen (a note) is laid out after what it
+  // covers, and so is what it draws outside itself (the screen's buttons
+  // and inventory drawn over it, their labels, a counter's box grown round
+  // its text): where there is such, the screen is laid out again with the
+  // labels beneath keeping off those places.
+  std::vector<std::pair<int, Rect>> later;
+  for (const Box& b : s.boxes)
+    if (b.layer > 0 && b.paint != Paint::Clip && b.paint != Paint::Unclip &&
+        b.paint != Paint::Glow && !within(b.rect, s.layers[b.layer].rect))
+      later.push_back({b.layer, b.rect});
+  if (!later.empty()) {
+    Screen again = blank;
+    Layouter(commands, again, std::move(later)).run();
+    return again;
+  }
   return s;
 }
 
