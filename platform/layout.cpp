@@ -166,6 +166,9 @@ class Layouter {
            std::vector<std::pair<int, Rect>> later = {})
       : cmds_(cmds), out_(out), min_(out.minText), later_(std::move(later)) {}
 
+  // run()'s steps (the [[gnu::noinline]] functions) stay functions of their
+  // own: merged into it, they made one function of 40 KB, which the browser
+  // compiles on a page's first frame more slowly than the same code in parts.
   void run() {
     out_.labelled.assign(cmds_.size(), false);
     const int first = firstSeen();
@@ -509,7 +512,7 @@ class Layouter {
 
   // The last opaque picture that fills the stage outside any clip hides all
   // before it: the layout starts there.
-  int firstSeen() const {
+  [[gnu::noinline]] int firstSeen() const {
     int depth = 0, first = 0;
     for (int i = 0; i < static_cast<int>(cmds_.size()); ++i) {
       const DrawCommand& c = cmds_[i];
@@ -534,7 +537,7 @@ class Layouter {
                    kind == "ad" || c.op == Op::Room);
   }
 
-  void layerStarts(int first) {
+  [[gnu::noinline]] void layerStarts(int first) {
     int depth = 0;
     layerOf_.assign(cmds_.size(), 0);
     for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
@@ -556,7 +559,7 @@ class Layouter {
   int layerAt(int i) const { return layerOf_[i]; }
 
   // Whether each command is of its layer's view (drawn in its clip).
-  void viewsOwn() {
+  [[gnu::noinline]] void viewsOwn() {
     ofView_.assign(cmds_.size(), false);
     for (std::size_t i = 0; i < cmds_.size(); ++i) {
       const Clip* view = cmds_[out_.layers[layerOf_[i]].from].clip;
@@ -565,7 +568,7 @@ class Layouter {
     }
   }
 
-  void spotsOf(int first) {
+  [[gnu::noinline]] void spotsOf(int first) {
     for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
       const DrawCommand& c = cmds_[i];
       if (!((c.op == Op::Shape || c.op == Op::Text || c.op == Op::Label || c.op == Op::Room) &&
@@ -620,7 +623,7 @@ class Layouter {
       return c.clip->parent().get();
     return c.clip;
   }
-  void groups(int first) {
+  [[gnu::noinline]] void groups(int first) {
     std::map<std::tuple<const Clip*, std::string, std::string>, std::vector<int>> by;
     for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
       const DrawCommand& c = cmds_[i];
@@ -1187,7 +1190,7 @@ class Layouter {
   // each one's caption over the strip (the arrow in its upper half) or
   // under it, where that is free; the strip's things then have the places
   // beside them.
-  void stripEnds(int push, const Rect& strip) {
+  [[gnu::noinline]] void stripEnds(int push, const Rect& strip) {
     const int keep = at_;
     int depth = 0;
     for (int j = push + 1; j < static_cast<int>(cmds_.size()); ++j) {
@@ -1222,7 +1225,7 @@ class Layouter {
   }
 
   // The labels placed beside things, drawn over the layer.
-  void flush() {
+  [[gnu::noinline]] void flush() {
     answer();  // and the titles
     const int keep = at_;
 
@@ -1332,7 +1335,7 @@ class Layouter {
 
   // ---------------------------------------------------------------- rooms
 
-  void room(const DrawCommand& c) {
+  [[gnu::noinline]] void room(const DrawCommand& c) {
     if (c.rect.empty()) return;
     Box& b = push(Paint::Room, c.rect);
     b.look = "room";
@@ -1539,7 +1542,7 @@ class Layouter {
     b.radius = lookOf(kind).radius;
   }
 
-  void shape(const DrawCommand& c, const Rect* clip) {
+  [[gnu::noinline]] void shape(const DrawCommand& c, const Rect* clip) {
     if (c.rect.empty()) return;
     const std::string kind = kindOf(c);
     lying_ = kind == "item" && !c.icon.empty() && liesIn(c);
@@ -1841,7 +1844,8 @@ class Layouter {
 
   // The caption of a group (a keypad, a row of tiles) on a plate beside it,
   // or along its top inside when there is no such place.
-  void groupLabel(const DrawCommand& c, const std::string& text, const Rect* over = nullptr) {
+  [[gnu::noinline]] void groupLabel(const DrawCommand& c, const std::string& text,
+                                    const Rect* over = nullptr) {
     const Rect r = over ? *over : c.rect;
     if (text.empty() || !(r.w > 0)) return;
     const double wide = std::min(out_.stageW - 40, std::max(r.w, 360.0));
@@ -1970,7 +1974,7 @@ class Layouter {
   // else beside the box; its text on one line in the box, or in a box grown
   // around it (over nothing else where it can) when the line does not fit;
   // broken across lines only when one line does not fit the stage.
-  void text(const DrawCommand& c) {
+  [[gnu::noinline]] void text(const DrawCommand& c) {
     if (c.rect.w > 0 && c.rect.h > 0) {
       Rect box = c.rect;
       const double padX = std::min(6.0, c.rect.h / 6) * out_.kx,
@@ -2077,7 +2081,7 @@ class Layouter {
   // drawn: its words and buttons would show through the see-through view
   // over it (the exit dialog opened over the home dialog). Clips stay, so
   // those of the layers around it still pair.
-  void hideCoveredQuestions() {
+  [[gnu::noinline]] void hideCoveredQuestions() {
     const auto& ls = out_.layers;
     std::vector<bool> hidden(ls.size(), false);
     for (std::size_t l = 1; l + 1 < ls.size(); ++l) {
@@ -2096,7 +2100,7 @@ class Layouter {
   // screen's buttons over it) and lies across the view's edge (a close-up's
   // back arrow by a note's lower edge) goes under the view: drawn just
   // before it, in the layer beneath, so the view's edge is not crossed.
-  void underViews() {
+  [[gnu::noinline]] void underViews() {
     const auto& ls = out_.layers;
     for (std::size_t k = 1; k < ls.size(); ++k) {
       if (fillsStage(ls[k].rect)) continue;
@@ -2126,7 +2130,7 @@ class Layouter {
   // A label of a covered layer (a text, its plate) that a later view's
   // edge or anything drawn over it (a dialog's buttons over the dimmed
   // screen) would cut is not drawn: a label is seen whole or not at all.
-  void wholeLabels() {
+  [[gnu::noinline]] void wholeLabels() {
     const auto& ls = out_.layers;
     std::vector<std::pair<int, Rect>> over;  // what later layers draw, by layer
     int layer = -1;
@@ -2182,7 +2186,7 @@ class Layouter {
 
   // A strip for a line of words, as wide as it can be and low on the
   // stage, over which nothing of the top layer lies (nor the ad banner).
-  void band() {
+  [[gnu::noinline]] void band() {
     const double h = 52 * out_.ky, minW = 360;
     const int top = static_cast<int>(out_.layers.size()) - 1;
     const Rect banner = bannerRect(out_.stageW, out_.stageH);

@@ -26,6 +26,7 @@
   const ctx = canvas.getContext('2d', { alpha: false });
   const messageBox = document.getElementById('message');
   const noticeLine = document.getElementById('notice');
+  const partialLine = document.getElementById('partial');
 
   let api = null;
   let stageW = 0;
@@ -57,26 +58,35 @@
     halt('Tobrin Lodge cannot run.\n\n' + text);
   }
 
-  // The notice that progress will not be kept (null: none): the game lays
-  // it out over each screen where it covers nothing the player sees (the
-  // frame's "notice"), and the page shows it there, in the box, size and
-  // lines it is given; it takes no taps.
-  let noticeText = '';
-  function notice(text) {
-    noticeText = text || '';
-    if (!noticeText) placeNotice(null);
+  // The page's own lines: the notice that progress will not be kept, and
+  // the line naming the parts of the page it plays without (index.html's
+  // TLPage.partMissing). The game lays each out over each screen where it
+  // covers nothing the player sees (the frame's "notice" and "partial"; null
+  // while a full-page ad covers the screen), and the page shows it there, in
+  // the box, size and lines it is given; it takes no taps.
+  // Each by its name in the frame and in the program's calls (api.notice,
+  // api.partial).
+  const ownLines = { notice: { element: noticeLine, text: '' }, partial: { element: partialLine, text: '' } };
+  function sayOwn(name, text) {
+    const line = ownLines[name];
+    line.text = text || '';
+    if (!line.text) placeWords(line.element, null);
     if (api) {
-      api.notice(noticeText);
+      api[name](line.text);
       askFrame();
     }
   }
-  function placeNotice(words) {
-    noticeLine.hidden = !words || !noticeText;
-    if (noticeLine.hidden) return;
+  if (window.TLPage) {
+    TLPage.onPartMissing = (text) => sayOwn('partial', text);
+    if (TLPage.missing.length > 0) sayOwn('partial', TLPage.missing.join(' '));
+  }
+  function placeWords(line, words) {
+    line.hidden = !words;
+    if (line.hidden) return;
     const box = toPage([words.x, words.y, words.w, words.h]);
     const r = canvas.getBoundingClientRect();
     const px = Math.min(r.width / stageW, r.height / stageH);  // CSS px to a true unit
-    const st = noticeLine.style;
+    const st = line.style;
     st.left = box.left + 'px';
     st.top = box.top + 'px';
     st.width = box.width + 'px';
@@ -84,11 +94,11 @@
     st.padding = words.pad[1] * r.height / stageH + 'px ' + words.pad[0] * r.width / stageW + 'px';
     st.fontSize = words.size * px + 'px';
     st.lineHeight = words.size * 1.24 * px + 'px';
-    noticeLine.textContent = '';
+    line.textContent = '';
     words.lines.forEach((l, i) => {
-      const line = document.createElement('span');
-      line.textContent = i + 1 < words.lines.length ? l + ' ' : l;
-      noticeLine.appendChild(line);
+      const span = document.createElement('span');
+      span.textContent = i + 1 < words.lines.length ? l + ' ' : l;
+      line.appendChild(span);
     });
   }
 
@@ -137,7 +147,9 @@
     'ad-time': { ink: '#cfd6e6' },
     'ad-close': { fill: '#e8e8e8', cross: '#222222' },
   };
+  let paintedAds = null;  // for the test hook: the boxes painted last
   function drawAds(boxes) {
+    paintedAds = boxes;
     if (!Array.isArray(boxes) || boxes.length === 0) return;
     const u = shownLayout && Array.isArray(shownLayout.unit) ? shownLayout.unit : [1, 1];
     ctx.save();
@@ -309,7 +321,8 @@
     if (frame.layout === undefined) frame.layout = shownLayout;
     shownLayout = frame.layout;
     const t2 = performance.now();
-    if (frame.notice !== undefined) placeNotice(frame.notice);
+    for (const [name, line] of Object.entries(ownLines))
+      if (frame[name] !== undefined) placeWords(line.element, line.text ? frame[name] : null);
     handle(frame.events);
     const painted = draw(frame);
     if (window.tobrinTest) lastFrame = frame;
@@ -533,7 +546,7 @@
     }
     tabMark = TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
       trace: (line) => console.log('trace: ' + line),
-      notice: notice,
+      notice: (text) => sayOwn('notice', text),
       elsewhere: () => halt('Tobrin Lodge is now open in another tab or window of this browser, ' +
                             'and plays there; this page has stopped, so as not to undo the ' +
                             'progress made there. Reload this page to play here instead.'),
@@ -558,18 +571,27 @@
       net: call('tl_net', 'string', ['number']),
       view: call('tl_view', null, ['number', 'number']),
       notice: call('tl_notice', null, ['string']),
+      partial: call('tl_partial', null, ['string']),
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
       draw: call('tl_test_draw', 'string', []),
     };
     stageW = Module._tl_stage_width();
     stageH = Module._tl_stage_height();
-    if (noticeText) api.notice(noticeText);
+    for (const [name, line] of Object.entries(ownLines))
+      if (line.text) api[name](line.text);
     if (params.has('testhook')) installTestHook();
     resize();
-    if (document.hidden) handle(api.active(0, performance.now()));
+    // The first frame is drawn at once, not on the next display frame (the
+    // canvas shows it on the first one after it); a hidden page draws
+    // nothing until it is shown.
+    if (document.hidden) {
+      handle(api.active(0, performance.now()));
+      askFrame();
+    } else {
+      runFrame();
+    }
     keepBackEntry();
-    askFrame();
   }
 
   // For the browser tests only; the game does not use it.
@@ -588,6 +610,8 @@
       stage: () => ({ width: stageW, height: stageH }),
       // The layout of the last frame (platform/layout.h's JSON).
       layout: () => shownLayout,
+      // The ad stand-in's boxes painted last (platform/layout_ad.h).
+      ads: () => paintedAds,
       // The renderer's draw commands now (platform/render.h's JSON).
       draw: () => JSON.parse(api.draw()),
       tabMark: () => tabMark,

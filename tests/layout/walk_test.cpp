@@ -145,11 +145,76 @@ std::vector<std::string> shapeFaults(const Screen& s) {
   return out;
 }
 
+// Whether box `b` leaves what lies under it in sight: the looks the page
+// paints see-through enough for that (app/web/canvas.js: a fill under nine
+// tenths opaque), but a panel filling the stage (a menu's ground: the screen
+// beneath is dimmed to an eighth behind it, as under a dialog's). Every
+// other shape, a room, a badge and a plate hide what they cover.
+bool seeThrough(const Box& b, const Rect& stage) {
+  static const std::set<std::string> looks{"hotspot", "target", "panel", "face", "shadow", ""};
+  if (b.paint == Paint::Badge) return b.look == "shadow";
+  return b.paint == Paint::Shape && looks.count(b.look) > 0 &&
+         !(b.look == "panel" && within(stage, b.rect));
+}
+
+// Each box of `s` as painted: the part of its rectangle inside the clips
+// around it (none when they leave nothing of it).
+std::vector<std::optional<Rect>> paintedRects(const Screen& s) {
+  std::vector<std::optional<Rect>> out;
+  std::vector<std::optional<Rect>> clips;
+  for (const Box& b : s.boxes) {
+    std::optional<Rect> r = b.rect;
+    for (const auto& c : clips) r = r && c ? r->intersect(*c) : std::nullopt;
+    out.push_back(r);
+    if (b.paint == Paint::Clip) clips.push_back(r);
+    if (b.paint == Paint::Unclip && !clips.empty()) clips.pop_back();
+  }
+  return out;
+}
+
+// What of the screen the player sees under `area`: each box painted there
+// (but the room's wall, window, lamp and glows, and a ground filling the
+// stage) of which some point inside `area` is under no later box that hides
+// it. This is worked out from the painted boxes alone, as the page paints
+// them, not from the layout's layers.
+std::vector<const Box*> seenUnder(const Screen& s, const Rect& area) {
+  const std::vector<std::optional<Rect>> painted = paintedRects(s);
+  const Rect stage{0, 0, s.stageW, s.stageH};
+  std::vector<const Box*> out;
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    if (b.paint == Paint::Clip || b.paint == Paint::Unclip || b.paint == Paint::Room ||
+        b.paint == Paint::Window || b.paint == Paint::Lamp || b.paint == Paint::Glow ||
+        within(stage, b.rect) || !painted[i] || !overlaps(*painted[i], area))
+      continue;
+    const std::optional<Rect> part = painted[i]->intersect(area);
+    if (!part) continue;
+    // points over the part, two units apart at most
+    const int nx = std::clamp(static_cast<int>(part->w / 2), 1, 64),
+              ny = std::clamp(static_cast<int>(part->h / 2), 1, 64);
+    bool seen = false;
+    for (int gy = 0; gy < ny && !seen; ++gy)
+      for (int gx = 0; gx < nx && !seen; ++gx) {
+        const platform::Point p{part->x + part->w * (gx + 0.5) / nx,
+                                part->y + part->h * (gy + 0.5) / ny};
+        bool hidden = false;
+        for (std::size_t k = i + 1; k < s.boxes.size() && !hidden; ++k) {
+          const Box& o = s.boxes[k];
+          hidden = painted[k] && painted[k]->contains(p) && !seeThrough(o, stage) &&
+                   (o.paint == Paint::Room || o.paint == Paint::Shape || o.paint == Paint::Plate ||
+                    o.paint == Paint::Badge);
+        }
+        seen = !hidden;
+      }
+    if (seen) out.push_back(&b);
+  }
+  return out;
+}
+
 // What is wrong with words the page shows over screen `s` (its busy sign,
-// a feedback line): their box on the stage, clear of the ad banner and of
-// all the player sees of the screen (but its room, window and lamp, and
-// the screen under it), its lines the whole text, each inside the box, at
-// 12 px or more.
+// a feedback line, its own lines): their box on the stage, clear of the ad
+// banner and of all the player sees of the screen (seenUnder), its lines
+// the whole text, each inside the box, at 12 px or more.
 std::vector<std::string> wordsFaults(const Screen& s, const platform::layout::Words& w,
                                      const std::string& text) {
   std::vector<std::string> out;
@@ -169,19 +234,7 @@ std::vector<std::string> wordsFaults(const Screen& s, const platform::layout::Wo
   if (w.size < s.minText ||
       w.size * std::min(s.view.width / s.stageW, s.view.height / s.stageH) < 12)
     out.push_back(what + " are under 12 px");
-  int layer = -1;
-  for (const Box& b : s.boxes) {
-    const bool first = b.layer != layer;
-    layer = b.layer;
-    if (b.paint == Paint::Clip || b.paint == Paint::Unclip || b.paint == Paint::Room ||
-        b.paint == Paint::Window || b.paint == Paint::Lamp || b.paint == Paint::Glow ||
-        (first && within({0, 0, s.stageW, s.stageH}, b.rect)))
-      continue;
-    bool hidden = false;
-    for (std::size_t k = b.layer + 1; k < s.layers.size(); ++k)
-      hidden = hidden || within(b.rect, s.layers[k].rect);
-    if (!hidden && overlaps(w.box, b.rect)) out.push_back(what + " lie over " + where(b));
-  }
+  for (const Box* b : seenUnder(s, w.box)) out.push_back(what + " lie over " + where(*b));
   return out;
 }
 
@@ -575,17 +628,35 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
                       std::to_string(int(pair->x)) + ".." + std::to_string(int(pair->x + pair->w)) +
                       ")");
   }
-  // the busy sign and a line of feedback, short or long, clear of each other
+  // the busy sign and a line of feedback, short or long, clear of each
+  // other; and the page's own lines (the notice that progress is not kept,
+  // the line naming a part it plays without) with a feedback line, each laid
+  // out clear of those before as the page lays them out, clear of each other
   for (const std::string& f : wordsFaults(s, s.busy, platform::layout::kBusyWords))
     out.push_back(f);
-  for (const std::string line :
-       {"Nothing happens.",
-        "The advertisement covers the game until it ends, or until its close "
-        "button (top right) is tapped."}) {
-    const platform::layout::Words w = platform::layout::words(s, line);
-    for (const std::string& f : wordsFaults(s, w, line)) out.push_back(f);
-    if (overlaps(w.box, s.busy.box))
-      out.push_back("the line \"" + line + "\" lies over the busy sign");
+  const std::string longLine =
+      "The advertisement covers the game until it ends, or until its close button (top right) "
+      "is tapped.";
+  const std::vector<std::vector<std::string>> together{
+      {"Nothing happens."},
+      {longLine},
+      {"Progress will not be saved: the browser's storage cannot be used.",
+       "Playing without the pictures of things: icons.json cannot be loaded (HTTP 404).",
+       longLine}};
+  for (const std::vector<std::string>& lines : together) {
+    std::vector<platform::layout::Words> shown;
+    std::vector<Rect> clear;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const platform::layout::Words w = platform::layout::words(s, lines[k], clear);
+      for (const std::string& f : wordsFaults(s, w, lines[k])) out.push_back(f);
+      if (overlaps(w.box, s.busy.box))
+        out.push_back("the line \"" + lines[k] + "\" lies over the busy sign");
+      for (std::size_t j = 0; j < k; ++j)
+        if (overlaps(w.box, shown[j].box))
+          out.push_back("the line \"" + lines[k] + "\" lies over \"" + lines[j] + "\"");
+      shown.push_back(w);
+      clear.push_back(w.box);
+    }
   }
   // every tappable thing of the top layer named
   if (top >= 0) {
