@@ -147,7 +147,9 @@
     'ad-time': { ink: '#cfd6e6' },
     'ad-close': { fill: '#e8e8e8', cross: '#222222' },
   };
+  let paintedAds = null;  // for the test hook: the boxes painted last
   function drawAds(boxes) {
+    paintedAds = boxes;
     if (!Array.isArray(boxes) || boxes.length === 0) return;
     const u = shownLayout && Array.isArray(shownLayout.unit) ? shownLayout.unit : [1, 1];
     ctx.save();
@@ -580,9 +582,16 @@
       if (line.text) api[name](line.text);
     if (params.has('testhook')) installTestHook();
     resize();
-    if (document.hidden) handle(api.active(0, performance.now()));
+    // The first frame is drawn at once, not on the next display frame (the
+    // canvas shows it on the first one after it); a hidden page draws
+    // nothing until it is shown.
+    if (document.hidden) {
+      handle(api.active(0, performance.now()));
+      askFrame();
+    } else {
+      runFrame();
+    }
     keepBackEntry();
-    askFrame();
   }
 
   // For the browser tests only; the game does not use it.
@@ -601,6 +610,8 @@
       stage: () => ({ width: stageW, height: stageH }),
       // The layout of the last frame (platform/layout.h's JSON).
       layout: () => shownLayout,
+      // The ad stand-in's boxes painted last (platform/layout_ad.h).
+      ads: () => paintedAds,
       // The renderer's draw commands now (platform/render.h's JSON).
       draw: () => JSON.parse(api.draw()),
       tabMark: () => tabMark,

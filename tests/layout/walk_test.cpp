@@ -575,6 +575,37 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
       out.push_back("the label " + where(b) + " lies " + std::to_string(int(gap(b.rect, thing))) +
                     " away from " + c.caption);
   }
+  // no label squeezed narrow: a label of three lines or more with a line
+  // of one short word between others ("a cold stove / with / kindling laid")
+  std::map<int, std::vector<const Box*>> labelLines;
+  for (const Box& b : s.boxes)
+    if (b.paint == Paint::Text &&
+        (b.role == Role::Caption || b.role == Role::Label || b.role == Role::Name))
+      labelLines[b.of].push_back(&b);
+  for (const auto& [of, lines] : labelLines)
+    for (std::size_t k = 1; k + 1 < lines.size(); ++k)
+      if (lines[k]->text.find(' ') == std::string::npos && lines[k]->text.size() <= 4)
+        out.push_back("the label of " + cmds[of].caption + " is squeezed to " +
+                      std::to_string(lines.size()) + " lines, \"" + lines[k]->text +
+                      "\" alone on one");
+  // no label of a thing standing well under a title (its room's things)
+  // level with the title and near it, where it reads as part of the title
+  // ("a boat hook" by "the pantry")
+  const auto pictureTop = [&](int of) {
+    for (const Box& p : s.boxes)
+      if (p.of == of && p.paint == Paint::Picture) return p.rect.y;
+    return cmds[of].rect.y;
+  };
+  for (const Box& t : s.boxes) {
+    if (t.paint != Paint::Text || t.role != Role::Title) continue;
+    for (const Box& b : s.boxes)
+      if (b.paint == Paint::Plate && b.layer == t.layer && b.of != t.of &&
+          cmds[b.of].op == Op::Shape && pictureTop(b.of) > t.rect.y + t.rect.h + 40 &&
+          b.rect.y < t.rect.y + t.rect.h && t.rect.y < b.rect.y + b.rect.h &&
+          gap(b.rect, t.rect) < 60)
+        out.push_back("the label " + where(b) + " of " + cmds[b.of].caption +
+                      " stands beside the title " + where(t));
+  }
   // a question over its Yes and No: its lines centred over the pair
   for (int k = 1; k <= top; ++k) {
     if (s.layers[k].kind != "dialog" && s.layers[k].kind != "popup") continue;
