@@ -227,6 +227,7 @@ class Layouter {
     hideCoveredQuestions();
     underViews();
     wholeLabels();
+    wordsUnderScreens();
     for (const Group& g : groups_)
       for (std::size_t i = 0; i < cmds_.size(); ++i)
         if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
@@ -2208,6 +2209,20 @@ class Layouter {
     for (std::size_t j = 0; j < out_.boxes.size(); ++j)
       if (!drop[j]) kept.push_back(std::move(out_.boxes[j]));
     out_.boxes = std::move(kept);
+  }
+
+  // No word of a layer under a later view filling the stage: a dialog, a
+  // pop-up or the sound menu stands on the dimmed screen with no panel of
+  // its own, and the words beneath (a note's code, a room's labels) would
+  // read as the menu's. (Under an opaque view they are not seen anyway.)
+  void wordsUnderScreens() {
+    const auto& ls = out_.layers;
+    std::erase_if(out_.boxes, [&](const Box& b) {
+      if (b.paint != Paint::Text && b.paint != Paint::Plate) return false;
+      for (std::size_t k = b.layer + 1; k < ls.size(); ++k)
+        if (fillsStage(ls[k].rect)) return true;
+      return false;
+    });
   }
 
   // ---------------------------------------------------------------- the band

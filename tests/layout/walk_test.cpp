@@ -451,6 +451,16 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
       out.push_back("the code \"" + whole + "\" is broken across " + std::to_string(lines.size()) +
                     " lines");
   }
+  // no word of a covered screen under a view over the whole stage (a
+  // dialog, a pop-up or the sound menu on the dimmed screen): it would read
+  // as the view's (a note's code between a question and its Yes and No)
+  for (const Box& b : s.boxes)
+    if (b.paint == Paint::Text || b.paint == Paint::Plate)
+      for (int k = b.layer + 1; k <= top; ++k)
+        if (within(stage, s.layers[k].rect)) {
+          out.push_back(where(b) + " of a covered screen shows under " + s.layers[k].caption);
+          break;
+        }
   // no label of a covered screen cut by what a later view draws over it
   // (a dialog's buttons over the dimmed screen)
   for (std::size_t i = 0; i < s.boxes.size(); ++i) {
