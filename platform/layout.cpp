@@ -1363,6 +1363,8 @@ class Layouter {
         Box& b = push(Paint::Shape, *board);
         b.look = "view";
         b.radius = lookOf("view").radius;
+        // in the thing's own colour where it has one (the organ's wood)
+        if (c.tint) b.tint = standingOut(*c.tint, c.wall);
         subject_ = board;
         subjectIcon_.clear();
       } else {
@@ -2411,6 +2413,7 @@ void appendBox(std::string& out, const Box& b) {
   switch (b.paint) {
     case Paint::Shape:
       if (b.radius) field(out, "r", b.radius);
+      if (b.tint) json_out::appendColour(out, "tint", *b.tint);
       break;
     case Paint::Picture:
       field(out, "icon", b.icon);

@@ -138,7 +138,8 @@ struct Box {
   bool on = false;    // Shape, Badge: lit
   double radius = 0;  // Shape: corner radius, true units
   std::string icon;   // Picture
-  std::optional<unsigned> tint;  // Picture: the colour a single-colour icon is painted in
+  std::optional<unsigned> tint;  // Picture: the colour a single-colour icon is painted in;
+                                 // Shape: its fill, in place of its look's
   bool ghost = false;            // Picture
   double alpha = 1;              // Picture, Glow
   std::string text;              // Text: one line; State: "up", "down", "open"

@@ -307,7 +307,7 @@
   }
 
   function shape(ctx, b) {
-    var look = lookOf(b.look, b.on), r = b.r || 0;
+    var look = lookOf(b.look, b.on), r = b.r || 0, fill = b.tint || look.fill;
     if (look.glow) halo(ctx, b, look.glow, 1, 10);
     ctx.globalAlpha = look.alpha;
     if (look.line && look.alpha === 1) {
@@ -316,11 +316,11 @@
       ctx.fillStyle = look.line;
       roundRect(ctx, b.x, b.y, b.w, b.h, r);
       ctx.fill();
-      ctx.fillStyle = look.fill;
+      ctx.fillStyle = fill;
       roundRect(ctx, b.x + lx, b.y + ly, b.w - 2 * lx, b.h - 2 * ly, Math.max(0, r - lw));
       ctx.fill();
     } else {
-      ctx.fillStyle = look.fill;
+      ctx.fillStyle = fill;
       roundRect(ctx, b.x, b.y, b.w, b.h, r);
       ctx.fill();
       if (look.line) {
