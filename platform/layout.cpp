@@ -12,6 +12,7 @@
 
 #include "platform/font.h"
 #include "platform/json_out.h"
+#include "platform/layout_ad.h"
 
 namespace platform::layout {
 
@@ -19,10 +20,6 @@ namespace {
 
 using render::DrawCommand;
 using render::Op;
-
-// The page's ad banner strip, centred at the bottom of the stage whenever a
-// banner is on show: the band keeps clear of it.
-constexpr double kBannerW = 468, kBannerH = 44;
 
 // A look's part in the layout: whether its body hides what lies under it,
 // and whether a thing of it with a picture is drawn as the picture alone.
@@ -163,8 +160,11 @@ struct Spot {
 
 class Layouter {
  public:
-  Layouter(const std::vector<DrawCommand>& cmds, Screen& out)
-      : cmds_(cmds), out_(out), min_(out.minText) {}
+  // `later`: the labels each later layer draws outside its view (by layer),
+  // which the labels of the layers under it keep off
+  Layouter(const std::vector<DrawCommand>& cmds, Screen& out,
+           std::vector<std::pair<int, Rect>> later = {})
+      : cmds_(cmds), out_(out), min_(out.minText), later_(std::move(later)) {}
 
   void run() {
     out_.labelled.assign(cmds_.size(), false);
@@ -221,13 +221,13 @@ class Layouter {
     }
     while (depth-- > 0) push(Paint::Unclip, {});
     flush();
+    hideCoveredQuestions();
+    underViews();
+    wholeLabels();
     for (const Group& g : groups_)
       for (std::size_t i = 0; i < cmds_.size(); ++i)
         if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
           out_.labelled[i] = out_.labelled[g.last];
-    hideCoveredQuestions();
-    underViews();
-    wholeLabels();
     band();
     out_.busy = over(kBusyWords, {}, true);
   }
@@ -237,7 +237,7 @@ class Layouter {
   // failing all, the band, the words at the least size from its foot up.
   Words over(const std::string& text, const std::vector<Rect>& avoid, bool right) const {
     std::vector<Rect> taken = seen();
-    taken.push_back({(out_.stageW - kBannerW) / 2, out_.stageH - kBannerH, kBannerW, kBannerH});
+    taken.push_back(bannerRect(out_.stageW, out_.stageH));
     taken.insert(taken.end(), avoid.begin(), avoid.end());
     const double padX = 10 * out_.kx, padY = 4 * out_.ky;
     for (const std::size_t most : {std::size_t{3}, std::size_t{8}}) {
@@ -670,10 +670,13 @@ class Layouter {
            (b.paint == Paint::Lamp &&
             overlaps(r, {b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y - b.cordTop}))))
         return false;
-    // nor on what such a view draws outside itself (the screen's buttons)
+    // nor on what such a view draws outside itself (the screen's buttons
+    // and their labels)
     for (const Spot& s : spots_)
       if (layerAt(s.i) > layer_ && overlaps(r, s.r) && !within(s.r, out_.layers[layerAt(s.i)].rect))
         return false;
+    for (const auto& [l, at] : later_)
+      if (l > layer_ && overlaps(r, at)) return false;
     if (offSubject_ && onSubject(r)) return false;
     // nor over a picture drawn in the layer, a thing's own included (but the
     // large one of the thing a close-up looks at, which its parts lie on)
@@ -772,6 +775,9 @@ class Layouter {
   bool beside(const Rect& r, const std::string& text, double min, const Rect* clip,
               std::vector<double> widths, Role role) {
     if (widths.empty()) widths = {std::max(170.0, std::min(300.0, r.w * 1.8)), 230, 160, 120};
+    // (a thing peeking out beside a note: in one line too, in the strip
+    // between the note and what lies over or under it)
+    if (peeking_) widths.insert(widths.end(), {300, 360, 420});
     const double padX = 5 * out_.kx, padY = 2 * out_.ky;
     // at the largest size that fits each width, then (in a tight spot) at
     // the least
@@ -814,7 +820,7 @@ class Layouter {
       }
     }
     // (a thing partly under a later view gets none: it would name another)
-    if (!first || underLaterView(r, false)) return false;
+    if (!first || peeking_ || underLaterView(r, false)) return false;
     place(first->r);
     pending_.push_back({first->f, first->r, at_, role});
     return true;
@@ -847,6 +853,15 @@ class Layouter {
         cands.push_back({r.x - w - gx - dx, cy + sy, w, h});
       }
     }
+    // the part of a thing that peeks out beside a note is narrow: over and
+    // under it, slid along further
+    if (peeking_)
+      for (const double d : {0.0, 12.0, 28.0})
+        for (double t = -2; t <= 2.01; t += 0.25) {
+          const double sx = t * (r.w + w) / 2, dy = d * out_.ky;
+          cands.push_back({cx + sx, r.y + r.h + gy + dy, w, h});
+          cands.push_back({cx + sx, r.y - h - gy - dy, w, h});
+        }
     if (clip) {
       for (const double d : {0.0, 1.0}) {
         cands.push_back({clip->x, clip->y - (h + gy) * (d + 1), w, h});
@@ -869,6 +884,7 @@ class Layouter {
       if (b.of == at_ && b.layer == layer_ &&
           (b.paint == Paint::Picture || b.paint == Paint::Toggle || card(b)))
         own = own ? unite(*own, b.rect) : b.rect;
+    if (own && peeking_) own = shownPart(*own);
     return own && !offSubject_ ? *own : r;
   }
 
@@ -910,7 +926,7 @@ class Layouter {
       if (b.layer != layer_ || (b.paint != Paint::Picture && b.paint != Paint::Toggle) ||
           b.of == at_ || b.of < 0 || (subject_ && subjectLayer_ == layer_ && b.rect == *subject_) ||
           (strip && within(b.rect, *strip)) || within(own, b.rect) || distance(b.rect) >= mine ||
-          related(b.of))
+          related(b.of) || underLaterView(b.rect))
         continue;
       return true;
     }
@@ -1040,9 +1056,10 @@ class Layouter {
   void answer() {
     const int keep = at_;
     // 0: a strip's names, 1: the labels of things above the title band (the
-    // top row of buttons), then the titles, 2: the others
+    // top row of buttons) and of things peeking out beside a later view
+    // (they have few places), then the titles, 2: the others
     const auto rank = [&](const Ask& a) {
-      return a.clip ? 0 : a.r.y + a.r.h <= titleBand().y + 0.5 ? 1 : 2;
+      return a.clip ? 0 : a.r.y + a.r.h <= titleBand().y + 0.5 || !(shownPart(a.r) == a.r) ? 1 : 2;
     };
     for (const int pass : {0, 1, 2}) {
       if (pass == 2) titles();
@@ -1050,9 +1067,13 @@ class Layouter {
         if (rank(a) != pass || underLaterView(a.r)) continue;
         at_ = a.i;
         offSubject_ = a.offSubject;
+        // a thing partly under a later view (a note) is labelled by the part
+        // of it that shows
+        const Rect part = a.clip ? a.r : shownPart(a.r);
+        peeking_ = !(part == a.r);
         const bool placed =
-            besides(a.r, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role);
-        offSubject_ = false;
+            besides(part, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role);
+        offSubject_ = peeking_ = false;
         if (placed || underLaterView(a.r, false)) continue;
         if (a.group)
           groupTop(a.r, a.text);
@@ -1073,6 +1094,33 @@ class Layouter {
           (whole ? within(r, out_.layers[k].rect) : overlaps(r, out_.layers[k].rect)))
         return true;
     return false;
+  }
+
+  // Whether a later view's edge crosses `r` (a bare thing's plate is 6
+  // units wider each side than its ink).
+  bool cutByLaterView(const Rect& ink) const {
+    const Rect r{ink.x - 6 * out_.kx, ink.y - 2 * out_.ky, ink.w + 12 * out_.kx,
+                 ink.h + 4 * out_.ky};
+    return underLaterView(r, false) && !underLaterView(r);
+  }
+
+  // What shows of `r` beside the later views over the layer (a note): the
+  // largest strip of it left of, right of, over or under each view it
+  // meets; `r` itself when none meets it.
+  Rect shownPart(Rect r) const {
+    for (std::size_t k = layer_ + 1; k < out_.layers.size(); ++k) {
+      const Rect& v = out_.layers[k].rect;
+      if (fillsStage(v) || !overlaps(r, v) || within(r, v)) continue;
+      const Rect pieces[] = {{r.x, r.y, v.x - r.x, r.h},
+                             {v.x + v.w, r.y, r.x + r.w - v.x - v.w, r.h},
+                             {r.x, r.y, r.w, v.y - r.y},
+                             {r.x, v.y + v.h, r.w, r.y + r.h - v.y - v.h}};
+      Rect best{r.x, r.y, 0, 0};
+      for (const Rect& p : pieces)
+        if (p.w > 0 && p.h > 0 && p.w * p.h > best.w * best.h) best = p;
+      r = best;
+    }
+    return r;
   }
 
   // A slot's name with no place beside the strip: on a plate over the slot
@@ -1553,7 +1601,7 @@ class Layouter {
       const Fit f =
           fit(c.caption, box.w, box.h, std::min(26.0, box.h / (kLine * out_.ky)), min, false);
       const Rect ink = inkOf(f, box);
-      if (!f.cut && f.height <= box.h + 0.5 && !meetsOthers(ink)) {
+      if (!f.cut && f.height <= box.h + 0.5 && !meetsOthers(ink) && !cutByLaterView(ink)) {
         place(ink);
         lines(f, box.x + box.w / 2, box.y + box.h / 2, kind, nameRole(kind));
         return;
@@ -1604,7 +1652,10 @@ class Layouter {
           under = two;
         }
       }
-      if (under && (meetsOthers(inkOf(*under, labelBox)) || meetsPlaced(inkOf(*under, labelBox)))) {
+      // (nor one a later view's edge would cut: a thing peeking out beside
+      // a note is labelled by the part that shows)
+      if (under && (meetsOthers(inkOf(*under, labelBox)) || meetsPlaced(inkOf(*under, labelBox)) ||
+                    cutByLaterView(inkOf(*under, labelBox)))) {
         under.reset();
         iconBox = inner;
       }
@@ -2067,6 +2118,17 @@ class Layouter {
       for (std::size_t j = 0; j < out_.boxes.size(); ++j)
         for (std::size_t o = 0; drop[j] && o < out_.boxes.size(); ++o)
           if (!drop[o] && together(out_.boxes[j], out_.boxes[o])) drop[o] = true;
+    // a thing whose every label is dropped is not named on the screen
+    std::set<int> unnamed, named;
+    for (std::size_t j = 0; j < out_.boxes.size(); ++j) {
+      const Box& b = out_.boxes[j];
+      if (b.paint != Paint::Text || b.of < 0 || b.role == Role::Code || b.role == Role::Number ||
+          b.role == Role::Mark)
+        continue;
+      (drop[j] ? unnamed : named).insert(b.of);
+    }
+    for (const int i : unnamed)
+      if (!named.count(i)) out_.labelled[i] = false;
     std::vector<Box> kept;
     for (std::size_t j = 0; j < out_.boxes.size(); ++j)
       if (!drop[j]) kept.push_back(std::move(out_.boxes[j]));
@@ -2080,8 +2142,8 @@ class Layouter {
   void band() {
     const double h = 52 * out_.ky, minW = 360;
     const int top = static_cast<int>(out_.layers.size()) - 1;
-    std::vector<Rect> taken{
-        {(out_.stageW - kBannerW) / 2, out_.stageH - kBannerH, kBannerW, kBannerH}};
+    const Rect banner = bannerRect(out_.stageW, out_.stageH);
+    std::vector<Rect> taken{banner};
     bool firstOfTop = true;
     for (const Box& b : out_.boxes) {
       if (b.layer != top || b.paint == Paint::Clip || b.paint == Paint::Unclip) continue;
@@ -2114,7 +2176,7 @@ class Layouter {
         break;
       }
     }
-    out_.band = best ? *best : Rect{8, out_.stageH - h - kBannerH - 4, out_.stageW - 16, h};
+    out_.band = best ? *best : Rect{8, banner.y - h - 4, out_.stageW - 16, h};
   }
 
   struct Group {
@@ -2128,6 +2190,7 @@ class Layouter {
   const std::vector<DrawCommand>& cmds_;
   Screen& out_;
   const double min_;  // the smallest text, true units
+  std::vector<std::pair<int, Rect>> later_;
   std::vector<int> layerOf_;
   std::vector<bool> ofView_;  // per command: of its layer's view
   std::vector<int> groupOf_;
@@ -2137,6 +2200,7 @@ class Layouter {
   std::string subjectIcon_;      // its icon
   int subjectLayer_ = -1;        // the layer of that room
   bool offSubject_ = false;      // the label being placed keeps off the subject's picture
+  bool peeking_ = false;         // the thing being labelled shows partly beside a later view
   unsigned wall_ = 0;            // the wall of the room being laid out
   bool lying_ = false;           // the item being laid out lies in a thing it would hide
   std::vector<Spot> placed_;
@@ -2240,6 +2304,66 @@ const char* roleName(Role r) {
   return "";
 }
 
+// One box as JSON (toJson()).
+void appendBox(std::string& out, const Box& b) {
+  out += "{\"paint\":\"";
+  out += paintName(b.paint);
+  out += '"';
+  rect(out, b.rect);
+  field(out, "of", b.of);
+  field(out, "layer", b.layer);
+  field(out, "look", b.look);
+  if (b.on) out += ",\"on\":1";
+  switch (b.paint) {
+    case Paint::Shape:
+      if (b.radius) field(out, "r", b.radius);
+      break;
+    case Paint::Picture:
+      field(out, "icon", b.icon);
+      if (b.tint) json_out::appendColour(out, "tint", *b.tint);
+      if (b.alpha != 1) field(out, "alpha", b.alpha);
+      if (b.ghost) out += ",\"ghost\":1";
+      break;
+    case Paint::Text:
+      field(out, "text", b.text);
+      field(out, "size", b.size);
+      if (b.bold) out += ",\"bold\":1";
+      out += ",\"role\":\"";
+      out += roleName(b.role);
+      out += '"';
+      field(out, "base", b.baseline);
+      break;
+    case Paint::State:
+      field(out, "what", b.text);
+      break;
+    case Paint::Chevron:
+      field(out, "dir", b.dir);
+      break;
+    case Paint::Glow:
+      json_out::appendColour(out, "color", b.color);
+      field(out, "alpha", b.alpha);
+      field(out, "blur", b.blur);
+      break;
+    case Paint::Room:
+      json_out::appendColour(out, "wall", b.wall);
+      json_out::appendColour(out, "floor", b.floor);
+      json_out::appendColour(out, "trim", b.trim);
+      field(out, "pattern", b.pattern);
+      field(out, "floor_y", b.floorY);
+      break;
+    case Paint::Window:
+      json_out::appendColour(out, "trim", b.trim);
+      break;
+    case Paint::Lamp:
+      json_out::appendColour(out, "trim", b.trim);
+      field(out, "cord", b.cordTop);
+      break;
+    default:
+      break;
+  }
+  out += '}';
+}
+
 }  // namespace
 
 Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, double stageH,
@@ -2254,7 +2378,23 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
   s.ky = k / sy;
   // one true unit is k CSS px in the view
   s.minText = std::clamp(std::ceil(kMinPx / k - 0.01), kMinText, kMaxMinText);
+  const Screen blank = s;
   Layouter(commands, s).run();
+  // A view over part of the screen (a note) is laid out after what it
+  // covers, and so is what it draws outside itself (the screen's buttons
+  // and inventory drawn over it, their labels, a counter's box grown round
+  // its text): where there is such, the screen is laid out again with the
+  // labels beneath keeping off those places.
+  std::vector<std::pair<int, Rect>> later;
+  for (const Box& b : s.boxes)
+    if (b.layer > 0 && b.paint != Paint::Clip && b.paint != Paint::Unclip &&
+        b.paint != Paint::Glow && !within(b.rect, s.layers[b.layer].rect))
+      later.push_back({b.layer, b.rect});
+  if (!later.empty()) {
+    Screen again = blank;
+    Layouter(commands, again, std::move(later)).run();
+    return again;
+  }
   return s;
 }
 
@@ -2332,66 +2472,20 @@ std::string toJson(const Screen& s) {
   }
   out += "],\"boxes\":[";
   for (std::size_t i = 0; i < s.boxes.size(); ++i) {
-    const Box& b = s.boxes[i];
     if (i) out += ',';
-    out += "{\"paint\":\"";
-    out += paintName(b.paint);
-    out += '"';
-    rect(out, b.rect);
-    field(out, "of", b.of);
-    field(out, "layer", b.layer);
-    field(out, "look", b.look);
-    if (b.on) out += ",\"on\":1";
-    switch (b.paint) {
-      case Paint::Shape:
-        if (b.radius) field(out, "r", b.radius);
-        break;
-      case Paint::Picture:
-        field(out, "icon", b.icon);
-        if (b.tint) json_out::appendColour(out, "tint", *b.tint);
-        if (b.alpha != 1) field(out, "alpha", b.alpha);
-        if (b.ghost) out += ",\"ghost\":1";
-        break;
-      case Paint::Text:
-        field(out, "text", b.text);
-        field(out, "size", b.size);
-        if (b.bold) out += ",\"bold\":1";
-        out += ",\"role\":\"";
-        out += roleName(b.role);
-        out += '"';
-        field(out, "base", b.baseline);
-        break;
-      case Paint::State:
-        field(out, "what", b.text);
-        break;
-      case Paint::Chevron:
-        field(out, "dir", b.dir);
-        break;
-      case Paint::Glow:
-        json_out::appendColour(out, "color", b.color);
-        field(out, "alpha", b.alpha);
-        field(out, "blur", b.blur);
-        break;
-      case Paint::Room:
-        json_out::appendColour(out, "wall", b.wall);
-        json_out::appendColour(out, "floor", b.floor);
-        json_out::appendColour(out, "trim", b.trim);
-        field(out, "pattern", b.pattern);
-        field(out, "floor_y", b.floorY);
-        break;
-      case Paint::Window:
-        json_out::appendColour(out, "trim", b.trim);
-        break;
-      case Paint::Lamp:
-        json_out::appendColour(out, "trim", b.trim);
-        field(out, "cord", b.cordTop);
-        break;
-      default:
-        break;
-    }
-    out += '}';
+    appendBox(out, s.boxes[i]);
   }
   out += "]}";
+  return out;
+}
+
+std::string toJson(const std::vector<Box>& boxes) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (i) out += ',';
+    appendBox(out, boxes[i]);
+  }
+  out += ']';
   return out;
 }
 

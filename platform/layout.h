@@ -231,4 +231,7 @@ double textWidth(const Screen& screen, const std::string& text, double size, boo
 // "layer" are always given); "paint" and "role" are the lower-case names above.
 std::string toJson(const Screen& screen);
 
+// Boxes as a JSON array, each as in toJson(Screen)'s "boxes".
+std::string toJson(const std::vector<Box>& boxes);
+
 }  // namespace platform::layout

@@ -64,7 +64,12 @@ void stateOf(const Clip& clip, DrawCommand& cmd) {
   if (kind == "wheel") {
     if (!showsOwnText(clip)) cmd.mark = std::to_string(frame);
   } else if (kind == "switch") {
-    cmd.on = frame >= 2;
+    // A switch whose frames are labelled "on" / "off" (the sound menu's, on
+    // at frame 1) says so; any other is on from frame 2 (flipped).
+    const Symbol& s = clip.symbol();
+    const bool named = std::any_of(s.labels.begin(), s.labels.end(),
+                                   [](const auto& l) { return l.first == "on"; });
+    cmd.on = named ? clip.currentLabel() == "on" : frame >= 2;
     cmd.mark = cmd.on ? "on" : "off";
   } else if (kind == "lamp") {
     cmd.on = frame >= 2;

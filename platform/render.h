@@ -70,7 +70,8 @@
 // State shown by frames (Shape::mark, Shape::on), by kind:
 //   "wheel"           mark = the face it shows (its frame number), unless a
 //                     text field of the clip shows the face itself;
-//   "switch"          on from frame 2 ("on" / "off");
+//   "switch"          on from frame 2 ("on" / "off"), or, where the symbol
+//                     labels its frames "on" and "off", on at the "on" frame;
 //   "lamp"            on from frame 2 ("lit" / "dark");
 //   "door"            on past frame 1 ("open" / "shut");
 //   "item", "note"    on at frame 2, the selected look of an inventory slot;

@@ -11,8 +11,9 @@
 //   - times are the page's performance.now() (a frame's own time stamp is
 //     one too);
 //   - tl_frame(now) is called once per drawn frame; it returns the frame as
-//     JSON: {"layout": {...}, "repaint": ..., "ads": {...}, "events": {...}, "said": ...,
-//     "busy": bool, "quit": bool, "due": ms, "notice": words}, see frameJson() below; "due":
+//     JSON: {"layout": {...}, "repaint": ..., "ads": [...], "events": {...}, "said": ...,
+//     "busy": bool, "quit": bool, "due": ms, "notice": words, "partial": words}, see
+//     frameJson() below; "due":
 //     the game time from this frame to the game's next work (a frame step,
 //     a timer): until then the game changes only by a call from the page
 //     (which may draw no frame in between); the layout is made
@@ -33,12 +34,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/driver/game_hooks.h"
 #include "app/driver/probe.h"
 #include "app/game/factory.h"
 #include "app/session/session.h"
 #include "platform/assets.h"
+#include "platform/layout_ad.h"
 #include "platform/library_pack.h"
 #include "platform/render.h"
 #include "platform/repaint.h"
@@ -57,10 +60,12 @@ struct Game {
   std::unique_ptr<session::Narrator> narrator;
   std::unique_ptr<session::Session> session;
   std::optional<platform::layout::Screen> shown;  // the last frame's layout
-  // the page's notice laid out over it (none when there is no notice), and
-  // whether the page has yet to be given it
-  std::optional<platform::layout::Words> notice;
+  // the page's own lines laid out over it (none when the page has no such
+  // line, or while a full-page ad covers the screen), and whether the page
+  // has yet to be given them; whether the last frame's ad covered the screen
+  std::optional<platform::layout::Words> notice, partial;
   bool noticeNews = false;
+  bool adCovered = false;
   std::vector<platform::render::DrawCommand> drawn;  // and the draw commands it was made of
   platform::layout::Recent::Clips clips;  // the clips of those commands, while they stood
   platform::layout::Recent recent;        // the screens shown before it
@@ -82,8 +87,9 @@ std::optional<platform::AssetLibrary> gPacked;
 // The page's view in CSS px (tl_view): the layout keeps text and pictures
 // in their own proportions there.
 platform::layout::View gView{1280, 720};
-// The page's notice that progress is not kept (tl_notice; "" for none).
-std::string gNotice;
+// The page's own lines: its notice that progress is not kept (tl_notice)
+// and its line naming the parts it plays without (tl_partial); "" for none.
+std::string gNotice, gPartial;
 // The page's own address (tl_site), on which the default links are placed.
 std::string gSite;
 std::string gOut;
@@ -106,18 +112,17 @@ json eventsJson(const session::Events& e) {
   return {{"sounds", std::move(sounds)}, {"opened", e.opened}, {"trace", e.trace}};
 }
 
-// The ad stand-in as the page draws it: the banner strip, and the full-screen
-// ad on show with the time left and its close button.
-json adsJson(Game& g) {
+// What of the ad stand-in is on show now.
+platform::layout::AdShown adShown(Game& g) {
   platform::Runtime& rt = *g.runtime;
-  json full = nullptr;
+  platform::layout::AdShown shown;
+  shown.banner = rt.ads().bannerOnShow();
   if (const auto ad = rt.ads().fullScreenOnShow()) {
-    const platform::Rect c = g.session->adCloseBox();
-    full = {{"kind", ad->kind()},
-            {"leftMs", std::max<std::int64_t>(0, ad->showEndsAt() - rt.now())},
-            {"close", {{"x", c.x}, {"y", c.y}, {"w", c.w}, {"h", c.h}}}};
+    shown.full = ad->kind();
+    shown.leftMs = std::max<std::int64_t>(0, ad->showEndsAt() - rt.now());
+    shown.close = g.session->adCloseBox();
   }
-  return {{"banner", rt.ads().bannerOnShow()}, {"full", std::move(full)}};
+  return shown;
 }
 
 // What the last tap did, once there is something to say: the narrator's
@@ -128,11 +133,16 @@ json adsJson(Game& g) {
 // `relaid` (the screen changed) while a line said before is on show and
 // its place on the new screen is another: {"moved": true} with its new
 // "band", "size", "lines" and "pad" (the page moves the line, its time on
-// show kept). Else null.
-json saidJson(Game& g, const platform::layout::Screen& screen, bool relaid) {
+// show kept). Else null. The line keeps clear of the page's own lines and of
+// `ad`, the ad stand-in's boxes.
+json saidJson(Game& g, const platform::layout::Screen& screen, bool relaid,
+              const std::vector<platform::layout::Box>& ad) {
   const auto account = g.narrator->next();
-  std::vector<platform::Rect> clear;  // the line keeps clear of the notice
-  if (g.notice) clear.push_back(g.notice->box);
+  std::vector<platform::Rect> clear;
+  for (const auto* w : {&g.notice, &g.partial})
+    if (*w) clear.push_back((*w)->box);
+  for (const platform::layout::Box& b : ad)
+    if (b.look != "ad-full") clear.push_back(b.rect);  // its words and close button
   const auto laidOut = [](json said, const platform::layout::Words& w) {
     said["band"] = {w.box.x, w.box.y, w.box.w, w.box.h};
     said["size"] = w.size;
@@ -186,9 +196,13 @@ std::string layoutJson(const platform::layout::Screen* shown,
 // draw the same commands as the last one, for the same view: their layout is
 // the last one, which is neither made nor sent again ("layout" left out). A
 // frame that changes a few boxes sends only those ("patch").
-// The page's notice (tl_notice) is laid out again over each new layout, and
-// sent only then or when the notice changes ("notice": its words, or null for
-// none; else left out); the feedback line keeps clear of it.
+// The page's own lines (tl_notice, tl_partial) are laid out again over each
+// new layout, the second clear of the first, and sent only then, when a line
+// changes, or when a full-page ad comes or goes ("notice", "partial": its
+// words, or null for none; else left out); the feedback line keeps clear of
+// them. A full-page ad covers the screen they were laid out over: while it
+// is on show they are not shown (null), and come back when it ends.
+// "ads": the ad stand-in's boxes (platform/layout_ad.h), over all the rest.
 std::string frameJson(Game& g) {
   std::vector<platform::render::DrawCommand> drawn = platform::render::drawStage(*g.runtime);
   std::string s = "{";
@@ -228,19 +242,33 @@ std::string frameJson(Game& g) {
     g.shown = std::move(screen);
     g.drawn = std::move(drawn);
   }
+  if (const bool covered = session::adCovers(*g.runtime); covered != g.adCovered) {
+    g.adCovered = covered;
+    g.noticeNews = true;
+  }
   if (g.noticeNews) {
     g.noticeNews = false;
-    const bool had = g.notice.has_value();
-    g.notice.reset();
-    if (!gNotice.empty()) g.notice = platform::layout::words(*g.shown, gNotice);
-    if (had || g.notice) {
-      s += ",\"notice\":";
-      s += g.notice ? platform::layout::wordsJson(*g.notice) : "null";
+    std::vector<platform::Rect> clear;
+    for (auto [line, text, name] : {std::tuple{&g.notice, &gNotice, "notice"},
+                                    std::tuple{&g.partial, &gPartial, "partial"}}) {
+      const bool had = line->has_value();
+      line->reset();
+      if (!text->empty() && !g.adCovered) {
+        *line = platform::layout::words(*g.shown, *text, clear);
+        clear.push_back((*line)->box);
+      }
+      if (had || *line) {
+        s += ",\"";
+        s += name;
+        s += "\":";
+        s += *line ? platform::layout::wordsJson(**line) : "null";
+      }
     }
   }
-  s += ",\"ads\":" + adsJson(g).dump();
+  const std::vector<platform::layout::Box> ad = platform::layout::adBoxes(*g.shown, adShown(g));
+  s += ",\"ads\":" + platform::layout::toJson(ad);
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
-  s += ",\"said\":" + saidJson(g, *g.shown, relaid).dump();
+  s += ",\"said\":" + saidJson(g, *g.shown, relaid, ad).dump();
   s += ",\"busy\":";
   s += session::inputHeld(*g.runtime) ? "true" : "false";
   s += ",\"quit\":";
@@ -342,6 +370,14 @@ EMSCRIPTEN_KEEPALIVE int tl_stage_height() {
 // player sees, and so does every frame whose layout is new.
 EMSCRIPTEN_KEEPALIVE void tl_notice(const char* text) {
   gNotice = text ? text : "";
+  if (gGame) gGame->noticeNews = true;
+}
+
+// The page's line naming the parts of it that failed to load and that the
+// game plays without ("" or null: none), laid out as the notice is, clear
+// of it.
+EMSCRIPTEN_KEEPALIVE void tl_partial(const char* text) {
+  gPartial = text ? text : "";
   if (gGame) gGame->noticeNews = true;
 }
 

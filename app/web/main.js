@@ -26,6 +26,7 @@
   const ctx = canvas.getContext('2d', { alpha: false });
   const messageBox = document.getElementById('message');
   const noticeLine = document.getElementById('notice');
+  const partialLine = document.getElementById('partial');
 
   let api = null;
   let stageW = 0;
@@ -57,26 +58,35 @@
     halt('Tobrin Lodge cannot run.\n\n' + text);
   }
 
-  // The notice that progress will not be kept (null: none): the game lays
-  // it out over each screen where it covers nothing the player sees (the
-  // frame's "notice"), and the page shows it there, in the box, size and
-  // lines it is given; it takes no taps.
-  let noticeText = '';
-  function notice(text) {
-    noticeText = text || '';
-    if (!noticeText) placeNotice(null);
+  // The page's own lines: the notice that progress will not be kept, and
+  // the line naming the parts of the page it plays without (index.html's
+  // TLPage.partMissing). The game lays each out over each screen where it
+  // covers nothing the player sees (the frame's "notice" and "partial"; null
+  // while a full-page ad covers the screen), and the page shows it there, in
+  // the box, size and lines it is given; it takes no taps.
+  // Each by its name in the frame and in the program's calls (api.notice,
+  // api.partial).
+  const ownLines = { notice: { element: noticeLine, text: '' }, partial: { element: partialLine, text: '' } };
+  function sayOwn(name, text) {
+    const line = ownLines[name];
+    line.text = text || '';
+    if (!line.text) placeWords(line.element, null);
     if (api) {
-      api.notice(noticeText);
+      api[name](line.text);
       askFrame();
     }
   }
-  function placeNotice(words) {
-    noticeLine.hidden = !words || !noticeText;
-    if (noticeLine.hidden) return;
+  if (window.TLPage) {
+    TLPage.onPartMissing = (text) => sayOwn('partial', text);
+    if (TLPage.missing.length > 0) sayOwn('partial', TLPage.missing.join(' '));
+  }
+  function placeWords(line, words) {
+    line.hidden = !words;
+    if (line.hidden) return;
     const box = toPage([words.x, words.y, words.w, words.h]);
     const r = canvas.getBoundingClientRect();
     const px = Math.min(r.width / stageW, r.height / stageH);  // CSS px to a true unit
-    const st = noticeLine.style;
+    const st = line.style;
     st.left = box.left + 'px';
     st.top = box.top + 'px';
     st.width = box.width + 'px';
@@ -84,11 +94,11 @@
     st.padding = words.pad[1] * r.height / stageH + 'px ' + words.pad[0] * r.width / stageW + 'px';
     st.fontSize = words.size * px + 'px';
     st.lineHeight = words.size * 1.24 * px + 'px';
-    noticeLine.textContent = '';
+    line.textContent = '';
     words.lines.forEach((l, i) => {
-      const line = document.createElement('span');
-      line.textContent = i + 1 < words.lines.length ? l + ' ' : l;
-      noticeLine.appendChild(line);
+      const span = document.createElement('span');
+      span.textContent = i + 1 < words.lines.length ? l + ' ' : l;
+      line.appendChild(span);
     });
   }
 
@@ -125,89 +135,58 @@
 
   // ------------------------------------------------------------ ad stand-in
 
-  const BANNER = { w: 468, h: 44 };
-
-  // The stage units one true unit spans across and up (platform/layout.h):
-  // the words and the close box of the ad stand-in keep their own
-  // proportions under the stage's exact fit, as the game's texts do.
-  function trueUnit() {
-    const u = shownLayout && shownLayout.unit;
-    return Array.isArray(u) && u[0] > 0 && u[1] > 0 ? u : [1, 1];
-  }
-
-  // The true units that make 12 CSS px in the view.
-  function leastSize() {
-    const px = Math.min(canvas.clientWidth / stageW, canvas.clientHeight / stageH);
-    return px > 0 ? 12 / px : 12;
-  }
-
-  // One line centred on (x, y), `size` true units high, in the shipped font,
-  // at one scale for both directions.
-  function centredText(text, x, y, size, colour) {
-    const u = trueUnit();
+  // The ad stand-in's boxes as the game lays them out over the stage
+  // (platform/layout_ad.h), painted in order over the screen: its banner (a
+  // see-through strip: taps go through it to the game, as the stand-in has
+  // no ad to open) or a full-page ad (opaque, with its close button, which
+  // takes every tap while it is on show). Each text is one line at its
+  // anchor, at one scale across and up (the frame's true unit).
+  const AD_LOOKS = {
+    'ad-banner': { fill: 'rgba(250, 240, 200, 0.6)', line: '#8a6d1f', ink: '#5a4510' },
+    'ad-full': { fill: '#10141f', ink: '#ffffff' },
+    'ad-time': { ink: '#cfd6e6' },
+    'ad-close': { fill: '#e8e8e8', cross: '#222222' },
+  };
+  let paintedAds = null;  // for the test hook: the boxes painted last
+  function drawAds(boxes) {
+    paintedAds = boxes;
+    if (!Array.isArray(boxes) || boxes.length === 0) return;
+    const u = shownLayout && Array.isArray(shownLayout.unit) ? shownLayout.unit : [1, 1];
     ctx.save();
-    ctx.translate(x, y);
-    ctx.scale(u[0], u[1]);
-    ctx.fillStyle = colour;
-    ctx.font = Math.ceil(Math.max(size, leastSize())) + 'px ' + window.TLCanvas.FONT;
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'middle';
-    ctx.fillText(text, 0, 0);
-    ctx.restore();
-  }
-
-  // The banner: a see-through strip centred at the bottom of the stage. It is
-  // a picture only: taps go through it to the game, as the stand-in has no ad
-  // to open.
-  // A full-screen ad covers the whole stage, opaque, with a close button
-  // (where the program says: its box is the button's hit area, the button a
-  // square drawn in its middle) and, for a rewarded video, its countdown, and
-  // takes every tap while it is on show.
-  function drawAds(ads) {
-    if (!ads) return;
-    ctx.save();
-    if (ads.banner && !ads.full) {
-      const x = (stageW - BANNER.w) / 2;
-      const y = stageH - BANNER.h;
-      ctx.fillStyle = 'rgba(250, 240, 200, 0.6)';
-      ctx.fillRect(x, y, BANNER.w, BANNER.h);
-      ctx.strokeStyle = '#8a6d1f';
-      ctx.lineWidth = 2;
-      ctx.strokeRect(x + 1, y + 1, BANNER.w - 2, BANNER.h - 2);
-      centredText('Advertisement (stand-in banner)', stageW / 2, y + BANNER.h / 2, 18, '#5a4510');
-    }
-    if (ads.full) {
-      ctx.fillStyle = '#10141f';
-      ctx.fillRect(0, 0, stageW, stageH);
-      const what = ads.full.kind === 'rewarded' ? 'rewarded video' : 'interstitial';
-      centredText('Advertisement (stand-in ' + what + ')', stageW / 2, stageH / 2 - 40, 40, '#fff');
-      // A rewarded video runs to its end, so its countdown is true; the game
-      // drops an interstitial when it moves on (the loader's after 0.7 s),
-      // which the ad cannot know: it shows no time of its own.
-      if (ads.full.kind === 'rewarded') {
-        const seconds = Math.ceil(ads.full.leftMs / 1000);
-        centredText(seconds > 0 ? 'ends in ' + seconds + ' s' : 'ending', stageW / 2,
-                    stageH / 2 + 30, 28, '#cfd6e6');
+    if ('fontKerning' in ctx) ctx.fontKerning = 'none';
+    for (const b of boxes) {
+      const look = AD_LOOKS[b.look] || {};
+      if (b.paint === 'text') {
+        ctx.save();
+        ctx.translate(b.x, b.base);
+        ctx.scale(u[0], u[1]);
+        ctx.fillStyle = look.ink || '#000';
+        ctx.font = (b.bold ? 'bold ' : '') + b.size + 'px ' + window.TLCanvas.FONT;
+        ctx.textAlign = 'left';
+        ctx.textBaseline = 'alphabetic';
+        ctx.fillText(b.text, 0, 0);
+        ctx.restore();
+        continue;
       }
-      const c = ads.full.close;
-      const u = trueUnit();
-      const side = Math.min(c.w / u[0], c.h / u[1]);
-      const w = side * u[0];
-      const h = side * u[1];
-      const x = c.x + (c.w - w) / 2;
-      const y = c.y + (c.h - h) / 2;
-      const inX = side * 0.25 * u[0];
-      const inY = side * 0.25 * u[1];
-      ctx.fillStyle = '#e8e8e8';
-      ctx.fillRect(x, y, w, h);
-      ctx.strokeStyle = '#222';
-      ctx.lineWidth = side * 0.07 * u[1];
-      ctx.beginPath();
-      ctx.moveTo(x + inX, y + inY);
-      ctx.lineTo(x + w - inX, y + h - inY);
-      ctx.moveTo(x + w - inX, y + inY);
-      ctx.lineTo(x + inX, y + h - inY);
-      ctx.stroke();
+      ctx.fillStyle = look.fill || '#000';
+      ctx.fillRect(b.x, b.y, b.w, b.h);
+      if (look.line) {
+        ctx.strokeStyle = look.line;
+        ctx.lineWidth = 2 * u[1];
+        ctx.strokeRect(b.x + u[0], b.y + u[1], b.w - 2 * u[0], b.h - 2 * u[1]);
+      }
+      if (look.cross) {
+        // a cross from corner to corner, a quarter of the side in
+        const inX = b.w / 4, inY = b.h / 4;
+        ctx.strokeStyle = look.cross;
+        ctx.lineWidth = 0.07 * b.h;
+        ctx.beginPath();
+        ctx.moveTo(b.x + inX, b.y + inY);
+        ctx.lineTo(b.x + b.w - inX, b.y + b.h - inY);
+        ctx.moveTo(b.x + b.w - inX, b.y + inY);
+        ctx.lineTo(b.x + inX, b.y + b.h - inY);
+        ctx.stroke();
+      }
     }
     ctx.restore();
   }
@@ -342,7 +321,8 @@
     if (frame.layout === undefined) frame.layout = shownLayout;
     shownLayout = frame.layout;
     const t2 = performance.now();
-    if (frame.notice !== undefined) placeNotice(frame.notice);
+    for (const [name, line] of Object.entries(ownLines))
+      if (frame[name] !== undefined) placeWords(line.element, line.text ? frame[name] : null);
     handle(frame.events);
     const painted = draw(frame);
     if (window.tobrinTest) lastFrame = frame;
@@ -566,7 +546,7 @@
     }
     tabMark = TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
       trace: (line) => console.log('trace: ' + line),
-      notice: notice,
+      notice: (text) => sayOwn('notice', text),
       elsewhere: () => halt('Tobrin Lodge is now open in another tab or window of this browser, ' +
                             'and plays there; this page has stopped, so as not to undo the ' +
                             'progress made there. Reload this page to play here instead.'),
@@ -591,13 +571,15 @@
       net: call('tl_net', 'string', ['number']),
       view: call('tl_view', null, ['number', 'number']),
       notice: call('tl_notice', null, ['string']),
+      partial: call('tl_partial', null, ['string']),
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
       draw: call('tl_test_draw', 'string', []),
     };
     stageW = Module._tl_stage_width();
     stageH = Module._tl_stage_height();
-    if (noticeText) api.notice(noticeText);
+    for (const [name, line] of Object.entries(ownLines))
+      if (line.text) api[name](line.text);
     if (params.has('testhook')) installTestHook();
     resize();
     if (document.hidden) handle(api.active(0, performance.now()));
@@ -621,6 +603,8 @@
       stage: () => ({ width: stageW, height: stageH }),
       // The layout of the last frame (platform/layout.h's JSON).
       layout: () => shownLayout,
+      // The ad stand-in's boxes painted last (platform/layout_ad.h).
+      ads: () => paintedAds,
       // The renderer's draw commands now (platform/render.h's JSON).
       draw: () => JSON.parse(api.draw()),
       tabMark: () => tabMark,

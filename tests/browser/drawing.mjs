@@ -443,6 +443,17 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
                  }) };
       });
       await game.page.screenshot({ path: path.join(SHOTS, 'feedback-over-the-ad.png') });
+      // clear of the ad's words and close button (the ad's ground aside)
+      const overAd = await game.page.evaluate((box) => {
+        const c = document.getElementById('stage').getBoundingClientRect();
+        const { width, height } = window.tobrinTest.stage();
+        const sx = c.width / width;
+        const sy = c.height / height;
+        return (window.tobrinTest.ads() || []).filter((b) => b.look !== 'ad-full' &&
+          c.left + b.x * sx < box[2] && box[0] < c.left + (b.x + b.w) * sx &&
+          c.top + b.y * sy < box[3] && box[1] < c.top + (b.y + b.h) * sy).map((b) => b.text || b.look);
+      }, shown.box);
+      check(overAd.length === 0, 'the line lies over the ad\'s ' + overAd.join(', '));
       check(shown.text === 'The advertisement covers the game until it ends, or until its close ' +
                           'button (top right) is tapped.', 'the line said: ' + shown.text);
       check(shown.px >= 12 && shown.lines.length >= 2, 'the line: ' + JSON.stringify(shown));
@@ -489,7 +500,8 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
           CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
             if (/stand-in|^ends in|^ending$/.test(String(text))) {
               const m = this.getTransform();
-              window.__adTexts.push({ text: String(text), font: this.font, a: m.a, d: m.d });
+              window.__adTexts.push({ text: String(text), font: this.font, a: m.a, d: m.d, e: m.e, f: m.f,
+                                      ads: window.tobrinTest ? window.tobrinTest.ads() : null });
             }
             return fillText.call(this, text, ...rest);
           };
@@ -521,7 +533,9 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
               }
             }
           }
-          return { texts: window.__adTexts, colours: colours.size, close: [x1 - x0 + 1, y1 - y0 + 1] };
+          const stage = window.tobrinTest.stage();
+          return { texts: window.__adTexts, colours: colours.size, close: [x1 - x0 + 1, y1 - y0 + 1],
+                   scale: [width / stage.width, height / stage.height] };
         });
         await game.page.screenshot({ path: path.join(SHOTS, 'ad-' + ad.what.replace(/ /g, '-') + '.png') });
         for (const t of seen.texts) {
@@ -532,6 +546,15 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
             faults.push(where + 'is stretched: ' + (t.a / 3).toFixed(3) + ' across, ' + (t.d / 3).toFixed(3) + ' up');
           if (size * Math.min(t.a, t.d) / 3 < 12)
             faults.push(where + 'is ' + (size * Math.min(t.a, t.d) / 3).toFixed(1) + ' px high');
+          // painted where and as large as the game laid it out
+          const laid = (t.ads || []).find((b) => b.paint === 'text' && b.text === t.text);
+          if (!laid)
+            faults.push(where + 'is not in the frame\'s ad boxes');
+          else if (Math.abs(t.e - laid.x * seen.scale[0]) > 0.5 || Math.abs(t.f - laid.base * seen.scale[1]) > 0.5 ||
+                   Math.abs(size - laid.size) > 1e-6)
+            faults.push(where + 'is painted at ' + [t.e, t.f, size].map((v) => v.toFixed(1)).join(', ') +
+                        ', laid out at ' + [laid.x * seen.scale[0], laid.base * seen.scale[1], laid.size]
+                          .map((v) => v.toFixed(1)).join(', '));
         }
         if (ad.full) {
           if (seen.colours !== 1)
@@ -555,12 +578,24 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
         const u = document.getElementById('upright');
         const c = document.getElementById('stage');
         const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+        // the words of its request by the line they stand on
+        const lines = new Map();
+        const words = u.querySelector('p').firstChild;
+        for (const m of words.textContent.matchAll(/\S+/g)) {
+          const r = document.createRange();
+          r.setStart(words, m.index);
+          r.setEnd(words, m.index + m[0].length);
+          const y = Math.round(r.getBoundingClientRect().top);
+          lines.set(y, (lines.get(y) || []).concat(m[0]));
+        }
         return { shown: getComputedStyle(u).display !== 'none', onTop: top ? top.closest('#upright') !== null : false,
-                 text: u.textContent.trim(), canvas: [c.style.width, c.style.height, c.width, c.height] };
+                 text: u.textContent.trim(), canvas: [c.style.width, c.style.height, c.width, c.height],
+                 lines: [...lines.values()].map((l) => l.join(' ')) };
       });
       const upright = await state();
       check(upright.shown && upright.onTop && /Turn your phone/.test(upright.text),
             'upright: ' + JSON.stringify(upright));
+      check(upright.lines.every((l) => l.includes(' ')), 'a word alone on its line: ' + JSON.stringify(upright.lines));
       await game.page.screenshot({ path: path.join(SHOTS, 'upright-390x844.png') });
       await game.page.setViewportSize(PHONE);
       await game.wait(100);

@@ -53,6 +53,29 @@ function recordDrawnText() {
   });
 }
 
+// Where the page's own line #`id` (the notice, the partial-load line)
+// stands: its font and size (CSS px), whether it lies on the stage, and the
+// boxes of the frame's layout it covers (the room's, a view's ground and
+// glows aside).
+function ownLine(game, id) {
+  return game.page.evaluate((id) => {
+    const n = document.getElementById(id);
+    const r = n.getBoundingClientRect();
+    const c = document.getElementById('stage').getBoundingClientRect();
+    const { width, height } = window.tobrinTest.stage();
+    const sx = c.width / width;
+    const sy = c.height / height;
+    const under = window.tobrinTest.layout().boxes.filter((b) =>
+      !['room', 'window', 'lamp', 'clip', 'unclip', 'glow'].includes(b.paint) &&
+      !(b.w >= width - 1 && b.h >= height - 1) &&
+      b.x * sx < r.right - 0.5 && r.left < (b.x + b.w) * sx - 0.5 &&
+      b.y * sy < r.bottom - 0.5 && r.top < (b.y + b.h) * sy - 0.5);
+    return { font: getComputedStyle(n).fontFamily, px: parseFloat(getComputedStyle(n).fontSize),
+             inside: r.left >= c.left && r.top >= c.top && r.right <= c.right && r.bottom <= c.bottom,
+             under: under.slice(0, 4).map((b) => b.paint + ' ' + (b.text || b.icon || b.look || '')) };
+  }, id);
+}
+
 class Failure extends Error {}
 function check(ok, what) {
   if (!ok) throw new Failure(what);
@@ -1017,26 +1040,22 @@ const tests = {
         if (c.notice) {
           check((await notice.textContent()).includes('will not be saved'),
                 what + ': the notice says ' + await notice.textContent());
-          // in the shipped font, on the stage, over none of its things and texts
-          const over = await game.page.evaluate(() => {
-            const n = document.getElementById('notice');
-            const r = n.getBoundingClientRect();
-            const c = document.getElementById('stage').getBoundingClientRect();
-            const { width, height } = window.tobrinTest.stage();
-            const sx = c.width / width;
-            const sy = c.height / height;
-            const under = window.tobrinTest.layout().boxes.filter((b) =>
-              !['room', 'window', 'lamp', 'clip', 'unclip', 'glow'].includes(b.paint) &&
-              !(b.w >= width - 1 && b.h >= height - 1) &&
-              b.x * sx < r.right - 0.5 && r.left < (b.x + b.w) * sx - 0.5 &&
-              b.y * sy < r.bottom - 0.5 && r.top < (b.y + b.h) * sy - 0.5);
-            return { font: getComputedStyle(n).fontFamily, px: parseFloat(getComputedStyle(n).fontSize),
-                     inside: r.left >= c.left && r.top >= c.top && r.right <= c.right && r.bottom <= c.bottom,
-                     under: under.slice(0, 4).map((b) => b.paint + ' ' + (b.text || b.icon || b.look || '')) };
-          });
+          const over = await ownLine(game, 'notice');
           check(over.font.includes('Atkinson Hyperlegible') && over.px >= 12 && over.inside,
                 what + ': the notice: ' + JSON.stringify(over));
           check(over.under.length === 0, what + ': the notice covers ' + over.under.join(', '));
+          if (c.viewport) {
+            // a full-page ad covers the screen the notice was laid out
+            // over: it is not shown over the ad, and comes back after
+            await game.page.keyboard.press('Escape');
+            await game.waitForDrawn(INTERSTITIAL);
+            check(!(await notice.isVisible()), what + ': the notice is shown over the full-page ad');
+            await game.page.waitForFunction(() => !document.getElementById('notice').hidden, null,
+                                            { timeout: 8000, polling: 50 });
+            const back = await ownLine(game, 'notice');
+            check(back.under.length === 0 && back.inside,
+                  what + ': after the ad, the notice: ' + JSON.stringify(back));
+          }
           await game.page.screenshot({ path: path.join(SHOTS, 'storage-notice-' + (c.viewport || { width: 1280 }).width + '.png') });
         }
         if (c.trace)
@@ -1191,6 +1210,10 @@ const tests = {
       const said = await line.textContent();
       check(said.startsWith('Playing without ') && said.includes(c.expect),
             c.file + ': the line says ' + JSON.stringify(said));
+      // laid out by the game over the screen, as the notice is
+      const over = await ownLine(game, 'partial');
+      check(over.font.includes('Atkinson Hyperlegible') && over.px >= 12 && over.inside &&
+            over.under.length === 0, c.file + ': the line: ' + JSON.stringify(over));
       check(await game.page.locator('#message').isHidden(), c.file + ': the page says it cannot run');
       await game.toLevelStart(1);
       check((await game.dump()).level, c.file + ': level 1 did not start');

@@ -145,11 +145,76 @@ std::vector<std::string> shapeFaults(const Screen& s) {
   return out;
 }
 
+// Whether box `b` leaves what lies under it in sight: the looks the page
+// paints see-through enough for that (app/web/canvas.js: a fill under nine
+// tenths opaque), but a panel filling the stage (a menu's ground: the screen
+// beneath is dimmed to an eighth behind it, as under a dialog's). Every
+// other shape, a room, a badge and a plate hide what they cover.
+bool seeThrough(const Box& b, const Rect& stage) {
+  static const std::set<std::string> looks{"hotspot", "target", "panel", "face", "shadow", ""};
+  if (b.paint == Paint::Badge) return b.look == "shadow";
+  return b.paint == Paint::Shape && looks.count(b.look) > 0 &&
+         !(b.look == "panel" && within(stage, b.rect));
+}
+
+// Each box of `s` as painted: the part of its rectangle inside the clips
+// around it (none when they leave nothing of it).
+std::vector<std::optional<Rect>> paintedRects(const Screen& s) {
+  std::vector<std::optional<Rect>> out;
+  std::vector<std::optional<Rect>> clips;
+  for (const Box& b : s.boxes) {
+    std::optional<Rect> r = b.rect;
+    for (const auto& c : clips) r = r && c ? r->intersect(*c) : std::nullopt;
+    out.push_back(r);
+    if (b.paint == Paint::Clip) clips.push_back(r);
+    if (b.paint == Paint::Unclip && !clips.empty()) clips.pop_back();
+  }
+  return out;
+}
+
+// What of the screen the player sees under `area`: each box painted there
+// (but the room's wall, window, lamp and glows, and a ground filling the
+// stage) of which some point inside `area` is under no later box that hides
+// it. This is worked out from the painted boxes alone, as the page paints
+// them, not from the layout's layers.
+std::vector<const Box*> seenUnder(const Screen& s, const Rect& area) {
+  const std::vector<std::optional<Rect>> painted = paintedRects(s);
+  const Rect stage{0, 0, s.stageW, s.stageH};
+  std::vector<const Box*> out;
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    if (b.paint == Paint::Clip || b.paint == Paint::Unclip || b.paint == Paint::Room ||
+        b.paint == Paint::Window || b.paint == Paint::Lamp || b.paint == Paint::Glow ||
+        within(stage, b.rect) || !painted[i] || !overlaps(*painted[i], area))
+      continue;
+    const std::optional<Rect> part = painted[i]->intersect(area);
+    if (!part) continue;
+    // points over the part, two units apart at most
+    const int nx = std::clamp(static_cast<int>(part->w / 2), 1, 64),
+              ny = std::clamp(static_cast<int>(part->h / 2), 1, 64);
+    bool seen = false;
+    for (int gy = 0; gy < ny && !seen; ++gy)
+      for (int gx = 0; gx < nx && !seen; ++gx) {
+        const platform::Point p{part->x + part->w * (gx + 0.5) / nx,
+                                part->y + part->h * (gy + 0.5) / ny};
+        bool hidden = false;
+        for (std::size_t k = i + 1; k < s.boxes.size() && !hidden; ++k) {
+          const Box& o = s.boxes[k];
+          hidden = painted[k] && painted[k]->contains(p) && !seeThrough(o, stage) &&
+                   (o.paint == Paint::Room || o.paint == Paint::Shape || o.paint == Paint::Plate ||
+                    o.paint == Paint::Badge);
+        }
+        seen = !hidden;
+      }
+    if (seen) out.push_back(&b);
+  }
+  return out;
+}
+
 // What is wrong with words the page shows over screen `s` (its busy sign,
-// a feedback line): their box on the stage, clear of the ad banner and of
-// all the player sees of the screen (but its room, window and lamp, and
-// the screen under it), its lines the whole text, each inside the box, at
-// 12 px or more.
+// a feedback line, its own lines): their box on the stage, clear of the ad
+// banner and of all the player sees of the screen (seenUnder), its lines
+// the whole text, each inside the box, at 12 px or more.
 std::vector<std::string> wordsFaults(const Screen& s, const platform::layout::Words& w,
                                      const std::string& text) {
   std::vector<std::string> out;
@@ -169,19 +234,7 @@ std::vector<std::string> wordsFaults(const Screen& s, const platform::layout::Wo
   if (w.size < s.minText ||
       w.size * std::min(s.view.width / s.stageW, s.view.height / s.stageH) < 12)
     out.push_back(what + " are under 12 px");
-  int layer = -1;
-  for (const Box& b : s.boxes) {
-    const bool first = b.layer != layer;
-    layer = b.layer;
-    if (b.paint == Paint::Clip || b.paint == Paint::Unclip || b.paint == Paint::Room ||
-        b.paint == Paint::Window || b.paint == Paint::Lamp || b.paint == Paint::Glow ||
-        (first && within({0, 0, s.stageW, s.stageH}, b.rect)))
-      continue;
-    bool hidden = false;
-    for (std::size_t k = b.layer + 1; k < s.layers.size(); ++k)
-      hidden = hidden || within(b.rect, s.layers[k].rect);
-    if (!hidden && overlaps(w.box, b.rect)) out.push_back(what + " lie over " + where(b));
-  }
+  for (const Box* b : seenUnder(s, w.box)) out.push_back(what + " lie over " + where(*b));
   return out;
 }
 
@@ -209,6 +262,14 @@ std::optional<std::string> nearerAnother(const Screen& s, const std::vector<Draw
                                          const Box& b, const std::optional<Rect>& strip) {
   const DrawCommand& c = cmds[b.of];
   if (c.op == Op::Room || c.rect.w * c.rect.h >= s.stageW * s.stageH / 4) return std::nullopt;
+  // (a picture wholly under a later view over part of the stage, a note,
+  // is not seen: no label reads as its)
+  const auto hidden = [&](const Box& o) {
+    for (std::size_t k = o.layer + 1; k < s.layers.size(); ++k)
+      if (within(o.rect, s.layers[k].rect) && !within({0, 0, s.stageW, s.stageH}, s.layers[k].rect))
+        return true;
+    return false;
+  };
   const auto pictured = [&](const Box& o) {
     return o.layer == b.layer && (o.paint == Paint::Picture || o.paint == Paint::Toggle);
   };
@@ -251,7 +312,7 @@ std::optional<std::string> nearerAnother(const Screen& s, const std::vector<Draw
   for (const Box& o : s.boxes) {
     if (!pictured(o) || subject(o) || o.of == b.of || likePart(cmds[o.of]) ||
         sameThing(cmds[o.of], c) || sameThing(c, cmds[o.of]) || (strip && within(o.rect, *strip)) ||
-        within(*own, o.rect))
+        within(*own, o.rect) || hidden(o))
       continue;
     const double theirs = distance(x, y, o.rect);
     if (theirs + kNearerSlack < mine)
@@ -536,17 +597,35 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
                       std::to_string(int(pair->x)) + ".." + std::to_string(int(pair->x + pair->w)) +
                       ")");
   }
-  // the busy sign and a line of feedback, short or long, clear of each other
+  // the busy sign and a line of feedback, short or long, clear of each
+  // other; and the page's own lines (the notice that progress is not kept,
+  // the line naming a part it plays without) with a feedback line, each laid
+  // out clear of those before as the page lays them out, clear of each other
   for (const std::string& f : wordsFaults(s, s.busy, platform::layout::kBusyWords))
     out.push_back(f);
-  for (const std::string line :
-       {"Nothing happens.",
-        "The advertisement covers the game until it ends, or until its close "
-        "button (top right) is tapped."}) {
-    const platform::layout::Words w = platform::layout::words(s, line);
-    for (const std::string& f : wordsFaults(s, w, line)) out.push_back(f);
-    if (overlaps(w.box, s.busy.box))
-      out.push_back("the line \"" + line + "\" lies over the busy sign");
+  const std::string longLine =
+      "The advertisement covers the game until it ends, or until its close button (top right) "
+      "is tapped.";
+  const std::vector<std::vector<std::string>> together{
+      {"Nothing happens."},
+      {longLine},
+      {"Progress will not be saved: the browser's storage cannot be used.",
+       "Playing without the pictures of things: icons.json cannot be loaded (HTTP 404).",
+       longLine}};
+  for (const std::vector<std::string>& lines : together) {
+    std::vector<platform::layout::Words> shown;
+    std::vector<Rect> clear;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const platform::layout::Words w = platform::layout::words(s, lines[k], clear);
+      for (const std::string& f : wordsFaults(s, w, lines[k])) out.push_back(f);
+      if (overlaps(w.box, s.busy.box))
+        out.push_back("the line \"" + lines[k] + "\" lies over the busy sign");
+      for (std::size_t j = 0; j < k; ++j)
+        if (overlaps(w.box, shown[j].box))
+          out.push_back("the line \"" + lines[k] + "\" lies over \"" + lines[j] + "\"");
+      shown.push_back(w);
+      clear.push_back(w.box);
+    }
   }
   // every tappable thing of the top layer named
   if (top >= 0) {
@@ -561,6 +640,77 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
         named = named || s.labelled[i];
       }
       if (says && !named) out.push_back("the tappable " + t.path + " has no label");
+    }
+  }
+  return out;
+}
+
+// What shows of `r` beside the views of `s` from layer `from` on: the
+// largest strip of it left of, right of, over or under each view it meets
+// (empty where one holds it whole).
+Rect shownPart(const Screen& s, Rect r, int from) {
+  for (std::size_t k = from; k < s.layers.size(); ++k) {
+    const Rect& v = s.layers[k].rect;
+    if (within(r, v)) return {r.x, r.y, 0, 0};
+    if (!overlaps(r, v)) continue;
+    const Rect pieces[] = {{r.x, r.y, v.x - r.x, r.h},
+                           {v.x + v.w, r.y, r.x + r.w - v.x - v.w, r.h},
+                           {r.x, r.y, r.w, v.y - r.y},
+                           {r.x, v.y + v.h, r.w, r.y + r.h - v.y - v.h}};
+    Rect best{r.x, r.y, 0, 0};
+    for (const Rect& p : pieces)
+      if (p.w > 0 && p.h > 0 && p.w * p.h > best.w * best.h) best = p;
+    r = best;
+  }
+  return r;
+}
+
+// Every thing of a covered layer that peeks out beside a later view (a
+// room's thing beside a note) and takes a tap there is named: it peeks out
+// where a part of its picture (or its body, unpictured) shows, and a tap at
+// the middle of that part reaches it.
+std::vector<std::string> peekingFaults(const Screen& s, const std::vector<DrawCommand>& cmds,
+                                       const platform::Runtime& rt) {
+  std::vector<std::string> out;
+  const int top = static_cast<int>(s.layers.size()) - 1;
+  for (int l = 0; l < top; ++l) {
+    const int end = s.layers[l + 1].from;
+    for (int i = s.layers[l].from; i < end; ++i) {
+      const DrawCommand& c = cmds[i];
+      if (c.op != Op::Shape || c.caption.empty() || !c.clip) continue;
+      // named by a text drawn for it, for a like part of its group, or for
+      // a thing over it that says what it is
+      const bool named = std::any_of(s.boxes.begin(), s.boxes.end(), [&](const Box& t) {
+        if (t.paint != Paint::Text || t.of < 0 || t.role == Role::Code || t.role == Role::Number ||
+            t.role == Role::Mark)
+          return false;
+        const DrawCommand& o = cmds[t.of];
+        return t.of == i || (o.op == Op::Shape && o.caption == c.caption && o.kind == c.kind) ||
+               inside(o.clip, *c.clip);
+      });
+      if (named) continue;
+      // its first picture, else its body
+      std::optional<Rect> seen, body;
+      for (const Box& b : s.boxes)
+        if (b.of == i && b.layer == l && b.paint == Paint::Picture && !seen)
+          seen = b.rect;
+        else if (b.of == i && b.layer == l && b.paint == Paint::Shape && !body)
+          body = b.rect;
+      if (!seen) seen = body;
+      if (!seen) continue;
+      const Rect part = shownPart(s, *seen, l + 1);
+      if (part.w < 8 || part.h < 8) continue;
+      const platform::ClipPtr hit = rt.hitTest({part.x + part.w / 2, part.y + part.h / 2});
+      if (!hit || !inside(hit.get(), *c.clip)) continue;
+      bool takes = false;
+      for (const platform::Clip* k = hit.get(); k && !takes; k = k->parent().get())
+        takes = k->listenerCount(platform::ClipEvent::Tap) +
+                    k->listenerCount(platform::ClipEvent::Press) >
+                0;
+      if (takes)
+        out.push_back("the tappable " + c.caption + " (" + std::to_string(int(c.rect.x)) + "," +
+                      std::to_string(int(c.rect.y)) + ") beside " + s.layers[l + 1].caption +
+                      " has no label");
     }
   }
   return out;
@@ -671,6 +821,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       const Screen s = platform::layout::layOut(cmds, st.width, st.height, view);
       auto found = faultsOf(s, cmds, taps);
       for (std::string& f : shapeFaults(s)) found.push_back(std::move(f));
+      for (std::string& f : peekingFaults(s, cmds, g.rt())) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,

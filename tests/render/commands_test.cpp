@@ -31,6 +31,8 @@ constexpr const char* kParts = R"({
             { "name": "face2", "from": 2, "to": 2, "symbol": { "text": "2", "box": [0, 0, 40, 40] } }
           ] } },
         { "name": "switch", "x": 80, "symbol": { "kind": "switch", "frames": 2, "box": [0, 0, 40, 40] } },
+        { "name": "music", "x": 80, "y": 40, "symbol": { "kind": "switch", "frames": 2,
+          "labels": [["on", 1], ["off", 2]], "box": [0, 0, 40, 40] } },
         { "name": "lamp", "x": 120, "symbol": { "kind": "lamp", "frames": 2, "box": [0, 0, 40, 40] } },
         { "name": "door", "x": 160, "symbol": { "kind": "door", "frames": 3,
           "labels": [["a1", 1], ["a2", 2]], "box": [0, 0, 40, 40] } },
@@ -112,11 +114,12 @@ TEST_F(Parts, TheStateAFrameShowsIsMarkedByKind) {
       {"wheel", 1, "1", false, ""},    {"wheel", 7, "7", false, ""},
       {"faced", 2, "", false, ""},  // its own text field shows the face
       {"switch", 1, "off", false, ""}, {"switch", 2, "on", true, ""},
-      {"lamp", 1, "dark", false, ""},  {"lamp", 2, "lit", true, ""},
-      {"door", 1, "shut", false, ""},  {"door", 2, "open", true, ""},
-      {"door", 3, "open", true, ""},   {"md12", 1, "", false, "12"},
-      {"md12", 2, "", true, "12"},  // the selected look of a slot
-      {"view", 1, "", false, ""},   // its captions for the labels say it
+      {"music", 1, "on", true, ""},  // its frames say which is on
+      {"music", 2, "off", false, ""},  {"lamp", 1, "dark", false, ""},
+      {"lamp", 2, "lit", true, ""},    {"door", 1, "shut", false, ""},
+      {"door", 2, "open", true, ""},   {"door", 3, "open", true, ""},
+      {"md12", 1, "", false, "12"},    {"md12", 2, "", true, "12"},  // the selected look of a slot
+      {"view", 1, "", false, ""},  // its captions for the labels say it
       {"plain", 2, "", false, ""},
   };
   for (const Case& c : cases) {
