@@ -582,9 +582,16 @@
       if (line.text) api[name](line.text);
     if (params.has('testhook')) installTestHook();
     resize();
-    if (document.hidden) handle(api.active(0, performance.now()));
+    // The first frame is drawn at once, not on the next display frame (the
+    // canvas shows it on the first one after it); a hidden page draws
+    // nothing until it is shown.
+    if (document.hidden) {
+      handle(api.active(0, performance.now()));
+      askFrame();
+    } else {
+      runFrame();
+    }
     keepBackEntry();
-    askFrame();
   }
 
   // For the browser tests only; the game does not use it.
