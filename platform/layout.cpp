@@ -651,7 +651,7 @@ class Layouter {
       Rect all = cmds_[members.front()].rect;
       for (int m : members) all = unite(all, cmds_[m].rect);
       const int g = static_cast<int>(groups_.size());
-      groups_.push_back({members.back(), all, std::get<2>(key)});
+      groups_.push_back({members.back(), all, std::get<2>(key), std::get<1>(key)});
       for (int m : members) groupOf_[m] = g;
     }
   }
@@ -1389,8 +1389,14 @@ class Layouter {
   }
 
   // A plain board behind a row or grid of like parts of the room's layer
-  // that lies over most of the picture `picR` of the thing a close-up looks
-  // at (a panel of cells, a board of nine): the board encloses the parts.
+  // laid over the picture `picR` of the thing a close-up looks at, where the
+  // thing's own drawing of such parts would show as a second set among them:
+  // the parts cover most of the picture (a panel of cells, a board of nine),
+  // or a row of a panel's parts runs across it and past it at both ends (six
+  // switches before a smaller switch panel, numbered lamps beside its drawn
+  // bulbs, the pinball table's buttons, a row of tiles). A row of number
+  // wheels is a lock set in the thing, which keeps its picture. The board
+  // encloses the parts.
   std::optional<Rect> boardUnder(const Rect& picR) const {
     for (const Group& g : groups_) {
       if (layerAt(g.last) != layer_) continue;
@@ -1398,11 +1404,33 @@ class Layouter {
                    x1 = std::min(g.rect.x + g.rect.w, picR.x + picR.w);
       const double y0 = std::max(g.rect.y, picR.y),
                    y1 = std::min(g.rect.y + g.rect.h, picR.y + picR.h);
-      if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < 0.5 * picR.w * picR.h) continue;
+      if (x1 <= x0 || y1 <= y0) continue;
+      if ((x1 - x0) * (y1 - y0) < 0.5 * picR.w * picR.h &&
+          !(panelParts(g.kind) && acrossPicture(g.rect, picR)))
+        continue;
       const double mx = 12 * out_.kx, my = 12 * out_.ky;
       return Rect{g.rect.x - mx, g.rect.y - my, g.rect.w + 2 * mx, g.rect.h + 2 * my};
     }
     return std::nullopt;
+  }
+
+  // Switches, lamps and push buttons: the parts of a panel, which a close-up
+  // of them shows as the panel.
+  static bool panelParts(const std::string& kind) {
+    return kind == "switch" || kind == "lamp" || kind == "button";
+  }
+
+  // Whether the row `parts` (its long side along x or y) crosses the picture
+  // `picR` through its middle and stands out past it at both ends.
+  static bool acrossPicture(const Rect& parts, const Rect& picR) {
+    const auto across = [](double a, double aw, double p, double pw, double b, double bw, double q,
+                           double qw) {
+      const double mid = b + bw / 2;
+      return a < p && a + aw > p + pw && mid > q && mid < q + qw;
+    };
+    return parts.w >= parts.h
+               ? across(parts.x, parts.w, picR.x, picR.w, parts.y, parts.h, picR.y, picR.h)
+               : across(parts.y, parts.h, picR.y, picR.h, parts.x, parts.w, picR.x, picR.w);
   }
 
   // The thing a close-up looks at, large in the middle of its room, behind
@@ -2258,6 +2286,7 @@ class Layouter {
     int last;
     Rect rect;
     std::string caption;
+    std::string kind;
   };
 
   static constexpr double kLine = 1.24;  // the font's ascender plus descender, over its size

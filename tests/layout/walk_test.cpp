@@ -724,6 +724,63 @@ Rect shownPart(const Screen& s, Rect r, int from) {
   return r;
 }
 
+// The picture of the thing a close-up looks at never shows its own drawn
+// parts as a second, smaller set among the close-up's: no row or grid of
+// three or more like switches, lamps or buttons of its layer lies over it
+// covering half of it or running through its middle past both its ends
+// (a row of six switches before a smaller drawn switch panel).
+std::vector<std::string> secondSetFaults(const Screen& s, const std::vector<DrawCommand>& cmds) {
+  struct Row {
+    Rect rect;
+    std::set<int> parts;
+  };
+  std::map<std::tuple<int, const platform::Clip*, std::string, std::string>, Row> rows;
+  for (const Box& b : s.boxes) {
+    if ((b.paint != Paint::Shape && b.paint != Paint::Picture) || b.of < 0) continue;
+    const DrawCommand& c = cmds[b.of];
+    if (c.op != Op::Shape || c.caption.empty() || !c.clip || !c.clip->parent()) continue;
+    if (c.kind != "switch" && c.kind != "lamp" && c.kind != "button") continue;
+    // a plain picture showing its parent's caption is its parent's
+    const platform::Clip* thing = c.clip;
+    if (thing->caption().empty() && thing->parent()->caption() == c.caption)
+      thing = thing->parent().get();
+    if (!thing->parent()) continue;
+    Row& row = rows[{b.layer, thing->parent().get(), c.kind, c.caption}];
+    if (row.parts.empty()) row.rect = b.rect;
+    const double x0 = std::min(row.rect.x, b.rect.x), y0 = std::min(row.rect.y, b.rect.y);
+    row.rect = {x0, y0, std::max(row.rect.x + row.rect.w, b.rect.x + b.rect.w) - x0,
+                std::max(row.rect.y + row.rect.h, b.rect.y + b.rect.h) - y0};
+    row.parts.insert(b.of);
+  }
+  std::vector<std::string> out;
+  std::set<int> rooms;
+  for (const Box& p : s.boxes) {
+    if (p.paint != Paint::Picture || p.of < 0 || cmds[p.of].op != Op::Room ||
+        !rooms.insert(p.of).second)
+      continue;
+    const Rect& pic = p.rect;
+    for (const auto& [key, row] : rows) {
+      if (std::get<0>(key) != p.layer || row.parts.size() < 3) continue;
+      const Rect& r = row.rect;
+      const double ow = std::min(r.x + r.w, pic.x + pic.w) - std::max(r.x, pic.x),
+                   oh = std::min(r.y + r.h, pic.y + pic.h) - std::max(r.y, pic.y);
+      if (ow <= 0 || oh <= 0) continue;
+      const bool wide = r.w >= r.h;
+      const bool across = wide ? r.x < pic.x && r.x + r.w > pic.x + pic.w &&
+                                     r.y + r.h / 2 > pic.y && r.y + r.h / 2 < pic.y + pic.h
+                               : r.y < pic.y && r.y + r.h > pic.y + pic.h &&
+                                     r.x + r.w / 2 > pic.x && r.x + r.w / 2 < pic.x + pic.w;
+      if (across || ow * oh >= 0.5 * pic.w * pic.h)
+        out.push_back("the picture of " + cmds[p.of].caption + " (" + p.icon +
+                      ") shows under its row of " + std::to_string(row.parts.size()) + " \"" +
+                      std::get<3>(key) + "\"" +
+                      (across ? ", which runs past it at both ends" : "") +
+                      ": its own drawn parts read as a second set");
+    }
+  }
+  return out;
+}
+
 // Every thing of a covered layer that peeks out beside a later view (a
 // room's thing beside a note) and takes a tap there is named: it peeks out
 // where a part of its picture (or its body, unpictured) shows, and a tap at
@@ -881,6 +938,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       auto found = faultsOf(s, cmds, taps);
       for (std::string& f : shapeFaults(s)) found.push_back(std::move(f));
       for (std::string& f : peekingFaults(s, cmds, g.rt())) found.push_back(std::move(f));
+      for (std::string& f : secondSetFaults(s, cmds)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
