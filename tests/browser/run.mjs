@@ -76,6 +76,16 @@ function ownLine(game, id) {
   }, id);
 }
 
+// Whether the text of a reading page is set in the shipped font, loaded.
+function shippedFont(page) {
+  return page.evaluate(async () => {
+    await document.fonts.ready;
+    const family = getComputedStyle(document.body).fontFamily;
+    return family.startsWith('"Atkinson Hyperlegible"') &&
+           [...document.fonts].some((f) => f.family.includes('Atkinson Hyperlegible') && f.status === 'loaded');
+  });
+}
+
 class Failure extends Error {}
 function check(ok, what) {
   if (!ok) throw new Failure(what);
@@ -602,6 +612,7 @@ const tests = {
     const privacy = await tab.evaluate(() => document.body.innerText);
     check(/local storage/.test(privacy) && /sends nothing/.test(privacy),
           'the privacy page does not say what is stored: ' + privacy.slice(0, 200));
+    check(await shippedFont(tab), 'the privacy page is not in the shipped font');
     await tab.close();
     game.noErrors();
 
@@ -624,6 +635,7 @@ const tests = {
           wide: document.documentElement.scrollWidth > window.innerWidth,
           font: parseFloat(getComputedStyle(document.querySelector('li')).fontSize),
         }));
+        check(await shippedFont(page), address + ': not in the shipped font');
         check(seen.heading.startsWith('Level ' + level + ':'), address + ': heading ' + seen.heading);
         // Sections by scene in the order of play: every scene, each as often as it is visited.
         check(seen.scenes.every((s) => /^Scene [1-5]: /.test(s)) &&
