@@ -166,6 +166,9 @@ class Layouter {
            std::vector<std::pair<int, Rect>> later = {})
       : cmds_(cmds), out_(out), min_(out.minText), later_(std::move(later)) {}
 
+  // run()'s steps (the [[gnu::noinline]] functions) stay functions of their
+  // own: merged into it, they made one function of 40 KB, which the browser
+  // compiles on a page's first frame more slowly than the same code in parts.
   void run() {
     out_.labelled.assign(cmds_.size(), false);
     const int first = firstSeen();
@@ -224,6 +227,7 @@ class Layouter {
     hideCoveredQuestions();
     underViews();
     wholeLabels();
+    wordsUnderScreens();
     for (const Group& g : groups_)
       for (std::size_t i = 0; i < cmds_.size(); ++i)
         if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
@@ -509,7 +513,7 @@ class Layouter {
 
   // The last opaque picture that fills the stage outside any clip hides all
   // before it: the layout starts there.
-  int firstSeen() const {
+  [[gnu::noinline]] int firstSeen() const {
     int depth = 0, first = 0;
     for (int i = 0; i < static_cast<int>(cmds_.size()); ++i) {
       const DrawCommand& c = cmds_[i];
@@ -534,7 +538,7 @@ class Layouter {
                    kind == "ad" || c.op == Op::Room);
   }
 
-  void layerStarts(int first) {
+  [[gnu::noinline]] void layerStarts(int first) {
     int depth = 0;
     layerOf_.assign(cmds_.size(), 0);
     for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
@@ -556,7 +560,7 @@ class Layouter {
   int layerAt(int i) const { return layerOf_[i]; }
 
   // Whether each command is of its layer's view (drawn in its clip).
-  void viewsOwn() {
+  [[gnu::noinline]] void viewsOwn() {
     ofView_.assign(cmds_.size(), false);
     for (std::size_t i = 0; i < cmds_.size(); ++i) {
       const Clip* view = cmds_[out_.layers[layerOf_[i]].from].clip;
@@ -565,7 +569,7 @@ class Layouter {
     }
   }
 
-  void spotsOf(int first) {
+  [[gnu::noinline]] void spotsOf(int first) {
     for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
       const DrawCommand& c = cmds_[i];
       if (!((c.op == Op::Shape || c.op == Op::Text || c.op == Op::Label || c.op == Op::Room) &&
@@ -620,7 +624,7 @@ class Layouter {
       return c.clip->parent().get();
     return c.clip;
   }
-  void groups(int first) {
+  [[gnu::noinline]] void groups(int first) {
     std::map<std::tuple<const Clip*, std::string, std::string>, std::vector<int>> by;
     for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
       const DrawCommand& c = cmds_[i];
@@ -635,7 +639,7 @@ class Layouter {
       Rect all = cmds_[members.front()].rect;
       for (int m : members) all = unite(all, cmds_[m].rect);
       const int g = static_cast<int>(groups_.size());
-      groups_.push_back({members.back(), all, std::get<2>(key)});
+      groups_.push_back({members.back(), all, std::get<2>(key), std::get<1>(key)});
       for (int m : members) groupOf_[m] = g;
     }
   }
@@ -657,9 +661,10 @@ class Layouter {
     // seen by it
     for (std::size_t k = layer_ + 1; k < out_.layers.size(); ++k)
       if (!fillsStage(out_.layers[k].rect) && overlaps(r, out_.layers[k].rect)) return false;
-    // a label over a view keeps off the room's lamp and window beside it
+    // a label keeps off the room's lamp and window (its own layer's, or
+    // beside the view it lies over)
     for (const Box& b : out_.boxes)
-      if (b.layer < layer_ && (b.paint == Paint::Lamp || b.paint == Paint::Window) &&
+      if (b.layer <= layer_ && (b.paint == Paint::Lamp || b.paint == Paint::Window) &&
           (overlaps(r, b.rect) ||
            (b.paint == Paint::Lamp &&
             overlaps(r, {b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y - b.cordTop}))))
@@ -778,16 +783,19 @@ class Layouter {
     std::vector<double> sizes{24.0};
     if (min < 24) sizes.push_back(min);
     // every place beside, by how near it lies (first under, right, over,
-    // left; then further off), each at the widths from the widest: the
-    // first free one that reads as the thing's own label (no other thing's
-    // picture nearer it), else the first free one
+    // left; then further off), each at the widths from the widest, a plate
+    // of three lines or more only after every place of fewer: the first
+    // free one that reads as the thing's own label (no other thing's
+    // picture nearer it) off the layer's title band, else the first such
+    // in the band apart from the title, else one beside the title, else
+    // the first free one
     struct Cand {
       std::size_t at, wide;
       Rect r;
       Fit f;
     };
     const Rect own = ownPicture(r);
-    std::optional<Cand> first;
+    std::optional<Cand> first, inBand, byTitle;
     for (const double most : sizes) {
       std::vector<Cand> cands;
       for (std::size_t wi = 0; wi < widths.size(); ++wi) {
@@ -797,7 +805,8 @@ class Layouter {
         for (std::size_t k = 0; k < at.size(); ++k) cands.push_back({k, wi, clampX(at[k]), f});
       }
       std::stable_sort(cands.begin(), cands.end(), [](const Cand& x, const Cand& y) {
-        return std::tie(x.at, x.wide) < std::tie(y.at, y.wide);
+        const bool xTall = x.f.lines.size() > 2, yTall = y.f.lines.size() > 2;
+        return std::tie(xTall, x.at, x.wide) < std::tie(yTall, y.at, y.wide);
       });
       for (const Cand& c : cands) {
         if (overlaps(c.r, r)) continue;  // kept on the stage onto the thing itself
@@ -808,16 +817,37 @@ class Layouter {
           if (!first) first = c;
           continue;
         }
+        if (offBand_ && inTitleBand(c.r)) {
+          std::optional<Cand>& tier = besideTitle(c.r) ? byTitle : inBand;
+          if (!tier) tier = c;
+          continue;
+        }
         place(c.r);
         pending_.push_back({c.f, c.r, at_, role});
         return true;
       }
     }
+    if (byTitle) first = byTitle;
+    if (inBand) first = inBand;
     // (a thing partly under a later view gets none: it would name another)
     if (!first || peeking_ || underLaterView(r, false)) return false;
     place(first->r);
     pending_.push_back({first->f, first->r, at_, role});
     return true;
+  }
+
+  // Whether `r` meets the band of a title of the layer (a screen's title
+  // and the words under it), where a label would read as part of it.
+  bool inTitleBand(const Rect& r) const {
+    return std::any_of(bands_.begin(), bands_.end(), [&](const Rect& b) { return overlaps(r, b); });
+  }
+
+  // Whether `r` stands level with a title of the layer and near it, where
+  // it would read as part of the title.
+  bool besideTitle(const Rect& r) const {
+    return std::any_of(titled_.begin(), titled_.end(), [&](const Rect& t) {
+      return r.y < t.y + t.h && t.y < r.y + r.h && gapBetween(r, t) < 60 * out_.kx;
+    });
   }
 
   // The places of a w x h plate beside `r`, nearest first: under, right,
@@ -1055,8 +1085,13 @@ class Layouter {
     const auto rank = [&](const Ask& a) {
       return a.clip ? 0 : a.r.y + a.r.h <= titleBand().y + 0.5 || !(shownPart(a.r) == a.r) ? 1 : 2;
     };
-    for (const int pass : {0, 1, 2}) {
-      if (pass == 2) titles();
+    bands_.clear();
+    titled_.clear();
+    for (const Titled& t : titles_) bands_.push_back(t.band);
+    for (const int pass : {0, 1, 2, 3}) {
+      // the titles take what is left of their band, apart from a label
+      // there (one keeps off the band where it can)
+      if (pass == 3) titles();
       for (const Ask& a : asks_) {
         if (rank(a) != pass || underLaterView(a.r)) continue;
         at_ = a.i;
@@ -1065,9 +1100,10 @@ class Layouter {
         // of it that shows
         const Rect part = a.clip ? a.r : shownPart(a.r);
         peeking_ = !(part == a.r);
+        offBand_ = pass == 2;
         const bool placed =
             besides(part, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role);
-        offSubject_ = peeking_ = false;
+        offSubject_ = peeking_ = offBand_ = false;
         if (placed || underLaterView(a.r, false)) continue;
         if (a.group)
           groupTop(a.r, a.text);
@@ -1155,7 +1191,7 @@ class Layouter {
   // each one's caption over the strip (the arrow in its upper half) or
   // under it, where that is free; the strip's things then have the places
   // beside them.
-  void stripEnds(int push, const Rect& strip) {
+  [[gnu::noinline]] void stripEnds(int push, const Rect& strip) {
     const int keep = at_;
     int depth = 0;
     for (int j = push + 1; j < static_cast<int>(cmds_.size()); ++j) {
@@ -1190,7 +1226,7 @@ class Layouter {
   }
 
   // The labels placed beside things, drawn over the layer.
-  void flush() {
+  [[gnu::noinline]] void flush() {
     answer();  // and the titles
     const int keep = at_;
 
@@ -1209,7 +1245,9 @@ class Layouter {
 
   // A title in `band` (the screen's title band: under the row of buttons and
   // counters at the top, or at the very top), at the largest size at which
-  // some place is free; `below`: under that box.
+  // some place is free, and apart from a thing's label in the band (not
+  // level with it and near, where it would read as part of the title)
+  // where some such place is; `below`: under that box.
   Rect title(const std::string& text, bool onPlate, const Rect* below, const Rect& band,
              bool stageBand, const std::string& look, Role role = Role::Title) {
     std::vector<double> tops;
@@ -1219,8 +1257,15 @@ class Layouter {
       tops = {band.y, band.y - 18, 16, 24 + (band.y - 24) / 2};
     else
       tops = {band.y};
-    std::optional<std::pair<Fit, Rect>> first;
+    std::optional<std::pair<Fit, Rect>> first, near;
     const double padX = 12 * out_.kx, padY = 3 * out_.ky;
+    const auto apart = [&](const Rect& t) {
+      return std::none_of(placed_.begin(), placed_.end(), [&](const Spot& p) {
+        return p.i >= floor_ && p.i != at_ && overlaps(p.r, band) && p.r.y < t.y + t.h &&
+               t.y < p.r.y + p.r.h && gapBetween(p.r, t) < 60 * out_.kx;
+      });
+    };
+
     for (double size = std::max(26.0, min_); size >= min_; size = std::max(min_, size - 3)) {
       // the band's width, else narrower (more lines) beside what lies in it
       for (const double part : {1.0, 0.8, 0.65}) {
@@ -1240,11 +1285,17 @@ class Layouter {
           for (const double top : tops) {
             const Rect cand{x, top, w, h};
             if (!first) first = {f, cand};
-            if (!f.cut && free(cand)) return paintTitle(f, cand, onPlate, look, role);
+            if (f.cut || !free(cand)) continue;
+            if (role == Role::Title && !apart(cand)) {
+              if (!near) near = {f, cand};
+              continue;
+            }
+            return paintTitle(f, cand, onPlate, look, role);
           }
       }
       if (size <= min_) break;
     }
+    if (near) first = near;
     return paintTitle(first->first, first->second, onPlate, look, role);
   }
 
@@ -1277,6 +1328,7 @@ class Layouter {
 
   Rect paintTitle(const Fit& f, const Rect& box, bool onPlate, const std::string& look, Role role) {
     place(box);
+    if (role == Role::Title) titled_.push_back(box);
     if (onPlate) plate(box);
     lines(f, box.x + box.w / 2, box.y + box.h / 2, onPlate ? "plate" : look, role);
     return box;
@@ -1284,7 +1336,7 @@ class Layouter {
 
   // ---------------------------------------------------------------- rooms
 
-  void room(const DrawCommand& c) {
+  [[gnu::noinline]] void room(const DrawCommand& c) {
     if (c.rect.empty()) return;
     Box& b = push(Paint::Room, c.rect);
     b.look = "room";
@@ -1325,8 +1377,14 @@ class Layouter {
   }
 
   // A plain board behind a row or grid of like parts of the room's layer
-  // that lies over most of the picture `picR` of the thing a close-up looks
-  // at (a panel of cells, a board of nine): the board encloses the parts.
+  // laid over the picture `picR` of the thing a close-up looks at, where the
+  // thing's own drawing of such parts would show as a second set among them:
+  // the parts cover most of the picture (a panel of cells, a board of nine),
+  // or a row of a panel's parts runs across it and past it at both ends (six
+  // switches before a smaller switch panel, numbered lamps beside its drawn
+  // bulbs, the pinball table's buttons, a row of tiles). A row of number
+  // wheels is a lock set in the thing, which keeps its picture. The board
+  // encloses the parts.
   std::optional<Rect> boardUnder(const Rect& picR) const {
     for (const Group& g : groups_) {
       if (layerAt(g.last) != layer_) continue;
@@ -1334,11 +1392,33 @@ class Layouter {
                    x1 = std::min(g.rect.x + g.rect.w, picR.x + picR.w);
       const double y0 = std::max(g.rect.y, picR.y),
                    y1 = std::min(g.rect.y + g.rect.h, picR.y + picR.h);
-      if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < 0.5 * picR.w * picR.h) continue;
+      if (x1 <= x0 || y1 <= y0) continue;
+      if ((x1 - x0) * (y1 - y0) < 0.5 * picR.w * picR.h &&
+          !(panelParts(g.kind) && acrossPicture(g.rect, picR)))
+        continue;
       const double mx = 12 * out_.kx, my = 12 * out_.ky;
       return Rect{g.rect.x - mx, g.rect.y - my, g.rect.w + 2 * mx, g.rect.h + 2 * my};
     }
     return std::nullopt;
+  }
+
+  // Switches, lamps and push buttons: the parts of a panel, which a close-up
+  // of them shows as the panel.
+  static bool panelParts(const std::string& kind) {
+    return kind == "switch" || kind == "lamp" || kind == "button";
+  }
+
+  // Whether the row `parts` (its long side along x or y) crosses the picture
+  // `picR` through its middle and stands out past it at both ends.
+  static bool acrossPicture(const Rect& parts, const Rect& picR) {
+    const auto across = [](double a, double aw, double p, double pw, double b, double bw, double q,
+                           double qw) {
+      const double mid = b + bw / 2;
+      return a < p && a + aw > p + pw && mid > q && mid < q + qw;
+    };
+    return parts.w >= parts.h
+               ? across(parts.x, parts.w, picR.x, picR.w, parts.y, parts.h, picR.y, picR.h)
+               : across(parts.y, parts.h, picR.y, picR.h, parts.x, parts.w, picR.x, picR.w);
   }
 
   // The thing a close-up looks at, large in the middle of its room, behind
@@ -1491,7 +1571,7 @@ class Layouter {
     b.radius = lookOf(kind).radius;
   }
 
-  void shape(const DrawCommand& c, const Rect* clip) {
+  [[gnu::noinline]] void shape(const DrawCommand& c, const Rect* clip) {
     if (c.rect.empty()) return;
     const std::string kind = kindOf(c);
     lying_ = kind == "item" && !c.icon.empty() && liesIn(c);
@@ -1626,10 +1706,11 @@ class Layouter {
         const Rect sq = squareIn({inner.x, inner.y, inner.h / out_.ky * out_.kx, inner.h});
         iconBox = sq;
         labelBox = {sq.x + sq.w + 4, inner.y, inner.x + inner.w - sq.x - sq.w - 4, inner.h};
-        // (in three lines at most: a longer caption reads better beside it)
+        // (in three lines at most: a longer caption reads better beside it;
+        // nor squeezed to a word alone on a line between others)
         const Fit f = fit(c.caption, labelBox.w - 2 * padX,
                           std::min(labelBox.h, lineH(min) * 3 + 1), 24, min, false);
-        if (!f.cut) under = f;
+        if (!f.cut && !(f.lines.size() > 2 && f.lines[1].find(' ') == std::string::npos)) under = f;
       } else if (const auto one =
                      oneLine(c.caption, inner.w - 2 * padX, inner.h * 0.45, 24, min, false)) {
         const double lh = one->height + 4 * out_.ky;
@@ -1792,7 +1873,8 @@ class Layouter {
 
   // The caption of a group (a keypad, a row of tiles) on a plate beside it,
   // or along its top inside when there is no such place.
-  void groupLabel(const DrawCommand& c, const std::string& text, const Rect* over = nullptr) {
+  [[gnu::noinline]] void groupLabel(const DrawCommand& c, const std::string& text,
+                                    const Rect* over = nullptr) {
     const Rect r = over ? *over : c.rect;
     if (text.empty() || !(r.w > 0)) return;
     const double wide = std::min(out_.stageW - 40, std::max(r.w, 360.0));
@@ -1921,7 +2003,7 @@ class Layouter {
   // else beside the box; its text on one line in the box, or in a box grown
   // around it (over nothing else where it can) when the line does not fit;
   // broken across lines only when one line does not fit the stage.
-  void text(const DrawCommand& c) {
+  [[gnu::noinline]] void text(const DrawCommand& c) {
     if (c.rect.w > 0 && c.rect.h > 0) {
       Rect box = c.rect;
       const double padX = std::min(6.0, c.rect.h / 6) * out_.kx,
@@ -2028,7 +2110,7 @@ class Layouter {
   // drawn: its words and buttons would show through the see-through view
   // over it (the exit dialog opened over the home dialog). Clips stay, so
   // those of the layers around it still pair.
-  void hideCoveredQuestions() {
+  [[gnu::noinline]] void hideCoveredQuestions() {
     const auto& ls = out_.layers;
     std::vector<bool> hidden(ls.size(), false);
     for (std::size_t l = 1; l + 1 < ls.size(); ++l) {
@@ -2047,7 +2129,7 @@ class Layouter {
   // screen's buttons over it) and lies across the view's edge (a close-up's
   // back arrow by a note's lower edge) goes under the view: drawn just
   // before it, in the layer beneath, so the view's edge is not crossed.
-  void underViews() {
+  [[gnu::noinline]] void underViews() {
     const auto& ls = out_.layers;
     for (std::size_t k = 1; k < ls.size(); ++k) {
       if (fillsStage(ls[k].rect)) continue;
@@ -2077,7 +2159,7 @@ class Layouter {
   // A label of a covered layer (a text, its plate) that a later view's
   // edge or anything drawn over it (a dialog's buttons over the dimmed
   // screen) would cut is not drawn: a label is seen whole or not at all.
-  void wholeLabels() {
+  [[gnu::noinline]] void wholeLabels() {
     const auto& ls = out_.layers;
     std::vector<std::pair<int, Rect>> over;  // what later layers draw, by layer
     int layer = -1;
@@ -2129,11 +2211,25 @@ class Layouter {
     out_.boxes = std::move(kept);
   }
 
+  // No word of a layer under a later view filling the stage: a dialog, a
+  // pop-up or the sound menu stands on the dimmed screen with no panel of
+  // its own, and the words beneath (a note's code, a room's labels) would
+  // read as the menu's. (Under an opaque view they are not seen anyway.)
+  void wordsUnderScreens() {
+    const auto& ls = out_.layers;
+    std::erase_if(out_.boxes, [&](const Box& b) {
+      if (b.paint != Paint::Text && b.paint != Paint::Plate) return false;
+      for (std::size_t k = b.layer + 1; k < ls.size(); ++k)
+        if (fillsStage(ls[k].rect)) return true;
+      return false;
+    });
+  }
+
   // ---------------------------------------------------------------- the band
 
   // A strip for a line of words, as wide as it can be and low on the
   // stage, over which nothing of the top layer lies (nor the ad banner).
-  void band() {
+  [[gnu::noinline]] void band() {
     const double h = 52 * out_.ky, minW = 360;
     const int top = static_cast<int>(out_.layers.size()) - 1;
     const Rect banner = bannerRect(out_.stageW, out_.stageH);
@@ -2177,6 +2273,7 @@ class Layouter {
     int last;
     Rect rect;
     std::string caption;
+    std::string kind;
   };
 
   static constexpr double kLine = 1.24;  // the font's ascender plus descender, over its size
@@ -2195,11 +2292,14 @@ class Layouter {
   int subjectLayer_ = -1;        // the layer of that room
   bool offSubject_ = false;      // the label being placed keeps off the subject's picture
   bool peeking_ = false;         // the thing being labelled shows partly beside a later view
+  bool offBand_ = false;         // its label keeps off the layer's title band where it can
   unsigned wall_ = 0;            // the wall of the room being laid out
   bool lying_ = false;           // the item being laid out lies in a thing it would hide
   std::vector<Spot> placed_;
   std::vector<Pending> pending_;
   std::vector<Titled> titles_;
+  std::vector<Rect> bands_;   // the title bands of the layer being labelled
+  std::vector<Rect> titled_;  // its titles' boxes
   std::vector<Ask> asks_;
   std::set<int> stripArrows_;  // the strip arrows labelled at their strip's start
   int at_ = 0;

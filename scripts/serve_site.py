@@ -115,8 +115,12 @@ http {{
   access_log off;
   log_not_found off;
   server_tokens off;
+  # Files go out with sendfile, each part as soon as it is there: with
+  # tcp_nopush (TCP_CORK) the last part of a large file (the program's
+  # module) was held back for up to 40 ms in about half the page's loads.
   sendfile on;
-  tcp_nopush on;
+  tcp_nopush off;
+  tcp_nodelay on;
 
   # A whole request's header must come within the deadline (a client
   # trickling a byte at a time is closed), each write must go through within

@@ -593,8 +593,12 @@
     if (params.has('testhook')) installTestHook();
     resize();
     if (!seen()) handle(api.active(0, performance.now()));
+    // The first frame is drawn at once, not on the next display frame (the
+    // canvas shows it on the first one after it); a hidden page draws
+    // nothing until it is shown.
+    if (document.hidden) askFrame();
+    else runFrame();
     keepBackEntry();
-    askFrame();
   }
 
   // For the browser tests only; the game does not use it.
