@@ -97,6 +97,10 @@ double gapBetween(const Rect& a, const Rect& b) {
 // The farthest a label lies from its thing (or a strip's thing's label from
 // the strip), stage units.
 constexpr double kNear = 96;
+// The size of the labels on plates (things' and slots' names): one size on
+// a screen, but for a label that finds no place at it, which takes the
+// screen's least size (the one rule that lets two sizes stand side by side).
+constexpr double kLabelSize = 24;
 // How much nearer another thing's picture may lie to a label's middle than
 // its own thing, stage units.
 constexpr double kNearerSlack = 10;
@@ -227,6 +231,7 @@ class Layouter {
     hideCoveredQuestions();
     underViews();
     wholeLabels();
+    wordsUnderScreens();
     for (const Group& g : groups_)
       for (std::size_t i = 0; i < cmds_.size(); ++i)
         if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
@@ -420,6 +425,14 @@ class Layouter {
     f.width = widest(f.lines, size, bold);
     f.height = f.lines.size() * lineH(size);
     return f;
+  }
+
+  // One line of a caption in its thing's box: on a plate (`plated`) at the
+  // labels' size or the least, else at the largest size that fits.
+  std::optional<Fit> oneOf(const std::string& text, double w, double h, bool plated) const {
+    if (!plated) return oneLine(text, w, h, 24, min_, false);
+    if (auto f = oneLine(text, w, h, kLabelSize, kLabelSize, false)) return f;
+    return oneLine(text, w, h, min_, min_, false);
   }
 
   // One line at the largest size from maxSize down to minSize that fits w.
@@ -638,7 +651,7 @@ class Layouter {
       Rect all = cmds_[members.front()].rect;
       for (int m : members) all = unite(all, cmds_[m].rect);
       const int g = static_cast<int>(groups_.size());
-      groups_.push_back({members.back(), all, std::get<2>(key)});
+      groups_.push_back({members.back(), all, std::get<2>(key), std::get<1>(key)});
       for (int m : members) groupOf_[m] = g;
     }
   }
@@ -660,9 +673,10 @@ class Layouter {
     // seen by it
     for (std::size_t k = layer_ + 1; k < out_.layers.size(); ++k)
       if (!fillsStage(out_.layers[k].rect) && overlaps(r, out_.layers[k].rect)) return false;
-    // a label over a view keeps off the room's lamp and window beside it
+    // a label keeps off the room's lamp and window (its own layer's, or
+    // beside the view it lies over)
     for (const Box& b : out_.boxes)
-      if (b.layer < layer_ && (b.paint == Paint::Lamp || b.paint == Paint::Window) &&
+      if (b.layer <= layer_ && (b.paint == Paint::Lamp || b.paint == Paint::Window) &&
           (overlaps(r, b.rect) ||
            (b.paint == Paint::Lamp &&
             overlaps(r, {b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y - b.cordTop}))))
@@ -778,29 +792,33 @@ class Layouter {
     const double padX = 5 * out_.kx, padY = 2 * out_.ky;
     // at the largest size that fits each width, then (in a tight spot) at
     // the least
-    std::vector<double> sizes{24.0};
-    if (min < 24) sizes.push_back(min);
+    std::vector<double> sizes{kLabelSize};
+    if (min < kLabelSize) sizes.push_back(min);
     // every place beside, by how near it lies (first under, right, over,
-    // left; then further off), each at the widths from the widest: the
-    // first free one that reads as the thing's own label (no other thing's
-    // picture nearer it), else the first free one
+    // left; then further off), each at the widths from the widest, a plate
+    // of three lines or more only after every place of fewer: the first
+    // free one that reads as the thing's own label (no other thing's
+    // picture nearer it) off the layer's title band, else the first such
+    // in the band apart from the title, else one beside the title, else
+    // the first free one
     struct Cand {
       std::size_t at, wide;
       Rect r;
       Fit f;
     };
     const Rect own = ownPicture(r);
-    std::optional<Cand> first;
+    std::optional<Cand> first, inBand, byTitle;
     for (const double most : sizes) {
       std::vector<Cand> cands;
       for (std::size_t wi = 0; wi < widths.size(); ++wi) {
-        const Fit f = fit(text, widths[wi] - 2 * padX, lineH(min) * 3 + 1, most, min, false);
+        const Fit f = fit(text, widths[wi] - 2 * padX, lineH(min) * 3 + 1, most, most, false);
         if (f.cut) continue;
         const auto at = placesBeside(r, f.width + 2 * padX, f.height + 2 * padY, clip);
         for (std::size_t k = 0; k < at.size(); ++k) cands.push_back({k, wi, clampX(at[k]), f});
       }
       std::stable_sort(cands.begin(), cands.end(), [](const Cand& x, const Cand& y) {
-        return std::tie(x.at, x.wide) < std::tie(y.at, y.wide);
+        const bool xTall = x.f.lines.size() > 2, yTall = y.f.lines.size() > 2;
+        return std::tie(xTall, x.at, x.wide) < std::tie(yTall, y.at, y.wide);
       });
       for (const Cand& c : cands) {
         if (overlaps(c.r, r)) continue;  // kept on the stage onto the thing itself
@@ -811,16 +829,37 @@ class Layouter {
           if (!first) first = c;
           continue;
         }
+        if (offBand_ && inTitleBand(c.r)) {
+          std::optional<Cand>& tier = besideTitle(c.r) ? byTitle : inBand;
+          if (!tier) tier = c;
+          continue;
+        }
         place(c.r);
         pending_.push_back({c.f, c.r, at_, role});
         return true;
       }
     }
+    if (byTitle) first = byTitle;
+    if (inBand) first = inBand;
     // (a thing partly under a later view gets none: it would name another)
     if (!first || peeking_ || underLaterView(r, false)) return false;
     place(first->r);
     pending_.push_back({first->f, first->r, at_, role});
     return true;
+  }
+
+  // Whether `r` meets the band of a title of the layer (a screen's title
+  // and the words under it), where a label would read as part of it.
+  bool inTitleBand(const Rect& r) const {
+    return std::any_of(bands_.begin(), bands_.end(), [&](const Rect& b) { return overlaps(r, b); });
+  }
+
+  // Whether `r` stands level with a title of the layer and near it, where
+  // it would read as part of the title.
+  bool besideTitle(const Rect& r) const {
+    return std::any_of(titled_.begin(), titled_.end(), [&](const Rect& t) {
+      return r.y < t.y + t.h && t.y < r.y + r.h && gapBetween(r, t) < 60 * out_.kx;
+    });
   }
 
   // The places of a w x h plate beside `r`, nearest first: under, right,
@@ -961,8 +1000,8 @@ class Layouter {
         for (const std::string* t : {&text, &brief}) {
           if (t == &brief && brief == text) continue;
           for (const double wd : {180.0, 130.0, 240.0, 300.0})
-            for (const double most : {24.0, min}) {
-              const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, most, min, false);
+            for (const double most : {kLabelSize, min}) {
+              const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, most, most, false);
               if (f.cut) continue;
               const double w = f.width + 2 * padX, h = f.height + 2 * padY;
               const double y = slot.y + slot.h / 2 - h / 2;
@@ -1058,8 +1097,13 @@ class Layouter {
     const auto rank = [&](const Ask& a) {
       return a.clip ? 0 : a.r.y + a.r.h <= titleBand().y + 0.5 || !(shownPart(a.r) == a.r) ? 1 : 2;
     };
-    for (const int pass : {0, 1, 2}) {
-      if (pass == 2) titles();
+    bands_.clear();
+    titled_.clear();
+    for (const Titled& t : titles_) bands_.push_back(t.band);
+    for (const int pass : {0, 1, 2, 3}) {
+      // the titles take what is left of their band, apart from a label
+      // there (one keeps off the band where it can)
+      if (pass == 3) titles();
       for (const Ask& a : asks_) {
         if (rank(a) != pass || underLaterView(a.r)) continue;
         at_ = a.i;
@@ -1068,9 +1112,10 @@ class Layouter {
         // of it that shows
         const Rect part = a.clip ? a.r : shownPart(a.r);
         peeking_ = !(part == a.r);
+        offBand_ = pass == 2;
         const bool placed =
             besides(part, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role);
-        offSubject_ = peeking_ = false;
+        offSubject_ = peeking_ = offBand_ = false;
         if (placed || underLaterView(a.r, false)) continue;
         if (a.group)
           groupTop(a.r, a.text);
@@ -1212,7 +1257,9 @@ class Layouter {
 
   // A title in `band` (the screen's title band: under the row of buttons and
   // counters at the top, or at the very top), at the largest size at which
-  // some place is free; `below`: under that box.
+  // some place is free, and apart from a thing's label in the band (not
+  // level with it and near, where it would read as part of the title)
+  // where some such place is; `below`: under that box.
   Rect title(const std::string& text, bool onPlate, const Rect* below, const Rect& band,
              bool stageBand, const std::string& look, Role role = Role::Title) {
     std::vector<double> tops;
@@ -1222,8 +1269,15 @@ class Layouter {
       tops = {band.y, band.y - 18, 16, 24 + (band.y - 24) / 2};
     else
       tops = {band.y};
-    std::optional<std::pair<Fit, Rect>> first;
+    std::optional<std::pair<Fit, Rect>> first, near;
     const double padX = 12 * out_.kx, padY = 3 * out_.ky;
+    const auto apart = [&](const Rect& t) {
+      return std::none_of(placed_.begin(), placed_.end(), [&](const Spot& p) {
+        return p.i >= floor_ && p.i != at_ && overlaps(p.r, band) && p.r.y < t.y + t.h &&
+               t.y < p.r.y + p.r.h && gapBetween(p.r, t) < 60 * out_.kx;
+      });
+    };
+
     for (double size = std::max(26.0, min_); size >= min_; size = std::max(min_, size - 3)) {
       // the band's width, else narrower (more lines) beside what lies in it
       for (const double part : {1.0, 0.8, 0.65}) {
@@ -1243,11 +1297,17 @@ class Layouter {
           for (const double top : tops) {
             const Rect cand{x, top, w, h};
             if (!first) first = {f, cand};
-            if (!f.cut && free(cand)) return paintTitle(f, cand, onPlate, look, role);
+            if (f.cut || !free(cand)) continue;
+            if (role == Role::Title && !apart(cand)) {
+              if (!near) near = {f, cand};
+              continue;
+            }
+            return paintTitle(f, cand, onPlate, look, role);
           }
       }
       if (size <= min_) break;
     }
+    if (near) first = near;
     return paintTitle(first->first, first->second, onPlate, look, role);
   }
 
@@ -1280,6 +1340,7 @@ class Layouter {
 
   Rect paintTitle(const Fit& f, const Rect& box, bool onPlate, const std::string& look, Role role) {
     place(box);
+    if (role == Role::Title) titled_.push_back(box);
     if (onPlate) plate(box);
     lines(f, box.x + box.w / 2, box.y + box.h / 2, onPlate ? "plate" : look, role);
     return box;
@@ -1328,8 +1389,14 @@ class Layouter {
   }
 
   // A plain board behind a row or grid of like parts of the room's layer
-  // that lies over most of the picture `picR` of the thing a close-up looks
-  // at (a panel of cells, a board of nine): the board encloses the parts.
+  // laid over the picture `picR` of the thing a close-up looks at, where the
+  // thing's own drawing of such parts would show as a second set among them:
+  // the parts cover most of the picture (a panel of cells, a board of nine),
+  // or a row of a panel's parts runs across it and past it at both ends (six
+  // switches before a smaller switch panel, numbered lamps beside its drawn
+  // bulbs, the pinball table's buttons, a row of tiles). A row of number
+  // wheels is a lock set in the thing, which keeps its picture. The board
+  // encloses the parts.
   std::optional<Rect> boardUnder(const Rect& picR) const {
     for (const Group& g : groups_) {
       if (layerAt(g.last) != layer_) continue;
@@ -1337,11 +1404,33 @@ class Layouter {
                    x1 = std::min(g.rect.x + g.rect.w, picR.x + picR.w);
       const double y0 = std::max(g.rect.y, picR.y),
                    y1 = std::min(g.rect.y + g.rect.h, picR.y + picR.h);
-      if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < 0.5 * picR.w * picR.h) continue;
+      if (x1 <= x0 || y1 <= y0) continue;
+      if ((x1 - x0) * (y1 - y0) < 0.5 * picR.w * picR.h &&
+          !(panelParts(g.kind) && acrossPicture(g.rect, picR)))
+        continue;
       const double mx = 12 * out_.kx, my = 12 * out_.ky;
       return Rect{g.rect.x - mx, g.rect.y - my, g.rect.w + 2 * mx, g.rect.h + 2 * my};
     }
     return std::nullopt;
+  }
+
+  // Switches, lamps and push buttons: the parts of a panel, which a close-up
+  // of them shows as the panel.
+  static bool panelParts(const std::string& kind) {
+    return kind == "switch" || kind == "lamp" || kind == "button";
+  }
+
+  // Whether the row `parts` (its long side along x or y) crosses the picture
+  // `picR` through its middle and stands out past it at both ends.
+  static bool acrossPicture(const Rect& parts, const Rect& picR) {
+    const auto across = [](double a, double aw, double p, double pw, double b, double bw, double q,
+                           double qw) {
+      const double mid = b + bw / 2;
+      return a < p && a + aw > p + pw && mid > q && mid < q + qw;
+    };
+    return parts.w >= parts.h
+               ? across(parts.x, parts.w, picR.x, picR.w, parts.y, parts.h, picR.y, picR.h)
+               : across(parts.y, parts.h, picR.y, picR.h, parts.x, parts.w, picR.x, picR.w);
   }
 
   // The thing a close-up looks at, large in the middle of its room, behind
@@ -1629,19 +1718,21 @@ class Layouter {
         const Rect sq = squareIn({inner.x, inner.y, inner.h / out_.ky * out_.kx, inner.h});
         iconBox = sq;
         labelBox = {sq.x + sq.w + 4, inner.y, inner.x + inner.w - sq.x - sq.w - 4, inner.h};
-        // (in three lines at most: a longer caption reads better beside it)
+        // (in three lines at most: a longer caption reads better beside it;
+        // nor squeezed to a word alone on a line between others)
         const Fit f = fit(c.caption, labelBox.w - 2 * padX,
                           std::min(labelBox.h, lineH(min) * 3 + 1), 24, min, false);
-        if (!f.cut) under = f;
-      } else if (const auto one =
-                     oneLine(c.caption, inner.w - 2 * padX, inner.h * 0.45, 24, min, false)) {
+        if (!f.cut && !(f.lines.size() > 2 && f.lines[1].find(' ') == std::string::npos)) under = f;
+      } else if (const auto one = oneOf(c.caption, inner.w - 2 * padX, inner.h * 0.45, look.bare)) {
         const double lh = one->height + 4 * out_.ky;
         labelBox = {inner.x, inner.y + inner.h - lh, inner.w, lh};
         iconBox = {inner.x, inner.y, inner.w, inner.h - lh - 2};
         under = one;
       } else {
-        const Fit two = fit(c.caption, inner.w - 2 * padX,
-                            std::min(lineH(min) * 2 + 1, inner.h * 0.5), 24, min, false);
+        const double w2 = inner.w - 2 * padX, h2 = std::min(lineH(min) * 2 + 1, inner.h * 0.5);
+        // (on a plate, as the labels beside things: at their size or the least)
+        Fit two = fit(c.caption, w2, h2, 24, look.bare ? kLabelSize : min, false);
+        if (two.cut && look.bare) two = fit(c.caption, w2, h2, min, min, false);
         if (!two.cut) {
           const double lh = two.height + 4 * out_.ky;
           labelBox = {inner.x, inner.y + inner.h - lh, inner.w, lh};
@@ -2133,6 +2224,20 @@ class Layouter {
     out_.boxes = std::move(kept);
   }
 
+  // No word of a layer under a later view filling the stage: a dialog, a
+  // pop-up or the sound menu stands on the dimmed screen with no panel of
+  // its own, and the words beneath (a note's code, a room's labels) would
+  // read as the menu's. (Under an opaque view they are not seen anyway.)
+  void wordsUnderScreens() {
+    const auto& ls = out_.layers;
+    std::erase_if(out_.boxes, [&](const Box& b) {
+      if (b.paint != Paint::Text && b.paint != Paint::Plate) return false;
+      for (std::size_t k = b.layer + 1; k < ls.size(); ++k)
+        if (fillsStage(ls[k].rect)) return true;
+      return false;
+    });
+  }
+
   // ---------------------------------------------------------------- the band
 
   // A strip for a line of words, as wide as it can be and low on the
@@ -2181,6 +2286,7 @@ class Layouter {
     int last;
     Rect rect;
     std::string caption;
+    std::string kind;
   };
 
   static constexpr double kLine = 1.24;  // the font's ascender plus descender, over its size
@@ -2199,11 +2305,14 @@ class Layouter {
   int subjectLayer_ = -1;        // the layer of that room
   bool offSubject_ = false;      // the label being placed keeps off the subject's picture
   bool peeking_ = false;         // the thing being labelled shows partly beside a later view
+  bool offBand_ = false;         // its label keeps off the layer's title band where it can
   unsigned wall_ = 0;            // the wall of the room being laid out
   bool lying_ = false;           // the item being laid out lies in a thing it would hide
   std::vector<Spot> placed_;
   std::vector<Pending> pending_;
   std::vector<Titled> titles_;
+  std::vector<Rect> bands_;   // the title bands of the layer being labelled
+  std::vector<Rect> titled_;  // its titles' boxes
   std::vector<Ask> asks_;
   std::set<int> stripArrows_;  // the strip arrows labelled at their strip's start
   int at_ = 0;

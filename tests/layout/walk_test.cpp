@@ -451,6 +451,16 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
       out.push_back("the code \"" + whole + "\" is broken across " + std::to_string(lines.size()) +
                     " lines");
   }
+  // no word of a covered screen under a view over the whole stage (a
+  // dialog, a pop-up or the sound menu on the dimmed screen): it would read
+  // as the view's (a note's code between a question and its Yes and No)
+  for (const Box& b : s.boxes)
+    if (b.paint == Paint::Text || b.paint == Paint::Plate)
+      for (int k = b.layer + 1; k <= top; ++k)
+        if (within(stage, s.layers[k].rect)) {
+          out.push_back(where(b) + " of a covered screen shows under " + s.layers[k].caption);
+          break;
+        }
   // no label of a covered screen cut by what a later view draws over it
   // (a dialog's buttons over the dimmed screen)
   for (std::size_t i = 0; i < s.boxes.size(); ++i) {
@@ -575,6 +585,55 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
       out.push_back("the label " + where(b) + " lies " + std::to_string(int(gap(b.rect, thing))) +
                     " away from " + c.caption);
   }
+  // the labels of a layer on plates (things' and slots' names) at one size,
+  // but for those at the screen's least size, where no place took the
+  // layer's size
+  std::map<int, std::set<double>> labelSizes;
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    if (b.paint != Paint::Text || b.look != "plate" || b.role == Role::Title ||
+        b.role == Role::Mark || b.role == Role::Heading || b.size <= s.minText + 0.01)
+      continue;
+    const bool stripArrow = cmds[b.of].kind == "arrow" && strip[b.of];
+    if (!stripArrow) labelSizes[b.layer].insert(b.size);
+  }
+  for (const auto& [layer, sizes] : labelSizes)
+    if (sizes.size() > 1)
+      out.push_back("the labels of layer " + std::to_string(layer) + " stand at " +
+                    std::to_string(sizes.size()) + " sizes, " +
+                    std::to_string(int(*sizes.begin())) + " to " +
+                    std::to_string(int(*sizes.rbegin())));
+  // no label squeezed narrow: a label of three lines or more with a line
+  // of one short word between others ("a cold stove / with / kindling laid")
+  std::map<int, std::vector<const Box*>> labelLines;
+  for (const Box& b : s.boxes)
+    if (b.paint == Paint::Text &&
+        (b.role == Role::Caption || b.role == Role::Label || b.role == Role::Name))
+      labelLines[b.of].push_back(&b);
+  for (const auto& [of, lines] : labelLines)
+    for (std::size_t k = 1; k + 1 < lines.size(); ++k)
+      if (lines[k]->text.find(' ') == std::string::npos && lines[k]->text.size() <= 4)
+        out.push_back("the label of " + cmds[of].caption + " is squeezed to " +
+                      std::to_string(lines.size()) + " lines, \"" + lines[k]->text +
+                      "\" alone on one");
+  // no label of a thing standing well under a title (its room's things)
+  // level with the title and near it, where it reads as part of the title
+  // ("a boat hook" by "the pantry")
+  const auto pictureTop = [&](int of) {
+    for (const Box& p : s.boxes)
+      if (p.of == of && p.paint == Paint::Picture) return p.rect.y;
+    return cmds[of].rect.y;
+  };
+  for (const Box& t : s.boxes) {
+    if (t.paint != Paint::Text || t.role != Role::Title) continue;
+    for (const Box& b : s.boxes)
+      if (b.paint == Paint::Plate && b.layer == t.layer && b.of != t.of &&
+          cmds[b.of].op == Op::Shape && pictureTop(b.of) > t.rect.y + t.rect.h + 40 &&
+          b.rect.y < t.rect.y + t.rect.h && t.rect.y < b.rect.y + b.rect.h &&
+          gap(b.rect, t.rect) < 60)
+        out.push_back("the label " + where(b) + " of " + cmds[b.of].caption +
+                      " stands beside the title " + where(t));
+  }
   // a question over its Yes and No: its lines centred over the pair
   for (int k = 1; k <= top; ++k) {
     if (s.layers[k].kind != "dialog" && s.layers[k].kind != "popup") continue;
@@ -663,6 +722,63 @@ Rect shownPart(const Screen& s, Rect r, int from) {
     r = best;
   }
   return r;
+}
+
+// The picture of the thing a close-up looks at never shows its own drawn
+// parts as a second, smaller set among the close-up's: no row or grid of
+// three or more like switches, lamps or buttons of its layer lies over it
+// covering half of it or running through its middle past both its ends
+// (a row of six switches before a smaller drawn switch panel).
+std::vector<std::string> secondSetFaults(const Screen& s, const std::vector<DrawCommand>& cmds) {
+  struct Row {
+    Rect rect;
+    std::set<int> parts;
+  };
+  std::map<std::tuple<int, const platform::Clip*, std::string, std::string>, Row> rows;
+  for (const Box& b : s.boxes) {
+    if ((b.paint != Paint::Shape && b.paint != Paint::Picture) || b.of < 0) continue;
+    const DrawCommand& c = cmds[b.of];
+    if (c.op != Op::Shape || c.caption.empty() || !c.clip || !c.clip->parent()) continue;
+    if (c.kind != "switch" && c.kind != "lamp" && c.kind != "button") continue;
+    // a plain picture showing its parent's caption is its parent's
+    const platform::Clip* thing = c.clip;
+    if (thing->caption().empty() && thing->parent()->caption() == c.caption)
+      thing = thing->parent().get();
+    if (!thing->parent()) continue;
+    Row& row = rows[{b.layer, thing->parent().get(), c.kind, c.caption}];
+    if (row.parts.empty()) row.rect = b.rect;
+    const double x0 = std::min(row.rect.x, b.rect.x), y0 = std::min(row.rect.y, b.rect.y);
+    row.rect = {x0, y0, std::max(row.rect.x + row.rect.w, b.rect.x + b.rect.w) - x0,
+                std::max(row.rect.y + row.rect.h, b.rect.y + b.rect.h) - y0};
+    row.parts.insert(b.of);
+  }
+  std::vector<std::string> out;
+  std::set<int> rooms;
+  for (const Box& p : s.boxes) {
+    if (p.paint != Paint::Picture || p.of < 0 || cmds[p.of].op != Op::Room ||
+        !rooms.insert(p.of).second)
+      continue;
+    const Rect& pic = p.rect;
+    for (const auto& [key, row] : rows) {
+      if (std::get<0>(key) != p.layer || row.parts.size() < 3) continue;
+      const Rect& r = row.rect;
+      const double ow = std::min(r.x + r.w, pic.x + pic.w) - std::max(r.x, pic.x),
+                   oh = std::min(r.y + r.h, pic.y + pic.h) - std::max(r.y, pic.y);
+      if (ow <= 0 || oh <= 0) continue;
+      const bool wide = r.w >= r.h;
+      const bool across = wide ? r.x < pic.x && r.x + r.w > pic.x + pic.w &&
+                                     r.y + r.h / 2 > pic.y && r.y + r.h / 2 < pic.y + pic.h
+                               : r.y < pic.y && r.y + r.h > pic.y + pic.h &&
+                                     r.x + r.w / 2 > pic.x && r.x + r.w / 2 < pic.x + pic.w;
+      if (across || ow * oh >= 0.5 * pic.w * pic.h)
+        out.push_back("the picture of " + cmds[p.of].caption + " (" + p.icon +
+                      ") shows under its row of " + std::to_string(row.parts.size()) + " \"" +
+                      std::get<3>(key) + "\"" +
+                      (across ? ", which runs past it at both ends" : "") +
+                      ": its own drawn parts read as a second set");
+    }
+  }
+  return out;
 }
 
 // Every thing of a covered layer that peeks out beside a later view (a
@@ -822,6 +938,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       auto found = faultsOf(s, cmds, taps);
       for (std::string& f : shapeFaults(s)) found.push_back(std::move(f));
       for (std::string& f : peekingFaults(s, cmds, g.rt())) found.push_back(std::move(f));
+      for (std::string& f : secondSetFaults(s, cmds)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
