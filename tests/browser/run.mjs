@@ -1201,6 +1201,35 @@ const tests = {
       await game.page.close();
       await context.unroute(siteFile(base, c.file));
     }
+    // With the storage notice on show too, at phone size: each line where
+    // the game laid it out, clear of the other.
+    const phone = await context.browser().newContext({ viewport: { width: 844, height: 390 }, hasTouch: true });
+    try {
+      await phone.route(siteFile(base, 'icons.json'), (route) => route.fulfill({ status: 404, body: 'not here' }));
+      await phone.addInitScript(() => {
+        Object.defineProperty(window, 'localStorage', { configurable: true,
+                                                        get: () => { throw new DOMException('refused', 'SecurityError'); } });
+      });
+      const game = await new GamePage(phone, base).open();
+      await game.toLevelStart(1);
+      await game.tap('level.play_btn');
+      await game.page.locator('#partial').waitFor({ state: 'visible', timeout: 15000 });
+      await game.wait(300);
+      const both = await game.page.evaluate(() => ['notice', 'partial'].map((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom];
+      }));
+      const [n, p] = both;
+      check(!(n[0] < p[2] && p[0] < n[2] && n[1] < p[3] && p[1] < n[3]),
+            'the partial-load line and the notice lie on each other: ' + JSON.stringify(both));
+      for (const id of ['notice', 'partial']) {
+        const over = await ownLine(game, id);
+        check(over.inside && over.under.length === 0, id + ' with both shown: ' + JSON.stringify(over));
+      }
+      await game.page.screenshot({ path: path.join(SHOTS, 'partial-and-notice-844.png') });
+    } finally {
+      await phone.close();
+    }
   },
 
   // Two tabs opened at the same moment, many times over (half of the times
