@@ -97,6 +97,10 @@ double gapBetween(const Rect& a, const Rect& b) {
 // The farthest a label lies from its thing (or a strip's thing's label from
 // the strip), stage units.
 constexpr double kNear = 96;
+// The size of the labels on plates (things' and slots' names): one size on
+// a screen, but for a label that finds no place at it, which takes the
+// screen's least size (the one rule that lets two sizes stand side by side).
+constexpr double kLabelSize = 24;
 // How much nearer another thing's picture may lie to a label's middle than
 // its own thing, stage units.
 constexpr double kNearerSlack = 10;
@@ -423,6 +427,14 @@ class Layouter {
     return f;
   }
 
+  // One line of a caption in its thing's box: on a plate (`plated`) at the
+  // labels' size or the least, else at the largest size that fits.
+  std::optional<Fit> oneOf(const std::string& text, double w, double h, bool plated) const {
+    if (!plated) return oneLine(text, w, h, 24, min_, false);
+    if (auto f = oneLine(text, w, h, kLabelSize, kLabelSize, false)) return f;
+    return oneLine(text, w, h, min_, min_, false);
+  }
+
   // One line at the largest size from maxSize down to minSize that fits w.
   std::optional<Fit> oneLine(const std::string& text, double w, double h, double maxSize,
                              double minSize, bool bold) const {
@@ -624,14 +636,20 @@ class Layouter {
       return c.clip->parent().get();
     return c.clip;
   }
+  // The groups come in the order the list first reaches each one's clip, not
+  // in the order the clips lie in memory: a screen made again of new clips
+  // (a scene come back to) is laid out as before.
   [[gnu::noinline]] void groups(int first) {
-    std::map<std::tuple<const Clip*, std::string, std::string>, std::vector<int>> by;
+    std::map<const Clip*, int> reached;
+    std::map<std::tuple<int, std::string, std::string>, std::vector<int>> by;
     for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
       const DrawCommand& c = cmds_[i];
       if (c.op != Op::Shape || c.caption.empty() || fillsStage(c.rect)) continue;
       const Clip* thing = thingOf(c);
       if (!thing || !thing->parent()) continue;
-      by[{thing->parent().get(), kindOf(c), c.caption}].push_back(i);
+      const int in =
+          reached.emplace(thing->parent().get(), static_cast<int>(reached.size())).first->second;
+      by[{in, kindOf(c), c.caption}].push_back(i);
     }
     groupOf_.assign(cmds_.size(), -1);
     for (auto& [key, members] : by) {
@@ -780,8 +798,8 @@ class Layouter {
     const double padX = 5 * out_.kx, padY = 2 * out_.ky;
     // at the largest size that fits each width, then (in a tight spot) at
     // the least
-    std::vector<double> sizes{24.0};
-    if (min < 24) sizes.push_back(min);
+    std::vector<double> sizes{kLabelSize};
+    if (min < kLabelSize) sizes.push_back(min);
     // every place beside, by how near it lies (first under, right, over,
     // left; then further off), each at the widths from the widest, a plate
     // of three lines or more only after every place of fewer: the first
@@ -799,7 +817,7 @@ class Layouter {
     for (const double most : sizes) {
       std::vector<Cand> cands;
       for (std::size_t wi = 0; wi < widths.size(); ++wi) {
-        const Fit f = fit(text, widths[wi] - 2 * padX, lineH(min) * 3 + 1, most, min, false);
+        const Fit f = fit(text, widths[wi] - 2 * padX, lineH(min) * 3 + 1, most, most, false);
         if (f.cut) continue;
         const auto at = placesBeside(r, f.width + 2 * padX, f.height + 2 * padY, clip);
         for (std::size_t k = 0; k < at.size(); ++k) cands.push_back({k, wi, clampX(at[k]), f});
@@ -988,8 +1006,8 @@ class Layouter {
         for (const std::string* t : {&text, &brief}) {
           if (t == &brief && brief == text) continue;
           for (const double wd : {180.0, 130.0, 240.0, 300.0})
-            for (const double most : {24.0, min}) {
-              const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, most, min, false);
+            for (const double most : {kLabelSize, min}) {
+              const Fit f = fit(*t, wd - 2 * padX, lineH(min) * 3 + 1, most, most, false);
               if (f.cut) continue;
               const double w = f.width + 2 * padX, h = f.height + 2 * padY;
               const double y = slot.y + slot.h / 2 - h / 2;
@@ -1713,15 +1731,16 @@ class Layouter {
         const Fit f = fit(c.caption, labelBox.w - 2 * padX,
                           std::min(labelBox.h, lineH(min) * 3 + 1), 24, min, false);
         if (!f.cut && !(f.lines.size() > 2 && f.lines[1].find(' ') == std::string::npos)) under = f;
-      } else if (const auto one =
-                     oneLine(c.caption, inner.w - 2 * padX, inner.h * 0.45, 24, min, false)) {
+      } else if (const auto one = oneOf(c.caption, inner.w - 2 * padX, inner.h * 0.45, look.bare)) {
         const double lh = one->height + 4 * out_.ky;
         labelBox = {inner.x, inner.y + inner.h - lh, inner.w, lh};
         iconBox = {inner.x, inner.y, inner.w, inner.h - lh - 2};
         under = one;
       } else {
-        const Fit two = fit(c.caption, inner.w - 2 * padX,
-                            std::min(lineH(min) * 2 + 1, inner.h * 0.5), 24, min, false);
+        const double w2 = inner.w - 2 * padX, h2 = std::min(lineH(min) * 2 + 1, inner.h * 0.5);
+        // (on a plate, as the labels beside things: at their size or the least)
+        Fit two = fit(c.caption, w2, h2, 24, look.bare ? kLabelSize : min, false);
+        if (two.cut && look.bare) two = fit(c.caption, w2, h2, min, min, false);
         if (!two.cut) {
           const double lh = two.height + 4 * out_.ky;
           labelBox = {inner.x, inner.y + inner.h - lh, inner.w, lh};

@@ -585,6 +585,24 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
       out.push_back("the label " + where(b) + " lies " + std::to_string(int(gap(b.rect, thing))) +
                     " away from " + c.caption);
   }
+  // the labels of a layer on plates (things' and slots' names) at one size,
+  // but for those at the screen's least size, where no place took the
+  // layer's size
+  std::map<int, std::set<double>> labelSizes;
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    if (b.paint != Paint::Text || b.look != "plate" || b.role == Role::Title ||
+        b.role == Role::Mark || b.role == Role::Heading || b.size <= s.minText + 0.01)
+      continue;
+    const bool stripArrow = cmds[b.of].kind == "arrow" && strip[b.of];
+    if (!stripArrow) labelSizes[b.layer].insert(b.size);
+  }
+  for (const auto& [layer, sizes] : labelSizes)
+    if (sizes.size() > 1)
+      out.push_back("the labels of layer " + std::to_string(layer) + " stand at " +
+                    std::to_string(sizes.size()) + " sizes, " +
+                    std::to_string(int(*sizes.begin())) + " to " +
+                    std::to_string(int(*sizes.rbegin())));
   // no label squeezed narrow: a label of three lines or more with a line
   // of one short word between others ("a cold stove / with / kindling laid")
   std::map<int, std::vector<const Box*>> labelLines;
