@@ -102,12 +102,12 @@ function(tl_web_targets)
   target_link_libraries(tobrin-lodge-web PRIVATE tl_game)
   set_target_properties(tobrin-lodge-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
   # The link's optimiser merges every function called from one place only
-  # into its caller, whatever its size: the layout and the first frame's
-  # JSON became one function of 60 KB, which the browser compiles on its
-  # first call, in the first frame, more slowly than its parts (a compile
-  # takes longer than its size the more a function holds). Only those of up
-  # to 200 instructions are merged so; each part is compiled when it is
-  # first called, and a call more costs nothing to see.
+  # into its caller, whatever its size: the frame's JSON and the layout
+  # became functions of 23 and 40 KB, which the browser compiles on their
+  # first call, in the first frame, more slowly than the same code in parts
+  # (the more a function holds, the longer each of its bytes takes). Only
+  # functions of up to 200 instructions are merged so; the frame's step took
+  # as long as before.
   target_link_options(tobrin-lodge-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString -sINVOKE_RUN=0
     -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=200)

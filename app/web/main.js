@@ -27,6 +27,9 @@
   const messageBox = document.getElementById('message');
   const noticeLine = document.getElementById('notice');
   const partialLine = document.getElementById('partial');
+  // Held upright: page.css's query for the picture that asks to turn the phone.
+  const uprightQuery = matchMedia('(max-aspect-ratio: 999/1000)');
+  const seen = () => !document.hidden && !uprightQuery.matches;
 
   let api = null;
   let stageW = 0;
@@ -404,14 +407,21 @@
   // return the program feeds the time spent hidden to the game (a day at
   // most) before the app comes back, as if it had run on while away. A
   // second hide or show (pagehide after a hide) changes nothing.
+  // Held upright the page shows no game either (page.css #upright, the same
+  // query): the app is away until it is turned on its side again, so the
+  // countdown and the score stand still while the player cannot see them.
+  const sentAway = () => input(api.active(seen() ? 1 : 0, performance.now()));
   document.addEventListener('visibilitychange', () => {
-    if (api && !stopped) input(api.active(document.hidden ? 0 : 1, performance.now()));
+    if (api && !stopped) sentAway();
+  });
+  uprightQuery.addEventListener('change', () => {
+    if (api && !stopped) sentAway();
   });
   window.addEventListener('pagehide', () => {
     if (api && !stopped) input(api.active(0, performance.now()));
   });
   window.addEventListener('pageshow', (e) => {
-    if (e.persisted && api && !stopped && !document.hidden) input(api.active(1, performance.now()));
+    if (e.persisted && api && !stopped && seen()) input(api.active(1, performance.now()));
   });
   window.addEventListener('online', () => { if (api && !stopped) input(api.net(1)); });
   window.addEventListener('offline', () => { if (api && !stopped) input(api.net(0)); });
@@ -582,15 +592,12 @@
       if (line.text) api[name](line.text);
     if (params.has('testhook')) installTestHook();
     resize();
+    if (!seen()) handle(api.active(0, performance.now()));
     // The first frame is drawn at once, not on the next display frame (the
     // canvas shows it on the first one after it); a hidden page draws
     // nothing until it is shown.
-    if (document.hidden) {
-      handle(api.active(0, performance.now()));
-      askFrame();
-    } else {
-      runFrame();
-    }
+    if (document.hidden) askFrame();
+    else runFrame();
     keepBackEntry();
   }
 

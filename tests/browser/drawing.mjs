@@ -607,6 +607,28 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
       await ctx.close();
     },
 
+    // Upright the game cannot be seen: the app is away, so the countdown
+    // and the score stand still until the phone is turned back.
+    async 'held upright the game stands still'(context, base) {
+      const { ctx, game } = await openAt(context, base, PHONE, 1, 'playing');
+      const counters = async () => {
+        const { level } = await game.dump();
+        return { time: level.TIMECNT, score: level.Score };
+      };
+      const before = await counters();
+      await game.page.setViewportSize({ width: 390, height: 844 });
+      await game.page.waitForTimeout(3500);
+      await game.page.setViewportSize(PHONE);
+      const after = await counters();
+      // one tick may fall due as the phone turns
+      check(before.time - after.time <= 1, 'the countdown ran upright: ' + JSON.stringify([before, after]));
+      await game.page.waitForTimeout(2500);
+      const later = await counters();
+      check(later.time < after.time, 'the countdown stopped for good: ' + JSON.stringify([after, later]));
+      game.noErrors();
+      await ctx.close();
+    },
+
     // The README's pictures: a scene and a close-up at phone size (844x390,
     // density 3), saved at CSS size to keep them small.
     async 'README pictures'(context, base) {
