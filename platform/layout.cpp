@@ -636,14 +636,20 @@ class Layouter {
       return c.clip->parent().get();
     return c.clip;
   }
+  // The groups come in the order the list first reaches each one's clip, not
+  // in the order the clips lie in memory: a screen made again of new clips
+  // (a scene come back to) is laid out as before.
   [[gnu::noinline]] void groups(int first) {
-    std::map<std::tuple<const Clip*, std::string, std::string>, std::vector<int>> by;
+    std::map<const Clip*, int> reached;
+    std::map<std::tuple<int, std::string, std::string>, std::vector<int>> by;
     for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
       const DrawCommand& c = cmds_[i];
       if (c.op != Op::Shape || c.caption.empty() || fillsStage(c.rect)) continue;
       const Clip* thing = thingOf(c);
       if (!thing || !thing->parent()) continue;
-      by[{thing->parent().get(), kindOf(c), c.caption}].push_back(i);
+      const int in =
+          reached.emplace(thing->parent().get(), static_cast<int>(reached.size())).first->second;
+      by[{in, kindOf(c), c.caption}].push_back(i);
     }
     groupOf_.assign(cmds_.size(), -1);
     for (auto& [key, members] : by) {

@@ -1,7 +1,10 @@
 #include "platform/repaint.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <sstream>
+#include <utility>
 
 namespace platform::layout {
 
@@ -97,6 +100,54 @@ std::string repaintJson(const std::optional<std::vector<Rect>>& parts) {
   }
   out << "]}";
   return out.str();
+}
+
+Recent::Clips Recent::clipsOf(const std::vector<render::DrawCommand>& drawn) {
+  // each clip by the order the list first reaches it (a command's clip, then
+  // the clips above it)
+  std::map<const Clip*, int> rank;
+  std::vector<const Clip*> all;
+  const auto reach = [&](const Clip* c) {
+    const auto [at, added] = rank.emplace(c, static_cast<int>(all.size()));
+    if (added) all.push_back(c);
+    return at->second;
+  };
+  Clips out;
+  for (const auto& c : drawn) {
+    out.ofCommand.push_back(c.clip ? reach(c.clip) : -1);
+    for (const Clip* up = c.clip; up && up->parent(); up = up->parent().get())
+      reach(up->parent().get());
+  }
+  for (const Clip* c : all) {
+    const Clip* parent = c->parent().get();
+    out.clips.emplace_back(parent ? rank.at(parent) : -1, c->caption());
+  }
+  return out;
+}
+
+void Recent::left(std::vector<render::DrawCommand> drawn, Clips clips, Screen screen) {
+  if (seen_.size() >= kKept) seen_.erase(seen_.begin());
+  seen_.push_back({std::move(drawn), std::move(clips), std::move(screen)});
+}
+
+std::optional<Screen> Recent::take(const std::vector<render::DrawCommand>& drawn,
+                                   const Clips& clips, const View& view) {
+  for (auto it = seen_.rbegin(); it != seen_.rend(); ++it) {
+    if (it->screen.view.width != view.width || it->screen.view.height != view.height ||
+        it->drawn.size() != drawn.size() || !(it->clips == clips))
+      continue;
+    // the kept commands with the clips they stand for now
+    for (std::size_t i = 0; i < drawn.size(); ++i) it->drawn[i].clip = drawn[i].clip;
+    std::optional<Screen> made;
+    if (it->drawn == drawn)
+      made = std::move(it->screen);
+    else
+      made = retexted(it->screen, it->drawn, drawn);
+    if (!made) continue;
+    seen_.erase(std::next(it).base());
+    return made;
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform::layout

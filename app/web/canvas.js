@@ -76,6 +76,11 @@
     // decoded pictures made at the size the canvas shows them, by icon,
     // tint and size in the canvas's pixels, the least lately used first
     sized: { canvases: new Map(), pixels: 0 },
+    // the leading room, window and lamp of recent screens painted on black
+    // at the canvas's size, by those boxes and the canvas's transform, the
+    // least lately used first; the pictures asked for and not yet made
+    rooms: new Map(),
+    roomsAsked: new Set(),
     patterns: new Map(), // a room's wall and floor patterns by colour
     traced: new Set(), // trace lines given once
   };
@@ -624,19 +629,81 @@
   // Paints the whole of `layout` on black, straight onto the canvas, which
   // is kept as the picture of the screen (most frames change nothing and are
   // not drawn at all: see isKept; a few change only parts: see drawParts).
+  // The room under the screen comes from its kept picture when there is one
+  // (one copy instead of the black and the room's patterns); else it is
+  // painted, and its picture made once the page is idle.
   function draw(ctx, layout) {
-    var matrix = matrixOf(ctx);
+    var matrix = matrixOf(ctx), room = roomPicture(ctx, matrix, layout);
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = "#000";
-    ctx.fillRect(0, 0, ctx.canvas ? ctx.canvas.width : 0, ctx.canvas ? ctx.canvas.height : 0);
+    if (room.canvas) {
+      ctx.drawImage(room.canvas, 0, 0);
+    } else {
+      ctx.fillStyle = "#000";
+      ctx.fillRect(0, 0, ctx.canvas ? ctx.canvas.width : 0, ctx.canvas ? ctx.canvas.height : 0);
+    }
     ctx.restore();
-    paint(ctx, layout);
+    paint(ctx, layout, null, room.canvas ? room.boxes : 0);
     if (matrix === "") {
       state.kept.drawn = false;
       return;
     }
+    if (room.key && !room.canvas) makeRoomLater(ctx, matrix, layout, room);
     keep(ctx, matrix, layout);
+  }
+
+  // ---------------------------------------------------------------- rooms
+
+  // Rooms kept painted at the canvas's size: a few screens' worth (a level's
+  // scenes and the close-ups over them share few rooms).
+  var ROOM_PICTURES = 3;
+
+  // The boxes `layout` starts with that make its room (the room, its window,
+  // its lamp), their key with the canvas's transform and the layout's unit,
+  // and their kept picture (null when there is none yet). No key when the
+  // layout starts with none of them, or on a canvas that is not only scaled
+  // and moved.
+  function roomPicture(ctx, matrix, layout) {
+    var boxes = boxesOf(layout), n = 0;
+    while (n < boxes.length && ROOM[boxes[n].paint]) n++;
+    var m = matrix !== "" && ctx.getTransform ? ctx.getTransform() : null;
+    if (n === 0 || !m || m.b !== 0 || m.c !== 0) return { key: null, canvas: null, boxes: 0 };
+    var key = matrix + " " + String(layout.unit) + " " + JSON.stringify(boxes.slice(0, n));
+    var canvas = state.rooms.get(key) || null;
+    if (canvas) {
+      state.rooms.delete(key);
+      state.rooms.set(key, canvas);
+    }
+    return { key: key, canvas: canvas, boxes: n };
+  }
+
+  var ROOM = { room: true, window: true, lamp: true };
+
+  // Makes the picture of `room` (roomPicture's answer for `layout` on the
+  // canvas of `ctx`) once the page is idle: black, then the room's boxes,
+  // painted as draw() paints them.
+  function makeRoomLater(ctx, matrix, layout, room) {
+    var doc = global.document, key = room.key;
+    if (!doc || !doc.createElement || state.roomsAsked.has(key)) return;
+    state.roomsAsked.add(key);
+    var m = ctx.getTransform(), w = ctx.canvas.width, h = ctx.canvas.height;
+    var only = { unit: layout.unit, boxes: boxesOf(layout).slice(0, room.boxes) };
+    var later = global.requestIdleCallback || function (f) { return global.setTimeout(f, 50); };
+    later(function () {
+      state.roomsAsked.delete(key);
+      var c = doc.createElement("canvas");
+      c.width = w;
+      c.height = h;
+      var p = c.getContext("2d", { alpha: false });
+      p.fillStyle = "#000";
+      p.fillRect(0, 0, w, h);
+      p.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+      paint(p, only);
+      state.rooms.set(key, c);
+      state.rooms.forEach(function (old, k) {
+        if (state.rooms.size > ROOM_PICTURES) state.rooms.delete(k);
+      });
+    });
   }
 
   function keep(ctx, matrix, layout) {
@@ -653,7 +720,8 @@
   // shows the last layout draw() or drawParts() painted on it, to show
   // `layout`: the boxes whose paint (their rectangle grown by
   // `repaint.reach`, a glow's by its blur too) meets a part, and the room's
-  // and the clips', each clipped to the parts, on black. Returns the parts as
+  // and the clips', each clipped to the parts, on black (the room from its
+  // kept picture when there is one, as draw() paints it). Returns the parts as
   // device pixel rectangles [x, y, w, h] (what the caller painted over the
   // picture must be painted there again), or null when the canvas does not
   // show the layout they apply to (the page then draws the whole).
@@ -662,6 +730,7 @@
     if (!repaint || !Array.isArray(repaint.parts) || !kept.drawn || !sameAsKept(ctx, matrix, layout))
       return null;
     var m = ctx.getTransform(), canvas = ctx.canvas, reach = repaint.reach || 0;
+    var room = roomPicture(ctx, matrix, layout);
     var pixels = repaint.parts.map(function (p) {
       var x0 = Math.max(0, Math.floor(m.a * p[0] + m.e)), y0 = Math.max(0, Math.floor(m.d * p[1] + m.f));
       var x1 = Math.min(canvas.width, Math.ceil(m.a * (p[0] + p[2]) + m.e));
@@ -684,10 +753,17 @@
     ctx.beginPath();
     pixels.forEach(function (p) { ctx.rect(p[0], p[1], p[2], p[3]); });
     ctx.clip();
-    ctx.fillStyle = "#000";
-    pixels.forEach(function (p) { ctx.fillRect(p[0], p[1], p[2], p[3]); });
+    if (room.canvas) {
+      // each part copied alone: one copy clipped to them all costs more
+      pixels.forEach(function (p) {
+        if (p[2] > 0 && p[3] > 0) ctx.drawImage(room.canvas, p[0], p[1], p[2], p[3], p[0], p[1], p[2], p[3]);
+      });
+    } else {
+      ctx.fillStyle = "#000";
+      pixels.forEach(function (p) { ctx.fillRect(p[0], p[1], p[2], p[3]); });
+    }
     ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-    paint(ctx, layout, meets);
+    paint(ctx, layout, meets, room.canvas ? room.boxes : 0);
     ctx.restore();
     keep(ctx, matrix, layout);
     return pixels;
@@ -697,8 +773,9 @@
   // stage under them, and the clips keep their nesting.
   var BACKGROUND = { room: true, window: true, lamp: true, clip: true, unclip: true };
 
-  // Paints the boxes of `layout` (those `only` takes, when given) in order.
-  function paint(ctx, layout, only) {
+  // Paints the boxes of `layout` (those `only` takes, when given) in order,
+  // from box `from` on (0 when not given).
+  function paint(ctx, layout, only, from) {
     var boxes = boxesOf(layout), depth = 0;
     state.unit = layout && layout.unit ? layout.unit : [1, 1];
     ctx.save();
@@ -708,7 +785,7 @@
     ctx.textAlign = "left";
     ctx.textBaseline = "alphabetic";
     state.font = null;
-    for (var i = 0; i < boxes.length; i++) {
+    for (var i = from || 0; i < boxes.length; i++) {
       var b = boxes[i];
       if (b.paint === "clip") {
         ctx.save();
@@ -735,10 +812,11 @@
     draw: draw,
     drawParts: drawParts,
     isKept: isKept,
-    // For the browser tests: the kept picture forgotten, so that the next
-    // draw() paints the whole afresh.
+    // For the browser tests: the kept picture and rooms forgotten, so that
+    // the next draw() paints the whole afresh.
     forget: function () {
       state.kept.drawn = false;
+      state.rooms.clear();
     },
     // Loads the icon set at `url` (the page calls it once its first frame is
     // drawn), on a page served over http or https.

@@ -67,6 +67,8 @@ struct Game {
   bool noticeNews = false;
   bool adCovered = false;
   std::vector<platform::render::DrawCommand> drawn;  // and the draw commands it was made of
+  platform::layout::Recent::Clips clips;  // the clips of those commands, while they stood
+  platform::layout::Recent recent;        // the screens shown before it
   // The line said last, while the page shows it: its words, laid out over
   // the screen of then, and until when (the runtime's clock).
   struct Line {
@@ -219,13 +221,24 @@ std::string frameJson(Game& g) {
     if (!retexted) g.noticeNews = true;
     const auto& stage = g.runtime->library().stage();
     relaid = !retexted;
+    // a screen shown a moment ago is not laid out again
+    std::optional<platform::layout::Screen> again;
+    platform::layout::Recent::Clips clips;
+    if (relaid) {
+      clips = platform::layout::Recent::clipsOf(drawn);
+      again = g.recent.take(drawn, clips, gView);
+    }
     platform::layout::Screen screen =
         retexted ? std::move(*retexted)
+        : again  ? std::move(*again)
                  : platform::layout::layOut(drawn, stage.width, stage.height, gView);
     s += layoutJson(g.shown ? &*g.shown : nullptr, screen);
     s += ",\"repaint\":";
     s += platform::layout::repaintJson(g.shown ? platform::layout::repaint(*g.shown, screen)
                                                : std::nullopt);
+    if (relaid && g.shown)
+      g.recent.left(std::move(g.drawn), std::move(g.clips), std::move(*g.shown));
+    if (relaid) g.clips = std::move(clips);
     g.shown = std::move(screen);
     g.drawn = std::move(drawn);
   }

@@ -93,6 +93,22 @@ function check(ok, what) {
 
 // ------------------------------------------------------------ a page
 
+// How many pixels of the canvas differ from the last frame painted whole
+// and afresh (no kept picture, no kept room).
+function unlikeAfresh(game) {
+  return game.page.evaluate(() => {
+    const canvas = document.getElementById('stage');
+    const ctx = canvas.getContext('2d');
+    const a = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+    window.tobrinTest.paintWhole();
+    const b = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+    let n = 0;
+    for (let i = 0; i < a.length; i += 4)
+      if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 6) ++n;
+    return n;
+  });
+}
+
 class GamePage {
   constructor(context, base) {
     this.context = context;
@@ -698,21 +714,36 @@ const tests = {
       check(parts.length > 0, 'no frame of a second painted in parts: ' +
             JSON.stringify(frames.filter((f) => f.painted > 0)));
       // the canvas as the parts left it, against the same frame painted whole
-      const differing = await game.page.evaluate(() => {
-        const canvas = document.getElementById('stage');
-        const ctx = canvas.getContext('2d');
-        const a = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
-        window.tobrinTest.paintWhole();
-        const b = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
-        let n = 0;
-        for (let i = 0; i < a.length; i += 4)
-          if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 6) ++n;
-        return n;
-      });
+      const differing = await unlikeAfresh(game);
       check(differing === 0, differing + ' pixels differ from the frame painted whole');
       ++checked;
     }
     check(checked === 3, 'checked ' + checked + ' ticks');
+    game.noErrors();
+  },
+
+  // A scene come back to is painted from its room's kept picture, and
+  // looks as painted afresh; so do its ticks painted in parts over it.
+  async 'a scene come back to looks as painted afresh'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(1500);
+    await game.tap('level.RightBtn');
+    await game.wait(1500);  // the page idle: the rooms' pictures made
+    await game.page.evaluate(() => window.tobrinTest.frames());
+    await game.tap('level.LeftBtn');
+    await game.wait(300);
+    const whole = (await game.page.evaluate(() => window.tobrinTest.frames())).filter((f) => f.painted === 1);
+    check(whole.length === 1, 'the scene come back to painted whole ' + whole.length + ' times');
+    let differing = await unlikeAfresh(game);
+    check(differing === 0, differing + ' pixels differ from the scene painted afresh');
+    await game.tap('level.RightBtn');
+    await game.wait(1500);
+    await game.tap('level.LeftBtn');
+    await game.wait(1200);  // a tick painted in parts over it
+    differing = await unlikeAfresh(game);
+    check(differing === 0, differing + ' pixels differ from the ticked scene painted afresh');
     game.noErrors();
   },
 

@@ -13,6 +13,7 @@ namespace game::testing {
 namespace {
 
 using platform::Rect;
+using platform::layout::View;
 namespace layout = platform::layout;
 
 class Repaint : public LevelPlay<Level1> {
@@ -68,6 +69,59 @@ TEST_F(Repaint, ATicksLayoutIsTheLastOneWithTheCountersNewLines) {
 
   cmds({"tap level.RightBtn", "step 2"});
   EXPECT_FALSE(layout::retexted(shown, before, platform::render::drawStage(rt())));
+}
+
+// A scene left and come back to, its countdown and score ticked meanwhile,
+// is taken from the screens shown before as laid out afresh; not for
+// another view, nor twice (it is shown again), nor a scene never left.
+TEST_F(Repaint, AScreenComeBackToIsTheOneLeftWithItsCountersNewLines) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2",
+        "tap level.play_btn", "step 2", "wait 1500"});
+  layout::Recent recent;
+  const View phone{844, 390};
+  const auto left = [&] {
+    const auto drawn = platform::render::drawStage(rt());
+    recent.left(drawn, layout::Recent::clipsOf(drawn), screen());
+  };
+  left();
+  cmds({"tap level.RightBtn", "step 2"});
+  const auto clipsOf = [&] { return layout::Recent::clipsOf(platform::render::drawStage(rt())); };
+  EXPECT_FALSE(recent.take(platform::render::drawStage(rt()), clipsOf(), phone))
+      << "a scene never left";
+  left();
+  cmds({"wait 1000", "tap level.LeftBtn", "step 2"});
+  const auto hall = platform::render::drawStage(rt());
+  const auto clips = clipsOf();
+  EXPECT_FALSE(recent.take(hall, clips, {1280, 720})) << "another view";
+  const auto again = recent.take(hall, clips, phone);
+  ASSERT_TRUE(again) << "the hall laid out afresh";
+  const layout::Screen fresh = screen();
+  EXPECT_EQ(again->boxes, fresh.boxes);
+  EXPECT_EQ(again->layers, fresh.layers);
+  EXPECT_EQ(again->labelled, fresh.labelled);
+  EXPECT_FALSE(recent.take(hall, clips, phone)) << "taken twice";
+}
+
+TEST(RepaintRecent, KeepsTheLastFewScreensLeft) {
+  layout::Recent recent;
+  const auto commands = [](std::size_t n) {
+    platform::render::DrawCommand c;
+    c.caption = "screen " + std::to_string(n);
+    return std::vector<platform::render::DrawCommand>{c};
+  };
+  for (std::size_t n = 0; n <= layout::Recent::kKept; ++n) {
+    layout::Screen s;
+    s.view = {844, 390};
+    s.stageW = static_cast<double>(n);
+    recent.left(commands(n), layout::Recent::clipsOf(commands(n)), s);
+  }
+  const auto none = layout::Recent::clipsOf(commands(0));
+  EXPECT_FALSE(recent.take(commands(0), none, {844, 390})) << "the oldest is forgotten";
+  for (std::size_t n = 1; n <= layout::Recent::kKept; ++n) {
+    const auto s = recent.take(commands(n), none, {844, 390});
+    ASSERT_TRUE(s) << n;
+    EXPECT_EQ(s->stageW, static_cast<double>(n));
+  }
 }
 
 TEST(RepaintParts, EachChangedBoxAsItWasAndAsItIsByItsReach) {
