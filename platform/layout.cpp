@@ -1748,6 +1748,13 @@ class Layouter {
           under = two;
         }
       }
+      // (a picture drawn bare keeps most of its box: its caption goes under
+      // the box instead of making the picture small, so a thing whose
+      // caption grows with its state, "the cupboard, open", keeps its size)
+      if (under && look.bare && iconBox.h < inner.h * 0.6) {
+        under.reset();
+        iconBox = inner;
+      }
       // (nor one a later view's edge would cut: a thing peeking out beside
       // a note is labelled by the part that shows)
       if (under && (meetsOthers(inkOf(*under, labelBox)) || meetsPlaced(inkOf(*under, labelBox)) ||

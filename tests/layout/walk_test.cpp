@@ -704,24 +704,19 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
   return out;
 }
 
-// What shows of `r` beside the views of `s` from layer `from` on: the
-// largest strip of it left of, right of, over or under each view it meets
-// (empty where one holds it whole).
-Rect shownPart(const Screen& s, Rect r, int from) {
-  for (std::size_t k = from; k < s.layers.size(); ++k) {
-    const Rect& v = s.layers[k].rect;
-    if (within(r, v)) return {r.x, r.y, 0, 0};
-    if (!overlaps(r, v)) continue;
-    const Rect pieces[] = {{r.x, r.y, v.x - r.x, r.h},
-                           {v.x + v.w, r.y, r.x + r.w - v.x - v.w, r.h},
-                           {r.x, r.y, r.w, v.y - r.y},
-                           {r.x, v.y + v.h, r.w, r.y + r.h - v.y - v.h}};
-    Rect best{r.x, r.y, 0, 0};
-    for (const Rect& p : pieces)
-      if (p.w > 0 && p.h > 0 && p.w * p.h > best.w * best.h) best = p;
-    r = best;
-  }
-  return r;
+// A point of `r` that no view of `s` from layer `from` on covers, taken
+// from a grid 8 units apart inside it, or std::nullopt when every one is
+// covered. (Sampled, not the layout's own strips, so that the check does not
+// repeat the layout's geometry.)
+std::optional<platform::Point> shownPoint(const Screen& s, Rect r, int from) {
+  for (double y = r.y + 4; y < r.y + r.h - 3; y += 8)
+    for (double x = r.x + 4; x < r.x + r.w - 3; x += 8) {
+      bool covered = false;
+      for (std::size_t k = from; k < s.layers.size() && !covered; ++k)
+        covered = s.layers[k].rect.contains({x, y});
+      if (!covered) return platform::Point{x, y};
+    }
+  return std::nullopt;
 }
 
 // The picture of the thing a close-up looks at never shows its own drawn
@@ -814,9 +809,9 @@ std::vector<std::string> peekingFaults(const Screen& s, const std::vector<DrawCo
           body = b.rect;
       if (!seen) seen = body;
       if (!seen) continue;
-      const Rect part = shownPart(s, *seen, l + 1);
-      if (part.w < 8 || part.h < 8) continue;
-      const platform::ClipPtr hit = rt.hitTest({part.x + part.w / 2, part.y + part.h / 2});
+      const std::optional<platform::Point> shown = shownPoint(s, *seen, l + 1);
+      if (!shown) continue;
+      const platform::ClipPtr hit = rt.hitTest(*shown);
       if (!hit || !inside(hit.get(), *c.clip)) continue;
       bool takes = false;
       for (const platform::Clip* k = hit.get(); k && !takes; k = k->parent().get())
