@@ -1527,7 +1527,7 @@ class Layouter {
       const Rect cord{lx - 2, r.y, 4, ly - top - r.y};
       if (!clearOfLayer(shade) || !clearOfLayer(cord)) continue;
       Box& b = push(Paint::Lamp, shade);
-      b.trim = c.trim;
+      b.trim = standingOut(c.trim, c.wall);  // a shade seen on a wall of its own colour
       b.look = "lamp";
       b.cordTop = r.y;
       spots_.push_back({shade, at_, true, false});

@@ -47,6 +47,7 @@ TEST(LayoutSubject, ACloseUpsThingShowsItsLockOnlyOnceOpenAndTheLampHangsClearOf
     view.lock = lock;
     view.lockTint = 0x2b3138;
     view.light = "lamp";
+    view.trim = view.wall;  // a room that names no trim has its wall's
     DrawCommand keyhole;
     keyhole.kind = "target";
     keyhole.rect = {540, 300, 200, 160};
@@ -60,13 +61,17 @@ TEST(LayoutSubject, ACloseUpsThingShowsItsLockOnlyOnceOpenAndTheLampHangsClearOf
     for (const Box& b : screen.boxes)
       if (b.paint == Paint::Picture && b.icon == "drawn:cabinet") thing = b.rect;
     ASSERT_FALSE(thing.empty());
+    int lamps = 0;
     for (const Box& b : screen.boxes) {
       if (b.paint != Paint::Lamp) continue;
+      ++lamps;
+      EXPECT_NE(b.trim, view.wall) << "a shade of the wall's own colour is not seen";
       const Rect cord{b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y + b.rect.h - b.cordTop};
       EXPECT_FALSE(cord.x < thing.x + thing.w && thing.x < cord.x + cord.w &&
                    cord.y < thing.y + thing.h && thing.y < cord.y + cord.h)
           << "the lamp hangs over the thing";
     }
+    EXPECT_EQ(lamps, 1);
   }
 }
 
