@@ -910,6 +910,33 @@ std::vector<Opened> variantsOf(Game& g) {
   return out;
 }
 
+// The controls of one pop-up say what they are in one place: every caption
+// inside its control, or every one outside it (a menu whose captions stand
+// inside one button and under the next reads as two menus).
+std::vector<std::string> popUpCaptionFaults(const Screen& s) {
+  std::vector<std::string> out;
+  for (std::size_t l = 0; l < s.layers.size(); ++l) {
+    if (s.layers[l].kind != "panel") continue;
+    std::map<int, Rect> control;  // a control's own shape, by its command
+    for (const Box& b : s.boxes)
+      if (b.layer == int(l) && b.paint == Paint::Shape && b.of != s.layers[l].from &&
+          (b.look == "button" || b.look == "switch") && !control.count(b.of))
+        control[b.of] = b.rect;
+    std::set<bool> places;
+    std::string seen;
+    for (const Box& b : s.boxes) {
+      if (b.layer != int(l) || b.paint != Paint::Text || !control.count(b.of)) continue;
+      const bool in = within(b.rect, control[b.of]);
+      places.insert(in);
+      seen += " " + where(b) + (in ? " inside" : " outside");
+    }
+    if (places.size() > 1)
+      out.push_back("the pop-up \"" + s.layers[l].caption +
+                    "\" has captions in two places:" + seen);
+  }
+  return out;
+}
+
 class LayoutWalk : public ::testing::TestWithParam<int> {};
 
 TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
@@ -934,6 +961,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       for (std::string& f : shapeFaults(s)) found.push_back(std::move(f));
       for (std::string& f : peekingFaults(s, cmds, g.rt())) found.push_back(std::move(f));
       for (std::string& f : secondSetFaults(s, cmds)) found.push_back(std::move(f));
+      for (std::string& f : popUpCaptionFaults(s)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
