@@ -2304,7 +2304,7 @@ class Layouter {
     std::string kind;
   };
 
-  static constexpr double kLine = 1.24;  // the font's ascender plus descender, over its size
+  static constexpr double kLine = kLineHeight;
 
   const std::vector<DrawCommand>& cmds_;
   Screen& out_;

@@ -156,10 +156,14 @@ struct Box {
   friend bool operator==(const Box&, const Box&) = default;
 };
 
+// A line of text is its size times this high: the shipped font's ascender
+// plus descender over its size.
+inline constexpr double kLineHeight = 1.24;
+
 // Words the page shows over the stage: their box (stage units), the lines
 // centred in it, one under the other, at `size` true units (regular weight;
-// a line is size x 1.24 high), the box `padX`, `padY` (stage units) wider and
-// higher on each side than the lines.
+// a line is size x kLineHeight high), the box `padX`, `padY` (stage units)
+// wider and higher on each side than the lines.
 struct Words {
   Rect box;
   double size = 0;

@@ -12,8 +12,6 @@ namespace platform::layout {
 
 namespace {
 
-constexpr double kLine = 1.24;  // a line's height over its size (layout.h's Words)
-
 // One line of `text` centred on (cx, cy), at the largest size from `want`
 // down to the screen's least that is no wider than `maxW`; std::nullopt when
 // even the least is wider.
@@ -22,7 +20,7 @@ std::optional<Box> line(const Screen& s, const std::string& text, double cx, dou
   for (double size = std::max(want, s.minText);; size = std::max(s.minText, size - 1)) {
     const double w = textWidth(s, text, size, false);
     if (w <= maxW) {
-      const double h = size * kLine * s.ky;
+      const double h = size * kLineHeight * s.ky;
       Box b;
       b.paint = Paint::Text;
       b.rect = {cx - w / 2, cy - h / 2, w, h};
@@ -77,7 +75,7 @@ std::vector<Box> adBoxes(const Screen& s, const AdShown& ad) {
   if (ad.full == "rewarded") {
     const auto seconds = (std::max<std::int64_t>(0, ad.leftMs) + 999) / 1000;
     const std::string left = seconds > 0 ? "ends in " + std::to_string(seconds) + " s" : "ending";
-    const double h = std::max(28.0, s.minText) * kLine * s.ky;
+    const double h = std::max(28.0, s.minText) * kLineHeight * s.ky;
     if (auto time =
             line(s, left, s.stageW / 2, std::max(s.stageH / 2 + 30, below + 12 * s.ky + h / 2), 28,
                  maxW, "ad-time", Role::Mark))
