@@ -1,5 +1,6 @@
 #include "tests/robust/loader_checks.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <set>
@@ -209,8 +210,15 @@ std::optional<std::string> checkStoreBytes(const std::string& bytes,
     if (!load) return "no Continue button on the start page";
     const bool offered = load->currentFrame() == 1;
     if (!parsed && offered) return "Continue offered for a file that does not parse";
-    if (parsed && offered && lv->LEVEL_SO->fields() != fields)
-      return "the store holds other fields than the file";
+    // A record taken keeps the file's fields of its own, in the file's order;
+    // keys not of the record are dropped until the next save writes it alone.
+    platform::Store::Fields own;
+    for (const auto& field : fields)
+      if (std::find_if(kRecordKeys.begin(), kRecordKeys.end(),
+                       [&](const char* k) { return field.first == k; }) != kRecordKeys.end())
+        own.push_back(field);
+    if (parsed && offered && lv->LEVEL_SO->fields() != own)
+      return "the store holds other fields than the file's record";
     if (!offered && lv->LEVEL_SO->size() != 0) return "a refused record stayed in the store";
     // A file that gave no record is kept aside byte for byte (a file that
     // parses to no fields at all is an empty store and may stay).

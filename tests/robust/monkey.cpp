@@ -508,9 +508,6 @@ std::optional<std::string> Checker::checkFlags(game::LevelRuntime& lv) {
 std::optional<std::string> Checker::checkRecord(game::LevelRuntime& lv, const std::string& line,
                                                 const std::string& bytes) {
   if (!lv.LEVEL_SO) return std::nullopt;
-  if (bytes == recordBytes_) return std::nullopt;
-  recordBytes_ = bytes;
-  if (bytes.empty()) return std::nullopt;
   platform::Store::Fields fields;
   std::string why;
   if (!platform::Store::parseRecord(bytes, fields, why))
@@ -561,7 +558,10 @@ std::optional<Failure> Checker::afterEvent(const std::string& line) {
   else if (saveMoment && saveMoment != kHomeYes)
     saved = checkLiveSaved(saveMoment);
   if (saved) return fail("save", *saved);
-  // A record written at none of the four moments.
+  // A record written at none of the four moments. A file as first seen is
+  // what lay there before: a level may hold fewer keys than it (it drops keys
+  // not of its record) until its next save.
+  writtenNow_.clear();
   for (const std::filesystem::path& file :
        {before_.file, game_.level() && game_.level()->LEVEL_SO ? game_.level()->LEVEL_SO->file()
                                                                : std::filesystem::path()}) {
@@ -570,6 +570,7 @@ std::optional<Failure> Checker::afterEvent(const std::string& line) {
     auto seen = files_.find(file);
     const bool written = seen != files_.end() && seen->second != bytes && !bytes.empty();
     files_[file] = std::move(bytes);
+    if (written) writtenNow_.insert(file);
     if (written && !saveMoment && !savedByTimer)
       return fail("save", "the record of " + file.filename().string() +
                               " was written at none of the moments the game saves");
@@ -621,9 +622,8 @@ std::optional<Failure> Checker::afterEvent(const std::string& line) {
                                   std::to_string(n) + " is not held");
       }
     }
-    if (auto f = checkRecord(*lv, line,
-                             files_[lv->LEVEL_SO ? lv->LEVEL_SO->file() : std::filesystem::path()]))
-      return fail("record", *f);
+    if (lv->LEVEL_SO && writtenNow_.count(lv->LEVEL_SO->file()))
+      if (auto f = checkRecord(*lv, line, files_[lv->LEVEL_SO->file()])) return fail("record", *f);
   } else {
     level_.reset();
   }

@@ -68,6 +68,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,7 @@ class Checker {
   // The exit dialog a key asked for is due now.
   void exitDialogDue();
   std::optional<std::string> checkFlags(game::LevelRuntime& lv);
+  // A record file the game wrote within the event (`bytes`, its new bytes).
   std::optional<std::string> checkRecord(game::LevelRuntime& lv, const std::string& line,
                                          const std::string& bytes);
   // A timer (other than the level's two intervals), a tween, a playing clip or
@@ -221,8 +223,8 @@ class Checker {
   std::weak_ptr<game::LevelApi> level_;
   std::vector<int> flags_;
   std::vector<int> taken_;
-  std::string recordBytes_;
-  bool away_ = false;  // between "app away" and "app back"
+  std::set<std::filesystem::path> writtenNow_;  // store files written within the event
+  bool away_ = false;                           // between "app away" and "app back"
   std::optional<TickProbe> probe_;
 };
 
