@@ -435,25 +435,19 @@ class Layouter {
     return oneLine(text, w, h, min_, min_, false);
   }
 
-  // One line at the largest size from maxSize down to minSize that fits w.
+  // One line at the largest size from maxSize down to minSize that fits w
+  // x h (lineSize()).
   std::optional<Fit> oneLine(const std::string& text, double w, double h, double maxSize,
                              double minSize, bool bold) const {
-    for (double size = std::floor(maxSize); size >= minSize - 0.01;
-         size = std::floor(size * 0.92)) {
-      const double tw = width(text, size, bold);
-      if (tw <= w + 0.01 && lineH(size) <= h + 0.01) {
-        Fit f;
-        f.size = size;
-        f.bold = bold;
-        f.lines = {text};
-        f.width = tw;
-        f.height = lineH(size);
-        return f;
-      }
-      if (size <= minSize) break;
-      if (std::floor(size * 0.92) < minSize) size = minSize / 0.92 + 1;
-    }
-    return std::nullopt;
+    const std::optional<double> size = lineSize(out_, text, w, h, maxSize, minSize, bold);
+    if (!size) return std::nullopt;
+    Fit f;
+    f.size = *size;
+    f.bold = bold;
+    f.lines = {text};
+    f.width = width(text, *size, bold);
+    f.height = lineH(*size);
+    return f;
   }
 
   // ---------------------------------------------------------------- boxes
@@ -472,18 +466,7 @@ class Layouter {
   Box lineBox(const Fit& f, std::size_t k, double cx, double cy, const std::string& look,
               Role role) const {
     const double step = lineH(f.size), top = cy - f.height / 2;
-    const double asc = font::ascent(f.bold ? font::Weight::Bold : font::Weight::Regular);
-    const double w = width(f.lines[k], f.size, f.bold);
-    Box b;
-    b.paint = Paint::Text;
-    b.rect = {cx - w / 2, top + k * step, w, step};
-    b.text = f.lines[k];
-    b.size = f.size;
-    b.bold = f.bold;
-    b.role = role;
-    b.look = look;
-    b.baseline = top + k * step + asc * f.size * out_.ky;
-    return b;
+    return textLine(out_, f.lines[k], f.size, f.bold, cx, top + k * step, look, role);
   }
 
   // The lines of `f` centred on (cx, cy).
@@ -2548,6 +2531,34 @@ Words words(const Screen& screen, const std::string& text, const std::vector<Rec
 
 double textWidth(const Screen& screen, const std::string& text, double size, bool bold) {
   return font::width(text, bold ? font::Weight::Bold : font::Weight::Regular) * size * screen.kx;
+}
+
+std::optional<double> lineSize(const Screen& screen, const std::string& text, double w, double h,
+                               double maxSize, double minSize, bool bold) {
+  for (double size = std::floor(maxSize); size >= minSize - 0.01; size = std::floor(size * 0.92)) {
+    if (textWidth(screen, text, size, bold) <= w + 0.01 &&
+        size * kLineHeight * screen.ky <= h + 0.01)
+      return size;
+    if (size <= minSize) break;
+    if (std::floor(size * 0.92) < minSize) size = minSize / 0.92 + 1;
+  }
+  return std::nullopt;
+}
+
+Box textLine(const Screen& screen, const std::string& text, double size, bool bold, double cx,
+             double top, const std::string& look, Role role) {
+  const double w = textWidth(screen, text, size, bold), h = size * kLineHeight * screen.ky;
+  Box b;
+  b.paint = Paint::Text;
+  b.rect = {cx - w / 2, top, w, h};
+  b.text = text;
+  b.size = size;
+  b.bold = bold;
+  b.role = role;
+  b.look = look;
+  b.baseline =
+      top + font::ascent(bold ? font::Weight::Bold : font::Weight::Regular) * size * screen.ky;
+  return b;
 }
 
 std::string wordsJson(const Words& w) {
