@@ -165,18 +165,33 @@ struct Spot {
 class Layouter {
  public:
   // `later`: the labels each later layer draws outside its view (by layer),
-  // which the labels of the layers under it keep off
+  // which the labels of the layers under it keep off.
+  // `outsideFirst`: where a later layer lies over part of the screen (a
+  // note), lay out only what such layers draw outside their views, the
+  // boxes a layout of the whole screen takes as its `later`: of the first
+  // layer only its rooms (their windows and lamps, which the later layers'
+  // labels keep off), then every later layer whole. (None of a later
+  // layer's boxes depends on the first layer's things or labels.)
   Layouter(const std::vector<DrawCommand>& cmds, Screen& out,
-           std::vector<std::pair<int, Rect>> later = {})
-      : cmds_(cmds), out_(out), min_(out.minText), later_(std::move(later)) {}
+           std::vector<std::pair<int, Rect>> later = {}, bool outsideFirst = false)
+      : cmds_(cmds),
+        out_(out),
+        min_(out.minText),
+        later_(std::move(later)),
+        outsideFirst_(outsideFirst) {}
 
   // run()'s steps (the [[gnu::noinline]] functions) stay functions of their
   // own: merged into it, they made one function of 40 KB, which the browser
   // compiles on a page's first frame more slowly than the same code in parts.
-  void run() {
+  // Whether the screen was laid out whole (else: outsideFirst's part only).
+  bool run() {
     out_.labelled.assign(cmds_.size(), false);
     const int first = firstSeen();
     layerStarts(first);
+    bool partly = false;
+    for (std::size_t k = 1; k < out_.layers.size(); ++k)
+      partly = partly || !fillsStage(out_.layers[k].rect);
+    outsideFirst_ = outsideFirst_ && partly;
     viewsOwn();
     spotsOf(first);
     groups(first);
@@ -191,6 +206,9 @@ class Layouter {
         floor_ = out_.layers[layer_].from;
         placed_.clear();
       }
+      if (outsideFirst_ && layer_ == 0 && c.op != Op::Room && c.op != Op::PushClip &&
+          c.op != Op::PopClip)
+        continue;
       switch (c.op) {
         case Op::Shape:
           shape(c, clips.empty() ? nullptr : &clips.back());
@@ -215,7 +233,7 @@ class Layouter {
           ++depth;
           clips.push_back(c.rect);
           push(Paint::Clip, c.rect);
-          stripEnds(i, c.rect);
+          if (!(outsideFirst_ && layer_ == 0)) stripEnds(i, c.rect);
           break;
         case Op::PopClip:
           if (depth > 0) {
@@ -232,12 +250,14 @@ class Layouter {
     underViews();
     wholeLabels();
     wordsUnderScreens();
+    if (outsideFirst_) return false;
     for (const Group& g : groups_)
       for (std::size_t i = 0; i < cmds_.size(); ++i)
         if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
           out_.labelled[i] = out_.labelled[g.last];
     band();
     out_.busy = over(kBusyWords, {}, true);
+    return true;
   }
 
   // Words over the stage (layout.h): the first place, lowest on the stage,
@@ -1228,6 +1248,12 @@ class Layouter {
 
   // The labels placed beside things, drawn over the layer.
   [[gnu::noinline]] void flush() {
+    if (outsideFirst_ && layer_ == 0) {
+      // (the first layer's labels and titles are not laid out)
+      asks_.clear();
+      titles_.clear();
+      return;
+    }
     answer();  // and the titles
     const int keep = at_;
 
@@ -2293,6 +2319,7 @@ class Layouter {
   Screen& out_;
   const double min_;  // the smallest text, true units
   std::vector<std::pair<int, Rect>> later_;
+  bool outsideFirst_ = false;
   std::vector<int> layerOf_;
   std::vector<bool> ofView_;  // per command: of its layer's view
   std::vector<int> groupOf_;
@@ -2484,23 +2511,21 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
   s.ky = k / sy;
   // one true unit is k CSS px in the view
   s.minText = std::clamp(std::ceil(kMinPx / k - 0.01), kMinText, kMaxMinText);
-  const Screen blank = s;
-  Layouter(commands, s).run();
   // A view over part of the screen (a note) is laid out after what it
   // covers, and so is what it draws outside itself (the screen's buttons
   // and inventory drawn over it, their labels, a counter's box grown round
-  // its text): where there is such, the screen is laid out again with the
-  // labels beneath keeping off those places.
+  // its text): where there is such, the screen is laid out with the labels
+  // beneath keeping off those places, found first by a layout of the later
+  // layers alone (outsideFirst).
+  Screen first = s;
+  const bool whole = Layouter(commands, first, {}, true).run();
   std::vector<std::pair<int, Rect>> later;
-  for (const Box& b : s.boxes)
+  for (const Box& b : first.boxes)
     if (b.layer > 0 && b.paint != Paint::Clip && b.paint != Paint::Unclip &&
-        b.paint != Paint::Glow && !within(b.rect, s.layers[b.layer].rect))
+        b.paint != Paint::Glow && !within(b.rect, first.layers[b.layer].rect))
       later.push_back({b.layer, b.rect});
-  if (!later.empty()) {
-    Screen again = blank;
-    Layouter(commands, again, std::move(later)).run();
-    return again;
-  }
+  if (whole && later.empty()) return first;
+  Layouter(commands, s, std::move(later)).run();
   return s;
 }
 
