@@ -585,8 +585,8 @@
       centre: (path) => {
         const c = JSON.parse(api.centre(path));
         if (c.error) return { error: c.error };
-        const r = canvas.getBoundingClientRect();
-        return { x: r.left + c.x * r.width / stageW, y: r.top + c.y * r.height / stageH };
+        const at = toPage([c.x, c.y, 0, 0]);
+        return { x: at.left, y: at.top };
       },
       stage: () => ({ width: stageW, height: stageH }),
       // The layout of the last frame (platform/layout.h's JSON).
