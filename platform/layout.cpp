@@ -1728,7 +1728,9 @@ class Layouter {
     std::optional<Fit> under;
     Rect labelBox;
     const bool drawn = !shownByOther(c);
-    if (labelled && !lying_ && drawn) {
+    // (an arrow's picture fills its disc, its caption beside it: "go left"
+    // as "go right", which is too long for the disc)
+    if (labelled && !lying_ && drawn && kind != "arrow") {
       const double padX = 5 * out_.kx;
       if (inner.w / out_.kx >= inner.h / out_.ky * 1.6) {
         // a wide shape: the picture at the left, the caption beside it
