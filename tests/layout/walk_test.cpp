@@ -949,6 +949,27 @@ std::vector<std::string> captionPlaceFaults(const Screen& s) {
   return out;
 }
 
+// Like parts of one thing (of one kind and one caption, side by side in one
+// clip: a wall box's two buttons) are named once, for the group, not each
+// with a label of its own.
+std::vector<std::string> likePartsFaults(const Screen& s, const std::vector<DrawCommand>& cmds) {
+  std::map<std::tuple<int, const platform::Clip*, std::string, std::string>, std::set<int>> named;
+  for (const Box& b : s.boxes) {
+    if (b.paint != Paint::Text || b.of < 0 || b.role == Role::Number || b.role == Role::Mark ||
+        b.role == Role::Code || b.role == Role::Title)
+      continue;
+    const DrawCommand& c = cmds[b.of];
+    if (c.op != Op::Shape || c.caption.empty() || !c.clip || !c.clip->parent()) continue;
+    named[{b.layer, c.clip->parent().get(), c.kind, c.caption}].insert(b.of);
+  }
+  std::vector<std::string> out;
+  for (const auto& [key, parts] : named)
+    if (parts.size() > 1)
+      out.push_back(std::to_string(parts.size()) + " like parts each labelled \"" +
+                    std::get<3>(key) + "\"");
+  return out;
+}
+
 class LayoutWalk : public ::testing::TestWithParam<int> {};
 
 TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
@@ -974,6 +995,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       for (std::string& f : peekingFaults(s, cmds, g.rt())) found.push_back(std::move(f));
       for (std::string& f : secondSetFaults(s, cmds)) found.push_back(std::move(f));
       for (std::string& f : captionPlaceFaults(s)) found.push_back(std::move(f));
+      for (std::string& f : likePartsFaults(s, cmds)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
