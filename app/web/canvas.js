@@ -737,9 +737,10 @@
 
   // ---------------------------------------------------------------- rooms
 
-  // Rooms kept painted at the canvas's size: a few screens' worth (a level's
-  // scenes and the close-ups over them share few rooms).
-  var ROOM_PICTURES = 3;
+  // Rooms kept painted at the canvas's size: the screen's own, for its ticks
+  // and the changes of its parts (the screens left a moment ago are kept
+  // whole instead: SCREEN_PICTURES).
+  var ROOM_PICTURES = 1;
 
   // The boxes `layout` starts with that make its room (the room, its window,
   // its lamp), their key with the canvas's transform and the layout's unit,
