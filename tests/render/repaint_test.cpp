@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "levels/level1/level1.h"
+#include "platform/clip.h"
 #include "platform/render.h"
 #include "tests/support/game_fixture.h"
 
@@ -175,6 +178,36 @@ TEST_F(Repaint, AScreenComeBackToIsPaintedOverItsKeptPicture) {
   EXPECT_EQ(n.made, Made::Again);
   EXPECT_FALSE(n.over);
   EXPECT_FALSE(n.repaint);
+}
+
+// A clip freed and another made where it stood is another clip: a list of
+// commands that points to it is not the screen shown, however alike.
+TEST_F(Repaint, AClipMadeWhereAFreedOneStoodIsNotTheSameScreen) {
+  const platform::Symbol* kinds[2] = {nullptr, nullptr};
+  for (const auto& [name, symbol] : gameLibrary().symbols()) {
+    if (symbol.caption.empty()) continue;
+    if (!kinds[0])
+      kinds[0] = &symbol;
+    else if (symbol.caption != kinds[0]->caption)
+      kinds[1] = &symbol;
+    if (kinds[1]) break;
+  }
+  ASSERT_TRUE(kinds[1]);
+  alignas(platform::Clip) unsigned char at[sizeof(platform::Clip)];
+  platform::render::DrawCommand c;
+  c.rect = {100, 100, 200, 200};
+  c.caption = "a thing";
+  const auto& st = gameLibrary().stage();
+  layout::Screens screens;
+  for (const platform::Symbol* kind : kinds) {
+    auto* clip = new (at) platform::Clip(rt(), *kind, "thing", {}, true, "");
+    c.clip = clip;
+    EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made,
+              layout::Screens::Made::Afresh)
+        << kind->caption;
+    EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made, layout::Screens::Made::Same);
+    clip->~Clip();
+  }
 }
 
 TEST(RepaintRecent, KeepsTheLastFewScreensLeft) {
