@@ -727,11 +727,16 @@ const tests = {
   // ticks painted in parts over it.
   async 'a scene come back to looks as painted afresh'(context, base) {
     const game = await new GamePage(context, base).open();
+    // until the page is idle: an idle callback asked for now runs after the
+    // page's (its pictures made)
+    const idle = () => game.page.evaluate(() => new Promise((done) => requestIdleCallback(() => done())));
     await game.toLevelStart(1);
     await game.tap('level.play_btn');
     await game.wait(1500);
+    await idle();
     await game.tap('level.RightBtn');
-    await game.wait(1500);  // the page idle: the rooms' pictures made
+    await game.wait(1500);
+    await idle();
     await game.page.evaluate(() => window.tobrinTest.frames());
     await game.tap('level.LeftBtn');
     await game.wait(300);
@@ -742,8 +747,10 @@ const tests = {
     check(differing === 0, differing + ' pixels differ from the scene painted afresh');
     // the kitchen's picture was forgotten with the rest: painted whole, then
     // kept again; the hall over its picture made since, then a tick over it
+    await idle();
     await game.tap('level.RightBtn');
     await game.wait(1500);
+    await idle();
     await game.page.evaluate(() => window.tobrinTest.frames());
     await game.tap('level.LeftBtn');
     await game.wait(1200);
