@@ -59,6 +59,12 @@
     disc: { fill: "#ffffff", alpha: 0.92, line: null, ink: "#1a1a1a" },
     shadow: { fill: "#000000", alpha: 0.28, line: null, ink: "#000000" },
     room: { fill: "#34444f", alpha: 1, line: null, ink: "#1a1a1a" },
+    // the ad stand-in (platform/layout_ad.h): its banner's strip and words,
+    // a full-page ad's ground and words, its time left, its close button
+    "ad-banner": { fill: "#faf0c8", alpha: 0.6, line: "#8a6d1f", ink: "#5a4510" },
+    "ad-full": { fill: "#10141f", alpha: 1, line: null, ink: "#ffffff" },
+    "ad-time": { fill: "#10141f", alpha: 1, line: null, ink: "#cfd6e6" },
+    "ad-close": { fill: "#e8e8e8", alpha: 1, line: null, ink: "#222222", cross: true },
     "": { fill: "#8d9aa6", alpha: 0.3, line: "#c3ccd4", ink: "#f2f5f7" },
   };
   var ON = {
@@ -368,6 +374,19 @@
       roundRect(ctx, b.x + ix, b.y + iy, b.w - 2 * ix, b.h - 2 * iy, Math.max(0, r - 4));
       ctx.stroke();
       ctx.setLineDash([]);
+    }
+    if (look.cross) {
+      // a cross from corner to corner in its ink, a quarter of the side in
+      var inX = b.w / 4, inY = b.h / 4;
+      ctx.strokeStyle = look.ink;
+      ctx.lineWidth = 0.07 * b.h;
+      ctx.lineCap = "butt";
+      ctx.beginPath();
+      ctx.moveTo(b.x + inX, b.y + inY);
+      ctx.lineTo(b.x + b.w - inX, b.y + b.h - inY);
+      ctx.moveTo(b.x + b.w - inX, b.y + inY);
+      ctx.lineTo(b.x + inX, b.y + b.h - inY);
+      ctx.stroke();
     }
   }
 
@@ -908,6 +927,12 @@
     draw: draw,
     drawParts: drawParts,
     isKept: isKept,
+    // Paints the boxes of `layout` over what the canvas shows (the ad
+    // stand-in over the screen), as draw() paints boxes; the canvas's kept
+    // picture is not changed by it: the caller knows what lies over it.
+    paintOver: function (ctx, layout) {
+      paint(ctx, layout);
+    },
     // For the browser tests: the kept picture and rooms forgotten, so that
     // the next draw() paints the whole afresh.
     forget: function () {

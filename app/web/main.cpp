@@ -73,6 +73,8 @@ struct Game {
   std::optional<platform::layout::Words> notice, partial;
   bool noticeNews = false;
   bool adCovered = false;
+  // the ad stand-in's boxes last sent (none before the first frame)
+  std::optional<std::vector<platform::layout::Box>> ads;
   // The line said last, while the page shows it: its words, laid out over
   // the screen of then, and until when (the runtime's clock).
   struct Line {
@@ -206,7 +208,8 @@ std::string layoutJson(const platform::layout::Screen* shown,
 // words, or null for none; else left out); the feedback line keeps clear of
 // them. A full-page ad covers the screen they were laid out over: while it
 // is on show they are not shown (null), and come back when it ends.
-// "ads": the ad stand-in's boxes (platform/layout_ad.h), over all the rest.
+// "ads": the ad stand-in's boxes (platform/layout_ad.h), over all the rest,
+// sent only when they differ from the ones sent last (else left out).
 std::string frameJson(Game& g) {
   const auto& stage = g.runtime->library().stage();
   using Made = platform::layout::Screens::Made;
@@ -247,10 +250,13 @@ std::string frameJson(Game& g) {
       }
     }
   }
-  const std::vector<platform::layout::Box> ad = platform::layout::adBoxes(shown, adShown(g));
-  s += ",\"ads\":" + platform::layout::toJson(ad);
+  if (std::vector<platform::layout::Box> ad = platform::layout::adBoxes(shown, adShown(g));
+      ad != g.ads) {
+    s += ",\"ads\":" + platform::layout::toJson(ad);
+    g.ads = std::move(ad);
+  }
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
-  s += ",\"said\":" + saidJson(g, shown, relaid, ad).dump();
+  s += ",\"said\":" + saidJson(g, shown, relaid, *g.ads).dump();
   s += ",\"busy\":";
   s += session::inputHeld(*g.runtime) ? "true" : "false";
   s += ",\"quit\":";
