@@ -3,7 +3,11 @@
 //
 //   TLCanvas.draw(ctx, layout)                  the whole
 //   TLCanvas.drawParts(ctx, layout, repaint)    the parts the frame's
-//                                               "repaint" names (platform/repaint.h)
+//                                               "repaint" names (platform/repaint.h),
+//                                               over the picture shown or over
+//                                               the kept picture it names
+//   TLCanvas.onPictured = function (number)     told when a picture of screen
+//                                               `number` (a layout's `number`) is kept
 //
 // `ctx` must already map stage units to the canvas (the caller sets the
 // transform for the stage's exact fit and the device pixel ratio). The boxes
@@ -78,7 +82,9 @@
     // the last layout painted, the canvas it was painted on (which shows it)
     // and that canvas's transform and size then
     kept: { boxes: null, drawn: false, canvas: null, matrix: "", icons: -1 },
-    icons: { set: null, pictures: new Map(), ready: 0, failed: false },
+    // (`waited`: how many times a picture was asked for that is still to
+    // come: the set not loaded yet or the icon being decoded)
+    icons: { set: null, pictures: new Map(), ready: 0, failed: false, waited: 0 },
     // decoded pictures made at the size the canvas shows them, by icon,
     // tint and size in the canvas's pixels, the least lately used first
     sized: { canvases: new Map(), pixels: 0 },
@@ -87,6 +93,12 @@
     // least lately used first; the pictures asked for and not yet made
     rooms: new Map(),
     roomsAsked: new Set(),
+    // whole screens painted on black at the canvas's size, by the number of
+    // the layout they show, each with the canvas's transform and size, the
+    // layout's unit and the icons decoded then, the least lately used first;
+    // whether one is to be made once the page is idle
+    screens: new Map(),
+    screenAsked: false,
     patterns: new Map(), // a room's wall and floor patterns by colour
     traced: new Set(), // trace lines given once
   };
@@ -186,9 +198,15 @@
   function iconPicture(name, tint) {
     var ink = /^#[0-9a-f]{6}$/i.test(tint || "") ? tint : ICON_INK;
     var icons = state.icons, key = name + " " + ink, hit = icons.pictures.get(key);
-    if (hit) return hit.canvas;
+    if (hit) {
+      if (hit.decoding) icons.waited++;
+      return hit.canvas;
+    }
     var set = icons.set, doc = global.document;
-    if (!set || !doc || !global.Image) return null;
+    if (!set || !doc || !global.Image) {
+      if (!icons.failed && doc) icons.waited++;
+      return null;
+    }
     var def = set.icons[name];
     if (!def && set.aliases && set.aliases[name]) def = set.icons[set.aliases[name].parent];
     hit = { canvas: null };
@@ -202,7 +220,10 @@
     var svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + Math.round(w * scale) + '" height="' +
       Math.round(h * scale) + '" viewBox="0 0 ' + w + " " + h + '" color="' + ink + '">' + def.body + "</svg>";
     var img = new global.Image();
+    hit.decoding = true;
+    icons.waited++;
     img.onload = function () {
+      hit.decoding = false;
       var c = doc.createElement("canvas");
       c.width = Math.round(w * scale);
       c.height = Math.round(h * scale);
@@ -211,6 +232,7 @@
       icons.ready++;
     };
     img.onerror = function () {
+      hit.decoding = false;
       trace("icon " + name + " cannot be decoded: drawn without its picture");
     };
     img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
@@ -669,13 +691,75 @@
     }
     if (room.key && !room.canvas) makeRoomLater(ctx, matrix, layout, room);
     keep(ctx, matrix, layout);
+    makeScreenLater();
+  }
+
+  // ---------------------------------------------------------------- screens
+
+  // Whole screens kept painted at the canvas's size: the screen just left
+  // and the one before it (a scene and the next, a room and a close-up of
+  // it), shown again by one copy and the parts that changed since.
+  var SCREEN_PICTURES = 2;
+
+  // The kept picture of screen `number` made on a canvas of `matrix` (its
+  // transform and size) for `layout`'s unit, with every icon it shows (or
+  // with the icons decoded now), or null.
+  function screenPicture(matrix, layout, number) {
+    var hit = state.screens.get(number);
+    if (!hit || matrix === "" || hit.matrix !== matrix || hit.unit !== String(layout && layout.unit) ||
+        (hit.icons !== "all" && hit.icons !== state.icons.ready))
+      return null;
+    state.screens.delete(number);
+    state.screens.set(number, hit);
+    return hit.canvas;
+  }
+
+  // Once the page is idle, makes the picture of the screen the canvas shows
+  // then, painted whole and afresh on black as draw() paints it, when its
+  // layout has a number and none is kept of it, and tells onPictured.
+  function makeScreenLater() {
+    var doc = global.document;
+    if (!doc || !doc.createElement || state.screenAsked) return;
+    state.screenAsked = true;
+    var later = global.requestIdleCallback || function (f) { return global.setTimeout(f, 50); };
+    later(function () {
+      state.screenAsked = false;
+      var kept = state.kept, layout = kept.layout, number = layout && layout.number;
+      if (!kept.drawn || number === undefined || state.screens.has(number)) return;
+      var waited = state.icons.waited;
+      var size = kept.matrix.split(",").map(Number), w = size[6], h = size[7], c = null;
+      if (!(w > 0 && h > 0)) return;
+      // the least lately used one's canvas is painted over
+      state.screens.forEach(function (old, k) {
+        if (!c && state.screens.size >= SCREEN_PICTURES) {
+          state.screens.delete(k);
+          if (old.canvas.width === w && old.canvas.height === h) c = old.canvas;
+        }
+      });
+      if (!c) {
+        c = doc.createElement("canvas");
+        c.width = w;
+        c.height = h;
+      }
+      var p = c.getContext("2d", { alpha: false });
+      p.setTransform(1, 0, 0, 1, 0, 0);
+      p.fillStyle = "#000";
+      p.fillRect(0, 0, w, h);
+      p.setTransform(size[0], size[1], size[2], size[3], size[4], size[5]);
+      paint(p, layout);
+      // a picture that had every icon it shows holds whatever is decoded later
+      var icons = state.icons.waited === waited ? "all" : state.icons.ready;
+      state.screens.set(number, { canvas: c, matrix: kept.matrix, unit: String(layout.unit), icons: icons });
+      if (typeof global.TLCanvas.onPictured === "function") global.TLCanvas.onPictured(number);
+    });
   }
 
   // ---------------------------------------------------------------- rooms
 
-  // Rooms kept painted at the canvas's size: a few screens' worth (a level's
-  // scenes and the close-ups over them share few rooms).
-  var ROOM_PICTURES = 3;
+  // Rooms kept painted at the canvas's size: the screen's own, for its ticks
+  // and the changes of its parts (the screens left a moment ago are kept
+  // whole instead: SCREEN_PICTURES).
+  var ROOM_PICTURES = 1;
 
   // The boxes `layout` starts with that make its room (the room, its window,
   // its lamp), their key with the canvas's transform and the layout's unit,
@@ -728,6 +812,7 @@
   function keep(ctx, matrix, layout) {
     var kept = state.kept;
     kept.boxes = boxesOf(layout);
+    kept.layout = layout;
     kept.unit = layout && layout.unit;
     kept.matrix = matrix;
     kept.canvas = ctx.canvas;
@@ -744,10 +829,20 @@
   // device pixel rectangles [x, y, w, h] (what the caller painted over the
   // picture must be painted there again), or null when the canvas does not
   // show the layout they apply to (the page then draws the whole).
+  // With `repaint.over`, the parts are painted over the kept picture of
+  // screen `repaint.over`, copied first (null when there is none, or none
+  // made for this canvas, transform, unit and icons): the whole canvas is
+  // then returned.
   function drawParts(ctx, layout, repaint) {
     var matrix = matrixOf(ctx), kept = state.kept;
-    if (!repaint || !Array.isArray(repaint.parts) || !kept.drawn || !sameAsKept(ctx, matrix, layout))
+    if (!repaint || !Array.isArray(repaint.parts)) return null;
+    var over = null;
+    if (repaint.over !== undefined) {
+      over = screenPicture(matrix, layout, repaint.over);
+      if (!over) return null;
+    } else if (!kept.drawn || !sameAsKept(ctx, matrix, layout)) {
       return null;
+    }
     var m = ctx.getTransform(), canvas = ctx.canvas, reach = repaint.reach || 0;
     var room = roomPicture(ctx, matrix, layout);
     var pixels = repaint.parts.map(function (p) {
@@ -769,6 +864,7 @@
     };
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
+    if (over) ctx.drawImage(over, 0, 0);
     ctx.beginPath();
     pixels.forEach(function (p) { ctx.rect(p[0], p[1], p[2], p[3]); });
     ctx.clip();
@@ -785,7 +881,7 @@
     paint(ctx, layout, meets, room.canvas ? room.boxes : 0);
     ctx.restore();
     keep(ctx, matrix, layout);
-    return pixels;
+    return over ? [[0, 0, canvas.width, canvas.height]] : pixels;
   }
 
   // The boxes a repaint of parts always paints: the room's fill the whole
@@ -842,6 +938,7 @@
     forget: function () {
       state.kept.drawn = false;
       state.rooms.clear();
+      state.screens.clear();
     },
     // Loads the icon set at `url` (the page calls it once its first frame is
     // drawn), on a page served over http or https.

@@ -170,13 +170,18 @@
   // canvas already shows the frame and is left as it is. A frame that changes
   // a few boxes (a counter's tick, a switch) paints only the parts the game
   // names, with the ad stand-in over them; any other change paints the
-  // whole, once. Returns the share of the canvas painted.
+  // whole, once. A screen come back to may be painted as the kept picture of
+  // it and the parts changed since (overKept). Returns the share of the
+  // canvas painted.
+  let overKept = false;
   function draw(frame) {
+    overKept = false;
     if ((window.devicePixelRatio || 1) !== dpr) resize();
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
     if (adsShown && window.TLCanvas.isKept(ctx, frame.layout)) return 0;
     const parts = adsShown ? window.TLCanvas.drawParts(ctx, frame.layout, frame.repaint) : null;
     if (parts) {
+      overKept = frame.repaint.over !== undefined;
       let area = 0;
       ctx.save();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -290,6 +295,7 @@
       delete frame.patch;
     }
     if (frame.layout === undefined) frame.layout = shownLayout;
+    else frame.layout.number = frame.screen;
     shownLayout = frame.layout;
     if (frame.ads !== undefined) {
       ads = frame.ads;
@@ -305,7 +311,7 @@
       // the painting done, not only queued
       if (painted > 0) ctx.getImageData(0, 0, 1, 1);
       if (frameLog.length >= 20000) frameLog.splice(0, 10000);
-      frameLog.push({ t: t0, ms: performance.now() - t0, step: t1 - t0, parse: t2 - t1, painted: painted,
+      frameLog.push({ t: t0, ms: performance.now() - t0, step: t1 - t0, parse: t2 - t1, painted: painted, overKept,
                       boxes: frame.layout && frame.layout.boxes ? frame.layout.boxes.length : 0,
                       ads: frame.ads !== undefined });
     }
@@ -559,7 +565,9 @@
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
       draw: call('tl_test_draw', 'string', []),
+      pictured: call('tl_pictured', null, ['number']),
     };
+    window.TLCanvas.onPictured = api.pictured;
     stageW = Module._tl_stage_width();
     stageH = Module._tl_stage_height();
     for (const [name, line] of Object.entries(ownLines))
@@ -599,8 +607,9 @@
       // The frames drawn since the last call: when each started, how long
       // it took in all (ms), of which `step` the program's frame and its
       // JSON, `parse` the JSON's parse (the rest is painting), the share of
-      // the canvas it painted, its layout's boxes and whether it brought the
-      // ad stand-in's; logged from the first call on.
+      // the canvas it painted, whether over a kept picture of its screen
+      // (`overKept`), its layout's boxes and whether it brought the ad
+      // stand-in's; logged from the first call on.
       frames: () => {
         const out = frameLog || [];
         frameLog = [];

@@ -949,6 +949,35 @@ std::vector<std::string> captionPlaceFaults(const Screen& s) {
   return out;
 }
 
+// An arrow's caption is its own last line: no other thing's label stands
+// just under it (or under the arrow, where it has none there), level with
+// it, where it reads as the arrow's second line ("go left / a tiny diary
+// key").
+std::vector<std::string> underArrowFaults(const Screen& s) {
+  std::vector<std::string> out;
+  for (const Box& a : s.boxes) {
+    if (a.paint != Paint::Shape || a.look != "arrow") continue;
+    Rect foot = a.rect;  // the arrow with its own caption under it
+    for (const Box& c : s.boxes)
+      if (c.of == a.of && c.layer == a.layer && c.paint == Paint::Plate &&
+          c.rect.y >= a.rect.y + a.rect.h - kSlack && c.rect.y - (a.rect.y + a.rect.h) < 12)
+        foot = {foot.x, foot.y, foot.w, c.rect.y + c.rect.h - foot.y};
+    for (const Box& b : s.boxes) {
+      if (b.paint != Paint::Plate || b.of == a.of || b.layer != a.layer) continue;
+      const double below = b.rect.y - (foot.y + foot.h);
+      const double across =
+          std::min(b.rect.x + b.rect.w, foot.x + foot.w) - std::max(b.rect.x, foot.x);
+      if (!(below >= -kSlack && below < 12 && across > foot.w / 2)) continue;
+      std::string words;
+      for (const Box& t : s.boxes)
+        if (t.paint == Paint::Text && t.of == b.of && within(t.rect, b.rect)) words += where(t);
+      out.push_back("the label " + words + " stands under the arrow " + where(a) +
+                    ", as its second line");
+    }
+  }
+  return out;
+}
+
 // Like parts of one thing (of one kind and one caption, side by side in one
 // clip: a wall box's two buttons) are named once, for the group, not each
 // with a label of its own.
@@ -996,6 +1025,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       for (std::string& f : secondSetFaults(s, cmds)) found.push_back(std::move(f));
       for (std::string& f : captionPlaceFaults(s)) found.push_back(std::move(f));
       for (std::string& f : likePartsFaults(s, cmds)) found.push_back(std::move(f));
+      for (std::string& f : underArrowFaults(s)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
