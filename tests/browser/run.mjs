@@ -1312,10 +1312,16 @@ const tests = {
   },
 };
 
+// The tick once more at a phone's shape and density (its parts fall on
+// fractions of a CSS pixel there).
+const PHONE_TICK = 'a tick painted in parts looks as painted whole, at 844x390 density 3';
+tests[PHONE_TICK] = tests['a tick painted in parts looks as painted whole'];
+
 // Tests that need a browser window of their own.
 const CONTEXTS = {
   'taps land at another shape and density 3': { viewport: { width: 900, height: 700 },
                                                 deviceScaleFactor: 3 },
+  [PHONE_TICK]: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
 };
 
 Object.assign(tests, drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS }));
