@@ -86,6 +86,12 @@
     // least lately used first; the pictures asked for and not yet made
     rooms: new Map(),
     roomsAsked: new Set(),
+    // parts of the canvas as a tick left them, painted up to the first box
+    // that changed in them (see drawParts), the least lately used first; the
+    // parts asked for and not yet made; how many parts were copied from them
+    parts: new Map(),
+    partsAsked: new Set(),
+    partsCopied: 0,
     // the room's key for the leading boxes it was last worked out for
     roomKey: { boxes: null, unit: "", key: "" },
     patterns: new Map(), // a room's wall and floor patterns by colour
@@ -604,16 +610,20 @@
   function sameList(a, b) {
     if (a === b) return true;  // a frame that keeps the last layout
     if (!a || !b || a.length !== b.length) return false;
-    for (var i = 0; i < a.length; i++) {
-      var x = a[i], y = b[i], n = 0;
-      for (var k in x) {
-        if (x[k] !== y[k]) return false;
-        n++;
-      }
-      for (var j in y) n--;
-      if (n !== 0) return false;
-    }
+    for (var i = 0; i < a.length; i++)
+      if (!sameBox(a[i], b[i])) return false;
     return true;
+  }
+
+  function sameBox(x, y) {
+    if (x === y) return true;
+    var n = 0;
+    for (var k in x) {
+      if (x[k] !== y[k]) return false;
+      n++;
+    }
+    for (var j in y) n--;
+    return n === 0;
   }
 
   function transformOf(ctx) {
@@ -770,23 +780,34 @@
       var y1 = Math.min(canvas.height, Math.ceil(m.d * (p[1] + p[3]) + m.f));
       return [x0, y0, Math.max(0, x1 - x0), Math.max(0, y1 - y0)];
     });
+    var boxes = boxesOf(layout), shown = kept.boxes || [];
     // each part on its own, clipped to its own rectangle: a clip of several
     // rectangles paints the edges of curves in it a little unlike a whole paint
     pixels.forEach(function (p, j) {
       if (p[2] <= 0 || p[3] <= 0) return;
+      var meets = meetsPart(repaint.parts[j], reach), from = room.canvas ? room.boxes : 0;
+      var key = room.canvas ? p.join(",") + " " + room.key + " " + state.icons.ready : null;
+      var under = key ? state.parts.get(key) : null, upTo = firstChanged(shown, boxes, meets);
       ctx.save();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.beginPath();
       ctx.rect(p[0], p[1], p[2], p[3]);
       ctx.clip();
-      if (room.canvas) {
+      if (under && sameUpTo(under.boxes, boxes, under.upTo, meets)) {
+        state.parts.delete(key);
+        state.parts.set(key, under);
+        ctx.drawImage(under.canvas, p[0], p[1]);
+        from = under.upTo;
+        state.partsCopied++;
+      } else if (room.canvas) {
         ctx.drawImage(room.canvas, p[0], p[1], p[2], p[3], p[0], p[1], p[2], p[3]);
+        if (upTo > from) keepPartLater(key, m, p, room, layout, meets, upTo);
       } else {
         ctx.fillStyle = "#000";
         ctx.fillRect(p[0], p[1], p[2], p[3]);
       }
       ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-      paint(ctx, layout, meetsPart(repaint.parts[j], reach), room.canvas ? room.boxes : 0, m);
+      paint(ctx, layout, meets, from, m);
       ctx.restore();
     });
     keep(ctx, matrix, layout);
@@ -802,6 +823,59 @@
       var r = reach + (b.paint === "glow" ? b.blur || 0 : 0);
       return b.x - r < p[0] + p[2] && p[0] < b.x + b.w + r && b.y - r < p[1] + p[3] && p[1] < b.y + b.h + r;
     };
+  }
+
+  // The index of the first box of `now` unlike `was`'s box there where one
+  // of the two meets the part `meets` tells of; the length of `now` when
+  // there is none.
+  function firstChanged(was, now, meets) {
+    for (var i = 0; i < now.length; i++) {
+      var a = was[i], b = now[i];
+      if (a !== b && (meets(b) || (a && meets(a))) && !(a && sameBox(a, b))) return i;
+    }
+    return now.length;
+  }
+
+  // Whether `now` paints the part `meets` tells of as `was` does up to box
+  // `upTo`.
+  function sameUpTo(was, now, upTo, meets) {
+    if (was.length < upTo || now.length < upTo) return false;
+    for (var i = 0; i < upTo; i++) {
+      var a = was[i], b = now[i];
+      if (a !== b && (meets(a) || meets(b)) && !sameBox(a, b)) return false;
+    }
+    return true;
+  }
+
+  // Parts kept as ticks left them: a few screens' counters.
+  var PART_PICTURES = 8;
+
+  // Makes, once the page is idle, the picture of the part `px` (device
+  // pixels) of a canvas of transform `m` (`key` its key): the room's kept
+  // picture there and the boxes of `layout` that meet the part (`meets`) up
+  // to box `upTo`, painted as drawParts() paints them. A tick that changes
+  // no box before that in the part then copies it.
+  function keepPartLater(key, m, px, room, layout, meets, upTo) {
+    var doc = global.document, canvas = room.canvas;
+    if (!doc || !doc.createElement || state.partsAsked.has(key)) return;
+    state.partsAsked.add(key);
+    var only = { unit: layout.unit, boxes: boxesOf(layout) }, from = room.boxes;
+    var later = global.requestIdleCallback || function (f) { return global.setTimeout(f, 50); };
+    later(function () {
+      state.partsAsked.delete(key);
+      var c = doc.createElement("canvas");
+      c.width = px[2];
+      c.height = px[3];
+      var p = c.getContext("2d", { alpha: false });
+      p.drawImage(canvas, px[0], px[1], px[2], px[3], 0, 0, px[2], px[3]);
+      var at = { a: m.a, b: m.b, c: m.c, d: m.d, e: m.e - px[0], f: m.f - px[1] };
+      p.setTransform(at.a, at.b, at.c, at.d, at.e, at.f);
+      paint(p, only, meets, from, at, upTo);
+      state.parts.set(key, { canvas: c, boxes: only.boxes, upTo: upTo });
+      state.parts.forEach(function (old, k) {
+        if (state.parts.size > PART_PICTURES) state.parts.delete(k);
+      });
+    });
   }
 
   // The boxes a repaint of parts always paints: the room's fill the whole
@@ -835,8 +909,8 @@
   // Paints the boxes of `layout` (those `only` takes, when given) in order,
   // from box `from` on (0 when not given), on the context's transform now,
   // `m` (read from the context when not given).
-  function paint(ctx, layout, only, from, m) {
-    var boxes = boxesOf(layout), depth = 0;
+  function paint(ctx, layout, only, from, m, to) {
+    var boxes = boxesOf(layout), depth = 0, end = to === undefined ? boxes.length : to;
     if (m === undefined) m = transformOf(ctx);
     state.base = m && m.b === 0 && m.c === 0 ? m : null;
     state.at = AT_PAINT;
@@ -848,7 +922,19 @@
     ctx.textAlign = "left";
     ctx.textBaseline = "alphabetic";
     state.font = null;
-    for (var i = from || 0; i < boxes.length; i++) {
+    var open = [];  // the clips open before `from`
+    for (var k = 0; k < (from || 0); k++) {
+      if (boxes[k].paint === "clip") open.push(boxes[k]);
+      else if (boxes[k].paint === "unclip") open.pop();
+    }
+    for (var c = 0; c < open.length; c++) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(open[c].x, open[c].y, open[c].w, open[c].h);
+      ctx.clip();
+      depth++;
+    }
+    for (var i = from || 0; i < end; i++) {
       var b = boxes[i];
       if (b.paint === "clip") {
         paintTransform(ctx);
@@ -885,6 +971,12 @@
     forget: function () {
       state.kept.drawn = false;
       state.rooms.clear();
+      state.parts.clear();
+    },
+    // For the browser tests: how many parts of ticks were copied from their
+    // kept pictures.
+    partsCopied: function () {
+      return state.partsCopied;
     },
     // Loads the icon set at `url` (the page calls it once its first frame is
     // drawn), on a page served over http or https.
