@@ -165,18 +165,33 @@ struct Spot {
 class Layouter {
  public:
   // `later`: the labels each later layer draws outside its view (by layer),
-  // which the labels of the layers under it keep off
+  // which the labels of the layers under it keep off.
+  // `outsideFirst`: where a later layer lies over part of the screen (a
+  // note), lay out only what such layers draw outside their views, the
+  // boxes a layout of the whole screen takes as its `later`: of the first
+  // layer only its rooms (their windows and lamps, which the later layers'
+  // labels keep off), then every later layer whole. (None of a later
+  // layer's boxes depends on the first layer's things or labels.)
   Layouter(const std::vector<DrawCommand>& cmds, Screen& out,
-           std::vector<std::pair<int, Rect>> later = {})
-      : cmds_(cmds), out_(out), min_(out.minText), later_(std::move(later)) {}
+           std::vector<std::pair<int, Rect>> later = {}, bool outsideFirst = false)
+      : cmds_(cmds),
+        out_(out),
+        min_(out.minText),
+        later_(std::move(later)),
+        outsideFirst_(outsideFirst) {}
 
   // run()'s steps (the [[gnu::noinline]] functions) stay functions of their
   // own: merged into it, they made one function of 40 KB, which the browser
   // compiles on a page's first frame more slowly than the same code in parts.
-  void run() {
+  // Whether the screen was laid out whole (else: outsideFirst's part only).
+  bool run() {
     out_.labelled.assign(cmds_.size(), false);
     const int first = firstSeen();
     layerStarts(first);
+    bool partly = false;
+    for (std::size_t k = 1; k < out_.layers.size(); ++k)
+      partly = partly || !fillsStage(out_.layers[k].rect);
+    outsideFirst_ = outsideFirst_ && partly;
     viewsOwn();
     spotsOf(first);
     groups(first);
@@ -191,6 +206,9 @@ class Layouter {
         floor_ = out_.layers[layer_].from;
         placed_.clear();
       }
+      if (outsideFirst_ && layer_ == 0 && c.op != Op::Room && c.op != Op::PushClip &&
+          c.op != Op::PopClip)
+        continue;
       switch (c.op) {
         case Op::Shape:
           shape(c, clips.empty() ? nullptr : &clips.back());
@@ -215,7 +233,7 @@ class Layouter {
           ++depth;
           clips.push_back(c.rect);
           push(Paint::Clip, c.rect);
-          stripEnds(i, c.rect);
+          if (!(outsideFirst_ && layer_ == 0)) stripEnds(i, c.rect);
           break;
         case Op::PopClip:
           if (depth > 0) {
@@ -232,12 +250,14 @@ class Layouter {
     underViews();
     wholeLabels();
     wordsUnderScreens();
+    if (outsideFirst_) return false;
     for (const Group& g : groups_)
       for (std::size_t i = 0; i < cmds_.size(); ++i)
         if (groupOf_[i] >= 0 && &groups_[groupOf_[i]] == &g)
           out_.labelled[i] = out_.labelled[g.last];
     band();
     out_.busy = over(kBusyWords, {}, true);
+    return true;
   }
 
   // Words over the stage (layout.h): the first place, lowest on the stage,
@@ -435,25 +455,19 @@ class Layouter {
     return oneLine(text, w, h, min_, min_, false);
   }
 
-  // One line at the largest size from maxSize down to minSize that fits w.
+  // One line at the largest size from maxSize down to minSize that fits w
+  // x h (lineSize()).
   std::optional<Fit> oneLine(const std::string& text, double w, double h, double maxSize,
                              double minSize, bool bold) const {
-    for (double size = std::floor(maxSize); size >= minSize - 0.01;
-         size = std::floor(size * 0.92)) {
-      const double tw = width(text, size, bold);
-      if (tw <= w + 0.01 && lineH(size) <= h + 0.01) {
-        Fit f;
-        f.size = size;
-        f.bold = bold;
-        f.lines = {text};
-        f.width = tw;
-        f.height = lineH(size);
-        return f;
-      }
-      if (size <= minSize) break;
-      if (std::floor(size * 0.92) < minSize) size = minSize / 0.92 + 1;
-    }
-    return std::nullopt;
+    const std::optional<double> size = lineSize(out_, text, w, h, maxSize, minSize, bold);
+    if (!size) return std::nullopt;
+    Fit f;
+    f.size = *size;
+    f.bold = bold;
+    f.lines = {text};
+    f.width = width(text, *size, bold);
+    f.height = lineH(*size);
+    return f;
   }
 
   // ---------------------------------------------------------------- boxes
@@ -472,18 +486,7 @@ class Layouter {
   Box lineBox(const Fit& f, std::size_t k, double cx, double cy, const std::string& look,
               Role role) const {
     const double step = lineH(f.size), top = cy - f.height / 2;
-    const double asc = font::ascent(f.bold ? font::Weight::Bold : font::Weight::Regular);
-    const double w = width(f.lines[k], f.size, f.bold);
-    Box b;
-    b.paint = Paint::Text;
-    b.rect = {cx - w / 2, top + k * step, w, step};
-    b.text = f.lines[k];
-    b.size = f.size;
-    b.bold = f.bold;
-    b.role = role;
-    b.look = look;
-    b.baseline = top + k * step + asc * f.size * out_.ky;
-    return b;
+    return textLine(out_, f.lines[k], f.size, f.bold, cx, top + k * step, look, role);
   }
 
   // The lines of `f` centred on (cx, cy).
@@ -1245,6 +1248,12 @@ class Layouter {
 
   // The labels placed beside things, drawn over the layer.
   [[gnu::noinline]] void flush() {
+    if (outsideFirst_ && layer_ == 0) {
+      // (the first layer's labels and titles are not laid out)
+      asks_.clear();
+      titles_.clear();
+      return;
+    }
     answer();  // and the titles
     const int keep = at_;
 
@@ -2310,6 +2319,7 @@ class Layouter {
   Screen& out_;
   const double min_;  // the smallest text, true units
   std::vector<std::pair<int, Rect>> later_;
+  bool outsideFirst_ = false;
   std::vector<int> layerOf_;
   std::vector<bool> ofView_;  // per command: of its layer's view
   std::vector<int> groupOf_;
@@ -2501,23 +2511,21 @@ Screen layOut(const std::vector<render::DrawCommand>& commands, double stageW, d
   s.ky = k / sy;
   // one true unit is k CSS px in the view
   s.minText = std::clamp(std::ceil(kMinPx / k - 0.01), kMinText, kMaxMinText);
-  const Screen blank = s;
-  Layouter(commands, s).run();
   // A view over part of the screen (a note) is laid out after what it
   // covers, and so is what it draws outside itself (the screen's buttons
   // and inventory drawn over it, their labels, a counter's box grown round
-  // its text): where there is such, the screen is laid out again with the
-  // labels beneath keeping off those places.
+  // its text): where there is such, the screen is laid out with the labels
+  // beneath keeping off those places, found first by a layout of the later
+  // layers alone (outsideFirst).
+  Screen first = s;
+  const bool whole = Layouter(commands, first, {}, true).run();
   std::vector<std::pair<int, Rect>> later;
-  for (const Box& b : s.boxes)
+  for (const Box& b : first.boxes)
     if (b.layer > 0 && b.paint != Paint::Clip && b.paint != Paint::Unclip &&
-        b.paint != Paint::Glow && !within(b.rect, s.layers[b.layer].rect))
+        b.paint != Paint::Glow && !within(b.rect, first.layers[b.layer].rect))
       later.push_back({b.layer, b.rect});
-  if (!later.empty()) {
-    Screen again = blank;
-    Layouter(commands, again, std::move(later)).run();
-    return again;
-  }
+  if (whole && later.empty()) return first;
+  Layouter(commands, s, std::move(later)).run();
   return s;
 }
 
@@ -2548,6 +2556,34 @@ Words words(const Screen& screen, const std::string& text, const std::vector<Rec
 
 double textWidth(const Screen& screen, const std::string& text, double size, bool bold) {
   return font::width(text, bold ? font::Weight::Bold : font::Weight::Regular) * size * screen.kx;
+}
+
+std::optional<double> lineSize(const Screen& screen, const std::string& text, double w, double h,
+                               double maxSize, double minSize, bool bold) {
+  for (double size = std::floor(maxSize); size >= minSize - 0.01; size = std::floor(size * 0.92)) {
+    if (textWidth(screen, text, size, bold) <= w + 0.01 &&
+        size * kLineHeight * screen.ky <= h + 0.01)
+      return size;
+    if (size <= minSize) break;
+    if (std::floor(size * 0.92) < minSize) size = minSize / 0.92 + 1;
+  }
+  return std::nullopt;
+}
+
+Box textLine(const Screen& screen, const std::string& text, double size, bool bold, double cx,
+             double top, const std::string& look, Role role) {
+  const double w = textWidth(screen, text, size, bold), h = size * kLineHeight * screen.ky;
+  Box b;
+  b.paint = Paint::Text;
+  b.rect = {cx - w / 2, top, w, h};
+  b.text = text;
+  b.size = size;
+  b.bold = bold;
+  b.role = role;
+  b.look = look;
+  b.baseline =
+      top + font::ascent(bold ? font::Weight::Bold : font::Weight::Regular) * size * screen.ky;
+  return b;
 }
 
 std::string wordsJson(const Words& w) {

@@ -226,6 +226,18 @@ std::string wordsJson(const Words& words);
 // The width of `text` at `size` true units, in stage units across.
 double textWidth(const Screen& screen, const std::string& text, double size, bool bold);
 
+// The size at which `text` stands on one line no wider than `w` and no
+// higher than `h` (stage units): the largest from `maxSize` down to
+// `minSize` (true units; each try about 8% under the one before, the last
+// `minSize`); std::nullopt when it does not fit even at `minSize`.
+std::optional<double> lineSize(const Screen& screen, const std::string& text, double w, double h,
+                               double maxSize, double minSize, bool bold);
+
+// `text` as one Text box at `size` true units, centred across on `cx`, its
+// line's top at `top`, in the ink of `look` (its `of` -1, its layer 0).
+Box textLine(const Screen& screen, const std::string& text, double size, bool bold, double cx,
+             double top, const std::string& look, Role role);
+
 // One line of JSON:
 //   {"view":[w,h],"unit":[kx,ky],"band":[x,y,w,h],
 //    "busy":{words: see wordsJson},

@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/font.h"
-
 namespace platform::layout {
 
 namespace {
@@ -17,22 +15,10 @@ namespace {
 // even the least is wider.
 std::optional<Box> line(const Screen& s, const std::string& text, double cx, double cy, double want,
                         double maxW, const char* look, Role role) {
-  for (double size = std::max(want, s.minText);; size = std::max(s.minText, size - 1)) {
-    const double w = textWidth(s, text, size, false);
-    if (w <= maxW) {
-      const double h = size * kLineHeight * s.ky;
-      Box b;
-      b.paint = Paint::Text;
-      b.rect = {cx - w / 2, cy - h / 2, w, h};
-      b.text = text;
-      b.size = size;
-      b.role = role;
-      b.look = look;
-      b.baseline = b.rect.y + font::ascent(font::Weight::Regular) * size * s.ky;
-      return b;
-    }
-    if (size <= s.minText) return std::nullopt;
-  }
+  const std::optional<double> size =
+      lineSize(s, text, maxW, HUGE_VAL, std::max(want, s.minText), s.minText, false);
+  if (!size) return std::nullopt;
+  return textLine(s, text, *size, false, cx, cy - *size * kLineHeight * s.ky / 2, look, role);
 }
 
 Box shape(const Rect& r, const char* look) {

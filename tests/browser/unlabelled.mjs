@@ -43,7 +43,9 @@ function coverWords() {
   const style = document.createElement('style');
   style.textContent = '#message, #notice { display: none !important; }' +
     ' .tl-covered { background: #8d8d8d; color: transparent !important;' +
-    ' -webkit-box-decoration-break: clone; box-decoration-break: clone; }';
+    ' -webkit-box-decoration-break: clone; box-decoration-break: clone; }' +
+    // The lines the page writes as spans, each time it writes them anew.
+    ' #feedback span, #busy span { background: #8d8d8d; color: transparent !important; }';
   document.addEventListener('DOMContentLoaded', () => document.head.appendChild(style));
   // The page's own lines over the canvas (the feedback line, the busy sign):
   // their words in grey boxes too, each time their text is set anew.
