@@ -630,7 +630,7 @@ class Layouter {
     return c.rect.h - 2 * padY - headH >= lineH(min_);
   }
 
-  // Rows and grids of like parts: three or more things of one kind and one
+  // Rows and grids of like parts: two or more things of one kind and one
   // caption, side by side in one clip. Each gets one label, beside the whole.
   static const Clip* thingOf(const DrawCommand& c) {
     if (!c.clip) return nullptr;
@@ -656,7 +656,7 @@ class Layouter {
     }
     groupOf_.assign(cmds_.size(), -1);
     for (auto& [key, members] : by) {
-      if (members.size() < 3) continue;
+      if (members.size() < 2) continue;
       Rect all = cmds_[members.front()].rect;
       for (int m : members) all = unite(all, cmds_[m].rect);
       const int g = static_cast<int>(groups_.size());
@@ -1728,7 +1728,9 @@ class Layouter {
     std::optional<Fit> under;
     Rect labelBox;
     const bool drawn = !shownByOther(c);
-    if (labelled && !lying_ && drawn) {
+    // (an arrow's picture fills its disc, its caption beside it: "go left"
+    // as "go right", which is too long for the disc)
+    if (labelled && !lying_ && drawn && kind != "arrow") {
       const double padX = 5 * out_.kx;
       if (inner.w / out_.kx >= inner.h / out_.ky * 1.6) {
         // a wide shape: the picture at the left, the caption beside it

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <sstream>
 #include <utility>
 
@@ -81,7 +80,8 @@ std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next
   return parts;
 }
 
-std::string repaintJson(const std::optional<std::vector<Rect>>& parts) {
+std::string repaintJson(const std::optional<std::vector<Rect>>& parts,
+                        std::optional<std::uint64_t> over) {
   if (!parts) return "null";
   // most frames repaint nothing: their answer is made once
   static const std::string nothing = [] {
@@ -90,7 +90,7 @@ std::string repaintJson(const std::optional<std::vector<Rect>>& parts) {
     out << "{\"reach\":" << kPaintReach << ",\"parts\":[]}";
     return out.str();
   }();
-  if (parts->empty()) return nothing;
+  if (parts->empty() && !over) return nothing;
   std::ostringstream out;
   out.precision(10);
   out << "{\"reach\":" << kPaintReach << ",\"parts\":[";
@@ -98,19 +98,21 @@ std::string repaintJson(const std::optional<std::vector<Rect>>& parts) {
     const Rect& p = (*parts)[i];
     out << (i ? "," : "") << "[" << p.x << "," << p.y << "," << p.w << "," << p.h << "]";
   }
-  out << "]}";
+  out << "]";
+  if (over) out << ",\"over\":" << *over;
+  out << "}";
   return out.str();
 }
 
 Recent::Clips Recent::clipsOf(const std::vector<render::DrawCommand>& drawn) {
   // each clip by the order the list first reaches it (a command's clip, then
-  // the clips above it)
-  std::map<const Clip*, int> rank;
+  // the clips above it); a screen has a few dozen at most
   std::vector<const Clip*> all;
   const auto reach = [&](const Clip* c) {
-    const auto [at, added] = rank.emplace(c, static_cast<int>(all.size()));
-    if (added) all.push_back(c);
-    return at->second;
+    const auto at = std::find(all.begin(), all.end(), c);
+    if (at != all.end()) return static_cast<int>(at - all.begin());
+    all.push_back(c);
+    return static_cast<int>(all.size() - 1);
   };
   Clips out;
   for (const auto& c : drawn) {
@@ -120,18 +122,19 @@ Recent::Clips Recent::clipsOf(const std::vector<render::DrawCommand>& drawn) {
   }
   for (const Clip* c : all) {
     const Clip* parent = c->parent().get();
-    out.clips.emplace_back(parent ? rank.at(parent) : -1, c->caption());
+    out.clips.emplace_back(parent ? reach(parent) : -1, c->caption());
   }
   return out;
 }
 
-void Recent::left(std::vector<render::DrawCommand> drawn, Clips clips, Screen screen) {
+void Recent::left(std::vector<render::DrawCommand> drawn, Clips clips, Screen screen,
+                  std::optional<Picture> picture) {
   if (seen_.size() >= kKept) seen_.erase(seen_.begin());
-  seen_.push_back({std::move(drawn), std::move(clips), std::move(screen)});
+  seen_.push_back({std::move(drawn), std::move(clips), std::move(screen), std::move(picture)});
 }
 
-std::optional<Screen> Recent::take(const std::vector<render::DrawCommand>& drawn,
-                                   const Clips& clips, const View& view) {
+std::optional<Recent::Taken> Recent::take(const std::vector<render::DrawCommand>& drawn,
+                                          const Clips& clips, const View& view) {
   for (auto it = seen_.rbegin(); it != seen_.rend(); ++it) {
     if (it->screen.view.width != view.width || it->screen.view.height != view.height ||
         it->drawn.size() != drawn.size() || !(it->clips == clips))
@@ -144,10 +147,59 @@ std::optional<Screen> Recent::take(const std::vector<render::DrawCommand>& drawn
     else
       made = retexted(it->screen, it->drawn, drawn);
     if (!made) continue;
+    Taken taken{std::move(*made), std::move(it->picture)};
     seen_.erase(std::next(it).base());
-    return made;
+    return taken;
   }
   return std::nullopt;
+}
+
+Screens::Next Screens::next(std::vector<render::DrawCommand> drawn, double stageW, double stageH,
+                            const View& view) {
+  Recent::Clips clips = Recent::clipsOf(drawn);
+  const bool sameView = shown_ && shown_->view.width == view.width &&
+                        shown_->view.height == view.height && shown_->stageW == stageW &&
+                        shown_->stageH == stageH;
+  // the shown screen's commands with the clips that stand for theirs now,
+  // when they stand in the same tree
+  const bool sameClips = sameView && drawn.size() == drawn_.size() && clips == clips_;
+  if (sameClips)
+    for (std::size_t i = 0; i < drawn.size(); ++i) drawn_[i].clip = drawn[i].clip;
+  if (sameClips && drawn == drawn_) return {Made::Same, std::vector<Rect>{}, std::nullopt};
+
+  Next out;
+  std::optional<Screen> screen;
+  std::optional<Recent::Picture> picture;
+  if (sameClips) screen = retexted(*shown_, drawn_, drawn);
+  if (screen) {
+    out.made = Made::Retexted;
+    picture = std::move(picture_);
+  } else if (auto again = recent_.take(drawn, clips, view)) {
+    out.made = Made::Again;
+    screen = std::move(again->screen);
+    picture = std::move(again->picture);
+  } else {
+    screen = layOut(drawn, stageW, stageH, view);
+  }
+  if (out.made == Made::Again && picture) {
+    out.repaint = repaint(picture->screen, *screen);
+    if (out.repaint) out.over = picture->number;
+  } else if (shown_) {
+    out.repaint = repaint(*shown_, *screen);
+  }
+  if (out.made != Made::Retexted && shown_)
+    recent_.left(std::move(drawn_), std::move(clips_), *shown_, std::move(picture_));
+  picture_ = std::move(picture);
+  before_ = std::move(shown_);
+  shown_ = std::move(screen);
+  drawn_ = std::move(drawn);
+  clips_ = std::move(clips);
+  ++number_;
+  return out;
+}
+
+void Screens::pictured(std::uint64_t number) {
+  if (shown_ && number == number_) picture_ = Recent::Picture{number, *shown_};
 }
 
 }  // namespace platform::layout

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,11 +46,11 @@ Change changed(const std::vector<Box>& shown, const std::vector<Box>& next);
 std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next);
 
 // Screens shown a moment ago, each with the draw commands it was made of (the
-// scene just left, the room a close-up was opened over): a screen shown again
-// is taken from here rather than laid out again, when its commands are the
-// kept ones but for text fields' texts (a counter that ticked meanwhile:
-// retexted()) or the same, for the same view. At most kKept, the oldest
-// forgotten first.
+// scene just left, the room a close-up was opened over), and the picture a
+// backend keeps of it, if any: a screen shown again is taken from here rather
+// than laid out again, when its commands are the kept ones but for text
+// fields' texts (a counter that ticked meanwhile: retexted()) or the same,
+// for the same view. At most kKept, the oldest forgotten first.
 // A scene come back to is made of new clips: its commands are compared but
 // for the clips they point to, which must stand in the same tree (the same
 // captions, each under the same one, reached in the same order).
@@ -58,14 +59,26 @@ class Recent {
   static constexpr std::size_t kKept = 4;
 
   struct Clips;
+  // A picture a backend keeps of a screen: the number the screen went by
+  // then (Screens::number()) and its boxes then.
+  struct Picture {
+    std::uint64_t number = 0;
+    Screen screen;
+  };
   // `screen`, made of `drawn` whose clips were `clips` (clipsOf() while they
-  // stood), is no longer shown; its clips may be gone.
-  void left(std::vector<render::DrawCommand> drawn, Clips clips, Screen screen);
+  // stood), is no longer shown; its clips may be gone. `picture`: the one
+  // kept of it.
+  void left(std::vector<render::DrawCommand> drawn, Clips clips, Screen screen,
+            std::optional<Picture> picture = std::nullopt);
   // The layout of `drawn`, whose clips are `clips`, for `view` made from a
-  // kept screen, which is no longer kept (it is shown); std::nullopt when
-  // none gives it.
-  std::optional<Screen> take(const std::vector<render::DrawCommand>& drawn, const Clips& clips,
-                             const View& view);
+  // kept screen, which is no longer kept (it is shown), with the picture
+  // kept of it; std::nullopt when none gives it.
+  struct Taken {
+    Screen screen;
+    std::optional<Picture> picture;
+  };
+  std::optional<Taken> take(const std::vector<render::DrawCommand>& drawn, const Clips& clips,
+                            const View& view);
 
   // The clips of a list of commands (whose clips stand) without their
   // addresses: each command's clip and each clip's parent by the order the
@@ -83,12 +96,55 @@ class Recent {
     std::vector<render::DrawCommand> drawn;  // its clips no longer to be followed
     Clips clips;
     Screen screen;
+    std::optional<Picture> picture;
   };
   std::vector<Seen> seen_;  // the oldest first
 };
 
+// The screen of each frame, for a backend that keeps the picture it shows and
+// pictures of a few screens shown before it (by their number()): whether the
+// screen is the last one (Same), the last one with its counters' new lines
+// (Retexted), a screen shown a moment ago (Again, from Recent) or new
+// (Afresh), and what to paint again to show it.
+// Two lists of commands are the same screen only when their clips stand in
+// the same tree (Recent::clipsOf), never by the clips' addresses alone: a clip
+// freed and a new one made at its address is another clip.
+class Screens {
+ public:
+  enum class Made { Same, Retexted, Again, Afresh };
+  struct Next {
+    Made made = Made::Afresh;
+    // The parts to paint again (repaint()) over the picture shown, or, when
+    // `over` is given, over the kept picture of screen `over`; std::nullopt:
+    // the whole.
+    std::optional<std::vector<Rect>> repaint;
+    std::optional<std::uint64_t> over;
+  };
+  // The screen of `drawn` (whose clips stand), on a stage of stageW x
+  // stageH shown in `view`. Then shown() is it, and, unless it is the Same,
+  // before() the one shown before it (none at the first).
+  Next next(std::vector<render::DrawCommand> drawn, double stageW, double stageH, const View& view);
+  const Screen* shown() const { return shown_ ? &*shown_ : nullptr; }
+  const Screen* before() const { return before_ ? &*before_ : nullptr; }
+  // The number of the screen shown: a new one each time its boxes change.
+  std::uint64_t number() const { return number_; }
+  // The backend keeps a picture of screen `number`; ignored unless that is
+  // the one shown now.
+  void pictured(std::uint64_t number);
+
+ private:
+  std::optional<Screen> shown_, before_;
+  std::vector<render::DrawCommand> drawn_;  // shown_ is made of them
+  Recent::Clips clips_;                     // their clips, as they stood
+  Recent recent_;                           // the screens shown before it
+  std::uint64_t number_ = 0;
+  std::optional<Recent::Picture> picture_;  // the one kept of shown_, as it was then
+};
+
 // As JSON for a backend: null (the whole) or {"reach": kPaintReach,
-// "parts": [[x, y, w, h], ...]}.
-std::string repaintJson(const std::optional<std::vector<Rect>>& parts);
+// "parts": [[x, y, w, h], ...]}, with "over": the number of the kept picture
+// they are painted over when `over` is given (else the picture shown).
+std::string repaintJson(const std::optional<std::vector<Rect>>& parts,
+                        std::optional<std::uint64_t> over = std::nullopt);
 
 }  // namespace platform::layout

@@ -3,7 +3,11 @@
 //
 //   TLCanvas.draw(ctx, layout)                  the whole
 //   TLCanvas.drawParts(ctx, layout, repaint)    the parts the frame's
-//                                               "repaint" names (platform/repaint.h)
+//                                               "repaint" names (platform/repaint.h),
+//                                               over the picture shown or over
+//                                               the kept picture it names
+//   TLCanvas.onPictured = function (number)     told when a picture of screen
+//                                               `number` (a layout's `number`) is kept
 //
 // `ctx` must already map stage units to the canvas (the caller sets the
 // transform for the stage's exact fit and the device pixel ratio). The boxes
@@ -55,6 +59,12 @@
     disc: { fill: "#ffffff", alpha: 0.92, line: null, ink: "#1a1a1a" },
     shadow: { fill: "#000000", alpha: 0.28, line: null, ink: "#000000" },
     room: { fill: "#34444f", alpha: 1, line: null, ink: "#1a1a1a" },
+    // the ad stand-in (platform/layout_ad.h): its banner's strip and words,
+    // a full-page ad's ground and words, its time left, its close button
+    "ad-banner": { fill: "#faf0c8", alpha: 0.6, line: "#8a6d1f", ink: "#5a4510" },
+    "ad-full": { fill: "#10141f", alpha: 1, line: null, ink: "#ffffff" },
+    "ad-time": { fill: "#10141f", alpha: 1, line: null, ink: "#cfd6e6" },
+    "ad-close": { fill: "#e8e8e8", alpha: 1, line: null, ink: "#222222", cross: true },
     "": { fill: "#8d9aa6", alpha: 0.3, line: "#c3ccd4", ink: "#f2f5f7" },
   };
   var ON = {
@@ -77,7 +87,9 @@
     // the last layout painted, the canvas it was painted on (which shows it)
     // and that canvas's transform and size then
     kept: { boxes: null, drawn: false, canvas: null, matrix: "", icons: -1 },
-    icons: { set: null, pictures: new Map(), ready: 0, failed: false },
+    // (`waited`: how many times a picture was asked for that is still to
+    // come: the set not loaded yet or the icon being decoded)
+    icons: { set: null, pictures: new Map(), ready: 0, failed: false, waited: 0 },
     // decoded pictures made at the size the canvas shows them, by icon,
     // tint and size in the canvas's pixels, the least lately used first
     sized: { canvases: new Map(), pixels: 0 },
@@ -86,14 +98,20 @@
     // least lately used first; the pictures asked for and not yet made
     rooms: new Map(),
     roomsAsked: new Set(),
+    // the room's key for the leading boxes it was last worked out for
+    roomKey: { boxes: null, unit: "", key: "" },
     // parts of the canvas as a tick left them, painted up to the first box
     // that changed in them (see drawParts), the least lately used first; the
     // parts asked for and not yet made; how many parts were copied from them
     parts: new Map(),
     partsAsked: new Set(),
     partsCopied: 0,
-    // the room's key for the leading boxes it was last worked out for
-    roomKey: { boxes: null, unit: "", key: "" },
+    // whole screens painted on black at the canvas's size, by the number of
+    // the layout they show, each with the canvas's transform and size, the
+    // layout's unit and the icons decoded then, the least lately used first;
+    // whether one is to be made once the page is idle
+    screens: new Map(),
+    screenAsked: false,
     patterns: new Map(), // a room's wall and floor patterns by colour
     traced: new Set(), // trace lines given once
   };
@@ -193,9 +211,15 @@
   function iconPicture(name, tint) {
     var ink = /^#[0-9a-f]{6}$/i.test(tint || "") ? tint : ICON_INK;
     var icons = state.icons, key = name + " " + ink, hit = icons.pictures.get(key);
-    if (hit) return hit.canvas;
+    if (hit) {
+      if (hit.decoding) icons.waited++;
+      return hit.canvas;
+    }
     var set = icons.set, doc = global.document;
-    if (!set || !doc || !global.Image) return null;
+    if (!set || !doc || !global.Image) {
+      if (!icons.failed && doc) icons.waited++;
+      return null;
+    }
     var def = set.icons[name];
     if (!def && set.aliases && set.aliases[name]) def = set.icons[set.aliases[name].parent];
     hit = { canvas: null };
@@ -209,7 +233,10 @@
     var svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + Math.round(w * scale) + '" height="' +
       Math.round(h * scale) + '" viewBox="0 0 ' + w + " " + h + '" color="' + ink + '">' + def.body + "</svg>";
     var img = new global.Image();
+    hit.decoding = true;
+    icons.waited++;
     img.onload = function () {
+      hit.decoding = false;
       var c = doc.createElement("canvas");
       c.width = Math.round(w * scale);
       c.height = Math.round(h * scale);
@@ -218,6 +245,7 @@
       icons.ready++;
     };
     img.onerror = function () {
+      hit.decoding = false;
       trace("icon " + name + " cannot be decoded: drawn without its picture");
     };
     img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
@@ -359,6 +387,19 @@
       roundRect(ctx, b.x + ix, b.y + iy, b.w - 2 * ix, b.h - 2 * iy, Math.max(0, r - 4));
       ctx.stroke();
       ctx.setLineDash([]);
+    }
+    if (look.cross) {
+      // a cross from corner to corner in its ink, a quarter of the side in
+      var inX = b.w / 4, inY = b.h / 4;
+      ctx.strokeStyle = look.ink;
+      ctx.lineWidth = 0.07 * b.h;
+      ctx.lineCap = "butt";
+      ctx.beginPath();
+      ctx.moveTo(b.x + inX, b.y + inY);
+      ctx.lineTo(b.x + b.w - inX, b.y + b.h - inY);
+      ctx.moveTo(b.x + b.w - inX, b.y + inY);
+      ctx.lineTo(b.x + inX, b.y + b.h - inY);
+      ctx.stroke();
     }
   }
 
@@ -680,13 +721,75 @@
     }
     if (room.key && !room.canvas) makeRoomLater(ctx, matrix, layout, room);
     keep(ctx, matrix, layout);
+    makeScreenLater();
+  }
+
+  // ---------------------------------------------------------------- screens
+
+  // Whole screens kept painted at the canvas's size: the screen just left
+  // and the one before it (a scene and the next, a room and a close-up of
+  // it), shown again by one copy and the parts that changed since.
+  var SCREEN_PICTURES = 2;
+
+  // The kept picture of screen `number` made on a canvas of `matrix` (its
+  // transform and size) for `layout`'s unit, with every icon it shows (or
+  // with the icons decoded now), or null.
+  function screenPicture(matrix, layout, number) {
+    var hit = state.screens.get(number);
+    if (!hit || matrix === "" || hit.matrix !== matrix || hit.unit !== String(layout && layout.unit) ||
+        (hit.icons !== "all" && hit.icons !== state.icons.ready))
+      return null;
+    state.screens.delete(number);
+    state.screens.set(number, hit);
+    return hit.canvas;
+  }
+
+  // Once the page is idle, makes the picture of the screen the canvas shows
+  // then, painted whole and afresh on black as draw() paints it, when its
+  // layout has a number and none is kept of it, and tells onPictured.
+  function makeScreenLater() {
+    var doc = global.document;
+    if (!doc || !doc.createElement || state.screenAsked) return;
+    state.screenAsked = true;
+    var later = global.requestIdleCallback || function (f) { return global.setTimeout(f, 50); };
+    later(function () {
+      state.screenAsked = false;
+      var kept = state.kept, layout = kept.layout, number = layout && layout.number;
+      if (!kept.drawn || number === undefined || state.screens.has(number)) return;
+      var waited = state.icons.waited;
+      var size = kept.matrix.split(",").map(Number), w = size[6], h = size[7], c = null;
+      if (!(w > 0 && h > 0)) return;
+      // the least lately used one's canvas is painted over
+      state.screens.forEach(function (old, k) {
+        if (!c && state.screens.size >= SCREEN_PICTURES) {
+          state.screens.delete(k);
+          if (old.canvas.width === w && old.canvas.height === h) c = old.canvas;
+        }
+      });
+      if (!c) {
+        c = doc.createElement("canvas");
+        c.width = w;
+        c.height = h;
+      }
+      var p = c.getContext("2d", { alpha: false });
+      p.setTransform(1, 0, 0, 1, 0, 0);
+      p.fillStyle = "#000";
+      p.fillRect(0, 0, w, h);
+      p.setTransform(size[0], size[1], size[2], size[3], size[4], size[5]);
+      paint(p, layout);
+      // a picture that had every icon it shows holds whatever is decoded later
+      var icons = state.icons.waited === waited ? "all" : state.icons.ready;
+      state.screens.set(number, { canvas: c, matrix: kept.matrix, unit: String(layout.unit), icons: icons });
+      if (typeof global.TLCanvas.onPictured === "function") global.TLCanvas.onPictured(number);
+    });
   }
 
   // ---------------------------------------------------------------- rooms
 
-  // Rooms kept painted at the canvas's size: a few screens' worth (a level's
-  // scenes and the close-ups over them share few rooms).
-  var ROOM_PICTURES = 3;
+  // Rooms kept painted at the canvas's size: the screen's own, for its ticks
+  // and the changes of its parts (the screens left a moment ago are kept
+  // whole instead: SCREEN_PICTURES).
+  var ROOM_PICTURES = 1;
 
   // The boxes `layout` starts with that make its room (the room, its window,
   // its lamp), their key with the canvas's transform and the layout's unit,
@@ -752,6 +855,7 @@
   function keep(ctx, matrix, layout) {
     var kept = state.kept;
     kept.boxes = boxesOf(layout);
+    kept.layout = layout;
     kept.unit = layout && layout.unit;
     kept.matrix = matrix;
     kept.canvas = ctx.canvas;
@@ -763,15 +867,27 @@
   // shows the last layout draw() or drawParts() painted on it, to show
   // `layout`: the boxes whose paint (their rectangle grown by
   // `repaint.reach`, a glow's by its blur too) meets a part, and the room's
-  // and the clips', each clipped to the parts, on black (the room from its
-  // kept picture when there is one, as draw() paints it). Returns the parts as
-  // device pixel rectangles [x, y, w, h] (what the caller painted over the
-  // picture must be painted there again), or null when the canvas does not
-  // show the layout they apply to (the page then draws the whole).
+  // and the clips', each part clipped to itself, on black (the room from its
+  // kept picture when there is one, as draw() paints it). A part kept as a
+  // tick left it (see keepPartLater) is copied instead, with only the boxes
+  // from the first one that changed in it on painted over it. Returns the
+  // parts as device pixel rectangles [x, y, w, h] (what the caller painted
+  // over the picture must be painted there again), or null when the canvas
+  // does not show the layout they apply to (the page then draws the whole).
+  // With `repaint.over`, the parts are painted over the kept picture of
+  // screen `repaint.over`, copied first (null when there is none, or none
+  // made for this canvas, transform, unit and icons): the whole canvas is
+  // then returned.
   function drawParts(ctx, layout, repaint) {
     var m = transformOf(ctx), matrix = matrixOf(ctx, m), kept = state.kept;
-    if (!repaint || !Array.isArray(repaint.parts) || !kept.drawn || !sameAsKept(ctx, matrix, layout))
+    if (!repaint || !Array.isArray(repaint.parts)) return null;
+    var over = null;
+    if (repaint.over !== undefined) {
+      over = screenPicture(matrix, layout, repaint.over);
+      if (!over) return null;
+    } else if (!kept.drawn || !sameAsKept(ctx, matrix, layout)) {
       return null;
+    }
     var canvas = ctx.canvas, reach = repaint.reach || 0;
     var room = roomPicture(ctx, matrix, layout, m);
     var pixels = repaint.parts.map(function (p) {
@@ -780,7 +896,13 @@
       var y1 = Math.min(canvas.height, Math.ceil(m.d * (p[1] + p[3]) + m.f));
       return [x0, y0, Math.max(0, x1 - x0), Math.max(0, y1 - y0)];
     });
-    var boxes = boxesOf(layout), shown = kept.boxes || [];
+    var boxes = boxesOf(layout), shown = (!over && kept.boxes) || [];
+    if (over) {
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(over, 0, 0);
+      ctx.restore();
+    }
     // each part on its own, clipped to its own rectangle: a clip of several
     // rectangles paints the edges of curves in it a little unlike a whole paint
     pixels.forEach(function (p, j) {
@@ -811,7 +933,7 @@
       ctx.restore();
     });
     keep(ctx, matrix, layout);
-    return pixels;
+    return over ? [[0, 0, canvas.width, canvas.height]] : pixels;
   }
 
   // Whether a box's paint (its rectangle grown by `reach`, a glow's by its
@@ -966,17 +1088,19 @@
     draw: draw,
     drawParts: drawParts,
     isKept: isKept,
+    // Paints the boxes of `layout` over what the canvas shows (the ad
+    // stand-in over the screen), as draw() paints boxes; the canvas's kept
+    // picture is not changed by it: the caller knows what lies over it.
+    paintOver: function (ctx, layout) {
+      paint(ctx, layout);
+    },
     // For the browser tests: the kept picture and rooms forgotten, so that
     // the next draw() paints the whole afresh.
     forget: function () {
       state.kept.drawn = false;
       state.rooms.clear();
       state.parts.clear();
-    },
-    // For the browser tests: how many parts of ticks were copied from their
-    // kept pictures.
-    partsCopied: function () {
-      return state.partsCopied;
+      state.screens.clear();
     },
     // Loads the icon set at `url` (the page calls it once its first frame is
     // drawn), on a page served over http or https.
@@ -987,6 +1111,11 @@
     // For the browser tests: how many icons are decoded.
     iconsReady: function () {
       return state.icons.ready;
+    },
+    // For the browser tests: how many parts of ticks were copied from their
+    // kept pictures.
+    partsCopied: function () {
+      return state.partsCopied;
     },
   };
 })(typeof window !== "undefined" ? window : globalThis);

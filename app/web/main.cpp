@@ -23,6 +23,13 @@
 //     {"at": i, "drop": n, "layout": {...}}, the new layout with only its
 //     boxes from i on that differ, which take the place of the last
 //     layout's n boxes from i on (the page must have taken every frame);
+//     with either comes "screen": the new layout's number (a new one for
+//     each change of the boxes). A page that keeps a picture of the screen
+//     shown (its layout's boxes alone, as the layout of that number
+//     paints them) tells tl_pictured(number); a screen come back to may then
+//     come with "repaint": {..., "over": number}: its parts to paint again
+//     over that picture, which the page shows first (or it paints the whole,
+//     if it no longer keeps that picture as it was made);
 //   - pointer, key and page calls are made between frames and return the
 //     events they caused at once, so that a link opens inside the player's
 //     gesture.
@@ -59,16 +66,15 @@ struct Game {
   std::unique_ptr<driver::Probe> probe;  // reads the game for the narrator and the test hook
   std::unique_ptr<session::Narrator> narrator;
   std::unique_ptr<session::Session> session;
-  std::optional<platform::layout::Screen> shown;  // the last frame's layout
+  platform::layout::Screens screens;  // the last frame's layout, and those shown before it
   // the page's own lines laid out over it (none when the page has no such
   // line, or while a full-page ad covers the screen), and whether the page
   // has yet to be given them; whether the last frame's ad covered the screen
   std::optional<platform::layout::Words> notice, partial;
   bool noticeNews = false;
   bool adCovered = false;
-  std::vector<platform::render::DrawCommand> drawn;  // and the draw commands it was made of
-  platform::layout::Recent::Clips clips;  // the clips of those commands, while they stood
-  platform::layout::Recent recent;        // the screens shown before it
+  // the ad stand-in's boxes last sent (none before the first frame)
+  std::optional<std::vector<platform::layout::Box>> ads;
   // The line said last, while the page shows it: its words, laid out over
   // the screen of then, and until when (the runtime's clock).
   struct Line {
@@ -202,46 +208,25 @@ std::string layoutJson(const platform::layout::Screen* shown,
 // words, or null for none; else left out); the feedback line keeps clear of
 // them. A full-page ad covers the screen they were laid out over: while it
 // is on show they are not shown (null), and come back when it ends.
-// "ads": the ad stand-in's boxes (platform/layout_ad.h), over all the rest.
+// "ads": the ad stand-in's boxes (platform/layout_ad.h), over all the rest,
+// sent only when they differ from the ones sent last (else left out).
 std::string frameJson(Game& g) {
-  std::vector<platform::render::DrawCommand> drawn = platform::render::drawStage(*g.runtime);
+  const auto& stage = g.runtime->library().stage();
+  using Made = platform::layout::Screens::Made;
+  const platform::layout::Screens::Next next =
+      g.screens.next(platform::render::drawStage(*g.runtime), stage.width, stage.height, gView);
+  const platform::layout::Screen& shown = *g.screens.shown();
   std::string s = "{";
-  const bool same = g.shown && g.shown->view.width == gView.width &&
-                    g.shown->view.height == gView.height && drawn == g.drawn;
-  bool relaid = false;  // the screen laid out again: a line on show may move
-  if (same) {
-    s += "\"repaint\":";
-    s += platform::layout::repaintJson(std::vector<platform::Rect>{});
-  } else {
-    // a counter's tick: the last layout with the counter's new line
-    std::optional<platform::layout::Screen> retexted;
-    if (g.shown && g.shown->view.width == gView.width && g.shown->view.height == gView.height)
-      retexted = platform::layout::retexted(*g.shown, g.drawn, drawn);
-    // (the notice's place stays: a tick moves nothing)
-    if (!retexted) g.noticeNews = true;
-    const auto& stage = g.runtime->library().stage();
-    relaid = !retexted;
-    // a screen shown a moment ago is not laid out again
-    std::optional<platform::layout::Screen> again;
-    platform::layout::Recent::Clips clips;
-    if (relaid) {
-      clips = platform::layout::Recent::clipsOf(drawn);
-      again = g.recent.take(drawn, clips, gView);
-    }
-    platform::layout::Screen screen =
-        retexted ? std::move(*retexted)
-        : again  ? std::move(*again)
-                 : platform::layout::layOut(drawn, stage.width, stage.height, gView);
-    s += layoutJson(g.shown ? &*g.shown : nullptr, screen);
-    s += ",\"repaint\":";
-    s += platform::layout::repaintJson(g.shown ? platform::layout::repaint(*g.shown, screen)
-                                               : std::nullopt);
-    if (relaid && g.shown)
-      g.recent.left(std::move(g.drawn), std::move(g.clips), std::move(*g.shown));
-    if (relaid) g.clips = std::move(clips);
-    g.shown = std::move(screen);
-    g.drawn = std::move(drawn);
+  // the screen laid out again (or taken as it was left): a line on show may move
+  const bool relaid = next.made == Made::Again || next.made == Made::Afresh;
+  // (the notice's place stays: a tick moves nothing)
+  if (relaid) g.noticeNews = true;
+  if (next.made != Made::Same) {
+    s += layoutJson(g.screens.before(), shown);
+    s += ",\"screen\":" + std::to_string(g.screens.number()) + ",";
   }
+  s += "\"repaint\":";
+  s += platform::layout::repaintJson(next.repaint, next.over);
   if (const bool covered = session::adCovers(*g.runtime); covered != g.adCovered) {
     g.adCovered = covered;
     g.noticeNews = true;
@@ -254,7 +239,7 @@ std::string frameJson(Game& g) {
       const bool had = line->has_value();
       line->reset();
       if (!text->empty() && !g.adCovered) {
-        *line = platform::layout::words(*g.shown, *text, clear);
+        *line = platform::layout::words(shown, *text, clear);
         clear.push_back((*line)->box);
       }
       if (had || *line) {
@@ -265,10 +250,13 @@ std::string frameJson(Game& g) {
       }
     }
   }
-  const std::vector<platform::layout::Box> ad = platform::layout::adBoxes(*g.shown, adShown(g));
-  s += ",\"ads\":" + platform::layout::toJson(ad);
+  if (std::vector<platform::layout::Box> ad = platform::layout::adBoxes(shown, adShown(g));
+      ad != g.ads) {
+    s += ",\"ads\":" + platform::layout::toJson(ad);
+    g.ads = std::move(ad);
+  }
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
-  s += ",\"said\":" + saidJson(g, *g.shown, relaid, ad).dump();
+  s += ",\"said\":" + saidJson(g, shown, relaid, *g.ads).dump();
   s += ",\"busy\":";
   s += session::inputHeld(*g.runtime) ? "true" : "false";
   s += ",\"quit\":";
@@ -391,6 +379,12 @@ EMSCRIPTEN_KEEPALIVE const char* tl_frame(double nowMs) {
   if (!gGame) return out("{}");
   gGame->session->frame(nowMs);
   return out(frameJson(*gGame));
+}
+
+// The page keeps a picture of screen `number` (a frame's "screen"), the one
+// it shows now: a screen come back to may be painted over it.
+EMSCRIPTEN_KEEPALIVE void tl_pictured(double number) {
+  if (gGame && number >= 0) gGame->screens.pictured(static_cast<std::uint64_t>(number));
 }
 
 // Finger (or mouse button) `id` down at stage point (x, y), and lifted or

@@ -27,9 +27,12 @@
   const messageBox = document.getElementById('message');
   const noticeLine = document.getElementById('notice');
   const partialLine = document.getElementById('partial');
-  // Held upright: page.css's query for the picture that asks to turn the phone.
-  const uprightQuery = matchMedia('(max-aspect-ratio: 999/1000)');
-  const seen = () => !document.hidden && !uprightQuery.matches;
+  // Held upright, as page.css decides it (its --upright, set where it shows
+  // the picture that asks to turn the phone).
+  const root = document.documentElement;
+  const upright = () => getComputedStyle(root).getPropertyValue('--upright').trim() === '1';
+  let wasUpright = upright();
+  const seen = () => !document.hidden && !upright();
 
   let api = null;
   let stageW = 0;
@@ -37,7 +40,8 @@
   let stopped = false;
   let firstDrawn = false;
   let dpr = 0;
-  let shownAds = null;  // the ad stand-in's state over the kept picture the canvas shows
+  let ads = [];  // the ad stand-in's boxes, as the last frame that sent them laid them out
+  let adsShown = false;  // whether the canvas shows them over its kept picture
   let tabMark = null;  // this tab's owner mark in the storage (app/web/store.js)
   let frameLog = null;  // for the test hook's frames()
   let lastFrame = null;  // for the test hook's paintWhole()
@@ -83,25 +87,36 @@
     TLPage.onPartMissing = (text) => sayOwn('partial', text);
     if (TLPage.missing.length > 0) sayOwn('partial', TLPage.missing.join(' '));
   }
-  function placeWords(line, words) {
-    line.hidden = !words;
-    if (line.hidden) return;
+  // A line's height for its text's size (platform/layout.h, kLineHeight).
+  const LINE_HEIGHT = 1.24;
+  // Shows element `el` as `words` laid out by the game (platform/layout.h,
+  // Words: its box, size and lines, over the stage), or hides it for none:
+  // each line a block, centred (the spaces between lines are only for the
+  // text read out). The one placer of the page's words over the stage: its
+  // own lines here, and feedback.js's.
+  function placeWords(el, words) {
+    el.hidden = !words;
+    if (el.hidden) return;
     const box = toPage([words.x, words.y, words.w, words.h]);
     const r = canvas.getBoundingClientRect();
     const px = Math.min(r.width / stageW, r.height / stageH);  // CSS px to a true unit
-    const st = line.style;
+    const st = el.style;
     st.left = box.left + 'px';
     st.top = box.top + 'px';
     st.width = box.width + 'px';
     st.height = box.height + 'px';
     st.padding = words.pad[1] * r.height / stageH + 'px ' + words.pad[0] * r.width / stageW + 'px';
     st.fontSize = words.size * px + 'px';
-    st.lineHeight = words.size * 1.24 * px + 'px';
-    line.textContent = '';
+    st.lineHeight = words.size * LINE_HEIGHT * px + 'px';
+    const text = (l, i) => (i + 1 < words.lines.length ? l + ' ' : l);
+    const spans = el.children;
+    if (spans.length === words.lines.length && words.lines.every((l, i) => spans[i].textContent === text(l, i)))
+      return;
+    el.textContent = '';
     words.lines.forEach((l, i) => {
       const span = document.createElement('span');
-      span.textContent = i + 1 < words.lines.length ? l + ' ' : l;
-      line.appendChild(span);
+      span.textContent = text(l, i);
+      el.appendChild(span);
     });
   }
 
@@ -110,7 +125,7 @@
   // The canvas fills the window at the device's own pixel density; the stage
   // is scaled to it exactly (exact fit), from the top-left corner.
   function resize() {
-    shownAds = null;  // a canvas given a size is cleared
+    adsShown = false;  // a canvas given a size is cleared
     dpr = window.devicePixelRatio || 1;
     const w = window.innerWidth;
     const h = window.innerHeight;
@@ -139,59 +154,13 @@
   // ------------------------------------------------------------ ad stand-in
 
   // The ad stand-in's boxes as the game lays them out over the stage
-  // (platform/layout_ad.h), painted in order over the screen: its banner (a
-  // see-through strip: taps go through it to the game, as the stand-in has
-  // no ad to open) or a full-page ad (opaque, with its close button, which
-  // takes every tap while it is on show). Each text is one line at its
-  // anchor, at one scale across and up (the frame's true unit).
-  const AD_LOOKS = {
-    'ad-banner': { fill: 'rgba(250, 240, 200, 0.6)', line: '#8a6d1f', ink: '#5a4510' },
-    'ad-full': { fill: '#10141f', ink: '#ffffff' },
-    'ad-time': { ink: '#cfd6e6' },
-    'ad-close': { fill: '#e8e8e8', cross: '#222222' },
-  };
-  let paintedAds = null;  // for the test hook: the boxes painted last
-  function drawAds(boxes) {
-    paintedAds = boxes;
-    if (!Array.isArray(boxes) || boxes.length === 0) return;
-    const u = shownLayout && Array.isArray(shownLayout.unit) ? shownLayout.unit : [1, 1];
-    ctx.save();
-    if ('fontKerning' in ctx) ctx.fontKerning = 'none';
-    for (const b of boxes) {
-      const look = AD_LOOKS[b.look] || {};
-      if (b.paint === 'text') {
-        ctx.save();
-        ctx.translate(b.x, b.base);
-        ctx.scale(u[0], u[1]);
-        ctx.fillStyle = look.ink || '#000';
-        ctx.font = (b.bold ? 'bold ' : '') + b.size + 'px ' + window.TLCanvas.FONT;
-        ctx.textAlign = 'left';
-        ctx.textBaseline = 'alphabetic';
-        ctx.fillText(b.text, 0, 0);
-        ctx.restore();
-        continue;
-      }
-      ctx.fillStyle = look.fill || '#000';
-      ctx.fillRect(b.x, b.y, b.w, b.h);
-      if (look.line) {
-        ctx.strokeStyle = look.line;
-        ctx.lineWidth = 2 * u[1];
-        ctx.strokeRect(b.x + u[0], b.y + u[1], b.w - 2 * u[0], b.h - 2 * u[1]);
-      }
-      if (look.cross) {
-        // a cross from corner to corner, a quarter of the side in
-        const inX = b.w / 4, inY = b.h / 4;
-        ctx.strokeStyle = look.cross;
-        ctx.lineWidth = 0.07 * b.h;
-        ctx.beginPath();
-        ctx.moveTo(b.x + inX, b.y + inY);
-        ctx.lineTo(b.x + b.w - inX, b.y + b.h - inY);
-        ctx.moveTo(b.x + b.w - inX, b.y + inY);
-        ctx.lineTo(b.x + inX, b.y + b.h - inY);
-        ctx.stroke();
-      }
-    }
-    ctx.restore();
+  // (platform/layout_ad.h), painted in order over the screen by the canvas
+  // backend: its banner (a see-through strip: taps go through it to the
+  // game, as the stand-in has no ad to open) or a full-page ad (opaque, with
+  // its close button, which takes every tap while it is on show). The frame
+  // sends them ("ads") only when they change.
+  function drawAds(layout) {
+    if (ads.length > 0) window.TLCanvas.paintOver(ctx, { unit: layout && layout.unit, boxes: ads });
   }
 
   // ------------------------------------------------------------ drawing
@@ -201,14 +170,18 @@
   // canvas already shows the frame and is left as it is. A frame that changes
   // a few boxes (a counter's tick, a switch) paints only the parts the game
   // names, with the ad stand-in over them; any other change paints the
-  // whole, once. Returns the share of the canvas painted.
+  // whole, once. A screen come back to may be painted as the kept picture of
+  // it and the parts changed since (overKept). Returns the share of the
+  // canvas painted.
+  let overKept = false;
   function draw(frame) {
+    overKept = false;
     if ((window.devicePixelRatio || 1) !== dpr) resize();
-    const ads = JSON.stringify(frame.ads === undefined ? null : frame.ads);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-    if (shownAds === ads && window.TLCanvas.isKept(ctx, frame.layout)) return 0;
-    const parts = shownAds === ads ? window.TLCanvas.drawParts(ctx, frame.layout, frame.repaint) : null;
+    if (adsShown && window.TLCanvas.isKept(ctx, frame.layout)) return 0;
+    const parts = adsShown ? window.TLCanvas.drawParts(ctx, frame.layout, frame.repaint) : null;
     if (parts) {
+      overKept = frame.repaint.over !== undefined;
       let area = 0;
       ctx.save();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -219,15 +192,15 @@
       }
       ctx.clip();
       ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-      drawAds(frame.ads);
+      drawAds(frame.layout);
       ctx.restore();
       return area / (canvas.width * canvas.height);
     }
     ctx.save();
     window.TLCanvas.draw(ctx, frame.layout);
     ctx.restore();
-    drawAds(frame.ads);
-    shownAds = window.TLCanvas.isKept(ctx, frame.layout) ? ads : null;
+    drawAds(frame.layout);
+    adsShown = window.TLCanvas.isKept(ctx, frame.layout);
     return 1;
   }
 
@@ -322,7 +295,12 @@
       delete frame.patch;
     }
     if (frame.layout === undefined) frame.layout = shownLayout;
+    else frame.layout.number = frame.screen;
     shownLayout = frame.layout;
+    if (frame.ads !== undefined) {
+      ads = frame.ads;
+      adsShown = false;
+    }
     const t2 = performance.now();
     for (const [name, line] of Object.entries(ownLines))
       if (frame[name] !== undefined) placeWords(line.element, line.text ? frame[name] : null);
@@ -333,11 +311,11 @@
       // the painting done, not only queued
       if (painted > 0) ctx.getImageData(0, 0, 1, 1);
       if (frameLog.length >= 20000) frameLog.splice(0, 10000);
-      frameLog.push({ t: t0, ms: performance.now() - t0, step: t1 - t0, parse: t2 - t1, painted: painted,
-                      boxes: frame.layout && frame.layout.boxes ? frame.layout.boxes.length : 0 });
+      frameLog.push({ t: t0, ms: performance.now() - t0, step: t1 - t0, parse: t2 - t1, painted: painted, overKept,
+                      boxes: frame.layout && frame.layout.boxes ? frame.layout.boxes.length : 0,
+                      ads: frame.ads !== undefined });
     }
-    if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, t0, toPage, stageW, stageH,
-                                         frame.layout && frame.layout.busy);
+    if (window.TLFeedback) TLFeedback.update(frame.said, frame.busy, t0, placeWords, frame.layout && frame.layout.busy);
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('tl-first-frame');
@@ -407,14 +385,12 @@
   // return the program feeds the time spent hidden to the game (a day at
   // most) before the app comes back, as if it had run on while away. A
   // second hide or show (pagehide after a hide) changes nothing.
-  // Held upright the page shows no game either (page.css #upright, the same
-  // query): the app is away until it is turned on its side again, so the
-  // countdown and the score stand still while the player cannot see them.
+  // Held upright the page shows no game either (page.css #upright): the app
+  // is away until it is turned on its side again (a turn resizes the
+  // window), so the countdown and the score stand still while the player
+  // cannot see them.
   const sentAway = () => input(api.active(seen() ? 1 : 0, performance.now()));
   document.addEventListener('visibilitychange', () => {
-    if (api && !stopped) sentAway();
-  });
-  uprightQuery.addEventListener('change', () => {
     if (api && !stopped) sentAway();
   });
   window.addEventListener('pagehide', () => {
@@ -427,6 +403,10 @@
   window.addEventListener('offline', () => { if (api && !stopped) input(api.net(0)); });
   window.addEventListener('resize', () => {
     resize();
+    if (upright() !== wasUpright) {
+      wasUpright = !wasUpright;
+      if (api && !stopped) sentAway();
+    }
     if (api && !stopped) askFrame();
   });
 
@@ -585,7 +565,9 @@
       dump: call('tl_test_dump', 'string', []),
       centre: call('tl_test_centre', 'string', ['string']),
       draw: call('tl_test_draw', 'string', []),
+      pictured: call('tl_pictured', null, ['number']),
     };
+    window.TLCanvas.onPictured = api.pictured;
     stageW = Module._tl_stage_width();
     stageH = Module._tl_stage_height();
     for (const [name, line] of Object.entries(ownLines))
@@ -611,22 +593,23 @@
       centre: (path) => {
         const c = JSON.parse(api.centre(path));
         if (c.error) return { error: c.error };
-        const r = canvas.getBoundingClientRect();
-        return { x: r.left + c.x * r.width / stageW, y: r.top + c.y * r.height / stageH };
+        const at = toPage([c.x, c.y, 0, 0]);
+        return { x: at.left, y: at.top };
       },
       stage: () => ({ width: stageW, height: stageH }),
       // The layout of the last frame (platform/layout.h's JSON).
       layout: () => shownLayout,
-      // The ad stand-in's boxes painted last (platform/layout_ad.h).
-      ads: () => paintedAds,
+      // The ad stand-in's boxes on show (platform/layout_ad.h).
+      ads: () => ads,
       // The renderer's draw commands now (platform/render.h's JSON).
       draw: () => JSON.parse(api.draw()),
       tabMark: () => tabMark,
       // The frames drawn since the last call: when each started, how long
       // it took in all (ms), of which `step` the program's frame and its
       // JSON, `parse` the JSON's parse (the rest is painting), the share of
-      // the canvas it painted and its layout's boxes; logged from the first
-      // call on.
+      // the canvas it painted, whether over a kept picture of its screen
+      // (`overKept`), its layout's boxes and whether it brought the ad
+      // stand-in's; logged from the first call on.
       frames: () => {
         const out = frameLog || [];
         frameLog = [];
@@ -634,7 +617,7 @@
       },
       // The last frame painted whole and afresh (no kept picture).
       paintWhole: () => {
-        shownAds = null;
+        adsShown = false;
         window.TLCanvas.forget();
         draw(lastFrame);
       },

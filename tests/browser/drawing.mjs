@@ -482,7 +482,7 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
             await game.tap('L2');
             await game.wait(300);
           },
-          show: (game) => game.tap('level_ad.levelYes') },
+          show: (game) => game.tap('level_ad.levelYes'), countsDown: true },
         { what: 'an interstitial', text: 'Advertisement (stand-in interstitial)', full: true,
           to: async (game) => {
             await playTo(game, winScript(1), 'playing', FPS);
@@ -512,6 +512,20 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
         await ad.show(game);
         await game.page.waitForFunction((t) => window.__adTexts.some((x) => x.text === t), ad.text,
                                         { timeout: 8000, polling: 20 });
+        if (ad.countsDown) {
+          // its time left painted anew as it changes, while the frames in
+          // between do not bring the ad's boxes again
+          await game.page.evaluate(() => window.tobrinTest.frames());
+          const timesLeft = () => [...new Set(window.__adTexts.map((x) => x.text).filter((t) => /^ends in|^ending$/.test(t)))];
+          await game.page.waitForFunction(`(${timesLeft})().length >= 2`, null, { timeout: 4000, polling: 20 })
+            .catch(() => {});
+          const run = await game.page.evaluate(`({ frames: window.tobrinTest.frames(), left: (${timesLeft})() })`);
+          const brought = run.frames.filter((f) => f.ads).length;
+          if (run.left.length < 2) faults.push(ad.what + ': its time left is only painted as ' + JSON.stringify(run.left));
+          if (brought > run.left.length)
+            faults.push(ad.what + ': ' + brought + ' of ' + run.frames.length + ' frames brought its boxes while its ' +
+                        'time left was painted as ' + JSON.stringify(run.left));
+        }
         const seen = await game.page.evaluate(() => {
           const c = document.getElementById('stage');
           const g = c.getContext('2d');

@@ -792,26 +792,42 @@ const tests = {
     game.noErrors();
   },
 
-  // A scene come back to is painted from its room's kept picture, and
-  // looks as painted afresh; so do its ticks painted in parts over it.
+  // A scene come back to is painted over its kept picture, with the parts
+  // changed since (the counters), and looks as painted afresh; so do its
+  // ticks painted in parts over it.
   async 'a scene come back to looks as painted afresh'(context, base) {
     const game = await new GamePage(context, base).open();
+    // until the page is idle: an idle callback asked for now runs after the
+    // page's (its pictures made)
+    const idle = () => game.page.evaluate(() => new Promise((done) => requestIdleCallback(() => done())));
     await game.toLevelStart(1);
     await game.tap('level.play_btn');
     await game.wait(1500);
+    await idle();
     await game.tap('level.RightBtn');
-    await game.wait(1500);  // the page idle: the rooms' pictures made
+    await game.wait(1500);
+    await idle();
     await game.page.evaluate(() => window.tobrinTest.frames());
     await game.tap('level.LeftBtn');
     await game.wait(300);
     const whole = (await game.page.evaluate(() => window.tobrinTest.frames())).filter((f) => f.painted === 1);
     check(whole.length === 1, 'the scene come back to painted whole ' + whole.length + ' times');
+    check(whole[0].overKept, 'the scene come back to not painted over its kept picture');
     let differing = await unlikeAfresh(game);
     check(differing === 0, differing + ' pixels differ from the scene painted afresh');
+    // the kitchen's picture was forgotten with the rest: painted whole, then
+    // kept again; the hall over its picture made since, then a tick over it
+    await idle();
     await game.tap('level.RightBtn');
     await game.wait(1500);
+    await idle();
+    await game.page.evaluate(() => window.tobrinTest.frames());
     await game.tap('level.LeftBtn');
-    await game.wait(1200);  // a tick painted in parts over it
+    await game.wait(1200);
+    const frames = await game.page.evaluate(() => window.tobrinTest.frames());
+    const at = frames.findIndex((f) => f.painted === 1);
+    check(at >= 0 && frames[at].overKept && frames.slice(at + 1).some((f) => f.painted > 0 && f.painted < 1),
+          'the hall not painted over its kept picture and then ticked in parts: ' + JSON.stringify(frames));
     differing = await unlikeAfresh(game);
     check(differing === 0, differing + ' pixels differ from the ticked scene painted afresh');
     game.noErrors();

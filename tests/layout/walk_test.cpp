@@ -910,30 +910,92 @@ std::vector<Opened> variantsOf(Game& g) {
   return out;
 }
 
+// Where the captions of some controls of layer `l` stand: " \"text\" (..)
+// inside" or "outside" each of them, one after the other, when they stand
+// in both places; "" when all stand in one (a control is a Shape box of a
+// look of `looks`, its first, other than the layer's own).
+std::string captionsInTwoPlaces(const Screen& s, std::size_t l,
+                                const std::set<std::string>& looks) {
+  std::map<int, Rect> control;  // a control's own shape, by its command
+  for (const Box& b : s.boxes)
+    if (b.layer == int(l) && b.paint == Paint::Shape && b.of != s.layers[l].from &&
+        looks.count(b.look) && !control.count(b.of))
+      control[b.of] = b.rect;
+  std::set<bool> places;
+  std::string seen;
+  for (const Box& b : s.boxes) {
+    if (b.layer != int(l) || b.paint != Paint::Text || !control.count(b.of)) continue;
+    const bool in = within(b.rect, control[b.of]);
+    places.insert(in);
+    seen += " " + where(b) + (in ? " inside" : " outside");
+  }
+  return places.size() > 1 ? seen : "";
+}
+
 // The controls of one pop-up say what they are in one place: every caption
 // inside its control, or every one outside it (a menu whose captions stand
-// inside one button and under the next reads as two menus).
-std::vector<std::string> popUpCaptionFaults(const Screen& s) {
+// inside one button and under the next reads as two menus). So do a
+// layer's arrows ("go left" in its disc, "go right" under its own).
+std::vector<std::string> captionPlaceFaults(const Screen& s) {
   std::vector<std::string> out;
   for (std::size_t l = 0; l < s.layers.size(); ++l) {
-    if (s.layers[l].kind != "panel") continue;
-    std::map<int, Rect> control;  // a control's own shape, by its command
-    for (const Box& b : s.boxes)
-      if (b.layer == int(l) && b.paint == Paint::Shape && b.of != s.layers[l].from &&
-          (b.look == "button" || b.look == "switch") && !control.count(b.of))
-        control[b.of] = b.rect;
-    std::set<bool> places;
-    std::string seen;
-    for (const Box& b : s.boxes) {
-      if (b.layer != int(l) || b.paint != Paint::Text || !control.count(b.of)) continue;
-      const bool in = within(b.rect, control[b.of]);
-      places.insert(in);
-      seen += " " + where(b) + (in ? " inside" : " outside");
-    }
-    if (places.size() > 1)
-      out.push_back("the pop-up \"" + s.layers[l].caption +
-                    "\" has captions in two places:" + seen);
+    if (s.layers[l].kind == "panel")
+      if (const std::string seen = captionsInTwoPlaces(s, l, {"button", "switch"}); !seen.empty())
+        out.push_back("the pop-up \"" + s.layers[l].caption +
+                      "\" has captions in two places:" + seen);
+    if (const std::string seen = captionsInTwoPlaces(s, l, {"arrow"}); !seen.empty())
+      out.push_back("the arrows have captions in two places:" + seen);
   }
+  return out;
+}
+
+// An arrow's caption is its own last line: no other thing's label stands
+// just under it (or under the arrow, where it has none there), level with
+// it, where it reads as the arrow's second line ("go left / a tiny diary
+// key").
+std::vector<std::string> underArrowFaults(const Screen& s) {
+  std::vector<std::string> out;
+  for (const Box& a : s.boxes) {
+    if (a.paint != Paint::Shape || a.look != "arrow") continue;
+    Rect foot = a.rect;  // the arrow with its own caption under it
+    for (const Box& c : s.boxes)
+      if (c.of == a.of && c.layer == a.layer && c.paint == Paint::Plate &&
+          c.rect.y >= a.rect.y + a.rect.h - kSlack && c.rect.y - (a.rect.y + a.rect.h) < 12)
+        foot = {foot.x, foot.y, foot.w, c.rect.y + c.rect.h - foot.y};
+    for (const Box& b : s.boxes) {
+      if (b.paint != Paint::Plate || b.of == a.of || b.layer != a.layer) continue;
+      const double below = b.rect.y - (foot.y + foot.h);
+      const double across =
+          std::min(b.rect.x + b.rect.w, foot.x + foot.w) - std::max(b.rect.x, foot.x);
+      if (!(below >= -kSlack && below < 12 && across > foot.w / 2)) continue;
+      std::string words;
+      for (const Box& t : s.boxes)
+        if (t.paint == Paint::Text && t.of == b.of && within(t.rect, b.rect)) words += where(t);
+      out.push_back("the label " + words + " stands under the arrow " + where(a) +
+                    ", as its second line");
+    }
+  }
+  return out;
+}
+
+// Like parts of one thing (of one kind and one caption, side by side in one
+// clip: a wall box's two buttons) are named once, for the group, not each
+// with a label of its own.
+std::vector<std::string> likePartsFaults(const Screen& s, const std::vector<DrawCommand>& cmds) {
+  std::map<std::tuple<int, const platform::Clip*, std::string, std::string>, std::set<int>> named;
+  for (const Box& b : s.boxes) {
+    if (b.paint != Paint::Text || b.of < 0 || b.role == Role::Number || b.role == Role::Mark ||
+        b.role == Role::Code || b.role == Role::Title)
+      continue;
+    const DrawCommand& c = cmds[b.of];
+    if (c.op != Op::Shape || c.caption.empty() || !c.clip || !c.clip->parent()) continue;
+    named[{b.layer, c.clip->parent().get(), c.kind, c.caption}].insert(b.of);
+  }
+  std::vector<std::string> out;
+  for (const auto& [key, parts] : named)
+    if (parts.size() > 1)
+      out.push_back(std::to_string(parts.size()) + " like parts each labelled \"" +
+                    std::get<3>(key) + "\"");
   return out;
 }
 
@@ -961,7 +1023,9 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       for (std::string& f : shapeFaults(s)) found.push_back(std::move(f));
       for (std::string& f : peekingFaults(s, cmds, g.rt())) found.push_back(std::move(f));
       for (std::string& f : secondSetFaults(s, cmds)) found.push_back(std::move(f));
-      for (std::string& f : popUpCaptionFaults(s)) found.push_back(std::move(f));
+      for (std::string& f : captionPlaceFaults(s)) found.push_back(std::move(f));
+      for (std::string& f : likePartsFaults(s, cmds)) found.push_back(std::move(f));
+      for (std::string& f : underArrowFaults(s)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "levels/level1/level1.h"
+#include "platform/clip.h"
 #include "platform/render.h"
 #include "tests/support/game_fixture.h"
 
@@ -96,10 +99,115 @@ TEST_F(Repaint, AScreenComeBackToIsTheOneLeftWithItsCountersNewLines) {
   const auto again = recent.take(hall, clips, phone);
   ASSERT_TRUE(again) << "the hall laid out afresh";
   const layout::Screen fresh = screen();
-  EXPECT_EQ(again->boxes, fresh.boxes);
-  EXPECT_EQ(again->layers, fresh.layers);
-  EXPECT_EQ(again->labelled, fresh.labelled);
+  EXPECT_EQ(again->screen.boxes, fresh.boxes);
+  EXPECT_EQ(again->screen.layers, fresh.layers);
+  EXPECT_EQ(again->screen.labelled, fresh.labelled);
   EXPECT_FALSE(recent.take(hall, clips, phone)) << "taken twice";
+}
+
+// A scene come back to is told as the one whose picture the backend keeps,
+// with exactly the boxes that differ from it to paint again (the countdown's
+// and the score's lines, ticked since the picture was made); a scene whose
+// picture is not kept, or was made of an older screen, is painted whole.
+TEST_F(Repaint, AScreenComeBackToIsPaintedOverItsKeptPicture) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2",
+        "tap level.play_btn", "step 2", "wait 1500"});
+  using Made = layout::Screens::Made;
+  const auto& st = gameLibrary().stage();
+  const View phone{844, 390};
+  layout::Screens screens;
+  const auto next = [&] {
+    return screens.next(platform::render::drawStage(rt()), st.width, st.height, phone);
+  };
+  EXPECT_EQ(next().made, Made::Afresh);
+  EXPECT_EQ(next().made, Made::Same);
+  screens.pictured(screens.number());
+  const layout::Screen pictured = *screens.shown();
+  cmd("wait 1000");  // ticks after the picture
+  EXPECT_EQ(next().made, Made::Retexted);
+
+  cmds({"tap level.RightBtn", "step 2"});
+  layout::Screens::Next n = next();
+  EXPECT_EQ(n.made, Made::Afresh);
+  EXPECT_FALSE(n.repaint);
+
+  cmds({"tap level.LeftBtn", "step 2"});
+  n = next();
+  ASSERT_EQ(n.made, Made::Again);
+  ASSERT_TRUE(n.over) << "the hall's kept picture not named";
+  ASSERT_TRUE(n.repaint);
+  const layout::Screen fresh = screen();
+  EXPECT_EQ(screens.shown()->boxes, fresh.boxes);
+  // every box that differs from the picture's, and only those, in a part
+  ASSERT_EQ(pictured.boxes.size(), fresh.boxes.size());
+  const auto inside = [](const Rect& in, const Rect& out) {
+    return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w &&
+           in.y + in.h <= out.y + out.h;
+  };
+  std::vector<bool> used(n.repaint->size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < fresh.boxes.size(); ++i) {
+    if (pictured.boxes[i] == fresh.boxes[i]) continue;
+    ++differ;
+    EXPECT_EQ(fresh.boxes[i].paint, layout::Paint::Text) << i;
+    for (const auto* box : {&pictured.boxes[i], &fresh.boxes[i]}) {
+      bool in = false;
+      for (std::size_t p = 0; p < n.repaint->size(); ++p)
+        if (inside(layout::reach(*box), (*n.repaint)[p])) in = used[p] = true;
+      EXPECT_TRUE(in) << "box " << i << " not painted again";
+    }
+  }
+  EXPECT_GE(differ, 1u) << "no tick since the picture";
+  for (std::size_t p = 0; p < used.size(); ++p)
+    EXPECT_TRUE(used[p]) << "part " << p << " for no box";
+  EXPECT_LT(share(*n.repaint), 0.05);
+  EXPECT_NE(layout::repaintJson(n.repaint, n.over).find("\"over\":" + std::to_string(*n.over)),
+            std::string::npos);
+
+  // a picture of the kitchen before its tick is not the kitchen shown
+  cmds({"tap level.RightBtn", "step 2"});
+  EXPECT_EQ(next().made, Made::Again);
+  const std::uint64_t kitchen = screens.number();
+  cmd("wait 1000");
+  EXPECT_EQ(next().made, Made::Retexted);
+  screens.pictured(kitchen);
+  cmds({"tap level.LeftBtn", "step 2"});
+  EXPECT_TRUE(next().over);
+  cmds({"tap level.RightBtn", "step 2"});
+  n = next();
+  EXPECT_EQ(n.made, Made::Again);
+  EXPECT_FALSE(n.over);
+  EXPECT_FALSE(n.repaint);
+}
+
+// A clip freed and another made where it stood is another clip: a list of
+// commands that points to it is not the screen shown, however alike.
+TEST_F(Repaint, AClipMadeWhereAFreedOneStoodIsNotTheSameScreen) {
+  const platform::Symbol* kinds[2] = {nullptr, nullptr};
+  for (const auto& [name, symbol] : gameLibrary().symbols()) {
+    if (symbol.caption.empty()) continue;
+    if (!kinds[0])
+      kinds[0] = &symbol;
+    else if (symbol.caption != kinds[0]->caption)
+      kinds[1] = &symbol;
+    if (kinds[1]) break;
+  }
+  ASSERT_TRUE(kinds[1]);
+  alignas(platform::Clip) unsigned char at[sizeof(platform::Clip)];
+  platform::render::DrawCommand c;
+  c.rect = {100, 100, 200, 200};
+  c.caption = "a thing";
+  const auto& st = gameLibrary().stage();
+  layout::Screens screens;
+  for (const platform::Symbol* kind : kinds) {
+    auto* clip = new (at) platform::Clip(rt(), *kind, "thing", {}, true, "");
+    c.clip = clip;
+    EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made,
+              layout::Screens::Made::Afresh)
+        << kind->caption;
+    EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made, layout::Screens::Made::Same);
+    clip->~Clip();
+  }
 }
 
 TEST(RepaintRecent, KeepsTheLastFewScreensLeft) {
@@ -120,7 +228,7 @@ TEST(RepaintRecent, KeepsTheLastFewScreensLeft) {
   for (std::size_t n = 1; n <= layout::Recent::kKept; ++n) {
     const auto s = recent.take(commands(n), none, {844, 390});
     ASSERT_TRUE(s) << n;
-    EXPECT_EQ(s->stageW, static_cast<double>(n));
+    EXPECT_EQ(s->screen.stageW, static_cast<double>(n));
   }
 }
 
