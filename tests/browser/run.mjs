@@ -765,15 +765,20 @@ const tests = {
           g.setTransform(2, 0, 0, 2, 0, 0);
           return g;
         };
-        const g = canvas(), repaint = { reach: 16, parts: [parts[0]] };
-        T.forget();
-        T.draw(g, first);
-        await idle();  // the room's picture made
-        T.draw(g, first);
-        T.drawParts(g, second, repaint);
-        await idle();  // the part's picture made
-        const copied = T.partsCopied();
-        T.drawParts(g, next, { reach: 16, parts });
+        await idle();  // the page's own pictures made first (they would push ours out)
+        let g, copied, icons;
+        do {  // again while the page decodes an icon (a kept part is for the icons decoded then)
+          icons = T.iconsReady();
+          g = canvas();
+          T.forget();
+          T.draw(g, first);
+          await idle();  // the room's picture made
+          T.draw(g, first);
+          T.drawParts(g, second, { reach: 16, parts: [parts[0]] });
+          await idle();  // the part's picture made
+          copied = T.partsCopied();
+          T.drawParts(g, next, { reach: 16, parts });
+        } while (T.iconsReady() !== icons);
         const a = g.getImageData(0, 0, 1280, 720).data;
         T.forget();
         const whole = canvas();
