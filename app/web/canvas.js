@@ -78,6 +78,11 @@
   // Everything the backend keeps from one frame to the next.
   var state = {
     font: null, // the context's font as last set; null after a restore()
+    // while paint() paints: the transform it was given (null when the context
+    // cannot tell it, or when it is not only scaled and moved), and which one
+    // the context has now (one of the AT_ values)
+    base: null,
+    at: 0,
     unit: [1, 1], // the layout's true unit in stage units, across and up
     // the last layout painted, the canvas it was painted on (which shows it)
     // and that canvas's transform and size then
@@ -93,6 +98,14 @@
     // least lately used first; the pictures asked for and not yet made
     rooms: new Map(),
     roomsAsked: new Set(),
+    // the room's key for the leading boxes it was last worked out for
+    roomKey: { boxes: null, unit: "", key: "" },
+    // parts of the canvas as a tick left them, painted up to the first box
+    // that changed in them (see drawParts), the least lately used first; the
+    // parts asked for and not yet made; how many parts were copied from them
+    parts: new Map(),
+    partsAsked: new Set(),
+    partsCopied: 0,
     // whole screens painted on black at the canvas's size, by the number of
     // the layout they show, each with the canvas's transform and size, the
     // layout's unit and the icons decoded then, the least lately used first;
@@ -402,14 +415,22 @@
   // One line at its anchor: the glyphs at one scale, not stretched with
   // the stage.
   function text(ctx, b) {
-    var look = lookOf(b.look, b.on);
+    var look = lookOf(b.look, b.on), m = state.base, u = state.unit;
     font(ctx, (b.bold ? "bold " : "") + b.size + "px " + FONT);
     ctx.fillStyle = look.ink;
-    ctx.save();
-    ctx.translate(b.x, b.base);
-    ctx.scale(state.unit[0], state.unit[1]);
+    if (!m) {
+      ctx.save();
+      ctx.translate(b.x, b.base);
+      ctx.scale(u[0], u[1]);
+      ctx.fillText(b.text, 0, 0);
+      ctx.restore();
+      return;
+    }
+    // the paint's transform moved to the anchor and scaled by the unit, set
+    // at once (paint() sets the paint's own back before a box that needs it)
+    ctx.setTransform(m.a * u[0], 0, 0, m.d * u[1], m.a * b.x + m.e, m.d * b.base + m.f);
+    state.at = AT_TEXT;
     ctx.fillText(b.text, 0, 0);
-    ctx.restore();
   }
 
   // Pictures made at the canvas's own size are kept up to this many pixels
@@ -449,6 +470,7 @@
   // in whole pixels of the canvas.
   function picture(ctx, b) {
     if (b.ghost) {
+      paintTransform(ctx);
       ctx.setLineDash([8, 6]);
       ctx.strokeStyle = "rgba(255,255,255,0.85)";
       ctx.lineWidth = 3;
@@ -462,22 +484,21 @@
     var w = pic.width * s * state.unit[0], h = pic.height * s * state.unit[1];
     var x = b.x + (b.w - w) / 2, y = b.y + (b.h - h) / 2;
     if (b.alpha !== undefined) ctx.globalAlpha = b.alpha;
-    var m = ctx.getTransform ? ctx.getTransform() : null;
-    if (m && m.b === 0 && m.c === 0 && m.a > 0 && m.d > 0) {
+    var m = state.base;
+    if (m && m.a > 0 && m.d > 0) {
       var px = Math.round(m.a * x + m.e), py = Math.round(m.d * y + m.f);
       var pw = Math.max(1, Math.round(m.a * w)), ph = Math.max(1, Math.round(m.d * h));
       var own = sizedPicture(b.icon + " " + (b.tint || ""), pic, pw, ph);
       if (own) {
-        ctx.save();
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ownPixels(ctx);
         ctx.drawImage(own, px, py, pw, ph);
-        ctx.restore();
-        ctx.globalAlpha = 1;
+        if (b.alpha !== undefined) ctx.globalAlpha = 1;
         return;
       }
     }
+    paintTransform(ctx);
     ctx.drawImage(pic, x, y, w, h);
-    ctx.globalAlpha = 1;
+    if (b.alpha !== undefined) ctx.globalAlpha = 1;
   }
 
   // A switch as a toggle filling its box: a slot with its knob up (on,
@@ -549,18 +570,16 @@
   // colour), the pattern's tile laid from the canvas's top-left corner in its
   // own pixels.
   function patterned(ctx, kind, color, x, y, w, h) {
-    var m = ctx.getTransform ? ctx.getTransform() : null;
-    var tile = m && m.b === 0 && m.c === 0 ? pattern(ctx, kind, color, m.a, m.d) : null;
+    var m = state.base, tile = m ? pattern(ctx, kind, color, m.a, m.d) : null;
     if (!tile) {
       ctx.fillStyle = color;
       ctx.fillRect(x, y, w, h);
       return;
     }
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ownPixels(ctx);
     ctx.fillStyle = tile;
     ctx.fillRect(m.a * x + m.e, m.d * y + m.f, m.a * w, m.d * h);
-    ctx.restore();
+    paintTransform(ctx);
   }
 
   function room(ctx, b) {
@@ -632,20 +651,31 @@
   function sameList(a, b) {
     if (a === b) return true;  // a frame that keeps the last layout
     if (!a || !b || a.length !== b.length) return false;
-    for (var i = 0; i < a.length; i++) {
-      var x = a[i], y = b[i], n = 0;
-      for (var k in x) {
-        if (x[k] !== y[k]) return false;
-        n++;
-      }
-      for (var j in y) n--;
-      if (n !== 0) return false;
-    }
+    for (var i = 0; i < a.length; i++)
+      if (!sameBox(a[i], b[i])) return false;
     return true;
   }
 
-  function matrixOf(ctx) {
-    var m = ctx.getTransform ? ctx.getTransform() : null, canvas = ctx.canvas;
+  function sameBox(x, y) {
+    if (x === y) return true;
+    var n = 0;
+    for (var k in x) {
+      if (x[k] !== y[k]) return false;
+      n++;
+    }
+    for (var j in y) n--;
+    return n === 0;
+  }
+
+  function transformOf(ctx) {
+    return ctx.getTransform ? ctx.getTransform() : null;
+  }
+
+  // The key of the canvas's transform `m` (its transform now when not given)
+  // and size; "" when it cannot be told.
+  function matrixOf(ctx, m) {
+    var canvas = ctx.canvas;
+    if (m === undefined) m = transformOf(ctx);
     if (!m || !canvas) return "";
     return [m.a, m.b, m.c, m.d, m.e, m.f, canvas.width, canvas.height].join(",");
   }
@@ -674,7 +704,7 @@
   // (one copy instead of the black and the room's patterns); else it is
   // painted, and its picture made once the page is idle.
   function draw(ctx, layout) {
-    var matrix = matrixOf(ctx), room = roomPicture(ctx, matrix, layout);
+    var m = transformOf(ctx), matrix = matrixOf(ctx, m), room = roomPicture(ctx, matrix, layout, m);
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     if (room.canvas) {
@@ -684,7 +714,7 @@
       ctx.fillRect(0, 0, ctx.canvas ? ctx.canvas.width : 0, ctx.canvas ? ctx.canvas.height : 0);
     }
     ctx.restore();
-    paint(ctx, layout, null, room.canvas ? room.boxes : 0);
+    paint(ctx, layout, null, room.canvas ? room.boxes : 0, m);
     if (matrix === "") {
       state.kept.drawn = false;
       return;
@@ -766,12 +796,11 @@
   // and their kept picture (null when there is none yet). No key when the
   // layout starts with none of them, or on a canvas that is not only scaled
   // and moved.
-  function roomPicture(ctx, matrix, layout) {
+  function roomPicture(ctx, matrix, layout, m) {
     var boxes = boxesOf(layout), n = 0;
     while (n < boxes.length && ROOM[boxes[n].paint]) n++;
-    var m = matrix !== "" && ctx.getTransform ? ctx.getTransform() : null;
-    if (n === 0 || !m || m.b !== 0 || m.c !== 0) return { key: null, canvas: null, boxes: 0 };
-    var key = matrix + " " + String(layout.unit) + " " + JSON.stringify(boxes.slice(0, n));
+    if (n === 0 || matrix === "" || !m || m.b !== 0 || m.c !== 0) return { key: null, canvas: null, boxes: 0 };
+    var key = matrix + " " + roomKey(boxes, n, String(layout.unit));
     var canvas = state.rooms.get(key) || null;
     if (canvas) {
       state.rooms.delete(key);
@@ -781,6 +810,20 @@
   }
 
   var ROOM = { room: true, window: true, lamp: true };
+
+  // The key of the `n` boxes `boxes` starts with (the room's) and `unit`:
+  // worked out again only when one of those boxes is not the one it was last
+  // worked out for (a frame that patches the layout keeps its room's boxes).
+  function roomKey(boxes, n, unit) {
+    var last = state.roomKey, same = last.boxes !== null && last.boxes.length === n && last.unit === unit;
+    for (var i = 0; same && i < n; i++) same = last.boxes[i] === boxes[i];
+    if (!same) {
+      last.boxes = boxes.slice(0, n);
+      last.unit = unit;
+      last.key = unit + " " + JSON.stringify(last.boxes);
+    }
+    return last.key;
+  }
 
   // Makes the picture of `room` (roomPicture's answer for `layout` on the
   // canvas of `ctx`) once the page is idle: black, then the room's boxes,
@@ -801,7 +844,7 @@
       p.fillStyle = "#000";
       p.fillRect(0, 0, w, h);
       p.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-      paint(p, only);
+      paint(p, only, null, 0, m);
       state.rooms.set(key, c);
       state.rooms.forEach(function (old, k) {
         if (state.rooms.size > ROOM_PICTURES) state.rooms.delete(k);
@@ -824,17 +867,19 @@
   // shows the last layout draw() or drawParts() painted on it, to show
   // `layout`: the boxes whose paint (their rectangle grown by
   // `repaint.reach`, a glow's by its blur too) meets a part, and the room's
-  // and the clips', each clipped to the parts, on black (the room from its
-  // kept picture when there is one, as draw() paints it). Returns the parts as
-  // device pixel rectangles [x, y, w, h] (what the caller painted over the
-  // picture must be painted there again), or null when the canvas does not
-  // show the layout they apply to (the page then draws the whole).
+  // and the clips', each part clipped to itself, on black (the room from its
+  // kept picture when there is one, as draw() paints it). A part kept as a
+  // tick left it (see keepPartLater) is copied instead, with only the boxes
+  // from the first one that changed in it on painted over it. Returns the
+  // parts as device pixel rectangles [x, y, w, h] (what the caller painted
+  // over the picture must be painted there again), or null when the canvas
+  // does not show the layout they apply to (the page then draws the whole).
   // With `repaint.over`, the parts are painted over the kept picture of
   // screen `repaint.over`, copied first (null when there is none, or none
   // made for this canvas, transform, unit and icons): the whole canvas is
   // then returned.
   function drawParts(ctx, layout, repaint) {
-    var matrix = matrixOf(ctx), kept = state.kept;
+    var m = transformOf(ctx), matrix = matrixOf(ctx, m), kept = state.kept;
     if (!repaint || !Array.isArray(repaint.parts)) return null;
     var over = null;
     if (repaint.over !== undefined) {
@@ -843,55 +888,154 @@
     } else if (!kept.drawn || !sameAsKept(ctx, matrix, layout)) {
       return null;
     }
-    var m = ctx.getTransform(), canvas = ctx.canvas, reach = repaint.reach || 0;
-    var room = roomPicture(ctx, matrix, layout);
+    var canvas = ctx.canvas, reach = repaint.reach || 0;
+    var room = roomPicture(ctx, matrix, layout, m);
     var pixels = repaint.parts.map(function (p) {
       var x0 = Math.max(0, Math.floor(m.a * p[0] + m.e)), y0 = Math.max(0, Math.floor(m.d * p[1] + m.f));
       var x1 = Math.min(canvas.width, Math.ceil(m.a * (p[0] + p[2]) + m.e));
       var y1 = Math.min(canvas.height, Math.ceil(m.d * (p[1] + p[3]) + m.f));
       return [x0, y0, Math.max(0, x1 - x0), Math.max(0, y1 - y0)];
     });
-    var parts = repaint.parts;
-    var meets = function (b) {
-      if (BACKGROUND[b.paint]) return true;
-      var r = reach + (b.paint === "glow" ? b.blur || 0 : 0);
-      for (var i = 0; i < parts.length; i++) {
-        var p = parts[i];
-        if (b.x - r < p[0] + p[2] && p[0] < b.x + b.w + r && b.y - r < p[1] + p[3] && p[1] < b.y + b.h + r)
-          return true;
-      }
-      return false;
-    };
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    if (over) ctx.drawImage(over, 0, 0);
-    ctx.beginPath();
-    pixels.forEach(function (p) { ctx.rect(p[0], p[1], p[2], p[3]); });
-    ctx.clip();
-    if (room.canvas) {
-      // each part copied alone: one copy clipped to them all costs more
-      pixels.forEach(function (p) {
-        if (p[2] > 0 && p[3] > 0) ctx.drawImage(room.canvas, p[0], p[1], p[2], p[3], p[0], p[1], p[2], p[3]);
-      });
-    } else {
-      ctx.fillStyle = "#000";
-      pixels.forEach(function (p) { ctx.fillRect(p[0], p[1], p[2], p[3]); });
+    var boxes = boxesOf(layout), shown = (!over && kept.boxes) || [];
+    if (over) {
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(over, 0, 0);
+      ctx.restore();
     }
-    ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-    paint(ctx, layout, meets, room.canvas ? room.boxes : 0);
-    ctx.restore();
+    // each part on its own, clipped to its own rectangle: a clip of several
+    // rectangles paints the edges of curves in it a little unlike a whole paint
+    pixels.forEach(function (p, j) {
+      if (p[2] <= 0 || p[3] <= 0) return;
+      var meets = meetsPart(repaint.parts[j], reach), from = room.canvas ? room.boxes : 0;
+      var key = room.canvas ? p.join(",") + " " + room.key + " " + state.icons.ready : null;
+      var under = key ? state.parts.get(key) : null, upTo = firstChanged(shown, boxes, meets);
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(p[0], p[1], p[2], p[3]);
+      ctx.clip();
+      if (under && sameUpTo(under.boxes, boxes, under.upTo, meets)) {
+        state.parts.delete(key);
+        state.parts.set(key, under);
+        ctx.drawImage(under.canvas, p[0], p[1]);
+        from = under.upTo;
+        state.partsCopied++;
+      } else if (room.canvas) {
+        ctx.drawImage(room.canvas, p[0], p[1], p[2], p[3], p[0], p[1], p[2], p[3]);
+        if (upTo > from) keepPartLater(key, m, p, room, layout, meets, upTo);
+      } else {
+        ctx.fillStyle = "#000";
+        ctx.fillRect(p[0], p[1], p[2], p[3]);
+      }
+      ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+      paint(ctx, layout, meets, from, m);
+      ctx.restore();
+    });
     keep(ctx, matrix, layout);
     return over ? [[0, 0, canvas.width, canvas.height]] : pixels;
+  }
+
+  // Whether a box's paint (its rectangle grown by `reach`, a glow's by its
+  // blur too) meets the stage rectangle `p`; the room's and the clips' always
+  // do.
+  function meetsPart(p, reach) {
+    return function (b) {
+      if (BACKGROUND[b.paint]) return true;
+      var r = reach + (b.paint === "glow" ? b.blur || 0 : 0);
+      return b.x - r < p[0] + p[2] && p[0] < b.x + b.w + r && b.y - r < p[1] + p[3] && p[1] < b.y + b.h + r;
+    };
+  }
+
+  // The index of the first box of `now` unlike `was`'s box there where one
+  // of the two meets the part `meets` tells of; the length of `now` when
+  // there is none.
+  function firstChanged(was, now, meets) {
+    for (var i = 0; i < now.length; i++) {
+      var a = was[i], b = now[i];
+      if (a !== b && (meets(b) || (a && meets(a))) && !(a && sameBox(a, b))) return i;
+    }
+    return now.length;
+  }
+
+  // Whether `now` paints the part `meets` tells of as `was` does up to box
+  // `upTo`.
+  function sameUpTo(was, now, upTo, meets) {
+    if (was.length < upTo || now.length < upTo) return false;
+    for (var i = 0; i < upTo; i++) {
+      var a = was[i], b = now[i];
+      if (a !== b && (meets(a) || meets(b)) && !sameBox(a, b)) return false;
+    }
+    return true;
+  }
+
+  // Parts kept as ticks left them: a few screens' counters.
+  var PART_PICTURES = 8;
+
+  // Makes, once the page is idle, the picture of the part `px` (device
+  // pixels) of a canvas of transform `m` (`key` its key): the room's kept
+  // picture there and the boxes of `layout` that meet the part (`meets`) up
+  // to box `upTo`, painted as drawParts() paints them. A tick that changes
+  // no box before that in the part then copies it.
+  function keepPartLater(key, m, px, room, layout, meets, upTo) {
+    var doc = global.document, canvas = room.canvas;
+    if (!doc || !doc.createElement || state.partsAsked.has(key)) return;
+    state.partsAsked.add(key);
+    var only = { unit: layout.unit, boxes: boxesOf(layout) }, from = room.boxes;
+    var later = global.requestIdleCallback || function (f) { return global.setTimeout(f, 50); };
+    later(function () {
+      state.partsAsked.delete(key);
+      var c = doc.createElement("canvas");
+      c.width = px[2];
+      c.height = px[3];
+      var p = c.getContext("2d", { alpha: false });
+      p.drawImage(canvas, px[0], px[1], px[2], px[3], 0, 0, px[2], px[3]);
+      var at = { a: m.a, b: m.b, c: m.c, d: m.d, e: m.e - px[0], f: m.f - px[1] };
+      p.setTransform(at.a, at.b, at.c, at.d, at.e, at.f);
+      paint(p, only, meets, from, at, upTo);
+      state.parts.set(key, { canvas: c, boxes: only.boxes, upTo: upTo });
+      state.parts.forEach(function (old, k) {
+        if (state.parts.size > PART_PICTURES) state.parts.delete(k);
+      });
+    });
   }
 
   // The boxes a repaint of parts always paints: the room's fill the whole
   // stage under them, and the clips keep their nesting.
   var BACKGROUND = { room: true, window: true, lamp: true, clip: true, unclip: true };
 
+  // Which transform the context has while paint() paints: the one paint()
+  // was given, the canvas's own pixels, or a text's.
+  var AT_PAINT = 0, AT_PIXELS = 1, AT_TEXT = 2;
+
+  // The transform paint() was given set back, when another is set.
+  function paintTransform(ctx) {
+    var m = state.base;
+    if (state.at === AT_PAINT || !m) return;
+    ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+    state.at = AT_PAINT;
+  }
+
+  // The canvas's own pixels as the unit, when they are not (paint() sets its
+  // own transform back before a box that needs it).
+  function ownPixels(ctx) {
+    if (state.at === AT_PIXELS) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    state.at = AT_PIXELS;
+  }
+
+  // The boxes that set the transform they need themselves; every other box
+  // is painted with paint()'s own.
+  var OWN_TRANSFORM = { text: true, picture: true };
+
   // Paints the boxes of `layout` (those `only` takes, when given) in order,
-  // from box `from` on (0 when not given).
-  function paint(ctx, layout, only, from) {
-    var boxes = boxesOf(layout), depth = 0;
+  // from box `from` on (0 when not given), on the context's transform now,
+  // `m` (read from the context when not given).
+  function paint(ctx, layout, only, from, m, to) {
+    var boxes = boxesOf(layout), depth = 0, end = to === undefined ? boxes.length : to;
+    if (m === undefined) m = transformOf(ctx);
+    state.base = m && m.b === 0 && m.c === 0 ? m : null;
+    state.at = AT_PAINT;
     state.unit = layout && layout.unit ? layout.unit : [1, 1];
     ctx.save();
     ctx.globalAlpha = 1;
@@ -900,9 +1044,22 @@
     ctx.textAlign = "left";
     ctx.textBaseline = "alphabetic";
     state.font = null;
-    for (var i = from || 0; i < boxes.length; i++) {
+    var open = [];  // the clips open before `from`
+    for (var k = 0; k < (from || 0); k++) {
+      if (boxes[k].paint === "clip") open.push(boxes[k]);
+      else if (boxes[k].paint === "unclip") open.pop();
+    }
+    for (var c = 0; c < open.length; c++) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(open[c].x, open[c].y, open[c].w, open[c].h);
+      ctx.clip();
+      depth++;
+    }
+    for (var i = from || 0; i < end; i++) {
       var b = boxes[i];
       if (b.paint === "clip") {
+        paintTransform(ctx);
         ctx.save();
         ctx.beginPath();
         ctx.rect(b.x, b.y, b.w, b.h);
@@ -910,17 +1067,21 @@
         depth++;
       } else if (b.paint === "unclip") {
         if (depth > 0) {
-          ctx.restore();
+          ctx.restore();  // to the transform its clip was set in: paint()'s
           state.font = null;
+          state.at = AT_PAINT;
           depth--;
         }
       } else if (PAINT[b.paint] && (!only || only(b))) {
+        if (!OWN_TRANSFORM[b.paint]) paintTransform(ctx);
         PAINT[b.paint](ctx, b);
       }
     }
     while (depth-- > 0) ctx.restore();
     ctx.restore();
     state.font = null;
+    state.base = null;
+    state.at = AT_PAINT;
   }
 
   global.TLCanvas = {
@@ -938,6 +1099,7 @@
     forget: function () {
       state.kept.drawn = false;
       state.rooms.clear();
+      state.parts.clear();
       state.screens.clear();
     },
     // Loads the icon set at `url` (the page calls it once its first frame is
@@ -949,6 +1111,11 @@
     // For the browser tests: how many icons are decoded.
     iconsReady: function () {
       return state.icons.ready;
+    },
+    // For the browser tests: how many parts of ticks were copied from their
+    // kept pictures.
+    partsCopied: function () {
+      return state.partsCopied;
     },
   };
 })(typeof window !== "undefined" ? window : globalThis);

@@ -699,7 +699,9 @@ const tests = {
   },
 
   // A frame that changes a few boxes (the countdown's tick) paints only
-  // their parts, and the canvas then shows what a whole paint of it shows.
+  // their parts, and the canvas then shows what a whole paint of it shows;
+  // so it does when the parts come from their pictures kept from the tick
+  // before.
   async 'a tick painted in parts looks as painted whole'(context, base) {
     const game = await new GamePage(context, base).open();
     await game.toLevelStart(1);
@@ -708,17 +710,90 @@ const tests = {
     let checked = 0;
     for (let k = 0; k < 3; ++k) {
       await game.page.evaluate(() => window.tobrinTest.frames());
-      await game.wait(1100);
+      const copied = await game.page.evaluate(() => window.TLCanvas.partsCopied());
+      await game.wait(2300);  // two ticks: the second's parts from the first's
       const frames = await game.page.evaluate(() => window.tobrinTest.frames());
       const parts = frames.filter((f) => f.painted > 0 && f.painted < 0.1);
-      check(parts.length > 0, 'no frame of a second painted in parts: ' +
+      check(parts.length > 1, 'not two frames painted in parts: ' +
             JSON.stringify(frames.filter((f) => f.painted > 0)));
+      check(await game.page.evaluate(() => window.TLCanvas.partsCopied()) > copied,
+            'no part of a tick copied from its kept picture');
       // the canvas as the parts left it, against the same frame painted whole
       const differing = await unlikeAfresh(game);
       check(differing === 0, differing + ' pixels differ from the frame painted whole');
       ++checked;
     }
     check(checked === 3, 'checked ' + checked + ' ticks');
+    game.noErrors();
+  },
+
+  // A tick's part is copied from its picture kept from the tick before only
+  // while the boxes painted under the one that changed in it stay the same.
+  // Hand-made boxes: a counter (its plate, its digits) and a label over it.
+  async 'a tick\'s part copied only while what lies under its change stays'(context, base) {
+    const game = await new GamePage(context, base).open();
+    const counter = (digits, look = 'text', farTint = '#335577') => ({ unit: [1, 1], boxes: [
+      { paint: 'room', x: 0, y: 0, w: 640, h: 360, wall: '#3a6e5a', floor: '#6b4a2b', pattern: 'bricks',
+        floor_y: 300 },
+      { paint: 'shape', x: 400, y: 200, w: 80, h: 60, look: 'item', r: 8, tint: farTint },
+      { paint: 'shape', x: 100, y: 20, w: 120, h: 48, look, r: 6 },
+      { paint: 'text', x: 140, y: 28, w: 40, h: 28, base: 50, text: digits, size: 23, bold: 1, look: 'text' },
+      { paint: 'plate', x: 60, y: 26, w: 52, h: 32, look: 'plate' },
+      { paint: 'text', x: 64, y: 28, w: 44, h: 28, base: 50, text: 'time', size: 23, look: 'plate' },
+    ] });
+    const part = [84, 4, 152, 80], far = [384, 184, 112, 92];
+    const cases = [
+      { what: 'the digits', next: counter('476'), parts: [part], copied: true },
+      { what: 'the digits and a box elsewhere', next: counter('476', 'text', '#775533'), parts: [part, far],
+        copied: true },
+      { what: 'the digits and the plate under them', next: counter('476', 'button'), parts: [part],
+        copied: false },
+    ];
+    for (const c of cases) {
+      const got = await game.page.evaluate(async ([first, second, next, parts]) => {
+        const T = window.TLCanvas;
+        // the game's own frames leave the backend alone meanwhile
+        window.TLCanvas = { ...T, isKept: () => true, draw() {}, drawParts: () => null };
+        const idle = async () => {
+          for (let k = 0; k < 2; k++) await new Promise((r) => requestIdleCallback(r));
+        };
+        const canvas = () => {
+          const e = document.createElement('canvas');
+          e.width = 1280;
+          e.height = 720;
+          const g = e.getContext('2d', { alpha: false });
+          g.setTransform(2, 0, 0, 2, 0, 0);
+          return g;
+        };
+        await idle();  // the page's own pictures made first (they would push ours out)
+        let g, copied, icons;
+        do {  // again while the page decodes an icon (a kept part is for the icons decoded then)
+          icons = T.iconsReady();
+          g = canvas();
+          T.forget();
+          T.draw(g, first);
+          await idle();  // the room's picture made
+          T.draw(g, first);
+          T.drawParts(g, second, { reach: 16, parts: [parts[0]] });
+          await idle();  // the part's picture made
+          copied = T.partsCopied();
+          T.drawParts(g, next, { reach: 16, parts });
+        } while (T.iconsReady() !== icons);
+        const a = g.getImageData(0, 0, 1280, 720).data;
+        T.forget();
+        const whole = canvas();
+        T.draw(whole, next);
+        const b = whole.getImageData(0, 0, 1280, 720).data;
+        window.TLCanvas = T;
+        let differing = 0;  // as unlikeAfresh() counts them
+        for (let i = 0; i < a.length; i += 4)
+          if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 6) ++differing;
+        return { copied: T.partsCopied() > copied, differing };
+      }, [counter('478'), counter('477'), c.next, c.parts]);
+      check(got.copied === c.copied, c.what + ': the part ' + (got.copied ? 'was' : 'was not') +
+            ' copied from its kept picture');
+      check(got.differing === 0, c.what + ': ' + got.differing + ' pixels differ from a whole paint');
+    }
     game.noErrors();
   },
 
@@ -1328,10 +1403,16 @@ const tests = {
   },
 };
 
+// The tick once more at a phone's shape and density (its parts fall on
+// fractions of a CSS pixel there).
+const PHONE_TICK = 'a tick painted in parts looks as painted whole, at 844x390 density 3';
+tests[PHONE_TICK] = tests['a tick painted in parts looks as painted whole'];
+
 // Tests that need a browser window of their own.
 const CONTEXTS = {
   'taps land at another shape and density 3': { viewport: { width: 900, height: 700 },
                                                 deviceScaleFactor: 3 },
+  [PHONE_TICK]: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
 };
 
 Object.assign(tests, drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS }));
