@@ -483,13 +483,13 @@ void Narrator::tappingAt(platform::Point p) {
   if (inputHeld(runtime_)) {
     Input held;
     held.kind = Input::Kind::Held;
-    ready_.push_back(narrate(held, {}, {}));
+    ready(narrate(held, {}, {}));
     return;
   }
   std::vector<Fact> before = reader_.facts ? reader_.facts() : std::vector<Fact>{};
   if (pending_) {
     std::vector<Fact> was = std::move(pending_->before);
-    ready_.push_back(tell(was, before));
+    ready(tell(was, before));
   }
   if (reader_.place) at(reader_.place());
   note(tapOn(reader_.thingAt ? reader_.thingAt(p).value_or(Thing{}) : Thing{}));
@@ -502,12 +502,20 @@ void Narrator::tappedAd() {
   pending_.reset();
   Input ad;
   ad.kind = Input::Kind::AdTap;
-  ready_.push_back(narrate(ad, {}, {}));
+  ready(narrate(ad, {}, {}));
+}
+
+std::string Narrator::placeNow() const {
+  return reader_.place ? reader_.place() : std::string();
+}
+
+void Narrator::ready(Account account) {
+  ready_.emplace_back(std::move(account), placeNow());
 }
 
 std::optional<Account> Narrator::atOnce() {
   if (ready_.empty()) return std::nullopt;
-  Account a = std::move(ready_.front());
+  Account a = std::move(ready_.front().first);
   ready_.erase(ready_.begin());
   return a;
 }
@@ -539,22 +547,36 @@ Account Narrator::tell(const std::vector<Fact>& before, const std::vector<Fact>&
 }
 
 std::optional<Account> Narrator::next() {
-  // A line belongs to the screen it was said on: once the player is
-  // elsewhere (the level ended, another page), it is taken back, with the
-  // account of the tap that waits, if any, else at once.
+  // A line belongs to the screen it was said on (where its account was
+  // made: a tap overtaken by the next is told as things stood before that
+  // one reached the game): once the player is elsewhere (a close-up gone,
+  // the level ended, another page), it is taken back at once, with the
+  // account given now if any, else on its own; a tap that waits for its
+  // account goes on waiting.
   if (shownIn_ && runtime_.now() >= shownUntil_) {
     shownIn_.reset();
-  } else if (shownIn_ && reader_.place && reader_.place() != *shownIn_) {
+  } else if (shownIn_ && reader_.place && placeNow() != *shownIn_) {
     shownIn_.reset();
     clearing_ = true;
   }
-  std::optional<Account> a = atOnce();
-  if (!a) a = settled();
-  if (!a && clearing_ && !pending_) a = Account{};
+  std::optional<Account> a;
+  std::string madeIn;
+  if (!ready_.empty()) {
+    madeIn = ready_.front().second;
+    a = atOnce();
+  } else if ((a = settled())) {
+    madeIn = placeNow();
+  }
+  if (!a && clearing_) a = Account{};
   if (!a) return a;
   a->clears = std::exchange(clearing_, false);
+  // An account of a screen already gone (the last press but one on a keypad
+  // its last press closed) has no line to show: it would be read as of the
+  // screen now.
+  if (!a->inSight && !a->sentence.empty() && reader_.place && madeIn != placeNow())
+    a->sentence.clear();
   if (!a->inSight && !a->sentence.empty()) {
-    shownIn_ = reader_.place ? reader_.place() : std::string();
+    shownIn_ = std::move(madeIn);
     shownUntil_ = runtime_.now() + kShownMs;
   }
   return a;

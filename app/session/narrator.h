@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clip.h"
@@ -200,6 +201,8 @@ class Narrator {
 
  private:
   void note(Input input);
+  std::string placeNow() const;
+  void ready(Account account);
 
   platform::Runtime& runtime_;
   Reader reader_;
@@ -210,8 +213,10 @@ class Narrator {
     std::size_t sounds = 0, opened = 0;  // the services' logs at the tap
   };
   std::optional<Pending> pending_;
-  std::vector<Account> ready_;  // accounts to give at once, oldest first
-  std::vector<Fact> seen_;      // the facts last seen by settled(), and since when
+  // Accounts to give at once, oldest first, each with the place it was
+  // made in: its line belongs there.
+  std::vector<std::pair<Account, std::string>> ready_;
+  std::vector<Fact> seen_;  // the facts last seen by settled(), and since when
   bool seenHeld_ = false;
   std::int64_t seenSince_ = 0;
   std::optional<std::string> shownIn_;  // the place of the line shown, until shownUntil_

@@ -438,8 +438,9 @@ TEST(Narrator, ATapOvertakenByTheNextIsStillTold) {
   const ordered_json second = page.tap("level.DownBtn");
   ASSERT_FALSE(second.is_null());
   EXPECT_EQ(second["kind"], "refused") << second;
+  // (the refusal's line, said in the close-up, is taken back as it goes)
   ordered_json next = nullptr;
-  for (int i = 0; i < 100 && next.is_null(); ++i) next = page.frame();
+  for (int i = 0; i < 100 && (next.is_null() || next["effects"].empty()); ++i) next = page.frame();
   ASSERT_FALSE(next.is_null());
   EXPECT_EQ(next["line"], "You step back.");
 }
@@ -483,6 +484,68 @@ TEST(Narrator, ATapWhileHeldIsSaidAndTheTapBeforeIsStillTold) {
   for (int i = 0; i < 200 && next.is_null(); ++i) next = page.frame();
   ASSERT_FALSE(next.is_null());
   EXPECT_EQ(next["line"], "Taken: a small iron key.") << next;
+}
+
+// The porch door's keypad, its code tapped in quick succession: the line of
+// a press never stands once the keypad is gone (over the door unlocked, over
+// the level's end), and the last press, the one that opens the lock, says
+// so. The page's line is followed as it shows it: a line until its time on
+// show ends or an account clears it.
+TEST(Narrator, TheKeypadsLastPressSaysWhatItDidAndNoPressOutlivesTheKeypad) {
+  App web("tl_narrator_keypad");
+  web.setUp(2, "tap level.Clip5.m7.m7_1.c7", {});
+  Page page(web);
+  const auto place = page.probe.reader().place;
+  std::string shown;  // the line on show, "" for none
+  double hideAt = 0;
+  std::vector<std::string> lines;
+  const auto follow = [&](const ordered_json& said) {
+    if (page.t >= hideAt) shown.clear();
+    if (said.is_null() || said.contains("moved")) return;
+    if (said["clears"].get<bool>()) shown.clear();
+    if (!said["inSight"].get<bool>() && !said["line"].get<std::string>().empty()) {
+      shown = said["line"];
+      hideAt = page.t + said["showMs"].get<double>();
+      lines.push_back(shown);
+    }
+  };
+  for (const char* button : {"c7", "c6", "c4", "c9", "c3"}) {
+    std::string why;
+    const auto clip = page.probe.resolve(std::string("level.Clip5.m7.m7_1.") + button, why);
+    ASSERT_NE(clip, nullptr) << why;
+    const platform::Point p = *web.rt->centreOf(clip);
+    page.s.pointerDown(1, p);
+    follow(page.frame());
+    page.s.pointerUp(1, p);
+    follow(page.frame());
+  }
+  bool gone = false;
+  for (int i = 0; i < 64 * 3; ++i) {
+    follow(page.frame());
+    gone = gone || place().find("|zoom") == std::string::npos;
+    if (gone) {
+      EXPECT_EQ(shown.find("press"), std::string::npos)
+          << "at " << page.t << " ms on " << place() << ": " << shown;
+    }
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("the close-up closes; the porch door opens") != std::string::npos;
+  })) << ::testing::PrintToString(lines);
+
+  // The terminal, key by key: each press counted, the last one's doing told.
+  App native("tl_narrator_keypad_term");
+  native.setUp(2, "tap level.Clip5.m7.m7_1.c7", {});
+  Terminal term(native);
+  term.look();
+  std::vector<std::string> said;
+  for (const char* button : {"c7", "c6", "c4", "c9", "c3"}) {
+    said.push_back(term.tap(std::string("level.Clip5.m7.m7_1.") + button));
+    term.look();
+  }
+  EXPECT_EQ(said[3], "You press button 9 (row 2, column 4): 1 press so far.");
+  EXPECT_NE(said[4].find("the close-up closes; the porch door opens"), std::string::npos)
+      << said[4];
 }
 
 }  // namespace
