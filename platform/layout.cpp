@@ -265,8 +265,14 @@ class Layouter {
   // failing all, the band, the words at the least size from its foot up.
   Words over(const std::string& text, const std::vector<Rect>& avoid, bool right) const {
     std::vector<Rect> taken = seen();
-    taken.push_back(bannerRect(out_.stageW, out_.stageH));
-    taken.insert(taken.end(), avoid.begin(), avoid.end());
+    // The banner and the words on show keep a gap from these, as the words
+    // keep from the stage's edges: boxes edge to edge read as one strip.
+    const auto apart = [&](Rect r) {
+      return Rect{r.x - kWordsApart * out_.kx, r.y - kWordsApart * out_.ky,
+                  r.w + 2 * kWordsApart * out_.kx, r.h + 2 * kWordsApart * out_.ky};
+    };
+    taken.push_back(apart(bannerRect(out_.stageW, out_.stageH)));
+    for (const Rect& r : avoid) taken.push_back(apart(r));
     const double padX = 10 * out_.kx, padY = 4 * out_.ky;
     for (const std::size_t most : {std::size_t{3}, std::size_t{8}}) {
       std::optional<Words> best;

@@ -217,7 +217,9 @@ std::string shortLabel(const std::string& caption);
 
 // Words `text` laid out over `screen` (the feedback line, the page's notice
 // that progress is not saved), clear of its busy sign and of `clear` (the
-// words already on show).
+// words already on show), and at least kWordsApart (true units) from those
+// and from the ad banner.
+inline constexpr double kWordsApart = 4;
 Words words(const Screen& screen, const std::string& text, const std::vector<Rect>& clear = {});
 
 // Words as JSON: {"x":..,"y":..,"w":..,"h":..,"size":..,"lines":[".."],"pad":[px,py]}.

@@ -44,6 +44,13 @@ bool overlaps(const Rect& a, const Rect& b) {
   return a.x + a.w > b.x + kSlack && b.x + b.w > a.x + kSlack && a.y + a.h > b.y + kSlack &&
          b.y + b.h > a.y + kSlack;
 }
+// Whether boxes `a` and `b`, not overlapping, stand at least `units` true
+// units of `s` apart (across or up).
+bool apart(const Screen& s, const Rect& a, const Rect& b, double units) {
+  const double across = std::max(b.x - (a.x + a.w), a.x - (b.x + b.w)) / s.kx;
+  const double up = std::max(b.y - (a.y + a.h), a.y - (b.y + b.h)) / s.ky;
+  return std::max(across, up) >= units - 0.01;
+}
 bool within(const Rect& a, const Rect& b) {
   return a.x >= b.x - kSlack && a.y >= b.y - kSlack && a.x + a.w <= b.x + b.w + kSlack &&
          a.y + a.h <= b.y + b.h + kSlack;
@@ -222,6 +229,9 @@ std::vector<std::string> wordsFaults(const Screen& s, const platform::layout::Wo
   const Rect banner{(s.stageW - 468) / 2, s.stageH - 44, 468, 44};
   if (!within(w.box, {0, 0, s.stageW, s.stageH})) out.push_back(what + " leave the stage");
   if (overlaps(w.box, banner)) out.push_back(what + " lie over the ad banner");
+  // edge to edge with the banner, the two read as one strip
+  else if (!apart(s, w.box, banner, 3))
+    out.push_back(what + " touch the ad banner");
   std::string joined;
   for (const std::string& l : w.lines) {
     joined += (joined.empty() ? "" : " ") + l;
@@ -682,6 +692,8 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
       for (std::size_t j = 0; j < k; ++j)
         if (overlaps(w.box, shown[j].box))
           out.push_back("the line \"" + lines[k] + "\" lies over \"" + lines[j] + "\"");
+        else if (!apart(s, w.box, shown[j].box, 3))
+          out.push_back("the line \"" + lines[k] + "\" touches \"" + lines[j] + "\"");
       shown.push_back(w);
       clear.push_back(w.box);
     }
