@@ -721,7 +721,7 @@ std::optional<platform::Point> shownPoint(const Screen& s, Rect r, int from) {
 
 // The picture of the thing a close-up looks at never shows its own drawn
 // parts as a second, smaller set among the close-up's: no row or grid of
-// three or more like switches, lamps or buttons of its layer lies over it
+// two or more like switches, lamps or buttons of its layer lies over it
 // covering half of it or running through its middle past both its ends
 // (a row of six switches before a smaller drawn switch panel).
 std::vector<std::string> secondSetFaults(const Screen& s, const std::vector<DrawCommand>& cmds) {
@@ -755,7 +755,7 @@ std::vector<std::string> secondSetFaults(const Screen& s, const std::vector<Draw
       continue;
     const Rect& pic = p.rect;
     for (const auto& [key, row] : rows) {
-      if (std::get<0>(key) != p.layer || row.parts.size() < 3) continue;
+      if (std::get<0>(key) != p.layer || row.parts.size() < 2) continue;
       const Rect& r = row.rect;
       const double ow = std::min(r.x + r.w, pic.x + pic.w) - std::max(r.x, pic.x),
                    oh = std::min(r.y + r.h, pic.y + pic.h) - std::max(r.y, pic.y);
