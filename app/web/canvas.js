@@ -1091,8 +1091,21 @@
     // Paints the boxes of `layout` over what the canvas shows (the ad
     // stand-in over the screen), as draw() paints boxes; the canvas's kept
     // picture is not changed by it: the caller knows what lies over it.
-    paintOver: function (ctx, layout) {
-      paint(ctx, layout);
+    // With `repaint` (a frame's parts), only the boxes that meet a part are
+    // painted, as drawParts() paints the screen's.
+    paintOver: function (ctx, layout, repaint) {
+      var only;
+      if (repaint && Array.isArray(repaint.parts)) {
+        var tests = repaint.parts.map(function (p) {
+          return meetsPart(p, repaint.reach || 0);
+        });
+        only = function (b) {
+          return tests.some(function (t) {
+            return t(b);
+          });
+        };
+      }
+      paint(ctx, layout, only);
     },
     // For the browser tests: the kept picture and rooms forgotten, so that
     // the next draw() paints the whole afresh.

@@ -159,8 +159,9 @@
   // game, as the stand-in has no ad to open) or a full-page ad (opaque, with
   // its close button, which takes every tap while it is on show). The frame
   // sends them ("ads") only when they change.
-  function drawAds(layout) {
-    if (ads.length > 0) window.TLCanvas.paintOver(ctx, { unit: layout && layout.unit, boxes: ads });
+  function drawAds(layout, repaint) {
+    if (ads.length > 0)
+      window.TLCanvas.paintOver(ctx, { unit: layout && layout.unit, boxes: ads }, repaint);
   }
 
   // ------------------------------------------------------------ drawing
@@ -192,7 +193,7 @@
       }
       ctx.clip();
       ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-      drawAds(frame.layout);
+      drawAds(frame.layout, frame.repaint);
       ctx.restore();
       return area / (canvas.width * canvas.height);
     }
