@@ -426,7 +426,7 @@ class Layouter {
         f.cut = true;
         break;
       }
-      size = std::max(minSize, std::floor(size * 0.92));
+      size = std::max(minSize, std::floor(size * kSizeStep));
     }
     f.size = size;
     const auto room = static_cast<std::size_t>(std::max(1.0, std::floor(h / lineH(size) + 0.01)));
@@ -459,7 +459,8 @@ class Layouter {
   // x h (lineSize()).
   std::optional<Fit> oneLine(const std::string& text, double w, double h, double maxSize,
                              double minSize, bool bold) const {
-    const std::optional<double> size = lineSize(out_, text, w, h, maxSize, minSize, bold);
+    const std::optional<double> size =
+        lineSize(out_, text, w, h, maxSize, minSize, bold, kSizeStep);
     if (!size) return std::nullopt;
     Fit f;
     f.size = *size;
@@ -631,7 +632,9 @@ class Layouter {
   }
 
   // Rows and grids of like parts: two or more things of one kind and one
-  // caption, side by side in one clip. Each gets one label, beside the whole.
+  // caption, side by side in one clip (each next to another of them, see
+  // sideBySide). Each gets one label, beside the whole; like things apart
+  // from each other keep a label each.
   static const Clip* thingOf(const DrawCommand& c) {
     if (!c.clip) return nullptr;
     // a plain picture showing its parent's caption stands for the parent
@@ -655,14 +658,73 @@ class Layouter {
       by[{in, kindOf(c), c.caption}].push_back(i);
     }
     groupOf_.assign(cmds_.size(), -1);
-    for (auto& [key, members] : by) {
-      if (members.size() < 2) continue;
-      Rect all = cmds_[members.front()].rect;
-      for (int m : members) all = unite(all, cmds_[m].rect);
-      const int g = static_cast<int>(groups_.size());
-      groups_.push_back({members.back(), all, std::get<2>(key), std::get<1>(key)});
-      for (int m : members) groupOf_[m] = g;
+    for (auto& [key, like] : by) {
+      if (like.size() < 2) continue;
+      // the like things that stand together, each joined to its neighbours
+      std::vector<std::size_t> root(like.size());
+      for (std::size_t a = 0; a < like.size(); ++a) root[a] = a;
+      const auto rootOf = [&](std::size_t a) {
+        while (root[a] != a) a = root[a] = root[root[a]];
+        return a;
+      };
+      for (std::size_t a = 0; a < like.size(); ++a)
+        for (std::size_t b = a + 1; b < like.size(); ++b)
+          if (sideBySide(first, like, like[a], like[b])) root[rootOf(b)] = rootOf(a);
+      std::map<std::size_t, std::vector<int>> together;  // by their root, in the list's order
+      for (std::size_t a = 0; a < like.size(); ++a) together[rootOf(a)].push_back(like[a]);
+      for (const auto& [r, members] : together) {
+        if (members.size() < 2) continue;
+        Rect all = cmds_[members.front()].rect;
+        for (int m : members) all = unite(all, cmds_[m].rect);
+        const int g = static_cast<int>(groups_.size());
+        groups_.push_back({members.back(), all, std::get<2>(key), std::get<1>(key)});
+        for (int m : members) groupOf_[m] = g;
+      }
     }
+  }
+
+  // Whether like things `a` and `b` (commands, two of `like`) stand side by
+  // side: in one row or one column (their spans across it overlapping by at
+  // least half the smaller), no further apart than the smaller of them is
+  // long along it, and no other thing of their layer (from `first` on) in
+  // the gap between them: none that lies along the row within the gap and
+  // meets it (one that spans them, a heading over the row, is not between).
+  bool sideBySide(int first, const std::vector<int>& like, int a, int b) const {
+    const Rect& p = cmds_[a].rect;
+    const Rect& q = cmds_[b].rect;
+    const auto overlap = [](double a0, double a1, double b0, double b1) {
+      return std::min(a1, b1) - std::max(a0, b0);
+    };
+    Rect gap;
+    bool inRow = false;
+    if (overlap(p.y, p.y + p.h, q.y, q.y + q.h) >= std::min(p.h, q.h) / 2) {
+      const Rect& l = p.x <= q.x ? p : q;
+      const Rect& r = p.x <= q.x ? q : p;
+      if (r.x - (l.x + l.w) > std::min(l.w, r.w)) return false;
+      gap = {l.x + l.w, std::max(l.y, r.y), r.x - (l.x + l.w),
+             std::min(l.y + l.h, r.y + r.h) - std::max(l.y, r.y)};
+      inRow = true;
+    } else if (overlap(p.x, p.x + p.w, q.x, q.x + q.w) >= std::min(p.w, q.w) / 2) {
+      const Rect& t = p.y <= q.y ? p : q;
+      const Rect& u = p.y <= q.y ? q : p;
+      if (u.y - (t.y + t.h) > std::min(t.h, u.h)) return false;
+      gap = {std::max(t.x, u.x), t.y + t.h, std::min(t.x + t.w, u.x + u.w) - std::max(t.x, u.x),
+             u.y - (t.y + t.h)};
+    } else {
+      return false;
+    }
+    if (gap.w <= 0 || gap.h <= 0) return true;  // touching or overlapping
+    for (int i = first; i < static_cast<int>(cmds_.size()); ++i) {
+      const DrawCommand& c = cmds_[i];
+      if (c.op != Op::Shape || c.caption.empty() || fillsStage(c.rect)) continue;
+      if (layerAt(i) != layerAt(a) || std::find(like.begin(), like.end(), i) != like.end())
+        continue;
+      const bool along =
+          inRow ? c.rect.x >= gap.x - 0.5 && c.rect.x + c.rect.w <= gap.x + gap.w + 0.5
+                : c.rect.y >= gap.y - 0.5 && c.rect.y + c.rect.h <= gap.y + gap.h + 0.5;
+      if (along && overlaps(c.rect, gap)) return false;
+    }
+    return true;
   }
 
   // ---------------------------------------------------------------- free places
@@ -2561,15 +2623,16 @@ double textWidth(const Screen& screen, const std::string& text, double size, boo
 }
 
 std::optional<double> lineSize(const Screen& screen, const std::string& text, double w, double h,
-                               double maxSize, double minSize, bool bold) {
-  for (double size = std::floor(maxSize); size >= minSize - 0.01; size = std::floor(size * 0.92)) {
+                               double maxSize, double minSize, bool bold, double step) {
+  double size = std::floor(maxSize);
+  if (size < minSize - 0.01) return std::nullopt;
+  for (;;) {
     if (textWidth(screen, text, size, bold) <= w + 0.01 &&
         size * kLineHeight * screen.ky <= h + 0.01)
       return size;
-    if (size <= minSize) break;
-    if (std::floor(size * 0.92) < minSize) size = minSize / 0.92 + 1;
+    if (size <= minSize) return std::nullopt;
+    size = std::max(minSize, std::min(std::floor(size * step), size - 1));
   }
-  return std::nullopt;
 }
 
 Box textLine(const Screen& screen, const std::string& text, double size, bool bold, double cx,

@@ -226,12 +226,17 @@ std::string wordsJson(const Words& words);
 // The width of `text` at `size` true units, in stage units across.
 double textWidth(const Screen& screen, const std::string& text, double size, bool bold);
 
+// How far a label's text steps down from one size tried to the next: about
+// 8% at a time.
+inline constexpr double kSizeStep = 0.92;
+
 // The size at which `text` stands on one line no wider than `w` and no
 // higher than `h` (stage units): the largest from `maxSize` down to
-// `minSize` (true units; each try about 8% under the one before, the last
+// `minSize` (true units; each try `step` times the one before, floored, and
+// at least one unit under it, so 1 tries every size; the last try is
 // `minSize`); std::nullopt when it does not fit even at `minSize`.
 std::optional<double> lineSize(const Screen& screen, const std::string& text, double w, double h,
-                               double maxSize, double minSize, bool bold);
+                               double maxSize, double minSize, bool bold, double step);
 
 // `text` as one Text box at `size` true units, centred across on `cx`, its
 // line's top at `top`, in the ink of `look` (its `of` -1, its layer 0).

@@ -11,12 +11,13 @@ namespace platform::layout {
 namespace {
 
 // One line of `text` centred on (cx, cy), at the largest size from `want`
-// down to the screen's least that is no wider than `maxW`; std::nullopt when
-// even the least is wider.
+// down to the screen's least that is no wider than `maxW`, every size tried
+// (the ad's few lines stand as large as they fit); std::nullopt when even
+// the least is wider.
 std::optional<Box> line(const Screen& s, const std::string& text, double cx, double cy, double want,
                         double maxW, const char* look, Role role) {
   const std::optional<double> size =
-      lineSize(s, text, maxW, HUGE_VAL, std::max(want, s.minText), s.minText, false);
+      lineSize(s, text, maxW, HUGE_VAL, std::max(want, s.minText), s.minText, false, 1);
   if (!size) return std::nullopt;
   return textLine(s, text, *size, false, cx, cy - *size * kLineHeight * s.ky / 2, look, role);
 }

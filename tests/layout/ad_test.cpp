@@ -150,4 +150,39 @@ TEST(LayoutAd, AFullPageAdCoversTheStageWithItsWordsAndASquareCloseButton) {
       }
 }
 
+// Each line of the ad stands at the largest size that fits its width, every
+// size from the one it wants down to the screen's least tried (not in the
+// labels' coarser steps, which would give 36 and 24 for 39 and 25 below):
+// the banner's words want 18, the title 40, the time left 28 (true units),
+// none under the screen's least.
+TEST(LayoutAd, EachLineStandsAsLargeAsItFits) {
+  struct SizeCase {
+    ViewCase stage, view;
+    double banner, title, time;
+  };
+  const SizeCase cases[] = {
+      {{kW, kH}, {844, 390}, 23, 40, 28},    // the banner's words at the least
+      {{kW, kH}, {1280, 720}, 20, 40, 28},   // all as wanted
+      {{kW, kH}, {400, 225}, 30, 40, 30},    // the largest least: the time at it
+      {{760, 720}, {760, 720}, 20, 39, 28},  // the title one under what it wants
+      {{500, 720}, {500, 720}, 20, 25, 28},  // the title well under it
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.stage.w)) + "x" + std::to_string(int(c.stage.h)) + " on " +
+                 std::to_string(int(c.view.w)) + "x" + std::to_string(int(c.view.h)));
+    const Screen s = platform::layout::layOut({}, c.stage.w, c.stage.h, {c.view.w, c.view.h});
+    AdShown banner;
+    banner.banner = true;
+    AdShown full;
+    full.full = "rewarded";
+    full.leftMs = 15000;
+    full.close = {c.stage.w - 24 - 72, 24, 72, 72};
+    std::vector<double> sizes;
+    for (const AdShown& ad : {banner, full})
+      for (const Box& b : platform::layout::adBoxes(s, ad))
+        if (b.paint == Paint::Text) sizes.push_back(b.size);
+    EXPECT_EQ(sizes, (std::vector<double>{c.banner, c.title, c.time}));
+  }
+}
+
 }  // namespace

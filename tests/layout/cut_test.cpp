@@ -87,29 +87,35 @@ TEST(LayoutCut, ATextTooLongForItsBoxIsCutWholeAndSaysSo) {
 
 // One line's size: the largest try from the most down to the least that
 // fits across and up, the least tried even where the steps would pass over
-// it; none where even the least is too wide or too high.
+// it; none where even the least is too wide or too high. A step of 1 tries
+// every size (the ad's lines); the labels' step passes over some.
 TEST(LayoutLine, TheLargestSizeThatFitsOneLine) {
   const auto s = platform::layout::layOut({}, 1280, 720, {1280, 720});
   const std::string text = "the steel safe";
   const auto at = [&](double size) { return platform::layout::textWidth(s, text, size, false); };
   const double lineH = 1.24;  // a line's height over its size (kLineHeight)
+  const double labels = platform::layout::kSizeStep;
   struct Case {
     const char* what;
-    double w, h, most, least;
+    double w, h, most, least, step;
     std::optional<double> size;
   };
   const Case cases[] = {
-      {"room to spare: the most", 1000, 100, 24, 20, 24},
-      {"just as wide as at the most", at(24), 100, 24, 20, 24},
-      {"a hair too narrow for the most: the next step", at(24) - 0.1, 100, 24, 20, 22},
-      {"only the least, past the steps (24, 22, then 21)", at(21), 100, 24, 21, 21},
-      {"too narrow even for the least", at(21) - 0.1, 100, 24, 21, std::nullopt},
-      {"too low for the most", 1000, 22 * lineH, 24, 20, 22},
-      {"too low even for the least", 1000, 20 * lineH - 0.1, 24, 20, std::nullopt},
-      {"the most under the least: no size between", 1000, 100, 18, 20, std::nullopt},
+      {"room to spare: the most", 1000, 100, 24, 20, labels, 24},
+      {"just as wide as at the most", at(24), 100, 24, 20, labels, 24},
+      {"a hair too narrow for the most: the next step", at(24) - 0.1, 100, 24, 20, labels, 22},
+      {"only the least, past the steps (24, 22, then 21)", at(21), 100, 24, 21, labels, 21},
+      {"too narrow even for the least", at(21) - 0.1, 100, 24, 21, labels, std::nullopt},
+      {"too low for the most", 1000, 22 * lineH, 24, 20, labels, 22},
+      {"too low even for the least", 1000, 20 * lineH - 0.1, 24, 20, labels, std::nullopt},
+      {"the most under the least: no size between", 1000, 100, 18, 20, labels, std::nullopt},
+      {"every size: a hair too narrow for the most", at(24) - 0.1, 100, 24, 20, 1, 23},
+      {"every size: down to one over the least", at(21), 100, 24, 20, 1, 21},
+      {"every size: too narrow even for the least", at(20) - 0.1, 100, 24, 20, 1, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(platform::layout::lineSize(s, text, c.w, c.h, c.most, c.least, false), c.size);
+    EXPECT_EQ(platform::layout::lineSize(s, text, c.w, c.h, c.most, c.least, false, c.step),
+              c.size);
   }
 }
