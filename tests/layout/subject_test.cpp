@@ -142,8 +142,7 @@ TEST(LayoutSubject, PartsOverTheThingStandOnAPlainBoardAtEverySize) {
   };
   std::vector<Rect> nine;
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col)
-      nine.push_back({510.0 + 90 * col, 170.0 + 90 * row, 80, 80});
+    for (int col = 0; col < 3; ++col) nine.push_back({510.0 + 90 * col, 170.0 + 90 * row, 80, 80});
   const Case cases[] = {
       {"a board of nine cells", "switch", nine, true},
       {"a row of four buttons across it",
