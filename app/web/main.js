@@ -192,7 +192,8 @@
       }
       ctx.clip();
       ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-      drawAds(frame.layout, frame.repaint);
+      // Over a kept picture of the screen the whole canvas was painted anew.
+      drawAds(frame.layout, overKept ? undefined : frame.repaint);
       ctx.restore();
       return area / (canvas.width * canvas.height);
     }

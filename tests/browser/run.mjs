@@ -179,8 +179,14 @@ class GamePage {
 
   // Waits until the page draws `text` (on the canvas or over it, as the ad
   // stand-in is).
-  async waitForDrawn(text) {
+  // Waits until `text` is painted: since recordTexts() when that was called
+  // (before the action that paints it, which may paint at once), else from now.
+  async recordTexts() {
     await this.page.evaluate(() => { window.__texts = []; });
+  }
+
+  async waitForDrawn(text) {
+    await this.page.evaluate(() => { if (!window.__texts) window.__texts = []; });
     await this.page.waitForFunction((t) => window.__texts.includes(t), text,
                                     { timeout: 15000, polling: 'raf' });
     await this.page.evaluate(() => { window.__texts = null; });
@@ -562,6 +568,7 @@ const tests = {
     const finger = { x: p.x, y: p.y, id: 1 };
     await game.touch('touchStart', [finger]);
     const key = (await game.dump()).t;
+    await game.recordTexts();
     await game.page.keyboard.press('Escape');
     await game.waitForDrawn(INTERSTITIAL);
     await game.touch('touchEnd', [finger]);
@@ -1157,6 +1164,7 @@ const tests = {
           if (c.viewport) {
             // a full-page ad covers the screen the notice was laid out
             // over: it is not shown over the ad, and comes back after
+            await game.recordTexts();
             await game.page.keyboard.press('Escape');
             await game.waitForDrawn(INTERSTITIAL);
             check(!(await notice.isVisible()), what + ': the notice is shown over the full-page ad');
