@@ -1441,13 +1441,15 @@ class Layouter {
     // the lamp and the window keep clear of the thing
     subject_.reset();
     wall_ = c.wall;
-    if (!c.icon.empty() && c.kind == "view") subject_ = subjectRect(c, whole);
+    std::optional<Rect> area;
+    if (!c.icon.empty() && c.kind == "view") area = subjectArea(c, whole);
+    if (area) subject_ = squareIn(*area);
     subjectIcon_ = subject_ ? c.icon : std::string();
     subjectLayer_ = layer_;
     if (c.light == "lamp") lamp(c, wallH);
     if (c.light == "window") window(c, wallH);
     if (subject_) {
-      if (const auto board = boardUnder(*subject_)) {
+      if (const auto board = boardUnder(*area)) {
         // the thing's picture would show a second grid between its parts'
         Box& b = push(Paint::Shape, *board);
         b.look = "view";
@@ -1468,15 +1470,20 @@ class Layouter {
   }
 
   // A plain board behind a row or grid of like parts of the room's layer
-  // laid over the picture `picR` of the thing a close-up looks at, where the
-  // thing's own drawing of such parts would show as a second set among them:
-  // the parts cover most of the picture (a panel of cells, a board of nine),
-  // or a row of a panel's parts runs across it and past it at both ends (six
-  // switches before a smaller switch panel, numbered lamps beside its drawn
-  // bulbs, the pinball table's buttons, a row of tiles). A row of number
-  // wheels is a lock set in the thing, which keeps its picture. The board
-  // encloses the parts.
-  std::optional<Rect> boardUnder(const Rect& picR) const {
+  // laid over the picture of the thing a close-up looks at (drawn in
+  // `area`), where the thing's own drawing of such parts would show as a
+  // second set among them: the parts cover much of the picture (a panel of
+  // cells, a board of nine, a box of tiles), or a row of a panel's parts runs
+  // through its middle across much of it (six switches before a smaller
+  // switch panel, numbered lamps beside its drawn bulbs, the pinball table's
+  // buttons, a box's two push buttons). A row of number wheels is a lock set
+  // in the thing, which keeps its picture. The board encloses the parts.
+  // Decided on the stage: against the picture the stage's own proportions
+  // give (square in stage units), not the one drawn for the view, whose
+  // width follows the view's, so a thing shows the same at every size.
+  std::optional<Rect> boardUnder(const Rect& area) const {
+    const double side = std::min(area.w, area.h);
+    const Rect picR{area.x + (area.w - side) / 2, area.y + (area.h - side) / 2, side, side};
     for (const Group& g : groups_) {
       if (layerAt(g.last) != layer_) continue;
       const double x0 = std::max(g.rect.x, picR.x),
@@ -1484,7 +1491,7 @@ class Layouter {
       const double y0 = std::max(g.rect.y, picR.y),
                    y1 = std::min(g.rect.y + g.rect.h, picR.y + picR.h);
       if (x1 <= x0 || y1 <= y0) continue;
-      if ((x1 - x0) * (y1 - y0) < 0.5 * picR.w * picR.h &&
+      if ((x1 - x0) * (y1 - y0) < 0.4 * picR.w * picR.h &&
           !(panelParts(g.kind) && acrossPicture(g.rect, picR)))
         continue;
       const double mx = 12 * out_.kx, my = 12 * out_.ky;
@@ -1499,13 +1506,14 @@ class Layouter {
     return kind == "switch" || kind == "lamp" || kind == "button";
   }
 
-  // Whether the row `parts` (its long side along x or y) crosses the picture
-  // `picR` through its middle and stands out past it at both ends.
+  // Whether the row `parts` (its long side along x or y) runs through the
+  // picture `picR` along its length, across at least two fifths of it.
   static bool acrossPicture(const Rect& parts, const Rect& picR) {
     const auto across = [](double a, double aw, double p, double pw, double b, double bw, double q,
                            double qw) {
       const double mid = b + bw / 2;
-      return a < p && a + aw > p + pw && mid > q && mid < q + qw;
+      const double on = std::min(a + aw, p + pw) - std::max(a, p);
+      return on >= 0.4 * pw && mid > q && mid < q + qw;
     };
     return parts.w >= parts.h
                ? across(parts.x, parts.w, picR.x, picR.w, parts.y, parts.h, picR.y, picR.h)
@@ -1517,7 +1525,7 @@ class Layouter {
   // its lower half (a clue's code): on the floor with a shadow, or on the
   // wall; once open, its open lock on a disc at its lower
   // right (while shut, the close-up's own parts are its lock).
-  std::optional<Rect> subjectRect(const DrawCommand& c, bool whole) const {
+  std::optional<Rect> subjectArea(const DrawCommand& c, bool whole) const {
     const Rect& r = c.rect;
     const double top = whole ? titleBand().y + titleBand().h + 10 : r.y + r.h * 0.2;
     Rect area{r.x + r.w * 0.3, top, r.w * 0.4, r.y + r.h * 0.78 - top};
@@ -1528,7 +1536,7 @@ class Layouter {
           s.r.x + s.r.w > area.x && s.r.y > area.y + area.h / 2 && s.r.y < area.y + area.h)
         area.h = s.r.y - 8 * out_.ky - area.y;
     if (area.w <= 0 || area.h <= 0) return std::nullopt;
-    return squareIn(area);
+    return area;
   }
   void subject(const DrawCommand& c, const Rect& picR) {
     if (c.place == "floor") {

@@ -133,21 +133,39 @@ void Recent::left(std::vector<render::DrawCommand> drawn, Clips clips, Screen sc
   seen_.push_back({std::move(drawn), std::move(clips), std::move(screen), std::move(picture)});
 }
 
+namespace {
+
+// `drawn`, whose clips are `clips`, for `view`, made from a kept screen:
+// `kept` laid out as `screen`, its clips `keptClips` as they stood. When
+// they are for the same view and their clips stand in the same tree, `kept`'s
+// commands are rebound to the clips that stand for theirs now (theirs may be
+// gone) and compared.
+struct Match {
+  bool sameTree = false;           // the same view and clip tree
+  bool same = false;               // and the same commands: `screen` itself
+  std::optional<Screen> retexted;  // else but for text fields' texts
+};
+Match match(std::vector<render::DrawCommand>& kept, const Recent::Clips& keptClips,
+            const Screen& screen, const std::vector<render::DrawCommand>& drawn,
+            const Recent::Clips& clips, const View& view) {
+  Match m;
+  m.sameTree = screen.view.width == view.width && screen.view.height == view.height &&
+               kept.size() == drawn.size() && keptClips == clips;
+  if (!m.sameTree) return m;
+  for (std::size_t i = 0; i < drawn.size(); ++i) kept[i].clip = drawn[i].clip;
+  m.same = kept == drawn;
+  if (!m.same) m.retexted = retexted(screen, kept, drawn);
+  return m;
+}
+
+}  // namespace
+
 std::optional<Recent::Taken> Recent::take(const std::vector<render::DrawCommand>& drawn,
                                           const Clips& clips, const View& view) {
   for (auto it = seen_.rbegin(); it != seen_.rend(); ++it) {
-    if (it->screen.view.width != view.width || it->screen.view.height != view.height ||
-        it->drawn.size() != drawn.size() || !(it->clips == clips))
-      continue;
-    // the kept commands with the clips they stand for now
-    for (std::size_t i = 0; i < drawn.size(); ++i) it->drawn[i].clip = drawn[i].clip;
-    std::optional<Screen> made;
-    if (it->drawn == drawn)
-      made = std::move(it->screen);
-    else
-      made = retexted(it->screen, it->drawn, drawn);
-    if (!made) continue;
-    Taken taken{std::move(*made), std::move(it->picture)};
+    Match m = match(it->drawn, it->clips, it->screen, drawn, clips, view);
+    if (!m.same && !m.retexted) continue;
+    Taken taken{m.same ? std::move(it->screen) : std::move(*m.retexted), std::move(it->picture)};
     seen_.erase(std::next(it).base());
     return taken;
   }
@@ -157,37 +175,36 @@ std::optional<Recent::Taken> Recent::take(const std::vector<render::DrawCommand>
 Screens::Next Screens::next(std::vector<render::DrawCommand> drawn, double stageW, double stageH,
                             const View& view) {
   Recent::Clips clips = Recent::clipsOf(drawn);
-  const bool sameView = shown_ && shown_->view.width == view.width &&
-                        shown_->view.height == view.height && shown_->stageW == stageW &&
-                        shown_->stageH == stageH;
-  // the shown screen's commands with the clips that stand for theirs now,
-  // when they stand in the same tree
-  const bool sameClips = sameView && drawn.size() == drawn_.size() && clips == clips_;
-  if (sameClips)
-    for (std::size_t i = 0; i < drawn.size(); ++i) drawn_[i].clip = drawn[i].clip;
-  if (sameClips && drawn == drawn_) return {Made::Same, std::vector<Rect>{}, std::nullopt};
+  Match shown;
+  if (shown_ && shown_->stageW == stageW && shown_->stageH == stageH)
+    shown = match(drawn_, clips_, *shown_, drawn, clips, view);
+  if (shown.same) return {Made::Same, std::vector<Rect>{}, std::nullopt};
 
   Next out;
   std::optional<Screen> screen;
   std::optional<Recent::Picture> picture;
-  if (sameClips) screen = retexted(*shown_, drawn_, drawn);
-  if (screen) {
+  // the shown screen moved on itself (the same clips, a box moved): not a
+  // screen left, and its picture is kept, as the screen it showed then
+  bool moved = false;
+  if (shown.retexted) {
     out.made = Made::Retexted;
-    picture = std::move(picture_);
+    screen = std::move(shown.retexted);
   } else if (auto again = recent_.take(drawn, clips, view)) {
     out.made = Made::Again;
     screen = std::move(again->screen);
     picture = std::move(again->picture);
   } else {
     screen = layOut(drawn, stageW, stageH, view);
+    moved = shown.sameTree;
   }
+  if (out.made == Made::Retexted || moved) picture = std::move(picture_);
   if (out.made == Made::Again && picture) {
     out.repaint = repaint(picture->screen, *screen);
     if (out.repaint) out.over = picture->number;
   } else if (shown_) {
     out.repaint = repaint(*shown_, *screen);
   }
-  if (out.made != Made::Retexted && shown_)
+  if (out.made != Made::Retexted && !moved && shown_)
     recent_.left(std::move(drawn_), std::move(clips_), *shown_, std::move(picture_));
   picture_ = std::move(picture);
   before_ = std::move(shown_);

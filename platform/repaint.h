@@ -107,8 +107,11 @@ class Recent {
 // (Retexted), a screen shown a moment ago (Again, from Recent) or new
 // (Afresh), and what to paint again to show it.
 // Two lists of commands are the same screen only when their clips stand in
-// the same tree (Recent::clipsOf), never by the clips' addresses alone: a clip
-// freed and a new one made at its address is another clip.
+// the same tree (Recent::clipsOf): clips are compared by caption and place in
+// the tree, never by address (layout reads no more of them).
+// The screen shown moving on itself (the same clips, boxes moved: Afresh) is
+// not a screen left: the screens left before it stay kept, and so does its
+// picture, as the boxes it showed then.
 class Screens {
  public:
   enum class Made { Same, Retexted, Again, Afresh };

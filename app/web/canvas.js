@@ -726,9 +726,11 @@
 
   // ---------------------------------------------------------------- screens
 
-  // Whole screens kept painted at the canvas's size: the screen just left
-  // and the one before it (a scene and the next, a room and a close-up of
-  // it), shown again by one copy and the parts that changed since.
+  // Whole screens kept painted at the canvas's size: the last two pictured,
+  // the one on show among them (a picture is made only after a whole draw(),
+  // never after drawParts), so a scene and the next, or a room and a
+  // close-up of it, are shown again by one copy and the parts that changed
+  // since.
   var SCREEN_PICTURES = 2;
 
   // The kept picture of screen `number` made on a canvas of `matrix` (its
@@ -736,17 +738,23 @@
   // with the icons decoded now), or null.
   function screenPicture(matrix, layout, number) {
     var hit = state.screens.get(number);
-    if (!hit || matrix === "" || hit.matrix !== matrix || hit.unit !== String(layout && layout.unit) ||
-        (hit.icons !== "all" && hit.icons !== state.icons.ready))
-      return null;
+    if (!usable(hit, matrix, layout)) return null;
     state.screens.delete(number);
     state.screens.set(number, hit);
     return hit.canvas;
   }
 
+  // Whether the kept picture `hit` shows `layout` on a canvas of `matrix`.
+  function usable(hit, matrix, layout) {
+    return !!hit && matrix !== "" && hit.matrix === matrix && hit.unit === String(layout && layout.unit) &&
+      (hit.icons === "all" || hit.icons === state.icons.ready);
+  }
+
   // Once the page is idle, makes the picture of the screen the canvas shows
   // then, painted whole and afresh on black as draw() paints it, when its
-  // layout has a number and none is kept of it, and tells onPictured.
+  // layout has a number and no usable one is kept of it (one made while its
+  // icons were decoding is made again, on its own canvas), and tells
+  // onPictured.
   function makeScreenLater() {
     var doc = global.document;
     if (!doc || !doc.createElement || state.screenAsked) return;
@@ -755,10 +763,16 @@
     later(function () {
       state.screenAsked = false;
       var kept = state.kept, layout = kept.layout, number = layout && layout.number;
-      if (!kept.drawn || number === undefined || state.screens.has(number)) return;
+      if (!kept.drawn || number === undefined) return;
+      var stale = state.screens.get(number);
+      if (usable(stale, kept.matrix, layout)) return;
       var waited = state.icons.waited;
       var size = kept.matrix.split(",").map(Number), w = size[6], h = size[7], c = null;
       if (!(w > 0 && h > 0)) return;
+      if (stale) {
+        state.screens.delete(number);
+        if (stale.canvas.width === w && stale.canvas.height === h) c = stale.canvas;
+      }
       // the least lately used one's canvas is painted over
       state.screens.forEach(function (old, k) {
         if (!c && state.screens.size >= SCREEN_PICTURES) {

@@ -845,6 +845,47 @@ const tests = {
     game.noErrors();
   },
 
+  // A kept picture of a screen that no longer fits the canvas it was made
+  // for (another transform here; icons decoded since, in play) is made
+  // again for the same screen number, and a come-back is then painted over it.
+  async 'a kept picture of a screen no longer usable is made again'(context, base) {
+    const game = await new GamePage(context, base).open();
+    const got = await game.page.evaluate(async () => {
+      const T = window.TLCanvas, told = [];
+      // the game's own frames leave the backend alone meanwhile
+      window.TLCanvas = { ...T, isKept: () => true, draw() {}, drawParts: () => null,
+                          onPictured: (n) => told.push(n) };
+      const idle = async () => {
+        for (let k = 0; k < 2; k++) await new Promise((r) => requestIdleCallback(r));
+      };
+      const canvas = (scale) => {
+        const e = document.createElement('canvas');
+        e.width = 1280;
+        e.height = 720;
+        const g = e.getContext('2d', { alpha: false });
+        g.setTransform(scale, 0, 0, scale, 0, 0);
+        return g;
+      };
+      const layout = { unit: [1, 1], number: 9001, boxes: [
+        { paint: 'shape', x: 100, y: 20, w: 120, h: 48, look: 'button', r: 6 },
+      ] };
+      await idle();  // the page's own pictures made first
+      T.forget();
+      T.draw(canvas(2), layout);
+      await idle();
+      const other = canvas(1);
+      T.draw(other, layout);
+      await idle();
+      const over = T.drawParts(other, layout, { reach: 16, parts: [], over: 9001 });
+      window.TLCanvas = T;
+      return { told, over: over !== null };
+    });
+    check(got.told.length === 2 && got.told.every((n) => n === 9001),
+          'the picture not made again for the new transform: told ' + JSON.stringify(got.told));
+    check(got.over, 'the come-back not painted over the picture made again');
+    game.noErrors();
+  },
+
   // A pack that is damaged or missing costs nothing but a trace line: the
   // page loads the JSON files and plays.
   async 'a damaged or missing pack falls back to the JSON files'(context, base) {

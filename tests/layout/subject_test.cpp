@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/layout.h"
 #include "platform/render.h"
+#include "tests/platform/fixture.h"
 
 namespace {
 
@@ -121,6 +123,64 @@ TEST(LayoutSubject, AThingOnAWallOfItsOwnColourStandsOutAndALockKeepsItsKeysColo
       EXPECT_EQ(*b.tint, brown);
     else
       EXPECT_NE(*b.tint, brown) << "the bookcase is drawn in the wall's own colour";
+  }
+}
+
+// A close-up's parts over much of its thing's picture, or a row of a
+// panel's parts across it (a pair of push buttons too), stand on a plain
+// board, so the thing's own drawn parts do not show as a second set; the
+// choice is the same on a phone and on a large screen.
+TEST(LayoutSubject, PartsOverTheThingStandOnAPlainBoardAtEverySize) {
+  platform::testing::World w(platform::testing::kBoard);
+  const auto clip = w.main->find("scene.m1");
+  ASSERT_TRUE(clip);
+  struct Case {
+    const char* what;
+    const char* kind;
+    std::vector<Rect> parts;
+    bool board;
+  };
+  std::vector<Rect> nine;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) nine.push_back({510.0 + 90 * col, 170.0 + 90 * row, 80, 80});
+  const Case cases[] = {
+      {"a board of nine cells", "switch", nine, true},
+      {"a row of four buttons across it",
+       "button",
+       {{450, 280, 80, 80}, {550, 280, 80, 80}, {650, 280, 80, 80}, {750, 280, 80, 80}},
+       true},
+      {"a pair of push buttons through its middle",
+       "button",
+       {{530, 300, 80, 80}, {640, 300, 80, 80}},
+       true},
+      {"a pair of number wheels", "wheel", {{545, 280, 80, 100}, {655, 280, 80, 100}}, false},
+      {"a small pair of buttons by its edge",
+       "button",
+       {{450, 200, 40, 40}, {500, 200, 40, 40}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawCommand view = room("view", 0x6e7b88);
+    view.caption = "a panel";
+    view.icon = "drawn:cell-panel";
+    std::vector<DrawCommand> cmds{view};
+    for (const Rect& r : c.parts) {
+      DrawCommand part;
+      part.kind = c.kind;
+      part.rect = r;
+      part.caption = "a part";
+      part.clip = clip.get();
+      cmds.push_back(part);
+    }
+    for (const platform::layout::View v : {platform::layout::View{844, 390}, {1280, 720}}) {
+      SCOPED_TRACE(v.width);
+      const auto screen = platform::layout::layOut(cmds, kW, kH, v);
+      EXPECT_EQ(picturesOf(screen, "drawn:cell-panel"), c.board ? 0 : 1);
+      int boards = 0;
+      for (const Box& b : screen.boxes) boards += b.paint == Paint::Shape && b.look == "view";
+      EXPECT_EQ(boards, c.board ? 1 : 0);
+    }
   }
 }
 

@@ -721,7 +721,7 @@ std::optional<platform::Point> shownPoint(const Screen& s, Rect r, int from) {
 
 // The picture of the thing a close-up looks at never shows its own drawn
 // parts as a second, smaller set among the close-up's: no row or grid of
-// three or more like switches, lamps or buttons of its layer lies over it
+// two or more like switches, lamps or buttons of its layer lies over it
 // covering half of it or running through its middle past both its ends
 // (a row of six switches before a smaller drawn switch panel).
 std::vector<std::string> secondSetFaults(const Screen& s, const std::vector<DrawCommand>& cmds) {
@@ -755,7 +755,7 @@ std::vector<std::string> secondSetFaults(const Screen& s, const std::vector<Draw
       continue;
     const Rect& pic = p.rect;
     for (const auto& [key, row] : rows) {
-      if (std::get<0>(key) != p.layer || row.parts.size() < 3) continue;
+      if (std::get<0>(key) != p.layer || row.parts.size() < 2) continue;
       const Rect& r = row.rect;
       const double ow = std::min(r.x + r.w, pic.x + pic.w) - std::max(r.x, pic.x),
                    oh = std::min(r.y + r.h, pic.y + pic.h) - std::max(r.y, pic.y);
@@ -999,6 +999,21 @@ std::vector<std::string> likePartsFaults(const Screen& s, const std::vector<Draw
   return out;
 }
 
+// What a close-up shows of the thing it looks at, per room of the screen:
+// its picture, or the plain board under its parts. Which of the two is
+// decided by the stage, so it is the same at every view size.
+std::map<int, std::string> roomLooks(const Screen& s, const std::vector<DrawCommand>& cmds) {
+  std::map<int, std::string> out;
+  for (const Box& b : s.boxes) {
+    if (b.of < 0 || cmds[b.of].op != Op::Room || out.count(b.of)) continue;
+    if (b.paint == Paint::Picture)
+      out[b.of] = cmds[b.of].caption + " shows its picture " + b.icon;
+    else if (b.paint == Paint::Shape && b.look == "view")
+      out[b.of] = cmds[b.of].caption + " shows a plain board";
+  }
+  return out;
+}
+
 class LayoutWalk : public ::testing::TestWithParam<int> {};
 
 TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
@@ -1017,8 +1032,17 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
     ++screens;
     const auto taps = g.drv().tappables();
     const auto& st = g.rt().library().stage();
+    std::optional<std::map<int, std::string>> looks;
     for (const auto& view : views) {
       const Screen s = platform::layout::layOut(cmds, st.width, st.height, view);
+      const auto look = roomLooks(s, cmds);
+      if (!looks) looks = look;
+      for (const auto& [i, what] : look)
+        if (looks->count(i) && looks->at(i) != what)
+          faults.emplace(std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) +
+                             ": " + what + ", at " + std::to_string(int(views[0].width)) + "x" +
+                             std::to_string(int(views[0].height)) + " " + looks->at(i),
+                         at);
       auto found = faultsOf(s, cmds, taps);
       for (std::string& f : shapeFaults(s)) found.push_back(std::move(f));
       for (std::string& f : peekingFaults(s, cmds, g.rt())) found.push_back(std::move(f));

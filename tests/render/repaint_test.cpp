@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <new>
 
 #include "levels/level1/level1.h"
@@ -25,6 +26,46 @@ class Repaint : public LevelPlay<Level1> {
   layout::Screen screen() {
     const auto& st = gameLibrary().stage();
     return layout::layOut(platform::render::drawStage(rt()), st.width, st.height, {844, 390});
+  }
+  // `parts` paint again every box where `next` differs from the picture of
+  // `shown`, as it was and as it is, and each part is for such a box.
+  static void expectPaintsWhatDiffers(const layout::Screen& shown, const layout::Screen& next,
+                                      const std::vector<Rect>& parts) {
+    const auto inside = [](const Rect& in, const Rect& out) {
+      return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w &&
+             in.y + in.h <= out.y + out.h;
+    };
+    const layout::Change c = layout::changed(shown.boxes, next.boxes);
+    std::vector<bool> used(parts.size());
+    const auto painted = [&](const layout::Box& box) {
+      bool in = false;
+      for (std::size_t p = 0; p < parts.size(); ++p)
+        if (inside(layout::reach(box), parts[p])) in = used[p] = true;
+      return in;
+    };
+    // boxes that stand in the same place in both and are equal differ not
+    const auto same = [&](std::size_t i) {
+      return c.drop == c.take && shown.boxes[i] == next.boxes[i];
+    };
+    for (std::size_t i = c.at; i < c.at + c.drop; ++i)
+      EXPECT_TRUE(same(i) || painted(shown.boxes[i])) << "box " << i << " as it was not painted";
+    for (std::size_t i = c.at; i < c.at + c.take; ++i)
+      EXPECT_TRUE(same(i) || painted(next.boxes[i])) << "box " << i << " as it is not painted";
+    for (std::size_t p = 0; p < used.size(); ++p)
+      EXPECT_TRUE(used[p]) << "part " << p << " for no box";
+  }
+  // Two kinds of clip of other captions (null when the library has none).
+  static std::array<const platform::Symbol*, 2> twoKinds() {
+    std::array<const platform::Symbol*, 2> kinds{};
+    for (const auto& [name, symbol] : gameLibrary().symbols()) {
+      if (symbol.caption.empty()) continue;
+      if (!kinds[0])
+        kinds[0] = &symbol;
+      else if (symbol.caption != kinds[0]->caption)
+        kinds[1] = &symbol;
+      if (kinds[1]) break;
+    }
+    return kinds;
   }
   static double share(const std::vector<Rect>& parts) {
     double area = 0;
@@ -138,28 +179,16 @@ TEST_F(Repaint, AScreenComeBackToIsPaintedOverItsKeptPicture) {
   ASSERT_TRUE(n.repaint);
   const layout::Screen fresh = screen();
   EXPECT_EQ(screens.shown()->boxes, fresh.boxes);
-  // every box that differs from the picture's, and only those, in a part
+  // every box that differs from the picture's, and only those, in a part:
+  // the countdown's and the score's lines
   ASSERT_EQ(pictured.boxes.size(), fresh.boxes.size());
-  const auto inside = [](const Rect& in, const Rect& out) {
-    return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w &&
-           in.y + in.h <= out.y + out.h;
-  };
-  std::vector<bool> used(n.repaint->size());
-  std::size_t differ = 0;
+  EXPECT_FALSE(pictured.boxes == fresh.boxes) << "no tick since the picture";
+  expectPaintsWhatDiffers(pictured, fresh, *n.repaint);
   for (std::size_t i = 0; i < fresh.boxes.size(); ++i) {
-    if (pictured.boxes[i] == fresh.boxes[i]) continue;
-    ++differ;
-    EXPECT_EQ(fresh.boxes[i].paint, layout::Paint::Text) << i;
-    for (const auto* box : {&pictured.boxes[i], &fresh.boxes[i]}) {
-      bool in = false;
-      for (std::size_t p = 0; p < n.repaint->size(); ++p)
-        if (inside(layout::reach(*box), (*n.repaint)[p])) in = used[p] = true;
-      EXPECT_TRUE(in) << "box " << i << " not painted again";
+    if (!(pictured.boxes[i] == fresh.boxes[i])) {
+      EXPECT_EQ(fresh.boxes[i].paint, layout::Paint::Text) << i;
     }
   }
-  EXPECT_GE(differ, 1u) << "no tick since the picture";
-  for (std::size_t p = 0; p < used.size(); ++p)
-    EXPECT_TRUE(used[p]) << "part " << p << " for no box";
   EXPECT_LT(share(*n.repaint), 0.05);
   EXPECT_NE(layout::repaintJson(n.repaint, n.over).find("\"over\":" + std::to_string(*n.over)),
             std::string::npos);
@@ -180,32 +209,87 @@ TEST_F(Repaint, AScreenComeBackToIsPaintedOverItsKeptPicture) {
   EXPECT_FALSE(n.repaint);
 }
 
-// A clip freed and another made where it stood is another clip: a list of
-// commands that points to it is not the screen shown, however alike.
-TEST_F(Repaint, AClipMadeWhereAFreedOneStoodIsNotTheSameScreen) {
-  const platform::Symbol* kinds[2] = {nullptr, nullptr};
-  for (const auto& [name, symbol] : gameLibrary().symbols()) {
-    if (symbol.caption.empty()) continue;
-    if (!kinds[0])
-      kinds[0] = &symbol;
-    else if (symbol.caption != kinds[0]->caption)
-      kinds[1] = &symbol;
-    if (kinds[1]) break;
-  }
+// Motion on a screen (the same clips, a box moved) is not a screen left:
+// however long b moves, a, left before it, is still kept, and both are come
+// back to over their kept pictures, b with its box as pictured and as it is
+// now painted again.
+TEST_F(Repaint, MotionOnAScreenKeepsTheScreenLeftBeforeItAndItsPicture) {
+  const auto kinds = twoKinds();
   ASSERT_TRUE(kinds[1]);
-  alignas(platform::Clip) unsigned char at[sizeof(platform::Clip)];
+  const auto& st = gameLibrary().stage();
+  platform::Clip a(rt(), *kinds[0], "a", {}, true, ""), b(rt(), *kinds[1], "b", {}, true, "");
+  // each screen a backdrop in its clip; b's with a small thing on it
+  const auto in = [&](const platform::Clip& clip, std::vector<Rect> rects) {
+    std::vector<platform::render::DrawCommand> drawn(rects.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      drawn[i].clip = &clip;
+      drawn[i].rect = rects[i];
+    }
+    return drawn;
+  };
+  const Rect stage{0, 0, double(st.width), double(st.height)};
+  const auto inA = in(a, {stage}), inB = in(b, {stage, {100, 100, 50, 50}});
+  auto movedB = inB;
+  using Made = layout::Screens::Made;
+  layout::Screens screens;
+  const auto show = [&](const std::vector<platform::render::DrawCommand>& drawn) {
+    return screens.next(drawn, st.width, st.height, {844, 390});
+  };
+  struct Pictured {
+    std::uint64_t number;
+    layout::Screen screen;
+  };
+  const auto picture = [&](const std::vector<platform::render::DrawCommand>& drawn) {
+    EXPECT_EQ(show(drawn).made, Made::Afresh);
+    screens.pictured(screens.number());
+    return Pictured{screens.number(), *screens.shown()};
+  };
+  const Pictured pictureA = picture(inA), pictureB = picture(inB);
+  for (std::size_t i = 0; i <= 2 * layout::Recent::kKept; ++i) {
+    movedB[1].rect.x += 10;
+    EXPECT_EQ(show(movedB).made, Made::Afresh) << i;
+  }
+  const struct {
+    const std::vector<platform::render::DrawCommand>* drawn;
+    const Pictured* kept;
+  } back[] = {{&inA, &pictureA}, {&movedB, &pictureB}};
+  for (const auto& to : back) {
+    const layout::Screens::Next n = show(*to.drawn);
+    EXPECT_EQ(n.made, Made::Again) << to.kept->number;
+    ASSERT_EQ(n.over, to.kept->number);
+    ASSERT_TRUE(n.repaint);
+    expectPaintsWhatDiffers(to.kept->screen, *screens.shown(), *n.repaint);
+  }
+  EXPECT_FALSE(screens.shown()->boxes == pictureB.screen.boxes) << "b did not move";
+}
+
+// Clips are compared by caption and place in the tree, never by address: a
+// clip of another caption made where a freed one stood is another screen; one
+// of the same caption made elsewhere is the same screen.
+TEST_F(Repaint, ClipsAreComparedByCaptionAndPlaceNeverByAddress) {
+  const auto kinds = twoKinds();
+  ASSERT_TRUE(kinds[1]);
+  alignas(platform::Clip) unsigned char at[2][sizeof(platform::Clip)];
   platform::render::DrawCommand c;
   c.rect = {100, 100, 200, 200};
   c.caption = "a thing";
   const auto& st = gameLibrary().stage();
   layout::Screens screens;
-  for (const platform::Symbol* kind : kinds) {
-    auto* clip = new (at) platform::Clip(rt(), *kind, "thing", {}, true, "");
+  using Made = layout::Screens::Made;
+  const struct {
+    const platform::Symbol* kind;
+    unsigned char* where;
+    Made made;
+  } cases[] = {
+      {kinds[0], at[0], Made::Afresh},
+      {kinds[1], at[0], Made::Afresh},  // another caption where the freed one stood
+      {kinds[1], at[1], Made::Same},    // the same caption elsewhere
+  };
+  for (const auto& k : cases) {
+    auto* clip = new (k.where) platform::Clip(rt(), *k.kind, "thing", {}, true, "");
     c.clip = clip;
-    EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made,
-              layout::Screens::Made::Afresh)
-        << kind->caption;
-    EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made, layout::Screens::Made::Same);
+    EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made, k.made) << k.kind->caption;
+    EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made, Made::Same);
     clip->~Clip();
   }
 }
