@@ -250,6 +250,7 @@ class Layouter {
     underViews();
     wholeLabels();
     wordsUnderScreens();
+    lampsUnderViews();
     if (outsideFirst_) return false;
     for (const Group& g : groups_)
       for (std::size_t i = 0; i < cmds_.size(); ++i)
@@ -349,6 +350,10 @@ class Layouter {
     return font::width(s, bold ? font::Weight::Bold : font::Weight::Regular) * size * out_.kx;
   }
 
+  static bool isArticle(const std::string& w) {
+    return w == "a" || w == "an" || w == "the" || w == "A" || w == "An" || w == "The";
+  }
+
   // Lines of `text` that fit `w` at `size`, words kept whole (a word too long
   // stands alone), or with `breakWords` cut by characters.
   std::vector<std::string> wrap(const std::string& text, double w, double size, bool bold,
@@ -358,9 +363,7 @@ class Layouter {
     // an article stays with the word after it: no "a" alone on a line
     std::vector<std::string> ws;
     for (std::string& w : words(text)) {
-      const bool article =
-          !ws.empty() && (ws.back() == "a" || ws.back() == "an" || ws.back() == "the" ||
-                          ws.back() == "A" || ws.back() == "An" || ws.back() == "The");
+      const bool article = !ws.empty() && isArticle(ws.back());
       if (article && !breakWords)
         ws.back() += " " + w;
       else
@@ -444,7 +447,52 @@ class Layouter {
     }
     f.width = widest(f.lines, size, bold);
     f.height = f.lines.size() * lineH(size);
-    return f;
+    return evened(f, text, w);
+  }
+
+  // `f` (`text` in lines of at most `w`) with its lines evened out where
+  // its last line is one word alone ("Continue (no saved game / yet)"):
+  // wrapped at the narrowest width that keeps as many lines
+  // ("Continue (no saved / game yet)"), else, where none narrower does,
+  // with the last word above moved down, where the line stays within `w`.
+  Fit evened(const Fit& f, const std::string& text, double w) const {
+    const auto lone = [](const std::vector<std::string>& ls) {
+      return ls.size() > 1 && ls.back().find(' ') == std::string::npos;
+    };
+    if (f.cut || !lone(f.lines)) return f;
+    Fit best = f;
+    const auto take = [&](double at) {
+      auto ls = wrap(text, at, f.size, f.bold, false);
+      const double lw = widest(ls, f.size, f.bold);
+      if (ls.size() != f.lines.size() || lw > at + 0.01) return false;
+      best.lines = std::move(ls);
+      best.width = lw;
+      return true;
+    };
+    double lo = 0, hi = f.width;
+    for (int step = 0; step < 10 && hi - lo > 1; ++step) {
+      const double mid = (lo + hi) / 2;
+      if (take(mid))
+        hi = best.width;
+      else
+        lo = mid;
+    }
+    if (!lone(best.lines)) return best;
+    // else the last word of the line above (with its article) goes down,
+    // where the last line takes it
+    std::string& above = best.lines[best.lines.size() - 2];
+    std::size_t cut = above.rfind(' ');
+    if (cut == std::string::npos || cut == 0) return best;
+    const std::size_t before = above.rfind(' ', cut - 1);
+    const std::size_t from = before == std::string::npos ? 0 : before + 1;
+    if (isArticle(above.substr(from, cut - from))) cut = before;
+    if (cut == std::string::npos) return best;
+    const std::string down = above.substr(cut + 1) + " " + best.lines.back();
+    if (width(down, f.size, f.bold) > w + 0.01) return best;
+    above.resize(cut);
+    best.lines.back() = down;
+    best.width = widest(best.lines, f.size, f.bold);
+    return best;
   }
 
   // One line of a caption in its thing's box: on a plate (`plated`) at the
@@ -2324,12 +2372,31 @@ class Layouter {
   // pop-up or the sound menu stands on the dimmed screen with no panel of
   // its own, and the words beneath (a note's code, a room's labels) would
   // read as the menu's. (Under an opaque view they are not seen anyway.)
+  // What holds words goes with them: a plate, and a text field's box (a
+  // note's code, a counter), which emptied reads as a field to type in.
   void wordsUnderScreens() {
     const auto& ls = out_.layers;
     std::erase_if(out_.boxes, [&](const Box& b) {
-      if (b.paint != Paint::Text && b.paint != Paint::Plate) return false;
+      const bool field = b.paint == Paint::Shape && b.look == "text";
+      if (b.paint != Paint::Text && b.paint != Paint::Plate && !field) return false;
       for (std::size_t k = b.layer + 1; k < ls.size(); ++k)
         if (fillsStage(ls[k].rect)) return true;
+      return false;
+    });
+  }
+
+  // A hanging lamp that a later view over part of the stage (a note over a
+  // close-up) meets goes whole: its shade under the view and its cord
+  // beside it would read as a bare line through the top band.
+  void lampsUnderViews() {
+    const auto& ls = out_.layers;
+    std::erase_if(out_.boxes, [&](const Box& b) {
+      if (b.paint != Paint::Lamp) return false;
+      const double lx = b.rect.x + b.rect.w / 2;
+      const Rect cord{lx - 2, b.cordTop, 4, b.rect.y - b.cordTop};
+      for (std::size_t k = b.layer + 1; k < ls.size(); ++k)
+        if (!fillsStage(ls[k].rect) && (overlaps(b.rect, ls[k].rect) || overlaps(cord, ls[k].rect)))
+          return true;
       return false;
     });
   }

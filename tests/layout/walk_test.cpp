@@ -453,14 +453,28 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
   }
   // no word of a covered screen under a view over the whole stage (a
   // dialog, a pop-up or the sound menu on the dimmed screen): it would read
-  // as the view's (a note's code between a question and its Yes and No)
+  // as the view's (a note's code between a question and its Yes and No);
+  // nor what holds such words, a plate or a text field's box, left empty
   for (const Box& b : s.boxes)
-    if (b.paint == Paint::Text || b.paint == Paint::Plate)
+    if (b.paint == Paint::Text || b.paint == Paint::Plate ||
+        (b.paint == Paint::Shape && b.look == "text"))
       for (int k = b.layer + 1; k <= top; ++k)
         if (within(stage, s.layers[k].rect)) {
           out.push_back(where(b) + " of a covered screen shows under " + s.layers[k].caption);
           break;
         }
+  // no hanging lamp met by a later view over part of the stage: its cord
+  // beside the view reads as a bare line through the top band
+  for (const Box& b : s.boxes) {
+    if (b.paint != Paint::Lamp) continue;
+    const Rect cord{b.rect.x + b.rect.w / 2 - 2, b.cordTop, 4, b.rect.y - b.cordTop};
+    for (int k = b.layer + 1; k <= top; ++k)
+      if (!within(stage, s.layers[k].rect) &&
+          (overlaps(b.rect, s.layers[k].rect) || overlaps(cord, s.layers[k].rect))) {
+        out.push_back(where(b) + " of a covered layer meets the view " + s.layers[k].caption);
+        break;
+      }
+  }
   // no label of a covered screen cut by what a later view draws over it
   // (a dialog's buttons over the dimmed screen)
   for (std::size_t i = 0; i < s.boxes.size(); ++i) {
@@ -616,6 +630,35 @@ std::vector<std::string> faultsOf(const Screen& s, const std::vector<DrawCommand
         out.push_back("the label of " + cmds[of].caption + " is squeezed to " +
                       std::to_string(lines.size()) + " lines, \"" + lines[k]->text +
                       "\" alone on one");
+  // nor one left with a short word alone on its last line where the last
+  // word of the line above (with its article) could go down to it, neither
+  // line then wider than the label's widest ("Continue (no saved game /
+  // yet)" for "Continue (no saved / game yet)")
+  const auto article = [](const std::string& w) {
+    return w == "a" || w == "an" || w == "the" || w == "A" || w == "An" || w == "The";
+  };
+  for (const auto& [of, lines] : labelLines) {
+    const Box& last = *lines.back();
+    if (lines.size() < 2 || last.text.find(' ') != std::string::npos || last.text.size() > 4)
+      continue;
+    std::string above = lines[lines.size() - 2]->text;
+    std::size_t cut = above.rfind(' ');
+    if (cut == std::string::npos || cut == 0) continue;
+    const std::size_t before = above.rfind(' ', cut - 1);
+    const std::size_t from = before == std::string::npos ? 0 : before + 1;
+    if (article(above.substr(from, cut - from))) cut = before;
+    if (cut == std::string::npos) continue;
+    const std::string down = above.substr(cut + 1) + " " + last.text;
+    above.resize(cut);
+    double widest = 0;
+    for (const Box* l : lines)
+      widest = std::max(widest, platform::layout::textWidth(s, l->text, l->size, l->bold));
+    if (platform::layout::textWidth(s, above, last.size, last.bold) <= widest + kSlack &&
+        platform::layout::textWidth(s, down, last.size, last.bold) <= widest + kSlack)
+      out.push_back("the label of " + cmds[of].caption + " ends in \"" +
+                    lines[lines.size() - 2]->text + " / " + last.text +
+                    "\", a short word alone on its last line");
+  }
   // no label of a thing standing well under a title (its room's things)
   // level with the title and near it, where it reads as part of the title
   // ("a boat hook" by "the pantry")
