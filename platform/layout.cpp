@@ -2760,6 +2760,8 @@ std::string toJson(const Screen& s) {
   out += ',';
   json_out::appendPrecise(out, s.ky);
   out += ']';
+  out += ",\"line\":";
+  json_out::appendPrecise(out, kLineHeight);
   out += ",\"band\":";
   array(out, {s.band.x, s.band.y, s.band.w, s.band.h});
   out += ",\"busy\":";

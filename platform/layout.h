@@ -246,7 +246,7 @@ Box textLine(const Screen& screen, const std::string& text, double size, bool bo
              double top, const std::string& look, Role role);
 
 // One line of JSON:
-//   {"view":[w,h],"unit":[kx,ky],"band":[x,y,w,h],
+//   {"view":[w,h],"unit":[kx,ky],"line":kLineHeight,"band":[x,y,w,h],
 //    "busy":{words: see wordsJson},
 //    "layers":[{"from":i,"kind":"..","caption":"..","x":..,"y":..,"w":..,"h":..},..],
 //    "boxes":[{"paint":"text","x":..,"y":..,"w":..,"h":..,"of":i,"layer":n,"text":"..",

@@ -87,8 +87,6 @@
     TLPage.onPartMissing = (text) => sayOwn('partial', text);
     if (TLPage.missing.length > 0) sayOwn('partial', TLPage.missing.join(' '));
   }
-  // A line's height for its text's size (platform/layout.h, kLineHeight).
-  const LINE_HEIGHT = 1.24;
   // Shows element `el` as `words` laid out by the game (platform/layout.h,
   // Words: its box, size and lines, over the stage), or hides it for none:
   // each line a block, centred (the spaces between lines are only for the
@@ -107,7 +105,8 @@
     st.height = box.height + 'px';
     st.padding = words.pad[1] * r.height / stageH + 'px ' + words.pad[0] * r.width / stageW + 'px';
     st.fontSize = words.size * px + 'px';
-    st.lineHeight = words.size * LINE_HEIGHT * px + 'px';
+    // a line's height over its text's size, as the game lays lines out
+    st.lineHeight = words.size * shownLayout.line * px + 'px';
     const text = (l, i) => (i + 1 < words.lines.length ? l + ' ' : l);
     const spans = el.children;
     if (spans.length === words.lines.length && words.lines.every((l, i) => spans[i].textContent === text(l, i)))

@@ -965,11 +965,17 @@ const tests = {
                         'A moment: the game is busy.', 300);
     await waitFor(() => !document.getElementById('busy').hidden, 2000);
     // the sign and the line: clear of the counters and of each other, their
-    // words inside their boxes and the stage, never under 12 px
+    // words inside their boxes and the stage, never under 12 px, their lines
+    // as high as the game laid them out (together the box's height inside
+    // its padding)
     const signs = await game.page.evaluate(() => ['busy', 'feedback'].map((id) => {
       const el = document.getElementById(id);
       const r = el.getBoundingClientRect();
+      const style = getComputedStyle(el);
+      const lines = [...el.children].reduce((h, s) => h + s.getBoundingClientRect().height, 0);
+      const inside = r.height - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
       return { id: id, shown: !el.hidden, fits: el.scrollHeight <= el.clientHeight + 1,
+               lines: lines, inside: inside,
                px: parseFloat(el.style.fontSize), x: r.left, y: r.top, w: r.width, h: r.height,
                font: getComputedStyle(el).fontFamily,
                shipped: document.fonts.check('16px "Atkinson Hyperlegible"', el.textContent || 'a') };
@@ -980,6 +986,7 @@ const tests = {
     });
     for (const b of signs.filter((b) => b.shown)) {
       check(b.fits && b.px >= 12, b.id + ' words cut or small: ' + JSON.stringify(b));
+      check(Math.abs(b.lines - b.inside) <= 1, b.id + ' lines not as high as laid out: ' + JSON.stringify(b));
       check(/^"?Atkinson Hyperlegible"?,/.test(b.font) && b.shipped,
             b.id + ' not in the shipped font: ' + JSON.stringify(b));
       check(b.y >= canvasBox.y - 1 && b.y + b.h <= canvasBox.y + canvasBox.h + 1,
