@@ -812,16 +812,20 @@ const tests = {
     // until the page is idle: an idle callback asked for now runs after the
     // page's (its pictures made)
     const idle = () => game.page.evaluate(() => new Promise((done) => requestIdleCallback(() => done())));
+    // to the kitchen and back to the hall, the frames logged from the tap back
+    const toKitchenAndBack = async (back) => {
+      await idle();
+      await game.tap('level.RightBtn');
+      await game.wait(1500);
+      await idle();
+      await game.page.evaluate(() => window.tobrinTest.frames());
+      await game.tap('level.LeftBtn');
+      await game.wait(back);
+    };
     await game.toLevelStart(1);
     await game.tap('level.play_btn');
     await game.wait(1500);
-    await idle();
-    await game.tap('level.RightBtn');
-    await game.wait(1500);
-    await idle();
-    await game.page.evaluate(() => window.tobrinTest.frames());
-    await game.tap('level.LeftBtn');
-    await game.wait(300);
+    await toKitchenAndBack(300);
     const whole = (await game.page.evaluate(() => window.tobrinTest.frames())).filter((f) => f.painted === 1);
     check(whole.length === 1, 'the scene come back to painted whole ' + whole.length + ' times');
     check(whole[0].overKept, 'the scene come back to not painted over its kept picture');
@@ -829,13 +833,7 @@ const tests = {
     check(differing === 0, differing + ' pixels differ from the scene painted afresh');
     // the kitchen's picture was forgotten with the rest: painted whole, then
     // kept again; the hall over its picture made since, then a tick over it
-    await idle();
-    await game.tap('level.RightBtn');
-    await game.wait(1500);
-    await idle();
-    await game.page.evaluate(() => window.tobrinTest.frames());
-    await game.tap('level.LeftBtn');
-    await game.wait(1200);
+    await toKitchenAndBack(1200);
     const frames = await game.page.evaluate(() => window.tobrinTest.frames());
     const at = frames.findIndex((f) => f.painted === 1);
     check(at >= 0 && frames[at].overKept && frames.slice(at + 1).some((f) => f.painted > 0 && f.painted < 1),
