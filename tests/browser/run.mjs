@@ -867,7 +867,8 @@ const tests = {
       const layout = { unit: [1, 1], number: 9001, boxes: [
         { paint: 'shape', x: 100, y: 20, w: 120, h: 48, look: 'button', r: 6 },
       ] };
-      await idle();  // the page's own pictures made first
+      await idle();  // the page's own pictures made first, and told
+      told.length = 0;
       T.forget();
       T.draw(canvas(2), layout);
       await idle();
