@@ -629,8 +629,14 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
         const { level } = await game.dump();
         return { time: level.TIMECNT, score: level.Score };
       };
-      const before = await counters();
+      // read as the page sends the app away (the turn reaches the page a
+      // moment after it is asked for; the game runs on until then)
       await game.page.setViewportSize({ width: 390, height: 844 });
+      const before = await game.page.waitForFunction(() => {
+        const d = window.tobrinTest.dump();
+        return d.main.GAME_DEACTIVE === true && { time: d.level.TIMECNT, score: d.level.Score };
+      }, null, { timeout: 5000, polling: 20 }).then((h) => h.jsonValue(), () => null);
+      check(before !== null, 'the app is not sent away upright');
       await game.page.waitForTimeout(3500);
       await game.page.setViewportSize(PHONE);
       const after = await counters();

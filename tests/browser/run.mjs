@@ -2,7 +2,7 @@
 // found on PATH or named by TL_CHROMIUM), headless, driven by playwright-core,
 // against the page in build/web/site served by scripts/serve.py.
 //
-//   node tests/browser/run.mjs [--only NAME] [--shots DIR]
+//   node tests/browser/run.mjs [--only NAME] [--shots DIR] [--cpu-throttle N]
 //   node tests/browser/run.mjs --unlabelled DIR [--per-level N]
 //
 // Screenshots go to build/web/browser-shots (or --shots DIR) for a person to
@@ -10,6 +10,8 @@
 // on it. Exit status 0 when every test passes. With --unlabelled no test
 // runs: the screens of the four levels are written to DIR with every word
 // covered, for readers to name what they see (tests/browser/unlabelled.mjs).
+// --cpu-throttle N runs every page N times slower (Chromium's own CPU
+// throttling), as on a busy or slow machine: the tests must pass so too.
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -24,6 +26,7 @@ const option = (name) => {
 };
 const SHOTS = path.resolve(option('--shots') || path.join(ROOT, 'build/web/browser-shots'));
 const ONLY = option('--only');
+const THROTTLE = Number(option('--cpu-throttle') || 1);
 const STORE_1 = 'tobrin-lodge/Tobrin_Lodge_01.json';
 const INTERSTITIAL = 'Advertisement (stand-in interstitial)';
 
@@ -147,14 +150,15 @@ class GamePage {
 
   // The page hidden or shown as the browser does it (document.hidden and a
   // visibilitychange event; frames go on, the page must not feed them while
-  // hidden). Returns the page's time of the change.
+  // hidden). Returns the page's time of the change and the dump just after
+  // it, in the same task (no frame can run between them).
   setHidden(hidden) {
     return this.page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       Object.defineProperty(document, 'visibilityState', { configurable: true,
                                                            get: () => (h ? 'hidden' : 'visible') });
       document.dispatchEvent(new Event('visibilitychange'));
-      return performance.now();
+      return { at: performance.now(), dump: window.tobrinTest.dump() };
     }, hidden);
   }
 
@@ -348,12 +352,16 @@ const tests = {
     await game.shot('1-loader', ['Loading']);
     const parts = winScript(1);
     let zoomShot = false;
+    // the tap on the door, after which the ad break comes
+    const doorTap = parts[parts.findIndex((p) => p.name === 'door-used') - 1].commands.at(-1).join(' ');
     await playTo(game, parts, 'door-used', FPS, async (command) => {
       // The first item put to use: its zoom view (the wall cabinet) is open.
       if (!zoomShot && command.join(' ') === 'press level.PAN_MC.CONT_MC.md23') {
         zoomShot = true;
         await game.shot('3-zoom-view', ['a lock with a small iron keyhole']);
       }
+      // the ad's words are painted however soon after the tap it comes
+      if (command.join(' ') === doorTap) await game.recordTexts();
     });
     check(zoomShot, 'the zoom view of the wall cabinet was not reached');
     await game.waitForDrawn(INTERSTITIAL);
@@ -413,8 +421,7 @@ const tests = {
     await playTo(game, winScript(1), 'playing', FPS);
     await game.wait(1500);
     await game.recordSounds();
-    const hiddenAt = await game.setHidden(true);
-    const away = await game.dump();
+    const { at: hiddenAt, dump: away } = await game.setHidden(true);
     check(away.main.GAME_DEACTIVE === true, 'GAME_DEACTIVE not set when hidden');
     await game.page.waitForTimeout(1000);
     await game.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide',
@@ -426,8 +433,8 @@ const tests = {
     check(stillAway.t === away.t, 'the game ran on while hidden: ' + away.t + ' -> ' + stillAway.t);
     check(stillAway.level.TIMECNT === away.level.TIMECNT,
           'the countdown ran while hidden: ' + away.level.TIMECNT + ' -> ' + stillAway.level.TIMECNT);
-    const shownAt = await game.setHidden(false);
-    const back = await game.dump();
+    // read at the show itself: a frame after it would add its own time
+    const { at: shownAt, dump: back } = await game.setHidden(false);
     const fed = back.t - away.t;
     const hidden = shownAt - hiddenAt;
     check(fed >= hidden - 20 && fed <= hidden + 40,
@@ -576,7 +583,8 @@ const tests = {
     check((await game.dump()).level.CFRAME === 1, 'the lift under the ad reached the game');
     await game.page.touchscreen.tap(p.x, p.y);
     const tapped = await game.dump();
-    check(tapped.t - key < 700, 'the exit dialog was due before the tap on the ad');
+    check(tapped.t - key < 700, 'the exit dialog was due before the tap on the ad (' + (tapped.t - key) +
+          ' ms after the key)');
     await game.wait(100);
     const d = await game.dump();
     check(d.level.CFRAME === 1, 'the tap on the ad reached the game: scene ' + d.level.CFRAME);
@@ -1477,6 +1485,17 @@ Object.assign(tests, drawingTests({ GamePage, winScript, playTo, check, FPS, SHO
 const { server, url } = await startServer();
 const browser = await chromium.launch({ executablePath: findChromium(), headless: true,
                                         args: browserArgs() });
+if (THROTTLE > 1) {
+  // every context the tests make, and every page (popups too) in it
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.on('page', (page) => context.newCDPSession(page)
+      .then((cdp) => cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE }))
+      .catch(() => {}));  // a page closed at once
+    return context;
+  };
+}
 let failed = 0;
 const UNLABELLED = option('--unlabelled');
 try {
