@@ -612,8 +612,10 @@ const tests = {
       check(game.page.url() === gameUrl, 'back ' + round + ' left the page for ' + game.page.url());
       check(d.main.BackPressed === true, 'back ' + round + ' opened no exit dialog');
       await game.tap(round === 1 ? 'ext_level.exNo' : 'ext_level.exYes');
-      await game.page.waitForTimeout(300);
-      if (round === 1) check((await game.dump()).main.BackPressed === false, 'no left the dialog up');
+      if (round === 1) {
+        await game.wait(300);  // in game time: frames may come slowly
+        check((await game.dump()).main.BackPressed === false, 'no left the dialog up');
+      }
     }
     await game.page.waitForFunction(() => document.getElementById('message').textContent
       .includes('The game has closed'), null, { timeout: 5000 });
