@@ -1445,6 +1445,10 @@ const tests = {
       await Promise.all(pages.map((p) => p.waitForFunction(
         () => (window.tobrinTest && window.tobrinTest.tabMark() !== null) ||
               !document.getElementById('message').hidden, null, { timeout: 20000 })));
+      // One has stopped (the other's mark has reached it), however slowly the
+      // storage event comes; then a while for any other stop to come as well.
+      await Promise.any(pages.map((p) => p.waitForFunction(stoppedHere, null, { timeout: 10000 })))
+        .catch(() => {});  // none: said below
       await new Promise((r) => setTimeout(r, 700));  // every storage event has gone round
       const stopped = await Promise.all(pages.map((p) => p.evaluate(stoppedHere)));
       const marks = await Promise.all(pages.map((p) => p.evaluate(
@@ -1459,9 +1463,10 @@ const tests = {
       // Brought to the front (only the tab in front draws frames here), it plays on.
       await pages[playing].bringToFront();
       const t = (await pages[playing].evaluate(() => window.tobrinTest.dump())).t;
-      await pages[playing].waitForTimeout(300);
-      check((await pages[playing].evaluate(() => window.tobrinTest.dump())).t > t,
-            what + ': the tab that plays does not move on');
+      const moved = await pages[playing].waitForFunction((t0) => window.tobrinTest.dump().t > t0, t,
+                                                         { timeout: 5000, polling: 20 })
+        .then(() => true, () => false);
+      check(moved, what + ': the tab that plays does not move on');
       await Promise.all(pages.map((p) => p.close()));
       if (together) await context.unroute(library);
     }
