@@ -150,15 +150,17 @@ class GamePage {
 
   // The page hidden or shown as the browser does it (document.hidden and a
   // visibilitychange event; frames go on, the page must not feed them while
-  // hidden). Returns the page's time of the change and the dump just after
+  // hidden). Returns the page's time of the change (as the event is sent:
+  // what the page does on it, a save, comes after) and the dump just after
   // it, in the same task (no frame can run between them).
   setHidden(hidden) {
     return this.page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       Object.defineProperty(document, 'visibilityState', { configurable: true,
                                                            get: () => (h ? 'hidden' : 'visible') });
+      const at = performance.now();
       document.dispatchEvent(new Event('visibilitychange'));
-      return { at: performance.now(), dump: window.tobrinTest.dump() };
+      return { at, dump: window.tobrinTest.dump() };
     }, hidden);
   }
 
