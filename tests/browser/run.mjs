@@ -23,6 +23,7 @@ const option = (name) => {
   return i >= 0 ? argv[i + 1] : undefined;
 };
 const SHOTS = path.resolve(option('--shots') || path.join(ROOT, 'build/web/browser-shots'));
+fs.mkdirSync(SHOTS, { recursive: true });  // whichever test runs first, alone or not
 const ONLY = option('--only');
 const STORE_1 = 'tobrin-lodge/Tobrin_Lodge_01.json';
 const INTERSTITIAL = 'Advertisement (stand-in interstitial)';
@@ -289,7 +290,6 @@ class GamePage {
   // A screenshot for people, and a pixel check for the test: the canvas is
   // not one flat colour.
   async shot(name, captions) {
-    fs.mkdirSync(SHOTS, { recursive: true });
     await this.page.screenshot({ path: path.join(SHOTS, name + '.png') });
     const pixels = await this.page.evaluate(() => {
       const c = document.getElementById('stage');
@@ -730,7 +730,6 @@ const tests = {
         check(!seen.wide, address + ': wider than a phone');
         check(seen.font >= 16, address + ': text of ' + seen.font + ' px');
         if (level === 1) {
-          fs.mkdirSync(SHOTS, { recursive: true });
           await page.screenshot({ path: path.join(SHOTS, 'walkthrough-1-phone.png') });
         }
       }
