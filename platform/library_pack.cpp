@@ -332,6 +332,7 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
       w.u32(indexIn(kRoomLights, r->light));
       w.u8(r->floorY ? 1 : 0);
       if (r->floorY) w.f64(*r->floorY);
+      w.u8(r->partsDrawn ? 1 : 0);
     }
     w.u32(indexIn(placeWords(), s->place));
     w.u32(indexIn(sizeWords(), s->size));
@@ -476,6 +477,7 @@ AssetLibrary LibraryPack::readPayload(std::string_view payload) {
       if (r.flag()) room.floorY = r.f64();
       if (room.floorY && (*room.floorY < room.box.y || *room.floorY > room.box.y + room.box.h))
         damaged("symbol '" + s.name + "': a floor outside its room");
+      room.partsDrawn = r.flag();
       s.room = std::move(room);
     }
     s.place = r.word(placeWords(), "place");

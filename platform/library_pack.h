@@ -22,7 +22,7 @@
 namespace platform {
 
 // Raised whenever the binary form changes.
-inline constexpr std::uint16_t kPackVersion = 3;
+inline constexpr std::uint16_t kPackVersion = 4;
 
 class PackError : public std::runtime_error {
  public:
