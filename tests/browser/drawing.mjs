@@ -527,7 +527,7 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
                         'time left was painted as ' + JSON.stringify(run.left));
         }
         const seen = await game.page.evaluate(() => {
-          const c = document.getElementById('stage');
+          const c = window.tobrinTest.picture();
           const g = c.getContext('2d');
           const { width, height } = c;
           // the full-page ad's lower part, under its words (the scene's
@@ -590,7 +590,7 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
       const game = await new GamePage(ctx, base).open();
       const state = () => game.page.evaluate(() => {
         const u = document.getElementById('upright');
-        const c = document.getElementById('stage');
+        const c = window.tobrinTest.canvas();
         const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
         // the words of its request by the line they stand on
         const lines = new Map();
