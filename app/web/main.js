@@ -47,6 +47,7 @@
   let adAt = [0, 0];  // the ad layer's place on the game canvas, in its pixels
   let canvasW = 1;  // the game canvases' size, in device pixels
   let canvasH = 1;
+  let stageCss = 1;  // the stage's width in CSS pixels
   const messageBox = document.getElementById('message');
   const noticeLine = document.getElementById('notice');
   const partialLine = document.getElementById('partial');
@@ -167,6 +168,7 @@
     }
     canvasW = cw;
     canvasH = ch;
+    stageCss = w;
     // the game lays the screen out for the view's own proportions
     if (api) api.view(w, h);
   }
@@ -226,7 +228,7 @@
       adCtx.clearRect(0, 0, w, h);
     }
     adAt = [x0, y0];
-    const css = stage.clientWidth / canvasW;  // CSS px to a canvas pixel
+    const css = stageCss / canvasW;  // CSS px to a canvas pixel
     const st = adLayer.style;
     st.left = x0 * css + 'px';
     st.top = y0 * css + 'px';

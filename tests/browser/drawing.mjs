@@ -499,8 +499,10 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
           const fillText = CanvasRenderingContext2D.prototype.fillText;
           CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
             if (/stand-in|^ends in|^ending$/.test(String(text))) {
-              const m = this.getTransform();
-              window.__adTexts.push({ text: String(text), font: this.font, a: m.a, d: m.d, e: m.e, f: m.f,
+              // where on the page, in device pixels (the canvas painted on may lie anywhere on it)
+              const m = this.getTransform(), at = this.canvas.getBoundingClientRect(), px = devicePixelRatio;
+              window.__adTexts.push({ text: String(text), font: this.font, a: m.a, d: m.d, e: m.e + at.left * px,
+                                      f: m.f + at.top * px,
                                       ads: window.tobrinTest ? window.tobrinTest.ads() : null });
             }
             return fillText.call(this, text, ...rest);
