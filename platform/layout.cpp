@@ -923,16 +923,17 @@ class Layouter {
     // left; then further off), each at the widths from the widest, a plate
     // of three lines or more only after every place of fewer: the first
     // free one that reads as the thing's own label (no other thing's
-    // picture nearer it) off the layer's title band, else the first such
-    // in the band apart from the title, else one beside the title, else
-    // the first free one
+    // picture nearer it) off the layer's title band and the top row over
+    // it, else the first such in the band apart from the title, else one
+    // beside the title, else one in the top row, else the first free one
     struct Cand {
       std::size_t at, wide;
       Rect r;
       Fit f;
     };
     const Rect own = ownPicture(r);
-    std::optional<Cand> first, inBand, byTitle;
+    const std::optional<Rect> row = offBand_ ? topRow() : std::nullopt;
+    std::optional<Cand> first, inBand, byTitle, inRow;
     for (const double most : sizes) {
       std::vector<Cand> cands;
       for (std::size_t wi = 0; wi < widths.size(); ++wi) {
@@ -954,6 +955,10 @@ class Layouter {
           if (!first) first = c;
           continue;
         }
+        if (row && overlaps(c.r, *row)) {
+          if (!inRow) inRow = c;
+          continue;
+        }
         if (offBand_ && inTitleBand(c.r)) {
           std::optional<Cand>& tier = besideTitle(c.r) ? byTitle : inBand;
           if (!tier) tier = c;
@@ -964,6 +969,7 @@ class Layouter {
         return true;
       }
     }
+    if (inRow) first = inRow;
     if (byTitle) first = byTitle;
     if (inBand) first = inBand;
     // (a thing partly under a later view gets none: it would name another)
@@ -979,6 +985,23 @@ class Layouter {
     return std::any_of(bands_.begin(), bands_.end(), [&](const Rect& b) { return overlaps(r, b); });
   }
 
+  // The top row of the layer (its buttons and counters over the title
+  // band): from its leftmost to its rightmost thing, from the stage's top
+  // to the row's foot; none when the layer has none. A label of a thing
+  // under the row standing there, level with its buttons, reads as part of
+  // the bar.
+  std::optional<Rect> topRow() const {
+    std::optional<Rect> row;
+    for (const Box& b : out_.boxes) {
+      if (b.layer != layer_ || b.of < 0 || b.paint != Paint::Shape) continue;
+      const DrawCommand& c = cmds_[b.of];
+      if ((c.op != Op::Shape && c.op != Op::Text) || c.rect.y + c.rect.h > titleBand().y) continue;
+      const Rect r{b.rect.x, 0, b.rect.w, b.rect.y + b.rect.h};
+      row = row ? unite(*row, r) : r;
+    }
+    return row;
+  }
+
   // Whether `r` stands level with a title of the layer and near it, where
   // it would read as part of the title.
   bool besideTitle(const Rect& r) const {
@@ -987,16 +1010,18 @@ class Layouter {
     });
   }
 
-  // The places of a w x h plate beside `r`, nearest first: under, right,
-  // over, left; by the clipped strip it lies in, level with it; further off
+  // The places of a w x h plate beside `r`, nearest first: under (and slid
+  // a little along), right, over, left; by the clipped strip it lies in, level with it; further off
   // along each side; over or under the strip.
   std::vector<Rect> placesBeside(const Rect& r, double w, double h, const Rect* clip) const {
     const double cx = r.x + r.w / 2 - w / 2, cy = r.y + r.h / 2 - h / 2;
     const double gx = 4 * out_.kx, gy = 3 * out_.ky;
-    std::vector<Rect> cands = {{cx, r.y + r.h + gy, w, h},
-                               {r.x + r.w + gx, cy, w, h},
-                               {cx, r.y - h - gy, w, h},
-                               {r.x - w - gx, cy, w, h}};
+    std::vector<Rect> cands = {{cx, r.y + r.h + gy, w, h}};
+    // under, slid a little either way (past a neighbour's label)
+    for (const double t : {-0.125, 0.125, -0.25, 0.25, -0.375, 0.375})
+      cands.push_back({cx + t * (r.w + w) / 2, r.y + r.h + gy, w, h});
+    cands.insert(cands.end(),
+                 {{r.x + r.w + gx, cy, w, h}, {cx, r.y - h - gy, w, h}, {r.x - w - gx, cy, w, h}});
     if (clip) {
       for (const double dx : {0.0, 40.0, 90.0})
         for (const double d : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0, 2.5, -2.5}) {

@@ -1033,6 +1033,38 @@ std::vector<std::string> underArrowFaults(const Screen& s) {
   return out;
 }
 
+// The top band (the row of counters and buttons over the title band: Sound,
+// Home, Hint, time left, score) holds only that row's own words. A label of
+// a thing lower on the screen standing there, level with the row and among
+// its things, reads as part of the bar ("the front door with / a number
+// lock" between the score and Sound).
+std::vector<std::string> topBandFaults(const Screen& s, const std::vector<DrawCommand>& cmds) {
+  constexpr double kBandFoot = 80;  // the title band's top
+  std::vector<std::string> out;
+  for (int l = 0; l < static_cast<int>(s.layers.size()); ++l) {
+    // the row: the things and text fields of the layer that lie wholly over
+    // the title band
+    std::optional<Rect> row;
+    for (const Box& b : s.boxes)
+      if (b.layer == l && b.of >= 0 && b.paint == Paint::Shape &&
+          (cmds[b.of].op == Op::Shape || cmds[b.of].op == Op::Text) &&
+          cmds[b.of].rect.y + cmds[b.of].rect.h <= kBandFoot) {
+        const double x0 = row ? std::min(row->x, b.rect.x) : b.rect.x;
+        const double x1 = std::max(row ? row->x + row->w : 0, b.rect.x + b.rect.w);
+        row = Rect{x0, 0, x1 - x0, std::max(row ? row->h : 0, b.rect.y + b.rect.h)};
+      }
+    if (!row) continue;
+    for (const Box& t : s.boxes)
+      if (t.layer == l && t.paint == Paint::Text && t.of >= 0 &&
+          (t.role == Role::Label || t.role == Role::Caption) && cmds[t.of].op == Op::Shape &&
+          cmds[t.of].rect.y >= kBandFoot && overlaps(t.rect, *row))
+        out.push_back("the label " + where(t) + " of a thing at y " +
+                      std::to_string(int(cmds[t.of].rect.y)) +
+                      " stands in the top band, among its counters and buttons");
+  }
+  return out;
+}
+
 // Like parts of one thing (of one kind and one caption, side by side in one
 // clip: a wall box's two buttons) are named once, for the group, not each
 // with a label of its own.
@@ -1105,6 +1137,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       for (std::string& f : captionPlaceFaults(s)) found.push_back(std::move(f));
       for (std::string& f : likePartsFaults(s, cmds)) found.push_back(std::move(f));
       for (std::string& f : underArrowFaults(s)) found.push_back(std::move(f));
+      for (std::string& f : topBandFaults(s, cmds)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
