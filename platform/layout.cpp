@@ -1243,17 +1243,22 @@ class Layouter {
     const int keep = at_;
     // 0: a strip's names, 1: the labels of things above the title band (the
     // top row of buttons) and of things peeking out beside a later view
-    // (they have few places), then the titles, 2: the others
+    // (they have few places), 2: of things lying on another's picture (a
+    // hook on its rack: only past the picture's edge, which its holder's
+    // label would take first, the holder having the rest of its outline),
+    // 3: the others, then the titles
     const auto rank = [&](const Ask& a) {
-      return a.clip ? 0 : a.r.y + a.r.h <= titleBand().y + 0.5 || !(shownPart(a.r) == a.r) ? 1 : 2;
+      if (a.clip) return 0;
+      if (a.r.y + a.r.h <= titleBand().y + 0.5 || !(shownPart(a.r) == a.r)) return 1;
+      return onOthersPicture(a) ? 2 : 3;
     };
     bands_.clear();
     titled_.clear();
     for (const Titled& t : titles_) bands_.push_back(t.band);
-    for (const int pass : {0, 1, 2, 3}) {
+    for (const int pass : {0, 1, 2, 3, 4}) {
       // the titles take what is left of their band, apart from a label
       // there (one keeps off the band where it can)
-      if (pass == 3) titles();
+      if (pass == 4) titles();
       for (const Ask& a : asks_) {
         if (rank(a) != pass || underLaterView(a.r)) continue;
         at_ = a.i;
@@ -1262,7 +1267,7 @@ class Layouter {
         // of it that shows
         const Rect part = a.clip ? a.r : shownPart(a.r);
         peeking_ = !(part == a.r);
-        offBand_ = pass == 2;
+        offBand_ = pass >= 2;
         const bool placed =
             besides(part, a.text, a.min, a.clip ? &*a.clip : nullptr, a.widths, a.role);
         offSubject_ = peeking_ = offBand_ = false;
@@ -1275,6 +1280,19 @@ class Layouter {
     }
     asks_.clear();
     at_ = keep;
+  }
+
+  // Whether the thing of `a` lies on the picture of another thing of its
+  // layer, a larger one (but the large one a close-up's parts lie on): its
+  // middle inside it.
+  bool onOthersPicture(const Ask& a) const {
+    const double x = a.r.x + a.r.w / 2, y = a.r.y + a.r.h / 2;
+    return std::any_of(out_.boxes.begin(), out_.boxes.end(), [&](const Box& b) {
+      return b.layer == layer_ && b.paint == Paint::Picture && b.of >= 0 && b.of != a.i &&
+             !(subject_ && subjectLayer_ == layer_ && b.rect == *subject_) && x > b.rect.x &&
+             x < b.rect.x + b.rect.w && y > b.rect.y && y < b.rect.y + b.rect.h &&
+             a.r.w * a.r.h < b.rect.w * b.rect.h;
+    });
   }
 
   // Whether `r` lies wholly (or, not `whole`, partly) under a later view

@@ -70,6 +70,12 @@
   let frameLog = null;  // for the test hook's frames()
   let lastFrame = null;  // for the test hook's paintWhole()
   let shownLayout = null;  // the last frame's layout
+  // Whether the game plays on a library from its pack not yet read whole and
+  // checked (the program does that once the first frame is drawn, or at the
+  // first input), and whether it is being started again on the JSON files
+  // because the pack was found bad then.
+  let packUnchecked = false;
+  let restarting = false;
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -387,11 +393,15 @@
     }
   }
   function frameAt() {
-    if (stopped) return;
+    if (stopped || restarting) return;
     const t0 = performance.now();
     const json = api.frame(t0);
     const t1 = performance.now();
     const frame = JSON.parse(json);
+    if (frame.refused) {
+      packStopped(false);
+      return;
+    }
     // left out when it is the last frame's; a patch of the last one's boxes
     if (frame.patch) {
       const p = frame.patch;
@@ -426,6 +436,12 @@
       performance.mark('tl-first-frame');
       // the pictures are not needed before the first frame
       window.TLCanvas.loadIcons(FILES.icons);
+      if (packUnchecked) {
+        const later = window.requestIdleCallback || ((f) => setTimeout(f, 0));
+        later(() => {
+          if (packUnchecked && !restarting && !stopped) packStopped(true);
+        }, { timeout: 100 });
+      }
     }
     if (frame.quit) {
       halt('The game has closed. Reload the page to play again.');
@@ -624,16 +640,57 @@
     } catch (e) {
       why = 'it cannot be loaded: ' + (e.message || e.name);
     }
-    if (!why) return;
+    if (!why) return true;
+    tracePack(why);
+    await loadAssets(Module.FS);
+    return false;
+  }
+  function tracePack(why) {
     console.log('trace: the asset library\'s pack ' + FILES.pack + ' is not used (' + why +
                 '): the JSON files are loaded');
-    await loadAssets(Module.FS);
+  }
+
+  // Whether the game started on the pack has been stopped, the pack found
+  // bad (with `finish`, the program first reads the library whole and checks
+  // it); it is then started again on the JSON files.
+  function packStopped(finish) {
+    const why = api.checkPack(finish ? 1 : 0);
+    if (finish) packUnchecked = false;
+    if (!why) return false;
+    packUnchecked = false;
+    startOnJson(why);
+    return true;
+  }
+  let program = null;  // the program's Module
+  let startGame = null;  // the program's tl_start on the page's folders
+  async function startOnJson(why) {
+    restarting = true;
+    tracePack(why);
+    try {
+      await loadAssets(program.FS);
+    } catch (e) {
+      fail(e.message);
+      return;
+    }
+    window.TLCanvas.forget();
+    shownLayout = null;
+    lastFrame = null;
+    ads = [];
+    adsShown = false;
+    const failed = startGame();
+    if (failed) {
+      fail(failed.replace(ASSETS + '/', 'assets/'));
+      return;
+    }
+    restarting = false;
+    begin();
   }
 
   async function start(Module) {
     performance.mark('tl-main-up');
+    program = Module;
     try {
-      await loadLibrary(Module);
+      packUnchecked = await loadLibrary(Module);
       await fontLoaded;
     } catch (e) {
       fail(e.message);
@@ -649,8 +706,9 @@
     const call = (name, ret, args) => Module.cwrap(name, ret, args);
     // The hint and the privacy link open the site's own pages, beside this one.
     call('tl_site', null, ['string'])(new URL('.', location.href).href);
-    const startGame = call('tl_start', 'string', ['string', 'string', 'string', 'number']);
-    const why = startGame(ASSETS, DATA, adsMode, navigator.onLine ? 1 : 0);
+    const startAt = call('tl_start', 'string', ['string', 'string', 'string', 'number']);
+    startGame = () => startAt(ASSETS, DATA, adsMode, navigator.onLine ? 1 : 0);
+    const why = startGame();
     performance.mark('tl-game-started');
     if (why) {
       fail(why.replace(ASSETS + '/', 'assets/'));
@@ -671,13 +729,19 @@
       centre: call('tl_test_centre', 'string', ['string']),
       draw: call('tl_test_draw', 'string', []),
       pictured: call('tl_pictured', null, ['number']),
+      checkPack: call('tl_check_pack', 'string', ['number']),
     };
     window.TLCanvas.onPictured = api.pictured;
-    stageW = Module._tl_stage_width();
-    stageH = Module._tl_stage_height();
     for (const [name, line] of Object.entries(ownLines))
       if (line.text) api[name](line.text);
     if (params.has('testhook')) installTestHook();
+    if (!packStopped(false)) begin();
+    keepBackEntry();
+  }
+  // The game's first frame, once it has started.
+  function begin() {
+    stageW = program._tl_stage_width();
+    stageH = program._tl_stage_height();
     resize();
     if (!seen()) handle(api.active(0, performance.now()));
     // The first frame is drawn at once, not on the next display frame (the
@@ -685,13 +749,13 @@
     // nothing until it is shown.
     if (document.hidden) askFrame();
     else runFrame();
-    keepBackEntry();
   }
 
   // For the browser tests only; the game does not use it.
   function installTestHook() {
     window.tobrinTest = {
-      ready: () => firstDrawn,
+      // drawn, on a library read whole and checked
+      ready: () => firstDrawn && !packUnchecked && !restarting,
       dump: () => JSON.parse(api.dump()),
       // The centre of the clip at PATH in page coordinates (CSS pixels), or
       // an error naming why there is none.

@@ -91,6 +91,66 @@ function check(ok, what) {
   if (!ok) throw new Failure(what);
 }
 
+// The asset library's pack `bytes` (the layout of platform/library_pack.h)
+// with the body of symbol `name` given no frames, sealed again with a
+// matching hash: a pack whose header and hash hold and one of whose bodies
+// is bad.
+function packWithNoFrames(bytes, name) {
+  const pack = Buffer.from(bytes);
+  const payload = pack.subarray(32);
+  let at = 12;  // past the stage's size and frame rate
+  const u32 = () => (at += 4, payload.readUInt32LE(at - 4));
+  const str = () => payload.toString('utf8', at + 4, (at += 4 + payload.readUInt32LE(at)));
+  str(), str(), str();
+  for (let n = u32(); n > 0; --n) str();  // the sounds
+  for (let n = u32(); n > 0; --n) str();  // the files
+  let body = -1;
+  for (let n = u32(); n > 0; --n) {
+    const symbol = str();
+    const offset = u32();
+    at += 12;  // its body's size, its depth and clips
+    if (symbol === name) body = offset;
+  }
+  check(body >= 0, 'no symbol ' + name + ' in the pack');
+  payload.writeInt32LE(0, body + 8);  // after its place and its file
+  pack.writeBigUInt64LE(packHash(payload), 24);
+  return pack;
+}
+
+// The pack's hash of `bytes` (platform/library_pack.cpp, Hash).
+function packHash(bytes) {
+  const M = (1n << 64n) - 1n;
+  const word = (i) => bytes.readBigUInt64LE(i);
+  const folded = (x, y) => {
+    const p = x * y;
+    return (p & M) ^ (p >> 64n);
+  };
+  let h = 0x6a09e667f3bcc908n;
+  const mix = (w) => {
+    h ^= (w * 0x9e3779b97f4a7c15n) & M;
+    h = ((((h << 31n) | (h >> 33n)) & M) * 0xbf58476d1ce4e5b9n) & M;
+  };
+  let i = 0;
+  if (bytes.length >= 32) {
+    let a = h, b = h ^ 0x243f6a8885a308d3n;
+    for (; i + 32 <= bytes.length; i += 32) {
+      a = folded(word(i) ^ 0xa0761d6478bd642fn, word(i + 8) ^ a);
+      b = folded(word(i + 16) ^ 0xe7037ed1a0b428dbn, word(i + 24) ^ b);
+    }
+    h = a;
+    mix(b);
+  }
+  for (; i + 8 <= bytes.length; i += 8) mix(word(i));
+  let tail = 0n;
+  for (let k = 0n; i < bytes.length; ++i, ++k) tail |= BigInt(bytes[i]) << (8n * k);
+  mix(tail ^ ((BigInt(bytes.length) << 56n) & M));
+  for (const m of [0xff51afd7ed558ccdn, 0xc4ceb9fe1a85ec53n, 1n]) {
+    h ^= h >> 33n;
+    h = (h * m) & M;
+  }
+  return h;
+}
+
 // ------------------------------------------------------------ a page
 
 // How many pixels of what the stage shows (the game canvas on show and the
@@ -932,6 +992,29 @@ const tests = {
                                     l.includes(c.trace)).length === 1,
             'no single trace line for the pack: ' + JSON.stringify(game.logs));
       if (c.answer.status === 200) game.noErrors();  // a 404 is reported as an error
+      await game.page.close();
+      await context.unroute(pack);
+    }
+  },
+
+  // A pack whose hash holds but one of whose bodies is bad is found out by
+  // the time the game could take the player's first input: by the start,
+  // for a symbol the first screen reads, else once the first frame is
+  // drawn. The page then starts again on the JSON files, with the trace line.
+  async 'a pack with a bad body found after the start falls back to the JSON files'(context, base) {
+    const pack = siteFile(base, 'assets.pack');
+    const bytes = fs.readFileSync(path.join(SITE, 'assets.pack'));
+    for (const symbol of ['Main', 'L4_Clip5_m1']) {
+      const forged = packWithNoFrames(bytes, symbol);
+      await context.route(pack, (route) => route.fulfill({ status: 200, contentType: 'application/octet-stream',
+                                                           body: forged }));
+      const game = await new GamePage(context, base).open();
+      await game.toLevelStart(1);
+      const trace = 'is not used (damaged: symbol \'' + symbol + '\' has no frames): the JSON files are loaded';
+      check(game.logs.filter((l) => l.startsWith('trace: the asset library\'s pack assets.pack?v=') &&
+                                    l.includes(trace)).length === 1,
+            symbol + ': no single trace line for the pack: ' + JSON.stringify(game.logs));
+      game.noErrors();
       await game.page.close();
       await context.unroute(pack);
     }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/layout.h"
 #include "platform/render.h"
@@ -75,6 +76,37 @@ TEST(LayoutLying, AnItemThatWouldHideTheThingItLiesInIsDrawnSmallerInItsOwnPlace
     if (*k.hostIcon) {
       EXPECT_TRUE(pictureOf(screen, 1)) << "the thing it lies in is not drawn";
     }
+  }
+}
+
+// A thing lying on another's picture (a hook on its rack) is labelled by the
+// near edge of that picture: it goes before its holder, which has the rest of
+// its outline for its own label (else the holder's label takes the place
+// under the picture and the hook's stands past it, or over the rack).
+TEST(LayoutLying, AThingOnAnothersPictureIsLabelledByThePicturesNearEdge) {
+  DrawCommand room;
+  room.op = Op::Room;
+  room.rect = {0, 0, 1280, 720};
+  room.caption = "the pantry";
+  // a rack with a hook and a shovel hanging on it, in a row of things with
+  // long captions (the cupboard's and the stove's take the places beside)
+  const Rect rack{476, 126, 138, 138};
+  const std::vector<DrawCommand> cmds{
+      room,
+      thing("hotspot", {256, 126, 138, 138}, "drawn:cupboard", "a cupboard with an iron keyhole"),
+      thing("hotspot", rack, "drawn:hook-rack", "a rack of hooks"),
+      thing("item", {480, 150, 90, 90}, "hook", "a boat hook"),
+      thing("item", {540, 150, 90, 90}, "drawn:coal-shovel", "a coal shovel"),
+      thing("hotspot", {696, 126, 138, 138}, "game-icons:gas-stove",
+            "a cold stove with kindling laid"),
+  };
+  for (const platform::layout::View view : {platform::layout::View{844, 390}, {1280, 720}}) {
+    SCOPED_TRACE(view.width);
+    const auto s = platform::layout::layOut(cmds, 1280, 720, view);
+    const auto hook = boxOf(s, 3, Paint::Plate);
+    ASSERT_TRUE(hook);
+    EXPECT_GE(hook->y, rack.y + rack.h - 1) << "not under the rack: " << hook->y;
+    EXPECT_LT(hook->y, rack.y + rack.h + 40) << "far under the rack: " << hook->y;
   }
 }
 
