@@ -68,7 +68,7 @@
   let adsPainted = '';  // the unit the ad layer shows them at; '' when it is to be painted
   let tabMark = null;  // this tab's owner mark in the storage (app/web/store.js)
   let frameLog = null;  // for the test hook's frames()
-  let lastFrame = null;  // for the test hook's paintWhole()
+  let lastFrame = null;  // for the test hook's afresh()
   let shownLayout = null;  // the last frame's layout
   // Whether the game plays on a library from its pack not yet read whole and
   // checked (the program does that once the first frame is drawn, or at the
@@ -676,7 +676,9 @@
     shownLayout = null;
     lastFrame = null;
     ads = [];
-    adsShown = false;
+    adsPainted = '';
+    // the game started again numbers its layouts anew
+    for (const s of screens) s.number = undefined;
     const failed = startGame();
     if (failed) {
       fail(failed.replace(ASSETS + '/', 'assets/'));
