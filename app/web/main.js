@@ -631,7 +631,8 @@
   }
 
   // The library from its binary form, or else from the JSON files (a trace
-  // line says why the pack was not used).
+  // line says why the pack was not used): whether it is the pack's, opened
+  // and yet to be checked whole.
   // (index.html's first script reads the pack as soon as the program is up)
   async function loadLibrary(Module) {
     let why;

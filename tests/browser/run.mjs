@@ -23,6 +23,7 @@ const option = (name) => {
   return i >= 0 ? argv[i + 1] : undefined;
 };
 const SHOTS = path.resolve(option('--shots') || path.join(ROOT, 'build/web/browser-shots'));
+fs.mkdirSync(SHOTS, { recursive: true });  // whichever test runs first, alone or not
 const ONLY = option('--only');
 const STORE_1 = 'tobrin-lodge/Tobrin_Lodge_01.json';
 const INTERSTITIAL = 'Advertisement (stand-in interstitial)';
@@ -288,7 +289,6 @@ class GamePage {
   // A screenshot for people, and a pixel check for the test: the canvas is
   // not one flat colour.
   async shot(name, captions) {
-    fs.mkdirSync(SHOTS, { recursive: true });
     await this.page.screenshot({ path: path.join(SHOTS, name + '.png') });
     const pixels = await this.page.evaluate(() => {
       const c = window.tobrinTest.picture();
@@ -729,7 +729,6 @@ const tests = {
         check(!seen.wide, address + ': wider than a phone');
         check(seen.font >= 16, address + ': text of ' + seen.font + ' px');
         if (level === 1) {
-          fs.mkdirSync(SHOTS, { recursive: true });
           await page.screenshot({ path: path.join(SHOTS, 'walkthrough-1-phone.png') });
         }
       }
