@@ -9,7 +9,8 @@
 #   settings       a settings file read and checked
 #   asset_library  an asset file loaded, placed and played
 #   library_pack   the asset library's binary form read (as given, and sealed
-#                  with a matching header), then placed and played
+#                  with a matching header), whole and opened as it is used (the
+#                  two must agree), then placed and played
 #
 #   fuzz/run.sh                  build, then fuzz each target TL_FUZZ_SECONDS (default 25) s
 #   fuzz/run.sh build            build only
@@ -46,7 +47,7 @@ esac
 # bytes; a little more tries the bound), a settings file needs a few hundred
 # bytes, and asset files run up to 256 KB, room for the seeds that nest and
 # chain symbols past the loader's bounds; a pack of the game's library is
-# about 275 KB.
+# about 300 KB.
 TARGETS=(
   "store_record store 16400"
   "record record 16400"

@@ -506,6 +506,7 @@ void checkLabelPairs(const Symbol& s, const NameSet& labels, const Pairs& pairs,
 }  // namespace
 
 void AssetLibrary::validate() const {
+  symbols();  // every body read
   checkSymbols();
   measureInstances();
 }
@@ -661,7 +662,15 @@ std::vector<AssetFile> readAssetFiles(const std::string& dir) {
 
 const Symbol* AssetLibrary::symbol(const std::string& name) const {
   auto it = symbols_.find(name);
-  return it == symbols_.end() ? nullptr : &it->second;
+  if (it == symbols_.end()) return nullptr;
+  if (pack_) readBodyOf(it->second);
+  return &it->second;
+}
+
+const std::map<std::string, Symbol>& AssetLibrary::symbols() const {
+  if (pack_)
+    for (auto& [name, s] : symbols_) readBodyOf(s);
+  return symbols_;
 }
 
 const Symbol& AssetLibrary::require(const std::string& name) const {

@@ -227,13 +227,25 @@ class AssetLibrary {
   bool hasSound(const std::string& name) const;
   const StageInfo& stage() const { return stage_; }
   const std::string& document() const { return document_; }  // the main timeline's symbol
-  const std::map<std::string, Symbol>& symbols() const { return symbols_; }
+  // Every symbol (a library opened from its pack has each body read first).
+  const std::map<std::string, Symbol>& symbols() const;
   // The same library, field for field (the files it came from included).
   friend bool operator==(const AssetLibrary&, const AssetLibrary&) = default;
 
  private:
   friend struct LibraryPack;  // the binary form, platform/library_pack.h
-  std::map<std::string, Symbol> symbols_;
+  // (mutable: a library opened from its pack reads each body in place the
+  // first time it gives the symbol out)
+  mutable std::map<std::string, Symbol> symbols_;
+  // Of a library opened from its pack (LibraryPack::open()): the pack, and
+  // the symbols whose bodies are yet to be read, by their place in
+  // symbols_; neither once every body is read, nor in any other library.
+  struct Unread;
+  std::shared_ptr<const Unread> pack_;
+  mutable std::vector<bool> unread_;
+  // Reads the body of `s` from pack_ unless it is read (PackError when it
+  // breaks a rule). In platform/library_pack.cpp.
+  void readBodyOf(Symbol& s) const;
   std::vector<std::string> sounds_;
   StageInfo stage_;
   std::string document_;

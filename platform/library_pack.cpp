@@ -1,12 +1,16 @@
 // The asset library's binary form (layout in platform/library_pack.h).
 //
 // The symbols' names come first, in the library's order, so that each goes
-// into the library's map at its end and is then read in place. Then the
-// symbols, children first: each names itself and its children's symbols by
-// their places among the names, a child always one read before: a pack read
-// back can name no unknown symbol and hold no symbol that contains itself, so
-// the nesting and clip bounds are measured in one pass. Everything else a
-// pack holds is put through the loader's own checks of a whole library.
+// into the library's map at its end and is then read in place, each with
+// where its body lies in the payload and the nesting depth and clips its
+// instance makes. Then the bodies, children first: each names its symbol and
+// its children's symbols by their places among the names, a child's body
+// always before: a pack read back can name no unknown symbol and hold no
+// symbol that contains itself. A body is read on its own (open()), its
+// nesting and clips worked out from its children's as the names give them;
+// read whole, every body is checked to lie where and measure what its name
+// says. Everything else a pack holds is put through the loader's own checks
+// of a whole library.
 #include "platform/library_pack.h"
 
 #include <algorithm>
@@ -28,9 +32,10 @@ namespace platform {
 namespace {
 
 constexpr char kMagic[6] = {'T', 'L', 'P', 'A', 'C', 'K'};
-// The fewest bytes a symbol takes: its name (4) and a body of empty fields
-// (67), so that a count of symbols asks for no more than the bytes hold.
-constexpr std::size_t kLeastSymbolBytes = 71;
+// The fewest bytes a symbol takes: its name (4), its body's place and
+// measures (16) and a body of empty fields (67), so that a count of symbols
+// asks for no more than the bytes hold.
+constexpr std::size_t kLeastSymbolBytes = 87;
 
 // A 64-bit hash of bytes: 32 at a time while they last, two lanes each
 // multiplying 16 bytes into their value at once, then eight at a time; fast,
@@ -131,6 +136,7 @@ class Reader {
  public:
   explicit Reader(std::string_view b) : b_(b) {}
   bool done() const { return at_ == b_.size(); }
+  std::size_t at() const { return at_; }
   unsigned u8() {
     need(1);
     return static_cast<unsigned char>(b_[at_++]);
@@ -166,13 +172,14 @@ class Reader {
       damaged("a count of " + std::to_string(n) + " past the end");
     return n;
   }
-  std::string str() {
+  std::string_view view() {
     const std::size_t n = count(1);
     need(n);
-    std::string s(b_.substr(at_, n));
+    const std::string_view s = b_.substr(at_, n);
     at_ += n;
     return s;
   }
+  std::string str() { return std::string(view()); }
   Rect rect() { return Rect{f64(), f64(), f64(), f64()}; }
   std::optional<Rect> optRect() {
     if (!flag()) return std::nullopt;
@@ -227,6 +234,19 @@ const std::vector<std::string>& sizeWords() {
   return words;
 }
 
+// Where a symbol's body lies in the payload, and the nesting depth and the
+// clips its instance makes.
+struct BodyPlace {
+  std::uint32_t offset = 0, size = 0;
+  std::uint32_t depth = 0, clips = 0;
+};
+
+// The symbols' names, each with its body's place.
+struct Names {
+  std::vector<std::string_view> names;  // in the library's order
+  std::vector<BodyPlace> places;
+};
+
 }  // namespace
 
 namespace {
@@ -276,8 +296,9 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
   w.str(lib.stageFile_), w.str(lib.document_), w.str(lib.documentFile_);
   w.u32(static_cast<std::uint32_t>(lib.sounds_.size()));
   for (const auto& s : lib.sounds_) w.str(s);
+  const std::map<std::string, Symbol>& symbols = lib.symbols();
   std::vector<std::string> files;
-  for (const auto& [name, s] : lib.symbols_)
+  for (const auto& [name, s] : symbols)
     if (std::find(files.begin(), files.end(), s.file) == files.end()) files.push_back(s.file);
   w.u32(static_cast<std::uint32_t>(files.size()));
   for (const auto& f : files) w.str(f);
@@ -285,74 +306,94 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
   // The names in the library's order; each symbol and child names its
   // symbol by its place among them.
   std::map<std::string, std::uint32_t> place;
-  w.u32(static_cast<std::uint32_t>(lib.symbols_.size()));
-  for (const auto& [name, s] : lib.symbols_) {
+  for (const auto& [name, s] : symbols)
     place.emplace(name, static_cast<std::uint32_t>(place.size()));
-    w.str(name);
-  }
   // Children first (the validated library nests at most kMaxNesting deep).
   std::vector<const Symbol*> order;
   std::vector<bool> done(place.size());
   auto visit = [&](auto& self, const Symbol& s) -> void {
     if (done[place.at(s.name)]) return;
-    for (const Placement& p : s.children) self(self, lib.symbols_.at(p.symbol));
+    for (const Placement& p : s.children) self(self, symbols.at(p.symbol));
     done[place.at(s.name)] = true;
     order.push_back(&s);
   };
-  for (const auto& [name, s] : lib.symbols_) visit(visit, s);
+  for (const auto& [name, s] : symbols) visit(visit, s);
 
+  // The bodies, written on their own first: the names say where each lies.
+  Writer bodies;
+  std::vector<BodyPlace> table(place.size());
   for (const Symbol* s : order) {
-    w.u32(place.at(s->name));
-    w.u32(indexIn(files, s->file));
-    w.i32(s->frames);
-    w.u32(static_cast<std::uint32_t>(s->labels.size()));
-    for (const auto& [label, frame] : s->labels) w.str(label), w.i32(frame);
-    w.optRect(s->box);
-    w.u8(s->text ? 1 : 0);
-    if (s->text) w.str(*s->text);
-    w.u32(static_cast<std::uint32_t>(s->children.size()));
+    const std::uint32_t self = place.at(s->name);
+    BodyPlace& at = table[self];
+    at.offset = static_cast<std::uint32_t>(bodies.bytes.size());
+    at.depth = 1, at.clips = 1;
     for (const Placement& p : s->children) {
-      w.str(p.name);
-      w.u32(place.at(p.symbol));
-      w.i32(p.from), w.i32(p.to);
-      w.f64(p.position.x), w.f64(p.position.y);
-      w.u8(p.visible ? 1 : 0);
-      w.str(p.caption);
+      const BodyPlace& child = table[place.at(p.symbol)];
+      at.depth = std::max(at.depth, child.depth + 1);
+      at.clips = std::min<std::uint32_t>(at.clips + child.clips, kMaxClipsPerInstance + 1);
     }
-    w.str(s->caption);
-    w.pairs(s->labelCaptions);
-    w.u32(indexIn(kindWords(), s->kind));
-    w.str(s->icon);
-    w.pairs(s->labelIcons);
-    w.u8(s->room ? 1 : 0);
+    bodies.u32(self);
+    bodies.u32(indexIn(files, s->file));
+    bodies.i32(s->frames);
+    bodies.u32(static_cast<std::uint32_t>(s->labels.size()));
+    for (const auto& [label, frame] : s->labels) bodies.str(label), bodies.i32(frame);
+    bodies.optRect(s->box);
+    bodies.u8(s->text ? 1 : 0);
+    if (s->text) bodies.str(*s->text);
+    bodies.u32(static_cast<std::uint32_t>(s->children.size()));
+    for (const Placement& p : s->children) {
+      bodies.str(p.name);
+      bodies.u32(place.at(p.symbol));
+      bodies.i32(p.from), bodies.i32(p.to);
+      bodies.f64(p.position.x), bodies.f64(p.position.y);
+      bodies.u8(p.visible ? 1 : 0);
+      bodies.str(p.caption);
+    }
+    bodies.str(s->caption);
+    bodies.pairs(s->labelCaptions);
+    bodies.u32(indexIn(kindWords(), s->kind));
+    bodies.str(s->icon);
+    bodies.pairs(s->labelIcons);
+    bodies.u8(s->room ? 1 : 0);
     if (const auto& r = s->room) {
-      w.rect(r->box);
-      w.u32(r->wall), w.u32(r->floor), w.u32(r->trim);
-      w.u32(indexIn(kRoomPatterns, r->pattern));
-      w.u32(indexIn(kRoomLights, r->light));
-      w.u8(r->floorY ? 1 : 0);
-      if (r->floorY) w.f64(*r->floorY);
+      bodies.rect(r->box);
+      bodies.u32(r->wall), bodies.u32(r->floor), bodies.u32(r->trim);
+      bodies.u32(indexIn(kRoomPatterns, r->pattern));
+      bodies.u32(indexIn(kRoomLights, r->light));
+      bodies.u8(r->floorY ? 1 : 0);
+      if (r->floorY) bodies.f64(*r->floorY);
     }
-    w.u32(indexIn(placeWords(), s->place));
-    w.u32(indexIn(sizeWords(), s->size));
-    w.u8(s->tint ? 1 : 0);
-    if (s->tint) w.u32(*s->tint);
-    w.u32(static_cast<std::uint32_t>(s->labelTints.size()));
-    for (const auto& [label, tint] : s->labelTints) w.str(label), w.u32(tint);
-    w.u32(static_cast<std::uint32_t>(s->labelLocks.size()));
+    bodies.u32(indexIn(placeWords(), s->place));
+    bodies.u32(indexIn(sizeWords(), s->size));
+    bodies.u8(s->tint ? 1 : 0);
+    if (s->tint) bodies.u32(*s->tint);
+    bodies.u32(static_cast<std::uint32_t>(s->labelTints.size()));
+    for (const auto& [label, tint] : s->labelTints) bodies.str(label), bodies.u32(tint);
+    bodies.u32(static_cast<std::uint32_t>(s->labelLocks.size()));
     for (const LockSign& lock : s->labelLocks)
-      w.str(lock.label), w.str(lock.icon), w.u32(lock.tint);
-    w.u8(s->ghost ? 1 : 0);
-    w.optRect(s->clipArea);
-    w.u32(static_cast<std::uint32_t>(s->said.size()));
-    for (const auto& [flag, words] : s->said) w.i32(flag), w.str(words);
-    w.u8(s->opened ? 1 : 0);
+      bodies.str(lock.label), bodies.str(lock.icon), bodies.u32(lock.tint);
+    bodies.u8(s->ghost ? 1 : 0);
+    bodies.optRect(s->clipArea);
+    bodies.u32(static_cast<std::uint32_t>(s->said.size()));
+    for (const auto& [flag, words] : s->said) bodies.i32(flag), bodies.str(words);
+    bodies.u8(s->opened ? 1 : 0);
     if (const auto& o = s->opened) {
-      w.str(o->caption), w.str(o->icon);
-      w.u8(o->tint ? 1 : 0);
-      if (o->tint) w.u32(*o->tint);
+      bodies.str(o->caption), bodies.str(o->icon);
+      bodies.u8(o->tint ? 1 : 0);
+      if (o->tint) bodies.u32(*o->tint);
     }
+    at.size = static_cast<std::uint32_t>(bodies.bytes.size() - at.offset);
   }
+  std::size_t start = w.bytes.size() + 4;
+  for (const auto& [name, s] : symbols) start += 4 + name.size() + 16;
+  w.u32(static_cast<std::uint32_t>(symbols.size()));
+  for (const auto& [name, s] : symbols) {
+    const BodyPlace& at = table[place.at(name)];
+    w.str(name);
+    w.u32(static_cast<std::uint32_t>(start + at.offset)), w.u32(at.size);
+    w.u32(at.depth), w.u32(at.clips);
+  }
+  w.bytes += bodies.bytes;
   return seal(w.bytes, key);
 }
 
@@ -400,7 +441,89 @@ AssetLibrary LibraryPack::read(std::string_view bytes, std::optional<std::uint64
   return readPayload(bytes.substr(kHeaderSize));
 }
 
-AssetLibrary LibraryPack::readPayload(std::string_view payload) {
+namespace {
+
+// The body of symbol `self` (its place among `t`'s names) from `r`, after
+// its place: each field as its rules allow, each child by its symbol's
+// place, a child's body before the symbol's own, and the symbol's nesting
+// and clips, worked out from its children's as their names give them, within
+// bounds and as its own name gives them.
+void readBody(Reader& r, Symbol& s, std::uint32_t self, const Names& t,
+              const std::vector<std::string>& files) {
+  s.file = r.word(files, "file");
+  s.frames = r.i32();
+  if (s.frames < 1) damaged("symbol '" + s.name + "' has no frames");
+  s.labels.resize(r.count(8));
+  for (auto& [label, frame] : s.labels) label = r.str(), frame = r.i32();
+  s.box = r.optRect();
+  if (r.flag()) s.text = r.str();
+  s.children.resize(r.count(37));
+  std::int64_t depth = 1, clips = 1;
+  for (Placement& p : s.children) {
+    p.name = r.str();
+    const std::uint32_t child = r.u32();
+    if (child >= t.names.size() || t.places[child].offset >= t.places[self].offset)
+      damaged("symbol '" + s.name + "' holds a symbol placed after it");
+    p.symbol = t.names[child];
+    p.from = r.i32(), p.to = r.i32();
+    p.position.x = r.f64(), p.position.y = r.f64();
+    p.visible = r.flag();
+    p.caption = r.str();
+    depth = std::max(depth, std::int64_t{t.places[child].depth} + 1);
+    clips = std::min(clips + std::int64_t{t.places[child].clips}, kMaxClipsPerInstance + 1);
+  }
+  if (depth > kMaxNesting || clips > kMaxClipsPerInstance)
+    damaged("symbol '" + s.name + "' nests too deep or makes too many clips");
+  if (depth != t.places[self].depth || clips != t.places[self].clips)
+    damaged("symbol '" + s.name + "' nests or makes clips not as its name says");
+  s.caption = r.str();
+  s.labelCaptions = r.pairs();
+  s.kind = r.word(kindWords(), "kind");
+  s.icon = r.str();
+  s.labelIcons = r.pairs();
+  if (r.flag()) {
+    Room room;
+    room.box = r.rect();
+    room.wall = colour(r.u32()), room.floor = colour(r.u32()), room.trim = colour(r.u32());
+    room.pattern = r.word(kRoomPatterns, "pattern");
+    room.light = r.word(kRoomLights, "light");
+    if (r.flag()) room.floorY = r.f64();
+    if (room.floorY && (*room.floorY < room.box.y || *room.floorY > room.box.y + room.box.h))
+      damaged("symbol '" + s.name + "': a floor outside its room");
+    s.room = std::move(room);
+  }
+  s.place = r.word(placeWords(), "place");
+  s.size = r.word(sizeWords(), "size");
+  if (r.flag()) s.tint = colour(r.u32());
+  s.labelTints.resize(r.count(8));
+  for (auto& [label, tint] : s.labelTints) label = r.str(), tint = colour(r.u32());
+  s.labelLocks.resize(r.count(12));
+  for (LockSign& lock : s.labelLocks)
+    lock.label = r.str(), lock.icon = r.str(), lock.tint = colour(r.u32());
+  s.ghost = r.flag();
+  s.clipArea = r.optRect();
+  s.said.resize(r.count(8));
+  for (auto& [flag, words] : s.said) flag = r.i32(), words = r.str();
+  if (r.flag()) {
+    OpenedLook& o = s.opened.emplace();
+    o.caption = r.str(), o.icon = r.str();
+    if (r.flag()) o.tint = colour(r.u32());
+  }
+}
+
+}  // namespace
+
+// A library opened from its pack: the pack, its files and its names.
+struct AssetLibrary::Unread {
+  std::string bytes;
+  std::vector<std::string> files;
+  Names names;
+  std::string_view payload() const {
+    return std::string_view(bytes).substr(LibraryPack::kHeaderSize);
+  }
+};
+
+AssetLibrary LibraryPack::readPayload(std::string_view payload, AssetLibrary::Unread* opened) {
   Reader r(payload);
   AssetLibrary lib;
   lib.stage_.width = r.i32(), lib.stage_.height = r.i32(), lib.stage_.fps = r.i32();
@@ -413,89 +536,44 @@ AssetLibrary LibraryPack::readPayload(std::string_view payload) {
   std::vector<std::string> files(r.count(4));
   for (auto& f : files) f = r.str();
 
-  // The names, in order, each put in the library as an empty symbol that
-  // is then read in place.
+  // The names, in order, each put in the library as an empty symbol whose
+  // body is then read in place.
+  Names t;
   const std::size_t n = r.count(kLeastSymbolBytes);
   std::vector<Symbol*> symbols;
   symbols.reserve(n);
+  t.names.reserve(n);
+  t.places.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    std::string name = r.str();
-    if (i > 0 && !(symbols.back()->name < name)) damaged("the symbols' names are out of order");
+    const std::string_view name = r.view();
+    if (i > 0 && !(t.names.back() < name)) damaged("the symbols' names are out of order");
+    BodyPlace& at = t.places[i];
+    at.offset = r.u32(), at.size = r.u32(), at.depth = r.u32(), at.clips = r.u32();
+    if (at.offset > payload.size() || at.size > payload.size() - at.offset)
+      damaged("symbol '" + std::string(name) + "' lies past the end");
     Symbol& s = lib.symbols_
                     .emplace_hint(lib.symbols_.end(), std::piecewise_construct,
                                   std::forward_as_tuple(name), std::forward_as_tuple())
                     ->second;
-    s.name = std::move(name);
+    s.name = std::string(name);
+    t.names.push_back(name);
     symbols.push_back(&s);
   }
-  struct Size {
-    int depth = 1;
-    std::int64_t clips = 1;
-  };
-  std::vector<Size> sizes(n);
+  if (opened) {
+    opened->files = std::move(files);
+    opened->names = std::move(t);
+    lib.unread_.assign(n, true);
+    return lib;
+  }
+
   std::vector<bool> read(n);
   for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t at = r.at();
     const std::uint32_t i = r.u32();
-    if (i >= n || read[i]) damaged("the symbols' order");
-    Symbol& s = *symbols[i];
-    s.file = r.word(files, "file");
-    s.frames = r.i32();
-    if (s.frames < 1) damaged("symbol '" + s.name + "' has no frames");
-    s.labels.resize(r.count(8));
-    for (auto& [label, frame] : s.labels) label = r.str(), frame = r.i32();
-    s.box = r.optRect();
-    if (r.flag()) s.text = r.str();
-    s.children.resize(r.count(37));
-    Size size;
-    for (Placement& p : s.children) {
-      p.name = r.str();
-      const std::uint32_t child = r.u32();
-      if (child >= n || !read[child])
-        damaged("symbol '" + s.name + "' holds a symbol placed after it");
-      p.symbol = symbols[child]->name;
-      p.from = r.i32(), p.to = r.i32();
-      p.position.x = r.f64(), p.position.y = r.f64();
-      p.visible = r.flag();
-      p.caption = r.str();
-      size.depth = std::max(size.depth, sizes[child].depth + 1);
-      size.clips = std::min(size.clips + sizes[child].clips, kMaxClipsPerInstance + 1);
-    }
-    if (size.depth > kMaxNesting || size.clips > kMaxClipsPerInstance)
-      damaged("symbol '" + s.name + "' nests too deep or makes too many clips");
-    s.caption = r.str();
-    s.labelCaptions = r.pairs();
-    s.kind = r.word(kindWords(), "kind");
-    s.icon = r.str();
-    s.labelIcons = r.pairs();
-    if (r.flag()) {
-      Room room;
-      room.box = r.rect();
-      room.wall = colour(r.u32()), room.floor = colour(r.u32()), room.trim = colour(r.u32());
-      room.pattern = r.word(kRoomPatterns, "pattern");
-      room.light = r.word(kRoomLights, "light");
-      if (r.flag()) room.floorY = r.f64();
-      if (room.floorY && (*room.floorY < room.box.y || *room.floorY > room.box.y + room.box.h))
-        damaged("symbol '" + s.name + "': a floor outside its room");
-      s.room = std::move(room);
-    }
-    s.place = r.word(placeWords(), "place");
-    s.size = r.word(sizeWords(), "size");
-    if (r.flag()) s.tint = colour(r.u32());
-    s.labelTints.resize(r.count(8));
-    for (auto& [label, tint] : s.labelTints) label = r.str(), tint = colour(r.u32());
-    s.labelLocks.resize(r.count(12));
-    for (LockSign& lock : s.labelLocks)
-      lock.label = r.str(), lock.icon = r.str(), lock.tint = colour(r.u32());
-    s.ghost = r.flag();
-    s.clipArea = r.optRect();
-    s.said.resize(r.count(8));
-    for (auto& [flag, words] : s.said) flag = r.i32(), words = r.str();
-    if (r.flag()) {
-      OpenedLook& o = s.opened.emplace();
-      o.caption = r.str(), o.icon = r.str();
-      if (r.flag()) o.tint = colour(r.u32());
-    }
-    sizes[i] = size;
+    if (i >= n || read[i] || t.places[i].offset != at) damaged("the symbols' order");
+    readBody(r, *symbols[i], i, t, files);
+    if (r.at() - at != t.places[i].size)
+      damaged("symbol '" + std::string(t.names[i]) + "' is not as long as its name says");
     read[i] = true;
   }
   if (!r.done()) damaged("bytes after the last symbol");
@@ -505,6 +583,46 @@ AssetLibrary LibraryPack::readPayload(std::string_view payload) {
     damaged(e.what());
   }
   return lib;
+}
+
+AssetLibrary LibraryPack::open(std::string bytes) {
+  checkedKey(bytes);
+  auto unread = std::make_shared<AssetLibrary::Unread>();
+  unread->bytes = std::move(bytes);
+  AssetLibrary lib = readPayload(unread->payload(), unread.get());
+  lib.pack_ = std::move(unread);  // unfinished even with no body to read
+  return lib;
+}
+
+void AssetLibrary::readBodyOf(Symbol& s) const {
+  const Names& t = pack_->names;
+  const auto place = static_cast<std::uint32_t>(
+      std::lower_bound(t.names.begin(), t.names.end(), std::string_view(s.name)) - t.names.begin());
+  if (!unread_[place]) return;
+  const BodyPlace& at = t.places[place];
+  Reader r(pack_->payload().substr(at.offset, at.size));
+  if (r.u32() != place) damaged("symbol '" + s.name + "' does not lie where its name says");
+  readBody(r, s, place, t, pack_->files);
+  if (!r.done()) damaged("symbol '" + s.name + "' is not as long as its name says");
+  unread_[place] = false;
+}
+
+bool LibraryPack::unfinished(const AssetLibrary& lib) {
+  return lib.pack_ != nullptr;
+}
+
+void LibraryPack::finish(AssetLibrary& lib) {
+  if (!lib.pack_) return;
+  AssetLibrary whole = readPayload(lib.pack_->payload());
+  // The same bytes read the same way: the bodies read already are whole's.
+  auto from = whole.symbols_.begin();
+  std::size_t place = 0;
+  for (auto& [name, s] : lib.symbols_) {
+    if (lib.unread_[place]) s = std::move(from->second);
+    ++from, ++place;
+  }
+  lib.pack_.reset();
+  lib.unread_.clear();
 }
 
 namespace {

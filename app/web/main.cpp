@@ -7,6 +7,14 @@
 //     tl_pack_buffer() and tl_load_pack(), or else its JSON files in the file system below
 //     `assetsDir`; the stores' folder `dataDir` is mirrored to the browser's storage
 //     (app/web/store.js) before tl_start() runs;
+//   - a library from the binary form is read as the game uses it, and read
+//     whole and checked by tl_check_pack(1), which the page calls once the
+//     first frame is drawn; any call but tl_frame() that reaches the game
+//     does it first. A pack found bad then (or by what the game read of it
+//     meanwhile) stops the game: tl_frame() returns {"refused": true}, and
+//     tl_check_pack() says why; the page then gives tl_start() the JSON
+//     files and starts again (nothing the player did is lost: no input has
+//     reached the game yet);
 //   - a returned const char* stays valid until the next call into this file;
 //   - times are the page's performance.now() (a frame's own time stamp is
 //     one too);
@@ -90,6 +98,8 @@ Game* gGame = nullptr;
 // library read from it, for tl_start.
 std::string gPackBytes;
 std::optional<platform::AssetLibrary> gPacked;
+// Why the game started on the pack was stopped ("" while it was not).
+std::string gPackFault;
 // The page's view in CSS px (tl_view): the layout keeps text and pictures
 // in their own proportions there.
 platform::layout::View gView{1280, 720};
@@ -267,9 +277,50 @@ std::string frameJson(Game& g) {
   return s;
 }
 
+// The game stopped, its pack being bad.
+void stopForPack(const platform::PackError& e) {
+  gPackFault = e.what();
+  delete gGame;
+  gGame = nullptr;
+}
+
+// The game, its library read whole and checked first (see the contract):
+// none once a bad pack has stopped it.
+Game* settled() {
+  if (gGame && platform::LibraryPack::unfinished(*gGame->library)) {
+    try {
+      platform::LibraryPack::finish(*gGame->library);
+    } catch (const platform::PackError& e) {
+      stopForPack(e);
+    }
+  }
+  return gGame;
+}
+
 const char* eventsOut() {
   if (!gGame) return out("{}");
   return out(eventsJson(gGame->session->takeEvents()).dump());
+}
+
+// Starts the game on the library in `g` (PackError when what it reads of a
+// library opened from its pack is bad).
+const char* startOn(std::unique_ptr<Game> g, const char* dataDir, const char* adsMode, int netUp) {
+  if (g->library->document().empty())
+    return out("unusable assets: no file names the document (the main timeline's symbol)");
+  platform::RuntimeOptions options;
+  options.dataDir = dataDir;
+  options.ads = driver::parseAdsMode(adsMode).value_or(platform::AdsMode::Fill);
+  options.netUp = netUp != 0;
+  g->runtime = std::make_unique<platform::Runtime>(*g->library, options);
+  g->session = std::make_unique<session::Session>(*g->runtime);
+  platform::Settings settings;
+  settings.placeOnSite(gSite);
+  g->main = game::MainClass::create(*g->runtime, game::levelFactory(), std::move(settings));
+  g->probe = std::make_unique<driver::Probe>(*g->runtime, driver::gameHooks(g->main));
+  g->narrator = std::make_unique<session::Narrator>(*g->runtime, g->probe->reader());
+  g->session->tellTaps(*g->narrator);
+  gGame = g.release();
+  return out("");
 }
 
 }  // namespace
@@ -296,15 +347,15 @@ EMSCRIPTEN_KEEPALIVE char* tl_pack_buffer(int size) {
   return gPackBytes.data();
 }
 
-// Reads the asset library's binary form from tl_pack_buffer() for tl_start,
-// and lets the buffer go. Returns "" or why the pack cannot be used (the
-// page then gives tl_start the JSON files).
+// Opens the asset library's binary form from tl_pack_buffer() for tl_start
+// (its header and hash checked; the rest read as it is used). Returns "" or
+// why the pack cannot be used (the page then gives tl_start the JSON files).
 EMSCRIPTEN_KEEPALIVE const char* tl_load_pack() {
   gPacked.reset();
-  const std::string bytes = std::move(gPackBytes);
+  std::string bytes = std::move(gPackBytes);
   gPackBytes = {};
   try {
-    gPacked.emplace(platform::LibraryPack::read(bytes));
+    gPacked.emplace(platform::LibraryPack::open(std::move(bytes)));
   } catch (const platform::PackError& e) {
     return out(e.what());
   }
@@ -317,6 +368,7 @@ EMSCRIPTEN_KEEPALIVE const char* tl_load_pack() {
 EMSCRIPTEN_KEEPALIVE const char* tl_start(const char* assetsDir, const char* dataDir,
                                           const char* adsMode, int netUp) {
   if (gGame) return out("the game has already started");
+  gPackFault.clear();
   auto g = std::make_unique<Game>();
   try {
     if (gPacked)
@@ -327,22 +379,20 @@ EMSCRIPTEN_KEEPALIVE const char* tl_start(const char* assetsDir, const char* dat
   } catch (const std::exception& e) {
     return out(std::string("unusable assets: ") + e.what());
   }
-  if (g->library->document().empty())
-    return out("unusable assets: no file names the document (the main timeline's symbol)");
-  platform::RuntimeOptions options;
-  options.dataDir = dataDir;
-  options.ads = driver::parseAdsMode(adsMode).value_or(platform::AdsMode::Fill);
-  options.netUp = netUp != 0;
-  g->runtime = std::make_unique<platform::Runtime>(*g->library, options);
-  g->session = std::make_unique<session::Session>(*g->runtime);
-  platform::Settings settings;
-  settings.placeOnSite(gSite);
-  g->main = game::MainClass::create(*g->runtime, game::levelFactory(), std::move(settings));
-  g->probe = std::make_unique<driver::Probe>(*g->runtime, driver::gameHooks(g->main));
-  g->narrator = std::make_unique<session::Narrator>(*g->runtime, g->probe->reader());
-  g->session->tellTaps(*g->narrator);
-  gGame = g.release();
-  return out("");
+  try {
+    return startOn(std::move(g), dataDir, adsMode, netUp);
+  } catch (const platform::PackError& e) {
+    stopForPack(e);
+    return out("");
+  }
+}
+
+// Why the game started on the library's binary form was stopped: "" while
+// it plays (or was started on the JSON files). With `finish`, the library is
+// first read whole and checked (see the contract).
+EMSCRIPTEN_KEEPALIVE const char* tl_check_pack(int finish) {
+  if (finish) settled();
+  return out(gPackFault);
 }
 
 EMSCRIPTEN_KEEPALIVE int tl_stage_width() {
@@ -376,9 +426,14 @@ EMSCRIPTEN_KEEPALIVE void tl_view(double width, double height) {
 
 // A frame drawn at `nowMs`: the clock moves on and the frame is returned.
 EMSCRIPTEN_KEEPALIVE const char* tl_frame(double nowMs) {
-  if (!gGame) return out("{}");
-  gGame->session->frame(nowMs);
-  return out(frameJson(*gGame));
+  if (!gGame) return out(gPackFault.empty() ? "{}" : R"({"refused": true})");
+  try {
+    gGame->session->frame(nowMs);
+    return out(frameJson(*gGame));
+  } catch (const platform::PackError& e) {
+    stopForPack(e);
+    return out(R"({"refused": true})");
+  }
 }
 
 // The page keeps a picture of screen `number` (a frame's "screen"), the one
@@ -391,22 +446,26 @@ EMSCRIPTEN_KEEPALIVE void tl_pictured(double number) {
 // cancelled: the session's rules of one finger at a time and of the
 // full-screen ad.
 EMSCRIPTEN_KEEPALIVE const char* tl_pointer_down(int id, double x, double y) {
+  settled();
   if (gGame) gGame->session->pointerDown(id, {x, y});
   return eventsOut();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tl_pointer_up(int id, double x, double y) {
+  settled();
   if (gGame) gGame->session->pointerUp(id, {x, y});
   return eventsOut();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tl_pointer_cancel(int id) {
+  settled();
   if (gGame) gGame->session->pointerCancel(id);
   return eventsOut();
 }
 
 // The back key (Escape, Backspace).
 EMSCRIPTEN_KEEPALIVE const char* tl_key_back() {
+  settled();
   if (gGame) gGame->runtime->keyDown(platform::Key::Back);
   return eventsOut();
 }
@@ -415,6 +474,7 @@ EMSCRIPTEN_KEEPALIVE const char* tl_key_back() {
 // the time spent hidden fed to the game and the app back. A repeat of the
 // current state does nothing (pagehide follows a hide).
 EMSCRIPTEN_KEEPALIVE const char* tl_app_active(int active, double nowMs) {
+  settled();
   if (gGame) {
     if (active)
       gGame->session->show(nowMs);
@@ -426,12 +486,14 @@ EMSCRIPTEN_KEEPALIVE const char* tl_app_active(int active, double nowMs) {
 
 // navigator.onLine changed.
 EMSCRIPTEN_KEEPALIVE const char* tl_net(int up) {
+  settled();
   if (gGame) gGame->runtime->setNetUp(up != 0);
   return eventsOut();
 }
 
 // Test hook: the dump (as the driver's `dump` prints it), as one line of JSON.
 EMSCRIPTEN_KEEPALIVE const char* tl_test_dump() {
+  settled();
   if (!gGame) return out("null");
   return out(gGame->probe->dump().dump());
 }
@@ -440,6 +502,7 @@ EMSCRIPTEN_KEEPALIVE const char* tl_test_dump() {
 // paths, "level." for the live level), in stage coordinates:
 // {"x":..,"y":..} or {"error":".."}.
 EMSCRIPTEN_KEEPALIVE const char* tl_test_centre(const char* path) {
+  settled();
   if (!gGame) return out(R"({"error":"the game has not started"})");
   std::string why;
   const platform::ClipPtr clip = gGame->probe->resolve(path, why);
@@ -453,6 +516,7 @@ EMSCRIPTEN_KEEPALIVE const char* tl_test_centre(const char* path) {
 // each thing is, its caption and kind, before the layout places it), as the
 // JSON array of platform/render.h.
 EMSCRIPTEN_KEEPALIVE const char* tl_test_draw() {
+  settled();
   if (!gGame) return out("[]");
   return out(platform::render::toJson(platform::render::drawStage(*gGame->runtime)));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -94,6 +95,90 @@ TEST(LibraryPack, RefusesStaleAndDamagedPacksWhole) {
   }
   EXPECT_EQ(refusal(pack.substr(0, pack.size() - 3), 7),
             "damaged: its bytes do not match its hash");
+}
+
+// Opened, a pack gives each symbol as read whole, reading its body when the
+// symbol is first given out; finished, the whole library. Its header and
+// hash are checked before anything of it is given out, as read() checks them.
+TEST(LibraryPack, OpenedReadsEachBodyWhenFirstGivenOut) {
+  const auto files = readAssetFiles(TL_ASSETS_DIR);
+  const AssetLibrary json = AssetLibrary::loadFiles(files);
+  const std::string pack = LibraryPack::write(json, 7);
+  AssetLibrary opened = LibraryPack::open(pack);
+  ASSERT_TRUE(LibraryPack::unfinished(opened));
+  ASSERT_NE(opened.symbol(json.document()), nullptr);
+  EXPECT_EQ(*opened.symbol(json.document()), *json.symbol(json.document()));
+  for (const Placement& p : json.symbol(json.document())->children)
+    EXPECT_EQ(opened.require(p.symbol), json.require(p.symbol)) << p.symbol;
+  EXPECT_EQ(opened.symbol("no such symbol"), nullptr);
+  EXPECT_TRUE(LibraryPack::unfinished(opened));
+  LibraryPack::finish(opened);
+  EXPECT_FALSE(LibraryPack::unfinished(opened));
+  EXPECT_EQ(opened, json);
+  // every body read by symbols(), without finishing
+  EXPECT_EQ(LibraryPack::open(pack).symbols(), json.symbols());
+
+  for (const std::string& bad :
+       {pack.substr(0, pack.size() - 1), pack.substr(0, 100) + '\x01' + pack.substr(101)}) {
+    try {
+      LibraryPack::open(bad);
+      ADD_FAILURE() << "a damaged pack opened";
+    } catch (const PackError& e) {
+      EXPECT_STREQ(e.what(), "damaged: its bytes do not match its hash");
+    }
+  }
+}
+
+// A pack sealed with a matching hash whose contents are bad (a faulty writer,
+// or forged) is refused opened as read whole: by the symbol whose body breaks
+// a rule of its own when that is given out, else by finish().
+TEST(LibraryPack, OpenedPackWithABadBodyIsRefusedWhenReadOrFinished) {
+  const std::string payload = LibraryPack::write(everyField(), 0).substr(LibraryPack::kHeaderSize);
+  AssetLibrary badLabel;
+  badLabel.addText(std::string(kEveryField)
+                       .replace(std::string(kEveryField).find("[\"b\", 2]"), 8, "[\"b\", 9]"),
+                   "a.json");
+  badLabel.addText(kOther, "b.json");
+  // Main's names entry: its name, its body's offset and size, its depth, its clips.
+  const std::string mainName("\x04\0\0\0Main", 8);
+  const std::size_t entry = payload.rfind(mainName) + mainName.size();
+  std::string moreClips = payload;
+  moreClips[entry + 12] = static_cast<char>(moreClips[entry + 12] + 1);
+  // Main's own tint (0x2e7d32, given) made 0x1000000.
+  std::uint32_t body;
+  std::memcpy(&body, payload.data() + entry, 4);
+  std::string badTint = payload;
+  const std::string tint("\x01\x32\x7d\x2e\0", 5);
+  ASSERT_NE(payload.find(tint, body), std::string::npos);
+  badTint.replace(payload.find(tint, body), 5, std::string("\x01\0\0\0\x01", 5));
+  const struct {
+    const char* what;
+    std::string pack;
+    bool whenRead;  // refused when Main is given out, not only by finish()
+  } cases[] = {
+      {"a label past the frames", LibraryPack::write(badLabel, 0), false},
+      {"a tint past 0xffffff", LibraryPack::seal(badTint, 0), true},
+      {"clips not as the name says", LibraryPack::seal(moreClips, 0), true},
+  };
+  for (const auto& c : cases) {
+    std::string refused;
+    try {
+      LibraryPack::read(c.pack);
+    } catch (const PackError& e) {
+      refused = e.what();
+    }
+    ASSERT_EQ(refused.rfind("damaged: ", 0), 0u) << c.what << ": " << refused;
+    AssetLibrary opened = LibraryPack::open(c.pack);
+    EXPECT_NE(opened.symbol("Other"), nullptr) << c.what;
+    try {
+      opened.symbol("Main");
+      EXPECT_FALSE(c.whenRead) << c.what;
+      LibraryPack::finish(opened);
+      ADD_FAILURE() << c.what << ": finished";
+    } catch (const PackError& e) {
+      EXPECT_EQ(e.what(), refused) << c.what;
+    }
+  }
 }
 
 // Packs forged past the hash (as an attacker or the fuzzer can): every cut

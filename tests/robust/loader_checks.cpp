@@ -277,16 +277,44 @@ std::optional<std::string> checkAssetText(const std::string& text) {
   return playLibrary(*lib);
 }
 
+namespace {
+
+// `pack` opened, read as a first frame would read it (the document, then
+// its children's symbols) and finished: refused exactly when the whole read
+// (`whole`, none when it refused) refuses it, and else the same library.
+std::optional<std::string> checkOpened(const std::string& pack,
+                                       const platform::AssetLibrary* whole) {
+  std::optional<platform::AssetLibrary> lib;
+  try {
+    lib.emplace(platform::LibraryPack::open(pack));
+    if (const platform::Symbol* document = lib->symbol(lib->document()))
+      for (const platform::Placement& p : document->children) lib->symbol(p.symbol);
+    platform::LibraryPack::finish(*lib);
+  } catch (const platform::PackError& e) {
+    if (whole) return std::string("opened, it refuses what the whole read takes: ") + e.what();
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    return std::string("opened, it is refused without a PackError: ") + e.what();
+  }
+  if (!whole) return std::string("opened, it takes what the whole read refuses");
+  if (platform::LibraryPack::unfinished(*lib)) return std::string("opened, it is not finished");
+  if (!(*lib == *whole)) return std::string("opened, it gives another library than the whole read");
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> checkPackBytes(const std::string& bytes) {
   for (const std::string& pack : {bytes, platform::LibraryPack::seal(bytes, 0)}) {
     std::optional<platform::AssetLibrary> lib;
     try {
       lib.emplace(platform::LibraryPack::read(pack));
     } catch (const platform::PackError&) {
-      continue;
     } catch (const std::exception& e) {
       return std::string("refused without a PackError: ") + e.what();
     }
+    if (auto fault = checkOpened(pack, lib ? &*lib : nullptr)) return fault;
+    if (!lib) continue;
     try {
       lib->validate();
     } catch (const std::exception& e) {

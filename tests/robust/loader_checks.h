@@ -61,7 +61,8 @@ std::optional<std::string> checkAssetText(const std::string& text);
 // both as they are and sealed with a matching header (so that any payload
 // reaches the reader): refused with a PackError, or a library the loader's
 // own checks accept and whose document can be placed, played, tapped and
-// moved.
+// moved. Opened and read as it is used (LibraryPack::open()), the same bytes
+// are refused exactly when read whole, and give the same library.
 std::optional<std::string> checkPackBytes(const std::string& bytes);
 
 }  // namespace robust
