@@ -1578,17 +1578,30 @@ class Layouter {
     if (c.light == "lamp") lamp(c, wallH);
     if (c.light == "window") window(c, wallH);
     if (subject_) {
-      if (const auto board = boardUnder(*area)) {
-        // the thing's picture would show a second grid between its parts'
+      const auto board = boardUnder(*area);
+      if (!board || !c.partsDrawn) subject(c, *subject_);
+      if (board && c.partsDrawn) {
+        // in place of the picture, which would show a second set between
+        // its parts'; in the thing's own colour where it has one (the
+        // organ's wood)
         Box& b = push(Paint::Shape, *board);
         b.look = "view";
         b.radius = lookOf("view").radius;
-        // in the thing's own colour where it has one (the organ's wood)
         if (c.tint) b.tint = standingOut(*c.tint, c.wall);
         subject_ = board;
         subjectIcon_.clear();
-      } else {
-        subject(c, *subject_);
+      } else if (board) {
+        // the parts' own plate on the thing, rimmed in its colour: the
+        // keypad's on the door, the tiles' in the picture's frame
+        const double mx = 20 * out_.kx, my = 20 * out_.ky;
+        Box& rim = push(Paint::Shape,
+                        {board->x - mx, board->y - my, board->w + 2 * mx, board->h + 2 * my});
+        rim.look = "view";
+        rim.radius = lookOf("view").radius;
+        if (c.tint) rim.tint = standingOut(*c.tint, c.wall);
+        Box& plate = push(Paint::Shape, *board);
+        plate.look = "view";
+        plate.radius = lookOf("view").radius;
       }
     }
     const Rect band =
@@ -1607,6 +1620,8 @@ class Layouter {
   // switch panel, numbered lamps beside its drawn bulbs, the pinball table's
   // buttons, a box's two push buttons). A row of number wheels is a lock set
   // in the thing, which keeps its picture. The board encloses the parts.
+  // A picture that draws none of the parts (the room says so) stays under
+  // the board.
   // Decided on the stage: against the picture the stage's own proportions
   // give (square in stage units), not the one drawn for the view, whose
   // width follows the view's, so a thing shows the same at every size.

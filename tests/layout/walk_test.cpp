@@ -806,7 +806,7 @@ std::vector<std::string> secondSetFaults(const Screen& s, const std::vector<Draw
   std::set<int> rooms;
   for (const Box& p : s.boxes) {
     if (p.paint != Paint::Picture || p.of < 0 || cmds[p.of].op != Op::Room ||
-        !rooms.insert(p.of).second)
+        !cmds[p.of].partsDrawn || !rooms.insert(p.of).second)
       continue;
     const Rect& pic = p.rect;
     for (const auto& [key, row] : rows) {
@@ -1132,16 +1132,20 @@ std::vector<std::string> likePartsFaults(const Screen& s, const std::vector<Draw
 }
 
 // What a close-up shows of the thing it looks at, per room of the screen:
-// its picture, or the plain board under its parts. Which of the two is
-// decided by the stage, so it is the same at every view size.
+// its picture, the plain board under its parts, or both (a board on a
+// picture that draws none of the parts). Which is decided by the stage, so
+// it is the same at every view size.
 std::map<int, std::string> roomLooks(const Screen& s, const std::vector<DrawCommand>& cmds) {
   std::map<int, std::string> out;
+  std::set<int> pictured, boarded;
   for (const Box& b : s.boxes) {
-    if (b.of < 0 || cmds[b.of].op != Op::Room || out.count(b.of)) continue;
-    if (b.paint == Paint::Picture)
-      out[b.of] = cmds[b.of].caption + " shows its picture " + b.icon;
-    else if (b.paint == Paint::Shape && b.look == "view")
-      out[b.of] = cmds[b.of].caption + " shows a plain board";
+    if (b.of < 0 || cmds[b.of].op != Op::Room) continue;
+    std::string& says = out[b.of];
+    if (says.empty()) says = cmds[b.of].caption + " shows";
+    if (b.paint == Paint::Picture && pictured.insert(b.of).second)
+      says += " its picture " + b.icon;
+    else if (b.paint == Paint::Shape && b.look == "view" && boarded.insert(b.of).second)
+      says += " a plain board";
   }
   return out;
 }
