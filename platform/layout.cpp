@@ -820,6 +820,14 @@ class Layouter {
       if (b.paint == Paint::Picture && b.layer == layer_ && overlaps(r, b.rect) &&
           !(subject_ && subjectLayer_ == layer_ && b.rect == *subject_))
         return false;
+    // and apart from another thing's button level with it, where it would
+    // read as part of the button ("You escaped from the manor" against
+    // "Play again")
+    for (const Box& b : out_.boxes)
+      if (b.layer == layer_ && b.of != at_ && b.paint == Paint::Shape &&
+          (b.look == "button" || b.look == "button-off") && r.y < b.rect.y + b.rect.h &&
+          b.rect.y < r.y + r.h && gapBetween(r, b.rect) < kWordsApart * out_.kx)
+        return false;
     int holder = floor_;
     for (const Spot& s : spots_)
       if (s.opaque && within(r, s.r) && s.i <= at_) holder = std::max(holder, s.i);

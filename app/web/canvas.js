@@ -4,17 +4,18 @@
 //   TLCanvas.draw(ctx, layout)                  the whole
 //   TLCanvas.drawParts(ctx, layout, repaint)    the parts the frame's
 //                                               "repaint" names (platform/repaint.h),
-//                                               over the picture shown or over
-//                                               the kept picture it names
-//   TLCanvas.onPictured = function (number)     told when a picture of screen
-//                                               `number` (a layout's `number`) is kept
+//                                               over the picture the canvas shows
+//                                               (of the screen it names, if any)
+//   TLCanvas.onPictured = function (number)     told when a canvas holds the
+//                                               picture of screen `number` (a
+//                                               layout's `number`)
 //
 // `ctx` must already map stage units to the canvas (the caller sets the
 // transform for the stage's exact fit and the device pixel ratio). The boxes
 // are painted in order, each over the ones before, once, on black, straight
 // onto the canvas of `ctx`, which is kept as the picture of the screen: whole
-// by draw(), only the parts by drawParts(). The context leaves both as it
-// came in.
+// by draw(), only the parts by drawParts(). Each canvas keeps its own (a page
+// may show one of several). The context leaves both as it came in.
 //
 // Every place, size and line break is the layout's: this file decides none
 // and measures nothing. It holds only how things look (colours, the room's
@@ -84,9 +85,9 @@
     base: null,
     at: 0,
     unit: [1, 1], // the layout's true unit in stage units, across and up
-    // the last layout painted, the canvas it was painted on (which shows it)
-    // and that canvas's transform and size then
-    kept: { boxes: null, drawn: false, canvas: null, matrix: "", icons: -1 },
+    // by canvas: the last layout painted on it (which it shows), and its
+    // transform and size then (see keep())
+    kept: new WeakMap(),
     // (`waited`: how many times a picture was asked for that is still to
     // come: the set not loaded yet or the icon being decoded)
     icons: { set: null, pictures: new Map(), ready: 0, failed: false, waited: 0 },
@@ -106,12 +107,6 @@
     parts: new Map(),
     partsAsked: new Set(),
     partsCopied: 0,
-    // whole screens painted on black at the canvas's size, by the number of
-    // the layout they show, each with the canvas's transform and size, the
-    // layout's unit and the icons decoded then, the least lately used first;
-    // whether one is to be made once the page is idle
-    screens: new Map(),
-    screenAsked: false,
     patterns: new Map(), // a room's wall and floor patterns by colour
     traced: new Set(), // trace lines given once
   };
@@ -684,17 +679,27 @@
     return layout && layout.boxes ? layout.boxes : [];
   }
 
+  // Whether the canvas of `ctx` keeps a picture painted for its transform and
+  // size `matrix` now, `layout`'s unit and the icons decoded now.
   function sameAsKept(ctx, matrix, layout) {
-    var kept = state.kept;
-    return matrix !== "" && kept.canvas === ctx.canvas && kept.matrix === matrix &&
-           kept.icons === state.icons.ready && String(kept.unit) === String(layout && layout.unit);
+    var kept = state.kept.get(ctx.canvas);
+    return !!kept && matrix !== "" && kept.matrix === matrix && kept.icons === state.icons.ready &&
+           kept.unit === String(layout && layout.unit);
+  }
+
+  // Whether the kept picture `kept` of a canvas shows `layout` painted for a
+  // canvas of `matrix` now: for its unit, with every icon it shows or the
+  // icons decoded now.
+  function usable(kept, matrix, layout) {
+    return matrix !== "" && kept.matrix === matrix && kept.unit === String(layout && layout.unit) &&
+      (kept.all || kept.icons === state.icons.ready);
   }
 
   // Whether the canvas of `ctx` shows `layout` as draw() would paint it
   // now: a page may then leave it as it is.
   function isKept(ctx, layout) {
-    return !!state.kept.drawn && sameAsKept(ctx, matrixOf(ctx), layout) &&
-           sameList(state.kept.boxes, boxesOf(layout));
+    var kept = state.kept.get(ctx ? ctx.canvas : null);
+    return !!kept && sameAsKept(ctx, matrixOf(ctx), layout) && sameList(kept.boxes, boxesOf(layout));
   }
 
   // Paints the whole of `layout` on black, straight onto the canvas, which
@@ -714,95 +719,22 @@
       ctx.fillRect(0, 0, ctx.canvas ? ctx.canvas.width : 0, ctx.canvas ? ctx.canvas.height : 0);
     }
     ctx.restore();
+    var waited = state.icons.waited;
     paint(ctx, layout, null, room.canvas ? room.boxes : 0, m);
     if (matrix === "") {
-      state.kept.drawn = false;
+      if (ctx.canvas) state.kept.delete(ctx.canvas);
       return;
     }
     if (room.key && !room.canvas) makeRoomLater(ctx, matrix, layout, room);
-    keep(ctx, matrix, layout);
-    makeScreenLater();
-  }
-
-  // ---------------------------------------------------------------- screens
-
-  // Whole screens kept painted at the canvas's size: the last two pictured,
-  // the one on show among them (a picture is made only after a whole draw(),
-  // never after drawParts), so a scene and the next, or a room and a
-  // close-up of it, are shown again by one copy and the parts that changed
-  // since.
-  var SCREEN_PICTURES = 2;
-
-  // The kept picture of screen `number` made on a canvas of `matrix` (its
-  // transform and size) for `layout`'s unit, with every icon it shows (or
-  // with the icons decoded now), or null.
-  function screenPicture(matrix, layout, number) {
-    var hit = state.screens.get(number);
-    if (!usable(hit, matrix, layout)) return null;
-    state.screens.delete(number);
-    state.screens.set(number, hit);
-    return hit.canvas;
-  }
-
-  // Whether the kept picture `hit` shows `layout` on a canvas of `matrix`.
-  function usable(hit, matrix, layout) {
-    return !!hit && matrix !== "" && hit.matrix === matrix && hit.unit === String(layout && layout.unit) &&
-      (hit.icons === "all" || hit.icons === state.icons.ready);
-  }
-
-  // Once the page is idle, makes the picture of the screen the canvas shows
-  // then, painted whole and afresh on black as draw() paints it, when its
-  // layout has a number and no usable one is kept of it (one made while its
-  // icons were decoding is made again, on its own canvas), and tells
-  // onPictured.
-  function makeScreenLater() {
-    var doc = global.document;
-    if (!doc || !doc.createElement || state.screenAsked) return;
-    state.screenAsked = true;
-    var later = global.requestIdleCallback || function (f) { return global.setTimeout(f, 50); };
-    later(function () {
-      state.screenAsked = false;
-      var kept = state.kept, layout = kept.layout, number = layout && layout.number;
-      if (!kept.drawn || number === undefined) return;
-      var stale = state.screens.get(number);
-      if (usable(stale, kept.matrix, layout)) return;
-      var waited = state.icons.waited;
-      var size = kept.matrix.split(",").map(Number), w = size[6], h = size[7], c = null;
-      if (!(w > 0 && h > 0)) return;
-      if (stale) {
-        state.screens.delete(number);
-        if (stale.canvas.width === w && stale.canvas.height === h) c = stale.canvas;
-      }
-      // the least lately used one's canvas is painted over
-      state.screens.forEach(function (old, k) {
-        if (!c && state.screens.size >= SCREEN_PICTURES) {
-          state.screens.delete(k);
-          if (old.canvas.width === w && old.canvas.height === h) c = old.canvas;
-        }
-      });
-      if (!c) {
-        c = doc.createElement("canvas");
-        c.width = w;
-        c.height = h;
-      }
-      var p = c.getContext("2d", { alpha: false });
-      p.setTransform(1, 0, 0, 1, 0, 0);
-      p.fillStyle = "#000";
-      p.fillRect(0, 0, w, h);
-      p.setTransform(size[0], size[1], size[2], size[3], size[4], size[5]);
-      paint(p, layout);
-      // a picture that had every icon it shows holds whatever is decoded later
-      var icons = state.icons.waited === waited ? "all" : state.icons.ready;
-      state.screens.set(number, { canvas: c, matrix: kept.matrix, unit: String(layout.unit), icons: icons });
-      if (typeof global.TLCanvas.onPictured === "function") global.TLCanvas.onPictured(number);
-    });
+    // a picture that had every icon it shows holds whatever is decoded later
+    keep(ctx, matrix, layout, state.icons.waited === waited);
   }
 
   // ---------------------------------------------------------------- rooms
 
   // Rooms kept painted at the canvas's size: the screen's own, for its ticks
   // and the changes of its parts (the screens left a moment ago are kept
-  // whole instead: SCREEN_PICTURES).
+  // whole on canvases of their own, by the page).
   var ROOM_PICTURES = 1;
 
   // The boxes `layout` starts with that make its room (the room, its window,
@@ -866,15 +798,14 @@
     });
   }
 
-  function keep(ctx, matrix, layout) {
-    var kept = state.kept;
-    kept.boxes = boxesOf(layout);
-    kept.layout = layout;
-    kept.unit = layout && layout.unit;
-    kept.matrix = matrix;
-    kept.canvas = ctx.canvas;
-    kept.icons = state.icons.ready;
-    kept.drawn = true;
+  // Keeps `layout` as the picture the canvas of `ctx` shows (`all`: painted
+  // with every icon it shows), and tells onPictured when the layout has a
+  // number.
+  function keep(ctx, matrix, layout, all) {
+    var number = layout && layout.number;
+    state.kept.set(ctx.canvas, { boxes: boxesOf(layout), unit: String(layout && layout.unit),
+                                 matrix: matrix, icons: state.icons.ready, all: all, number: number });
+    if (number !== undefined && typeof global.TLCanvas.onPictured === "function") global.TLCanvas.onPictured(number);
   }
 
   // Paints again only `repaint.parts` (stage rectangles) of the canvas, which
@@ -885,24 +816,18 @@
   // kept picture when there is one, as draw() paints it). A part kept as a
   // tick left it (see keepPartLater) is copied instead, with only the boxes
   // from the first one that changed in it on painted over it. Returns the
-  // parts as device pixel rectangles [x, y, w, h] (what the caller painted
-  // over the picture must be painted there again), or null when the canvas
-  // does not show the layout they apply to (the page then draws the whole).
-  // With `repaint.over`, the parts are painted over the kept picture of
-  // screen `repaint.over`, copied first (null when there is none, or none
-  // made for this canvas, transform, unit and icons): the whole canvas is
-  // then returned.
+  // parts as device pixel rectangles [x, y, w, h], or null when the canvas
+  // does not show the layout they apply to (the page then draws the whole):
+  // with `repaint.over`, the canvas must show screen `repaint.over`, painted
+  // for this transform, size and unit, with every icon it shows or the icons
+  // decoded now; without, the layout painted last on it, the same way, with
+  // the icons decoded now. Nothing is painted when it returns null.
   function drawParts(ctx, layout, repaint) {
-    var m = transformOf(ctx), matrix = matrixOf(ctx, m), kept = state.kept;
-    if (!repaint || !Array.isArray(repaint.parts)) return null;
-    var over = null;
-    if (repaint.over !== undefined) {
-      over = screenPicture(matrix, layout, repaint.over);
-      if (!over) return null;
-    } else if (!kept.drawn || !sameAsKept(ctx, matrix, layout)) {
-      return null;
-    }
-    var canvas = ctx.canvas, reach = repaint.reach || 0;
+    var m = transformOf(ctx), matrix = matrixOf(ctx, m), kept = state.kept.get(ctx.canvas);
+    if (!repaint || !Array.isArray(repaint.parts) || !kept) return null;
+    if (repaint.over !== undefined ? kept.number !== repaint.over || !usable(kept, matrix, layout)
+                                   : !sameAsKept(ctx, matrix, layout)) return null;
+    var canvas = ctx.canvas, reach = repaint.reach || 0, waited = state.icons.waited;
     var room = roomPicture(ctx, matrix, layout, m);
     var pixels = repaint.parts.map(function (p) {
       var x0 = Math.max(0, Math.floor(m.a * p[0] + m.e)), y0 = Math.max(0, Math.floor(m.d * p[1] + m.f));
@@ -910,13 +835,7 @@
       var y1 = Math.min(canvas.height, Math.ceil(m.d * (p[1] + p[3]) + m.f));
       return [x0, y0, Math.max(0, x1 - x0), Math.max(0, y1 - y0)];
     });
-    var boxes = boxesOf(layout), shown = (!over && kept.boxes) || [];
-    if (over) {
-      ctx.save();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.drawImage(over, 0, 0);
-      ctx.restore();
-    }
+    var boxes = boxesOf(layout), shown = kept.boxes;
     // each part on its own, clipped to its own rectangle: a clip of several
     // rectangles paints the edges of curves in it a little unlike a whole paint
     pixels.forEach(function (p, j) {
@@ -946,8 +865,8 @@
       paint(ctx, layout, meets, from, m);
       ctx.restore();
     });
-    keep(ctx, matrix, layout);
-    return over ? [[0, 0, canvas.width, canvas.height]] : pixels;
+    keep(ctx, matrix, layout, kept.all && state.icons.waited === waited);
+    return pixels;
   }
 
   // Whether a box's paint (its rectangle grown by `reach`, a glow's by its
@@ -1121,13 +1040,13 @@
       }
       paint(ctx, layout, only);
     },
-    // For the browser tests: the kept picture and rooms forgotten, so that
-    // the next draw() paints the whole afresh.
-    forget: function () {
-      state.kept.drawn = false;
+    // For the browser tests: the kept rooms and parts forgotten, and the
+    // canvases' pictures (unless `canvasesKept`), so that the next draw()
+    // paints the whole afresh.
+    forget: function (canvasesKept) {
+      if (!canvasesKept) state.kept = new WeakMap();
       state.rooms.clear();
       state.parts.clear();
-      state.screens.clear();
     },
     // Loads the icon set at `url` (the page calls it once its first frame is
     // drawn), on a page served over http or https.

@@ -20,10 +20,34 @@
   const ASSETS = '/assets';
   const DATA = '/data';
 
-  const canvas = document.getElementById('stage');
-  // The stage is always painted whole and opaque (on black): the canvas
-  // needs no alpha of its own, and the page's compositor no blending.
-  const ctx = canvas.getContext('2d', { alpha: false });
+  // The stage: the box that takes the input, over the window, holding the
+  // game's canvases and the ad stand-in's layer above them. One game canvas
+  // is visible, showing the screen; the other keeps the picture of the
+  // screen shown before it, so that a screen come back to is shown by making
+  // its canvas the visible one and painting the parts changed since (no
+  // copy). A game canvas is always painted whole and opaque (on black): it
+  // needs no alpha of its own, and the page's compositor no blending. The ad
+  // layer is only as large as the ad stand-in's boxes.
+  const stage = document.getElementById('stage');
+  const SCREENS = 2;
+  const screens = [];
+  for (let i = 0; i < SCREENS; i++) {
+    const c = document.createElement('canvas');
+    c.style.visibility = i === 0 ? 'visible' : 'hidden';
+    stage.appendChild(c);
+    // `number`: the number of the layout last painted on it
+    screens.push({ canvas: c, ctx: c.getContext('2d', { alpha: false }), number: undefined });
+  }
+  let shown = 0;  // the index of the visible game canvas
+  const adLayer = document.createElement('canvas');
+  adLayer.className = 'ads';
+  adLayer.hidden = true;
+  stage.appendChild(adLayer);
+  const adCtx = adLayer.getContext('2d');
+  let adAt = [0, 0];  // the ad layer's place on the game canvas, in its pixels
+  let canvasW = 1;  // the game canvases' size, in device pixels
+  let canvasH = 1;
+  let stageCss = 1;  // the stage's width in CSS pixels
   const messageBox = document.getElementById('message');
   const noticeLine = document.getElementById('notice');
   const partialLine = document.getElementById('partial');
@@ -41,10 +65,10 @@
   let firstDrawn = false;
   let dpr = 0;
   let ads = [];  // the ad stand-in's boxes, as the last frame that sent them laid them out
-  let adsShown = false;  // whether the canvas shows them over its kept picture
+  let adsPainted = '';  // the unit the ad layer shows them at; '' when it is to be painted
   let tabMark = null;  // this tab's owner mark in the storage (app/web/store.js)
   let frameLog = null;  // for the test hook's frames()
-  let lastFrame = null;  // for the test hook's paintWhole()
+  let lastFrame = null;  // for the test hook's afresh()
   let shownLayout = null;  // the last frame's layout
   // Whether the game plays on a library from its pack not yet read whole and
   // checked (the program does that once the first frame is drawn, or at the
@@ -102,7 +126,7 @@
     el.hidden = !words;
     if (el.hidden) return;
     const box = toPage([words.x, words.y, words.w, words.h]);
-    const r = canvas.getBoundingClientRect();
+    const r = stage.getBoundingClientRect();
     const px = Math.min(r.width / stageW, r.height / stageH);  // CSS px to a true unit
     const st = el.style;
     st.left = box.left + 'px';
@@ -127,29 +151,42 @@
 
   // ------------------------------------------------------------ canvas size
 
-  // The canvas fills the window at the device's own pixel density; the stage
-  // is scaled to it exactly (exact fit), from the top-left corner.
+  // The canvases fill the window at the device's own pixel density; the
+  // stage is scaled to them exactly (exact fit), from the top-left corner. A
+  // canvas given a new size is cleared, and its picture no longer used (it
+  // was kept for another size); one of the same size is left as it is.
   function resize() {
-    adsShown = false;  // a canvas given a size is cleared
+    adsPainted = '';
     dpr = window.devicePixelRatio || 1;
     const w = window.innerWidth;
     const h = window.innerHeight;
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
-    canvas.width = Math.max(1, Math.round(w * dpr));
-    canvas.height = Math.max(1, Math.round(h * dpr));
+    stage.style.width = w + 'px';
+    stage.style.height = h + 'px';
+    const cw = Math.max(1, Math.round(w * dpr));
+    const ch = Math.max(1, Math.round(h * dpr));
+    for (const s of screens) {
+      s.canvas.style.width = w + 'px';
+      s.canvas.style.height = h + 'px';
+      if (s.canvas.width !== cw || s.canvas.height !== ch) {
+        s.canvas.width = cw;
+        s.canvas.height = ch;
+      }
+    }
+    canvasW = cw;
+    canvasH = ch;
+    stageCss = w;
     // the game lays the screen out for the view's own proportions
     if (api) api.view(w, h);
   }
 
   function toStage(e) {
-    const r = canvas.getBoundingClientRect();
+    const r = stage.getBoundingClientRect();
     return { x: (e.clientX - r.left) * stageW / r.width, y: (e.clientY - r.top) * stageH / r.height };
   }
 
   // A stage rectangle [x, y, w, h] on the page, in CSS pixels.
   function toPage(box) {
-    const r = canvas.getBoundingClientRect();
+    const r = stage.getBoundingClientRect();
     const sx = r.width / stageW;
     const sy = r.height / stageH;
     return { left: r.left + box[0] * sx, top: r.top + box[1] * sy, width: box[2] * sx,
@@ -160,55 +197,123 @@
 
   // The ad stand-in's boxes as the game lays them out over the stage
   // (platform/layout_ad.h), painted in order over the screen by the canvas
-  // backend: its banner (a see-through strip: taps go through it to the
-  // game, as the stand-in has no ad to open) or a full-page ad (opaque, with
-  // its close button, which takes every tap while it is on show). The frame
-  // sends them ("ads") only when they change.
-  function drawAds(layout, repaint) {
-    if (ads.length > 0)
-      window.TLCanvas.paintOver(ctx, { unit: layout && layout.unit, boxes: ads }, repaint);
+  // backend, on a layer of their own above the game's canvases: its banner (a
+  // see-through strip: taps go through it to the game, as the stand-in has no
+  // ad to open) or a full-page ad (opaque, with its close button, which
+  // takes every tap while it is on show). The frame sends them ("ads") only
+  // when they change; the layer is painted again only then, or for another
+  // canvas size or unit. The layer covers the boxes' paint (their rectangles
+  // grown by AD_REACH stage units) and no more. Returns the share of the
+  // canvas painted.
+  const AD_REACH = 16;
+  function drawAds(layout) {
+    const unit = layout && layout.unit;
+    adsPainted = String(unit);
+    if (ads.length === 0) {
+      adLayer.hidden = true;
+      return 0;
+    }
+    const sx = canvasW / stageW;
+    const sy = canvasH / stageH;
+    let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+    for (const b of ads) {
+      x0 = Math.min(x0, b.x - AD_REACH);
+      y0 = Math.min(y0, b.y - AD_REACH);
+      x1 = Math.max(x1, b.x + b.w + AD_REACH);
+      y1 = Math.max(y1, b.y + b.h + AD_REACH);
+    }
+    x0 = Math.max(0, Math.floor(x0 * sx));
+    y0 = Math.max(0, Math.floor(y0 * sy));
+    const w = Math.max(1, Math.min(canvasW, Math.ceil(x1 * sx)) - x0);
+    const h = Math.max(1, Math.min(canvasH, Math.ceil(y1 * sy)) - y0);
+    if (adLayer.width !== w || adLayer.height !== h) {
+      adLayer.width = w;
+      adLayer.height = h;
+    } else {
+      adCtx.setTransform(1, 0, 0, 1, 0, 0);
+      adCtx.clearRect(0, 0, w, h);
+    }
+    adAt = [x0, y0];
+    const css = stageCss / canvasW;  // CSS px to a canvas pixel
+    const st = adLayer.style;
+    st.left = x0 * css + 'px';
+    st.top = y0 * css + 'px';
+    st.width = w * css + 'px';
+    st.height = h * css + 'px';
+    adLayer.hidden = false;
+    adCtx.setTransform(sx, 0, 0, sy, -x0, -y0);
+    window.TLCanvas.paintOver(adCtx, { unit, boxes: ads });
+    return (w * h) / (canvasW * canvasH);
   }
 
   // ------------------------------------------------------------ drawing
 
   // Most frames change nothing on the screen: when the game's picture is the
-  // one kept from the frame before and the ad stand-in's is the same too, the
-  // canvas already shows the frame and is left as it is. A frame that changes
+  // one the visible canvas shows, it is left as it is. A frame that changes
   // a few boxes (a counter's tick, a switch) paints only the parts the game
-  // names, with the ad stand-in over them; any other change paints the
-  // whole, once. A screen come back to may be painted as the kept picture of
-  // it and the parts changed since (overKept). Returns the share of the
-  // canvas painted.
+  // names on it. A screen come back to whose picture the other canvas keeps
+  // (the game names it, and the parts changed since: the frame's
+  // "repaint"'s "over") is shown by making that canvas the visible one and
+  // painting those parts on it (overKept). Any other change paints the whole,
+  // once: the screen the visible canvas shows, painted again (its icons
+  // decoded since), on that canvas; another screen on the other canvas,
+  // which is then made the visible one, so that the picture of the screen
+  // shown until then is kept. The ad stand-in's layer
+  // is painted only when its boxes change. Returns the share of the canvas
+  // painted; `shownNow` tells whether another canvas was made visible.
   let overKept = false;
+  let shownNow = false;
+  function fit(s) {
+    s.ctx.setTransform(canvasW / stageW, 0, 0, canvasH / stageH, 0, 0);
+    return s.ctx;
+  }
+  function show(i) {
+    if (i === shown) return;
+    screens[i].canvas.style.visibility = 'visible';
+    screens[shown].canvas.style.visibility = 'hidden';
+    shown = i;
+    shownNow = true;
+  }
+  function partsShare(parts) {
+    let area = 0;
+    for (const p of parts) area += p[2] * p[3];
+    return area / (canvasW * canvasH);
+  }
   function draw(frame) {
     overKept = false;
+    shownNow = false;
     if ((window.devicePixelRatio || 1) !== dpr) resize();
-    ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-    if (adsShown && window.TLCanvas.isKept(ctx, frame.layout)) return 0;
-    const parts = adsShown ? window.TLCanvas.drawParts(ctx, frame.layout, frame.repaint) : null;
-    if (parts) {
-      overKept = frame.repaint.over !== undefined;
-      let area = 0;
-      ctx.save();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.beginPath();
-      for (const p of parts) {
-        ctx.rect(p[0], p[1], p[2], p[3]);
-        area += p[2] * p[3];
+    const layout = frame.layout;
+    const repaint = frame.repaint;
+    let painted = frame.ads !== undefined || adsPainted !== String(layout && layout.unit) ? drawAds(layout) : 0;
+    const now = screens[shown];
+    if (window.TLCanvas.isKept(fit(now), layout)) return painted;
+    if (repaint && repaint.over !== undefined) {
+      for (let i = 0; i < SCREENS; i++) {
+        const parts = window.TLCanvas.drawParts(fit(screens[i]), layout, repaint);
+        if (parts) {
+          screens[i].number = layout.number;
+          show(i);
+          overKept = true;
+          return painted + partsShare(parts);
+        }
       }
-      ctx.clip();
-      ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-      // Over a kept picture of the screen the whole canvas was painted anew.
-      drawAds(frame.layout, overKept ? undefined : frame.repaint);
-      ctx.restore();
-      return area / (canvas.width * canvas.height);
+    } else {
+      const parts = window.TLCanvas.drawParts(now.ctx, layout, repaint);
+      if (parts) {
+        now.number = layout.number;
+        return painted + partsShare(parts);
+      }
     }
+    const same = layout && layout.number !== undefined && layout.number === now.number;
+    const next = same ? shown : (shown + 1) % SCREENS;
+    const ctx = fit(screens[next]);
     ctx.save();
-    window.TLCanvas.draw(ctx, frame.layout);
+    window.TLCanvas.draw(ctx, layout);
     ctx.restore();
-    drawAds(frame.layout);
-    adsShown = window.TLCanvas.isKept(ctx, frame.layout);
-    return 1;
+    screens[next].number = layout && layout.number;
+    show(next);
+    return painted + 1;
   }
 
   // ------------------------------------------------------------ services
@@ -308,10 +413,7 @@
     if (frame.layout === undefined) frame.layout = shownLayout;
     else frame.layout.number = frame.screen;
     shownLayout = frame.layout;
-    if (frame.ads !== undefined) {
-      ads = frame.ads;
-      adsShown = false;
-    }
+    if (frame.ads !== undefined) ads = frame.ads;
     const t2 = performance.now();
     for (const [name, line] of Object.entries(ownLines))
       if (frame[name] !== undefined) placeWords(line.element, line.text ? frame[name] : null);
@@ -320,9 +422,11 @@
     if (window.tobrinTest) lastFrame = frame;
     if (frameLog) {
       // the painting done, not only queued
-      if (painted > 0) ctx.getImageData(0, 0, 1, 1);
+      if (painted > 0 || shownNow) screens[shown].ctx.getImageData(0, 0, 1, 1);
+      if (!adLayer.hidden && painted > 0) adCtx.getImageData(0, 0, 1, 1);
       if (frameLog.length >= 20000) frameLog.splice(0, 10000);
       frameLog.push({ t: t0, ms: performance.now() - t0, step: t1 - t0, parse: t2 - t1, painted: painted, overKept,
+                      shown: shownNow,
                       boxes: frame.layout && frame.layout.boxes ? frame.layout.boxes.length : 0,
                       ads: frame.ads !== undefined });
     }
@@ -350,24 +454,24 @@
 
   // Every finger goes to the program by its pointer id; it keeps to one
   // finger at a time and gives the full-screen ad its taps.
-  canvas.addEventListener('pointerdown', (e) => {
+  stage.addEventListener('pointerdown', (e) => {
     if (!api || stopped) return;
     if (e.pointerType === 'mouse' && e.button !== 0) return;
     e.preventDefault();
-    if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+    if (stage.setPointerCapture) stage.setPointerCapture(e.pointerId);
     TLSound.unlock();
     const p = toStage(e);
     gesture(api.down(e.pointerId, p.x, p.y));
   });
-  canvas.addEventListener('pointerup', (e) => {
+  stage.addEventListener('pointerup', (e) => {
     if (!api || stopped) return;
     const p = toStage(e);
     gesture(api.up(e.pointerId, p.x, p.y));
   });
-  canvas.addEventListener('pointercancel', (e) => {
+  stage.addEventListener('pointercancel', (e) => {
     if (api && !stopped) gesture(api.cancel(e.pointerId));
   });
-  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  stage.addEventListener('contextmenu', (e) => e.preventDefault());
 
   // Escape is the back key (Backspace is not: a stray one would end the game
   // before the loader has started).
@@ -573,7 +677,9 @@
     shownLayout = null;
     lastFrame = null;
     ads = [];
-    adsShown = false;
+    adsPainted = '';
+    // the game started again numbers its layouts anew
+    for (const s of screens) s.number = undefined;
     const failed = startGame();
     if (failed) {
       fail(failed.replace(ASSETS + '/', 'assets/'));
@@ -673,7 +779,8 @@
       // The frames drawn since the last call: when each started, how long
       // it took in all (ms), of which `step` the program's frame and its
       // JSON, `parse` the JSON's parse (the rest is painting), the share of
-      // the canvas it painted, whether over a kept picture of its screen
+      // the canvas it painted, whether it showed another game canvas
+      // (`shown`), whether that one kept the picture of its screen
       // (`overKept`), its layout's boxes and whether it brought the ad
       // stand-in's; logged from the first call on.
       frames: () => {
@@ -681,11 +788,39 @@
         frameLog = [];
         return out;
       },
-      // The last frame painted whole and afresh (no kept picture).
-      paintWhole: () => {
-        adsShown = false;
-        window.TLCanvas.forget();
-        draw(lastFrame);
+      // What the stage should show: the last frame painted whole and afresh
+      // (no kept room or parts) on a new canvas of the game canvases' size,
+      // the ad stand-in straight over it. The game canvases keep their
+      // pictures.
+      afresh: () => {
+        window.TLCanvas.forget(true);
+        const c = document.createElement('canvas');
+        c.width = canvasW;
+        c.height = canvasH;
+        const g = c.getContext('2d', { alpha: false });
+        g.setTransform(canvasW / stageW, 0, 0, canvasH / stageH, 0, 0);
+        window.TLCanvas.draw(g, lastFrame.layout);
+        if (ads.length > 0) window.TLCanvas.paintOver(g, { unit: lastFrame.layout.unit, boxes: ads });
+        return c;
+      },
+      // The game canvas on show: the one the page's style shows (an error
+      // unless exactly one is).
+      canvas: () => {
+        const on = screens.filter((s) => getComputedStyle(s.canvas).visibility === 'visible');
+        if (on.length !== 1) throw new Error(on.length + ' game canvases are visible');
+        return on[0].canvas;
+      },
+      // What the player sees of the stage, as a new canvas of the game
+      // canvases' size: the game canvas on show with the ad stand-in's layer
+      // over it.
+      picture: () => {
+        const c = document.createElement('canvas');
+        c.width = canvasW;
+        c.height = canvasH;
+        const g = c.getContext('2d', { alpha: false });
+        g.drawImage(window.tobrinTest.canvas(), 0, 0);
+        if (getComputedStyle(adLayer).display !== 'none') g.drawImage(adLayer, adAt[0], adAt[1]);
+        return c;
       },
     };
   }

@@ -15,7 +15,9 @@
 //     many plain rectangles as the frame's layout has boxes on the same canvas;
 //     a frame that changes nothing;
 //   - tap to changed canvas: from the finger's lift on the arrow to the end
-//     of the first frame that paints, against a bare page of the same server
+//     of the first frame that changes what the stage shows (paints, or makes
+//     the game canvas that keeps the screen come back to the visible one and
+//     paints its changed parts), against a bare page of the same server
 //     that paints its canvas anew on each tap; the first tap, to a screen not
 //     shown before, is given apart too;
 //   - where a tick's and a screen change's time goes: the program's frame
@@ -132,7 +134,7 @@ function siteBytes(base, urls) {
 // page's clock is too coarse for one).
 function plainRectangles(page, n, batches) {
   return page.evaluate(([n, batches]) => {
-    const canvas = document.getElementById('stage');
+    const canvas = window.tobrinTest.canvas();
     const ctx = canvas.getContext('2d');
     const out = [];
     for (let b = 0; b < batches; ++b) {
@@ -149,13 +151,17 @@ function plainRectangles(page, n, batches) {
   }, [n, batches]);
 }
 
-// Painted frames in runs that follow one another within `gap` ms: one run
-// per change shown.
+// Whether frame `f` changed what the stage shows: it painted, or showed
+// another game canvas.
+const changes = (f) => f.painted > 0 || f.shown;
+
+// Frames that change what is shown in runs that follow one another within
+// `gap` ms: one run per change shown.
 function paintRuns(frames, gap) {
   const runs = [];
   let last = -Infinity;
   for (const f of frames) {
-    if (!(f.painted > 0)) continue;
+    if (!changes(f)) continue;
     if (f.t - last > gap) runs.push([]);
     runs[runs.length - 1].push(f);
     last = f.t;
@@ -187,7 +193,7 @@ try {
   const phone = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 });
   const page = await startLevel1(phone, url);
   const size = await page.evaluate(() => {
-    const c = document.getElementById('stage');
+    const c = window.tobrinTest.canvas();
     return c.width + 'x' + c.height;
   });
   await page.waitForTimeout(1000);  // the pictures decoded
@@ -204,7 +210,7 @@ try {
     paints: stats(ticks.map((run) => run.length)),
     ms: stats(ticks.map((run) => run.reduce((a, f) => a + f.ms, 0))),
     share: stats(ticks.map((run) => Math.max(...run.map((f) => f.painted)))),
-    idle: stats(idle.filter((f) => !(f.painted > 0)).map((f) => f.ms)),
+    idle: stats(idle.filter((f) => !changes(f)).map((f) => f.ms)),
     perSecond: ticks.length / ((idle[idle.length - 1].t - idle[0].t) / 1000),
   };
 
@@ -274,7 +280,7 @@ console.log('page: countdown tick at ' + out.phone.size + ' (' + out.phone.boxes
             ' ticks a second; ' + 'plain rectangles ' + fmt(out.plain) + '; ratio ' +
             ratio(out.tick.ms, out.plain) + ' (budget 1 ms, 5% of the canvas)');
 console.log('page: screen change (Right/Left arrow): ' + fmt(out.change.paints, ' paints', 0) +
-            ', the first (the whole canvas) ' + fmt(out.change.first) + '; plain rectangles ' +
+            ', the first (the whole canvas painted, or the kept one shown) ' + fmt(out.change.first) + '; plain rectangles ' +
             fmt(out.plain) + '; ratio ' + ratio(out.change.first, out.plain) + ' (budget: painted once)');
 const parts = (sp) => 'the program\'s frame and JSON ' + fmt(sp.step) + ', the parse ' + fmt(sp.parse) +
   ', the painting ' + fmt(sp.paint);

@@ -499,8 +499,10 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
           const fillText = CanvasRenderingContext2D.prototype.fillText;
           CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
             if (/stand-in|^ends in|^ending$/.test(String(text))) {
-              const m = this.getTransform();
-              window.__adTexts.push({ text: String(text), font: this.font, a: m.a, d: m.d, e: m.e, f: m.f,
+              // where on the page, in device pixels (the canvas painted on may lie anywhere on it)
+              const m = this.getTransform(), at = this.canvas.getBoundingClientRect(), px = devicePixelRatio;
+              window.__adTexts.push({ text: String(text), font: this.font, a: m.a, d: m.d, e: m.e + at.left * px,
+                                      f: m.f + at.top * px,
                                       ads: window.tobrinTest ? window.tobrinTest.ads() : null });
             }
             return fillText.call(this, text, ...rest);
@@ -527,7 +529,7 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
                         'time left was painted as ' + JSON.stringify(run.left));
         }
         const seen = await game.page.evaluate(() => {
-          const c = document.getElementById('stage');
+          const c = window.tobrinTest.picture();
           const g = c.getContext('2d');
           const { width, height } = c;
           // the full-page ad's lower part, under its words (the scene's
@@ -590,7 +592,7 @@ export function drawingTests({ GamePage, winScript, playTo, check, FPS, SHOTS })
       const game = await new GamePage(ctx, base).open();
       const state = () => game.page.evaluate(() => {
         const u = document.getElementById('upright');
-        const c = document.getElementById('stage');
+        const c = window.tobrinTest.canvas();
         const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
         // the words of its request by the line they stand on
         const lines = new Map();

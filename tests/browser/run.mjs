@@ -23,6 +23,7 @@ const option = (name) => {
   return i >= 0 ? argv[i + 1] : undefined;
 };
 const SHOTS = path.resolve(option('--shots') || path.join(ROOT, 'build/web/browser-shots'));
+fs.mkdirSync(SHOTS, { recursive: true });  // whichever test runs first, alone or not
 const ONLY = option('--only');
 const STORE_1 = 'tobrin-lodge/Tobrin_Lodge_01.json';
 const INTERSTITIAL = 'Advertisement (stand-in interstitial)';
@@ -153,15 +154,14 @@ function packHash(bytes) {
 
 // ------------------------------------------------------------ a page
 
-// How many pixels of the canvas differ from the last frame painted whole
-// and afresh (no kept picture, no kept room).
+// How many pixels of what the stage shows (the game canvas on show and the
+// ad stand-in's layer over it) differ from the last frame painted whole and
+// afresh (no kept picture, no kept room) on a canvas of its own.
 function unlikeAfresh(game) {
   return game.page.evaluate(() => {
-    const canvas = document.getElementById('stage');
-    const ctx = canvas.getContext('2d');
-    const a = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
-    window.tobrinTest.paintWhole();
-    const b = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+    const pixels = (c) => c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const a = pixels(window.tobrinTest.picture());
+    const b = pixels(window.tobrinTest.afresh());
     let n = 0;
     for (let i = 0; i < a.length; i += 4)
       if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 6) ++n;
@@ -289,10 +289,9 @@ class GamePage {
   // A screenshot for people, and a pixel check for the test: the canvas is
   // not one flat colour.
   async shot(name, captions) {
-    fs.mkdirSync(SHOTS, { recursive: true });
     await this.page.screenshot({ path: path.join(SHOTS, name + '.png') });
     const pixels = await this.page.evaluate(() => {
-      const c = document.getElementById('stage');
+      const c = window.tobrinTest.picture();
       const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
       const counts = new Map();
       for (let i = 0; i < data.length; i += 4 * 7) {
@@ -546,7 +545,7 @@ const tests = {
   async 'taps land at another shape and density 3'(context, base) {
     const game = await new GamePage(context, base).open();
     const shape = await game.page.evaluate(() => {
-      const c = document.getElementById('stage');
+      const c = window.tobrinTest.canvas();
       return { w: c.width, h: c.height, dpr: window.devicePixelRatio };
     });
     check(shape.dpr === 3 && shape.w === 2700 && shape.h === 2100,
@@ -730,7 +729,6 @@ const tests = {
         check(!seen.wide, address + ': wider than a phone');
         check(seen.font >= 16, address + ': text of ' + seen.font + ' px');
         if (level === 1) {
-          fs.mkdirSync(SHOTS, { recursive: true });
           await page.screenshot({ path: path.join(SHOTS, 'walkthrough-1-phone.png') });
         }
       }
@@ -864,19 +862,23 @@ const tests = {
     game.noErrors();
   },
 
-  // A scene come back to is painted over its kept picture, with the parts
-  // changed since (the counters), and looks as painted afresh; so do its
-  // ticks painted in parts over it.
+  // A scene come back to is shown by making the game canvas that kept its
+  // picture the visible one, with the parts changed since (the counters)
+  // painted on it, and looks as painted afresh; so do its ticks painted in
+  // parts over it.
   async 'a scene come back to looks as painted afresh'(context, base) {
     const game = await new GamePage(context, base).open();
     // until the page is idle: an idle callback asked for now runs after the
-    // page's (its pictures made)
+    // page's (its pictures of the room and the ticks' parts made)
     const idle = () => game.page.evaluate(() => new Promise((done) => requestIdleCallback(() => done())));
-    // to the kitchen and back to the hall, the frames logged from the tap back
+    // to the kitchen (which must look as painted afresh) and back to the
+    // hall, the frames logged from the tap back
     const toKitchenAndBack = async (back) => {
       await idle();
       await game.tap('level.RightBtn');
       await game.wait(1500);
+      const kitchen = await unlikeAfresh(game);
+      check(kitchen === 0, kitchen + ' pixels of the kitchen differ from it painted afresh');
       await idle();
       await game.page.evaluate(() => window.tobrinTest.frames());
       await game.tap('level.LeftBtn');
@@ -886,36 +888,37 @@ const tests = {
     await game.tap('level.play_btn');
     await game.wait(1500);
     await toKitchenAndBack(300);
-    const whole = (await game.page.evaluate(() => window.tobrinTest.frames())).filter((f) => f.painted === 1);
-    check(whole.length === 1, 'the scene come back to painted whole ' + whole.length + ' times');
-    check(whole[0].overKept, 'the scene come back to not painted over its kept picture');
+    let frames = await game.page.evaluate(() => window.tobrinTest.frames());
+    const shown = frames.filter((f) => f.shown);
+    check(shown.length === 1 && shown[0].overKept && !frames.some((f) => f.painted >= 1),
+          'the scene come back to not shown from the canvas that kept it: ' + JSON.stringify(frames));
     let differing = await unlikeAfresh(game);
     check(differing === 0, differing + ' pixels differ from the scene painted afresh');
-    // the kitchen's picture was forgotten with the rest: painted whole, then
-    // kept again; the hall over its picture made since, then a tick over it
+    // again, the hall shown from its canvas, then a tick painted in parts
+    // over it
     await toKitchenAndBack(1200);
-    const frames = await game.page.evaluate(() => window.tobrinTest.frames());
-    const at = frames.findIndex((f) => f.painted === 1);
+    frames = await game.page.evaluate(() => window.tobrinTest.frames());
+    const at = frames.findIndex((f) => f.shown);
     check(at >= 0 && frames[at].overKept && frames.slice(at + 1).some((f) => f.painted > 0 && f.painted < 1),
-          'the hall not painted over its kept picture and then ticked in parts: ' + JSON.stringify(frames));
+          'the hall not shown from its canvas and then ticked in parts: ' + JSON.stringify(frames));
     differing = await unlikeAfresh(game);
     check(differing === 0, differing + ' pixels differ from the ticked scene painted afresh');
     game.noErrors();
   },
 
-  // A kept picture of a screen that no longer fits the canvas it was made
-  // for (another transform here; icons decoded since, in play) is made
-  // again for the same screen number, and a come-back is then painted over it.
-  async 'a kept picture of a screen no longer usable is made again'(context, base) {
+  // A canvas's picture is painted over for a screen come back to only while
+  // it shows that screen as it would be painted now: for the same screen
+  // number, transform, size and unit, and with every icon it shows (or the
+  // icons decoded since it was painted).
+  async 'a canvas\'s picture no longer fit for its screen is not used'(context, base) {
     const game = await new GamePage(context, base).open();
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(1500);  // the hall's icons decoded
     const got = await game.page.evaluate(async () => {
-      const T = window.TLCanvas, told = [];
+      const T = window.TLCanvas;
       // the game's own frames leave the backend alone meanwhile
-      window.TLCanvas = { ...T, isKept: () => true, draw() {}, drawParts: () => null,
-                          onPictured: (n) => told.push(n) };
-      const idle = async () => {
-        for (let k = 0; k < 2; k++) await new Promise((r) => requestIdleCallback(r));
-      };
+      window.TLCanvas = { ...T, isKept: () => true, draw() {}, drawParts: () => null };
       const canvas = (scale) => {
         const e = document.createElement('canvas');
         e.width = 1280;
@@ -924,24 +927,48 @@ const tests = {
         g.setTransform(scale, 0, 0, scale, 0, 0);
         return g;
       };
-      const layout = { unit: [1, 1], number: 9001, boxes: [
-        { paint: 'shape', x: 100, y: 20, w: 120, h: 48, look: 'button', r: 6 },
-      ] };
-      await idle();  // the page's own pictures made first, and told
-      told.length = 0;
-      T.forget();
-      T.draw(canvas(2), layout);
-      await idle();
-      const other = canvas(1);
-      T.draw(other, layout);
-      await idle();
-      const over = T.drawParts(other, layout, { reach: 16, parts: [], over: 9001 });
+      const layout = (number, unit = [1, 1], more = []) => ({ unit, number, boxes: [
+        { paint: 'shape', x: 100, y: 20, w: 120, h: 48, look: 'button', r: 6 }, ...more] });
+      const over = { reach: 16, parts: [[90, 10, 140, 68]], over: 9001 };
+      const cases = [
+        { what: 'the same screen', paint: (g) => T.draw(g, layout(9001)), use: true },
+        { what: 'another transform', paint: (g) => { T.draw(g, layout(9001)); g.setTransform(1, 0, 0, 1, 0, 0); },
+          use: false },
+        { what: 'another unit', paint: (g) => T.draw(g, layout(9001, [1, 1.25])), use: false },
+        { what: 'another screen painted since', paint: (g) => { T.draw(g, layout(9001)); T.draw(g, layout(9002)); },
+          use: false },
+        { what: 'painted in parts since for it', paint: (g) => {
+          T.draw(g, layout(9000));
+          T.drawParts(g, layout(9001), { reach: 16, parts: [[90, 10, 140, 68]] });
+        }, use: true },
+      ];
+      const out = [];
+      for (const c of cases) {
+        const g = canvas(2);
+        c.paint(g);
+        out.push({ what: c.what, want: c.use, used: T.drawParts(g, layout(9001), over) !== null });
+      }
+      // painted while an icon it shows was still decoding (an icon of the
+      // page's screen in a tint of its own is decoded anew), and that icon
+      // decoded since
+      const shown = window.tobrinTest.layout().boxes.find((b) => b.paint === 'picture' && b.icon);
+      const icon = [{ paint: 'picture', x: 300, y: 100, w: 80, h: 80, icon: shown && shown.icon, tint: '#123457' }];
+      const g = canvas(2);
+      const ready = T.iconsReady();
+      T.draw(g, layout(9001, [1, 1], icon));
+      for (let k = 0; k < 200 && T.iconsReady() === ready; k++) await new Promise((r) => setTimeout(r, 10));
+      out.push({ what: 'an icon decoded since (' + (shown && shown.icon) + ', ' + ready + ' then ' + T.iconsReady() +
+                 ' decoded)', want: false,
+                 used: T.iconsReady() === ready || T.drawParts(g, layout(9001, [1, 1], icon), over) !== null });
+      T.draw(g, layout(9001, [1, 1], icon));
+      out.push({ what: 'painted again with the icon', want: true,
+                 used: T.drawParts(g, layout(9001, [1, 1], icon), over) !== null });
       window.TLCanvas = T;
-      return { told, over: over !== null };
+      return out;
     });
-    check(got.told.length === 2 && got.told.every((n) => n === 9001),
-          'the picture not made again for the new transform: told ' + JSON.stringify(got.told));
-    check(got.over, 'the come-back not painted over the picture made again');
+    const wrong = got.filter((c) => c.used !== c.want);
+    check(wrong.length === 0, 'used against its screen\'s picture when it should not be, or not when it should: ' +
+          JSON.stringify(wrong));
     game.noErrors();
   },
 

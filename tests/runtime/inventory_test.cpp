@@ -138,6 +138,26 @@ TEST_F(InventoryTest, PressSelectsDeselectsAndMovesTheSelection) {
   EXPECT_EQ(child("called")->currentFrame(), 4);  // the fly-in clip shows the pressed item
 }
 
+// The fly-in clip at frame n shows item n as its inventory slot does: the
+// same picture, colour and name, in every level.
+class FlyInLooks : public InventoryTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FlyInLooks, FrameNShowsItemN) {
+  play(GetParam());
+  ClipPtr called = child("called");
+  ASSERT_TRUE(called);
+  for (int n = 1; n <= called->totalFrames(); ++n) {
+    ClipPtr slot = lv().slot(n);
+    if (!slot || slot->caption().empty()) continue;  // a number no item of the level uses
+    called->gotoAndStop(n);
+    EXPECT_EQ(called->icon(), slot->icon()) << "item " << n;
+    EXPECT_EQ(called->tint(), slot->tint()) << "item " << n;
+    EXPECT_EQ(called->caption(), slot->caption()) << "item " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FlyInLooks, ::testing::Values(1, 2, 3, 4));
+
 TEST_F(InventoryTest, SlotsReactToThePressAlone) {
   play(2);
   holdItems({7});
