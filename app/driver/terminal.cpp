@@ -79,7 +79,9 @@ std::string Driver::keyHelp() {
          "                go; a note opens to be read (an item keeps its key)\n"
          "  iu id         scroll the inventory up, down\n"
          "  h m w         home, the sound menu, the hint (shows the walkthrough)\n"
-         "  1 1 2         several keys on one line: each taps in turn, as the game is ready\n"
+         "  1 1 2         several keys on one line: each taps in turn, as the game is ready;\n"
+         "                the keys after the first are for the screen the first leads to,\n"
+         "                so when a later key changes the screen the rest are not typed\n"
          "  look          the screen again (or just Enter);  i, inventory  what you carry\n"
          "  help          this list;  quit  leave (the level in play is saved: Continue\n"
          "                on its start page goes on from there)\n";
@@ -364,9 +366,13 @@ std::string Driver::withPrompt(std::string out) {
   if (out.empty()) return out;
   // A key of a line of several already ended with its prompt.
   if (promptShown_ && out.ends_with(kPrompt)) return out;
-  out = (promptShown_ ? "\n" : "") + out + kPrompt;
+  out = (promptShown_ ? "\n" : "") + out;
+  promptShown_ = false;
+  // The prompt waits while more is to come of itself: the keys left of a
+  // line, or what the key just typed did.
+  if (!queuedKeys_.empty() || acted_ || redraw_) return out;
   promptShown_ = true;
-  return out;
+  return out + kPrompt;
 }
 
 std::string Driver::enter(const std::string& line) {
