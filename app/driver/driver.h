@@ -210,7 +210,8 @@ class Driver {
   // The keys typed on one line after the first, each entered once the game
   // has settled after the one before.
   std::vector<std::string> queuedKeys_;
-  std::string queuedIn_;  // the place the first key of the line led to
+  std::string queuedIn_;      // the place the first key of the line led to
+  bool queuedTyped_ = false;  // a key of the line was typed and is yet to be told
   std::string openingsSaid();
   std::vector<bool> openingSaid_;  // by the browser's openings: its outcome said
   bool leaving_ = false;

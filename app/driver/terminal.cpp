@@ -368,9 +368,9 @@ std::string Driver::withPrompt(std::string out) {
   if (promptShown_ && out.ends_with(kPrompt)) return out;
   out = (promptShown_ ? "\n" : "") + out;
   promptShown_ = false;
-  // The prompt waits while more is to come of itself: the keys left of a
-  // line, or what the key just typed did.
-  if (!queuedKeys_.empty() || acted_ || redraw_) return out;
+  // The prompt waits while a line of several keys is in play: keys are left
+  // to type, or the one typed from it is yet to be told.
+  if (!queuedKeys_.empty() || (queuedTyped_ && (acted_ || redraw_))) return out;
   promptShown_ = true;
   return out + kPrompt;
 }
@@ -520,12 +520,14 @@ std::string Driver::poll() {
       }
       adopt(v);
       redraw_ = false;
+      queuedTyped_ = false;
     } else if (!queuedKeys_.empty() && !redraw_ && !acted_ && !changed && inputEnabled() &&
                runtime_.now() - seenSince_ >= settle) {
       const std::string key = queuedKeys_.front();
       queuedKeys_.erase(queuedKeys_.begin());
       out += (promptShown_ ? "\n" : "") + std::string(kPrompt) + key + "\n";
       promptShown_ = false;
+      queuedTyped_ = true;
       out += enter(key);
     }
   }
