@@ -168,6 +168,9 @@ class Driver {
     int nextNumber = 1;
     std::vector<Fact> facts;
     PlaceView where;
+    // The things numbered in the place that show but take no tap now (a
+    // Continue with no saved game): by key, as listed.
+    std::map<std::string, std::string> unavailable;
   };
   View look();
   void adopt(View& v);

@@ -167,8 +167,21 @@ Driver::View Driver::look() {
     body +=
         "  " + capitalised(h) + (question ? " " : ": ") + listing(entries(Group::Popup, h)) + ".\n";
   }
-  if (const auto here = entries(Group::Here); !here.empty())
-    body += "  Here: " + listing(here) + ".\n";
+  // A numbered thing that shows but takes no tap now is listed as such in its
+  // place, so that its number is no hole.
+  for (const auto& c : v.where.numbered)
+    if (c && c->onStage() && c->visible() && !c->caption().empty() &&
+        std::none_of(v.keys.begin(), v.keys.end(),
+                     [&](const auto& e) { return e.second.tappable.clip == c; }))
+      v.unavailable.emplace(std::to_string(v.numbers.at(pathOf(c))), c->caption());
+  auto here = entries(Group::Here);
+  for (const auto& [key, what] : v.unavailable) {
+    const auto later = std::find_if(here.begin(), here.end(), [&](const std::string& e) {
+      return number(e.substr(e.rfind('[') + 1)) > number(key);
+    });
+    here.insert(later, what + ", not available [" + key + "]");
+  }
+  if (!here.empty()) body += "  Here: " + listing(here) + ".\n";
   if (const auto exits = entries(Group::Exit); !exits.empty())
     body += "  Exits: " + listing(exits) + ".\n";
   const auto held = heldEntries(v);
@@ -443,6 +456,11 @@ std::string Driver::enter(const std::string& line) {
       const std::string guide = key == "w" ? walkthrough() : "";
       const std::string said = tapAt(*centre, t.pressOnly, shownPath(t.clip));
       return guide + (options_.debug ? said : "");
+    }
+    if (shown_.unavailable.count(key)) {
+      session::Input tap;
+      tap.kind = session::Input::Kind::Tap;
+      return withPrompt("* " + session::narrate(tap, {}, {}).sentence + "\n");
     }
     for (const auto& o : shown_.where.outOfReach)
       if (o.key == key)

@@ -372,6 +372,11 @@ TEST_F(Level1Terminal, AStartPageKeepsItsNumbers) {
   EXPECT_EQ(keyOf(s, "Play"), "1") << s;
   EXPECT_EQ(keyOf(s, "Continue"), "") << s;
   EXPECT_EQ(keyOf(s, kRate), "3") << s;
+  // Headed by the level's name, and the greyed Continue listed as the page
+  // shows it, taking no tap.
+  EXPECT_EQ(s.rfind("Level 1: the old house, start page.\n", 0), 0u) << s;
+  EXPECT_EQ(keyOf(s, "Continue (no saved game yet), not available"), "2") << s;
+  EXPECT_EQ(type("2"), "* Nothing happens.\n> ");
   const auto leaveAndReturn = [&](const std::string& go) {
     type(go);
     type("r");
