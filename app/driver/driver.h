@@ -215,6 +215,7 @@ class Driver {
   std::vector<std::string> queuedKeys_;
   std::string queuedIn_;      // the place the first key of the line led to
   bool queuedTyped_ = false;  // a key of the line was typed and is yet to be told
+  bool adSaid_ = false;       // a full-page ad on show was said
   std::string openingsSaid();
   std::vector<bool> openingSaid_;  // by the browser's openings: its outcome said
   bool leaving_ = false;

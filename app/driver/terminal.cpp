@@ -175,11 +175,13 @@ Driver::View Driver::look() {
                      [&](const auto& e) { return e.second.tappable.clip == c; }))
       v.unavailable.emplace(std::to_string(v.numbers.at(pathOf(c))), c->caption());
   auto here = entries(Group::Here);
-  for (const auto& [key, what] : v.unavailable) {
+  for (const auto& u : v.unavailable) {
+    const int n = number(u.first);
     const auto later = std::find_if(here.begin(), here.end(), [&](const std::string& e) {
-      return number(e.substr(e.rfind('[') + 1)) > number(key);
+      const auto at = e.rfind('[');
+      return number(e.substr(at + 1, e.size() - at - 2)) > n;
     });
-    here.insert(later, what + ", not available [" + key + "]");
+    here.insert(later, u.second + ", not available [" + u.first + "]");
   }
   if (!here.empty()) body += "  Here: " + listing(here) + ".\n";
   if (const auto exits = entries(Group::Exit); !exits.empty())
@@ -515,6 +517,14 @@ std::string Driver::openingsSaid() {
 std::string Driver::poll() {
   std::string out = takeTrace() + std::exchange(keysNote_, "") + openingsSaid();
   if (!quit() && !leaving_) {
+    // A full-page ad covers the game: said as it comes up; the screen under
+    // it, and what the input before it did, once it has gone.
+    const auto ad = runtime_.ads().fullScreenOnShow();
+    if (ad && !adSaid_)
+      out += "* An advertisement (stand-in " +
+             std::string(ad->kind() == "rewarded" ? "rewarded video" : "interstitial") +
+             ") covers the game until it ends.\n";
+    adSaid_ = ad != nullptr;
     View v = look();
     if (v.signature != seen_) {
       seen_ = v.signature;
@@ -524,7 +534,7 @@ std::string Driver::poll() {
     const bool changed = v.signature != shown_.signature;
     // Redraw once the state has held still for a moment, so that the keys on
     // the screen are the ones a typed key taps.
-    if ((redraw_ || acted_ || changed) && runtime_.now() - seenSince_ >= settle) {
+    if ((redraw_ || acted_ || changed) && !ad && runtime_.now() - seenSince_ >= settle) {
       out += feedback(v);
       if (changed || redraw_) out += v.text;
       // The keys after the first of a line are for the screen it led to.
@@ -613,7 +623,12 @@ void Driver::interactive(int fd, std::ostream& out, const std::function<int()>& 
   // app it closes, so that the game keeps the progress of a level.
   if (!quit()) runtime_.appAway();
   std::string tail = takeTrace() + takeOpened();
-  if (quit()) tail += command("");
+  // The game closed itself (Yes to "Exit the game?"): said with what it kept,
+  // as quit says it.
+  if (quit())
+    tail += shown_.where.carries ? "The game has closed. The level is saved: choose it again and "
+                                   "tap Continue to go on from here.\n"
+                                 : "The game has closed.\n";
   out << (promptShown_ ? "\n" : "") << fitted(tail) << std::flush;
 }
 

@@ -364,6 +364,33 @@ TEST_F(Level1Terminal, JsonStaysOneLineInANarrowTerminal) {
   EXPECT_TRUE(printed[1].contains("screen")) << out.str();
 }
 
+// The back key's exit flow: the full-page ad it shows is said as it comes,
+// then the question; Yes closes the game, and the terminal says what was
+// kept, as quit does.
+TEST_F(Level1Terminal, TheExitFlowSaysEachStepAndWhatWasKept) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  type(keyOf(screen(), "Play"));
+  const std::string back = type("key back");
+  EXPECT_EQ(
+      back.rfind("* An advertisement (stand-in interstitial) covers the game until it ends.\n", 0),
+      0u)
+      << back;
+  EXPECT_LT(back.find("covers the game"), back.find("* Exit the game?\n")) << back;
+  const std::string yes = keyOf(back, "Yes") + "\n";
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], yes.data(), yes.size()), static_cast<ssize_t>(yes.size()));
+  ::close(fds[1]);
+  std::ostringstream out;
+  term_->interactive(fds[0], out);
+  ::close(fds[0]);
+  EXPECT_TRUE(term_->quit());
+  EXPECT_TRUE(
+      out.str().ends_with("The game has closed. The level is saved: choose it again and "
+                          "tap Continue to go on from here.\n"))
+      << out.str();
+}
+
 // The numbers of a start page stand still: Play, Continue and Rate keep
 // theirs whether Continue is offered or not and whatever scene was saved.
 TEST_F(Level1Terminal, AStartPageKeepsItsNumbers) {
@@ -375,7 +402,10 @@ TEST_F(Level1Terminal, AStartPageKeepsItsNumbers) {
   // Headed by the level's name, and the greyed Continue listed as the page
   // shows it, taking no tap.
   EXPECT_EQ(s.rfind("Level 1: the old house, start page.\n", 0), 0u) << s;
-  EXPECT_EQ(keyOf(s, "Continue (no saved game yet), not available"), "2") << s;
+  EXPECT_NE(s.find("Here: Play [1], Continue (no saved game yet), not available [2] and " + kRate +
+                   " [3]."),
+            std::string::npos)
+      << s;
   EXPECT_EQ(type("2"), "* Nothing happens.\n> ");
   const auto leaveAndReturn = [&](const std::string& go) {
     type(go);
