@@ -517,14 +517,10 @@ std::string Driver::openingsSaid() {
 std::string Driver::poll() {
   std::string out = takeTrace() + std::exchange(keysNote_, "") + openingsSaid();
   if (!quit() && !leaving_) {
-    // A full-page ad covers the game: said as it comes up; the screen under
-    // it, and what the input before it did, once it has gone.
+    // A full-page ad covering the game is said as it comes up, after what
+    // the input before it did; the screen under it waits until it has gone.
     const auto ad = runtime_.ads().fullScreenOnShow();
-    if (ad && !adSaid_)
-      out += "* An advertisement (stand-in " +
-             std::string(ad->kind() == "rewarded" ? "rewarded video" : "interstitial") +
-             ") covers the game until it ends.\n";
-    adSaid_ = ad != nullptr;
+    if (!ad) adSaid_ = false;
     View v = look();
     if (v.signature != seen_) {
       seen_ = v.signature;
@@ -534,7 +530,8 @@ std::string Driver::poll() {
     const bool changed = v.signature != shown_.signature;
     // Redraw once the state has held still for a moment, so that the keys on
     // the screen are the ones a typed key taps.
-    if ((redraw_ || acted_ || changed) && !ad && runtime_.now() - seenSince_ >= settle) {
+    if ((redraw_ || acted_ || changed) && (!ad || acted_) &&
+        runtime_.now() - seenSince_ >= settle) {
       out += feedback(v);
       if (changed || redraw_) out += v.text;
       // The keys after the first of a line are for the screen it led to.
@@ -557,6 +554,12 @@ std::string Driver::poll() {
       promptShown_ = false;
       queuedTyped_ = true;
       out += enter(key);
+    }
+    if (ad && !adSaid_ && !acted_) {
+      adSaid_ = true;
+      out += "* An advertisement (stand-in " +
+             std::string(ad->kind() == "rewarded" ? "rewarded video" : "interstitial") +
+             ") covers the game until it ends.\n";
     }
   }
   return withPrompt(out);
