@@ -941,7 +941,7 @@ class Layouter {
     };
     const Rect own = ownPicture(r);
     const std::optional<Rect> row = offBand_ ? topRow() : std::nullopt;
-    std::optional<Cand> first, inBand, byTitle, inRow;
+    std::optional<Cand> first, inBand, byTitle, inRow, byLater;
     for (const double most : sizes) {
       std::vector<Cand> cands;
       for (std::size_t wi = 0; wi < widths.size(); ++wi) {
@@ -959,6 +959,14 @@ class Layouter {
         // a strip's thing keeps by the strip
         if (clip && gapBetween(c.r, *clip) > kNear) continue;
         if (!free(c.r)) continue;
+        // (a thing peeking out beside a later view: not level with and
+        // near what that view draws outside itself, an arrow's caption,
+        // where the two would read as one label: "go left / a hall chest",
+        // but where no other place is free)
+        if (peeking_ && besideLater(c.r)) {
+          if (!byLater) byLater = c;
+          continue;
+        }
         if (nearerOther(c.r, own, nullptr)) {
           if (!first) first = c;
           continue;
@@ -977,6 +985,11 @@ class Layouter {
         return true;
       }
     }
+    if (byLater) {
+      place(byLater->r);
+      pending_.push_back({byLater->f, byLater->r, at_, role});
+      return true;
+    }
     if (inRow) first = inRow;
     if (byTitle) first = byTitle;
     if (inBand) first = inBand;
@@ -991,6 +1004,17 @@ class Layouter {
   // and the words under it), where a label would read as part of it.
   bool inTitleBand(const Rect& r) const {
     return std::any_of(bands_.begin(), bands_.end(), [&](const Rect& b) { return overlaps(r, b); });
+  }
+
+  // Whether `r` stands level with a box a later layer draws outside its
+  // view (the screen's arrows and buttons over a note, their captions), in
+  // part at least, and near it across.
+  bool besideLater(const Rect& r) const {
+    return std::any_of(later_.begin(), later_.end(), [&](const std::pair<int, Rect>& at) {
+      const Rect& b = at.second;
+      return at.first > layer_ && r.y < b.y + b.h && b.y < r.y + r.h &&
+             gapBetween(r, b) < 24 * out_.kx;
+    });
   }
 
   // The top row of the layer (its buttons and counters over the title
@@ -1554,17 +1578,30 @@ class Layouter {
     if (c.light == "lamp") lamp(c, wallH);
     if (c.light == "window") window(c, wallH);
     if (subject_) {
-      if (const auto board = boardUnder(*area)) {
-        // the thing's picture would show a second grid between its parts'
+      const auto board = boardUnder(*area);
+      if (!board || !c.partsDrawn) subject(c, *subject_);
+      if (board && c.partsDrawn) {
+        // in place of the picture, which would show a second set between
+        // its parts'; in the thing's own colour where it has one (the
+        // organ's wood)
         Box& b = push(Paint::Shape, *board);
         b.look = "view";
         b.radius = lookOf("view").radius;
-        // in the thing's own colour where it has one (the organ's wood)
         if (c.tint) b.tint = standingOut(*c.tint, c.wall);
         subject_ = board;
         subjectIcon_.clear();
-      } else {
-        subject(c, *subject_);
+      } else if (board) {
+        // the parts' own plate on the thing, rimmed in its colour: the
+        // keypad's on the door, the tiles' in the picture's frame
+        const double mx = 20 * out_.kx, my = 20 * out_.ky;
+        Box& rim = push(Paint::Shape,
+                        {board->x - mx, board->y - my, board->w + 2 * mx, board->h + 2 * my});
+        rim.look = "view";
+        rim.radius = lookOf("view").radius;
+        if (c.tint) rim.tint = standingOut(*c.tint, c.wall);
+        Box& plate = push(Paint::Shape, *board);
+        plate.look = "view";
+        plate.radius = lookOf("view").radius;
       }
     }
     const Rect band =
@@ -1583,6 +1620,8 @@ class Layouter {
   // switch panel, numbered lamps beside its drawn bulbs, the pinball table's
   // buttons, a box's two push buttons). A row of number wheels is a lock set
   // in the thing, which keeps its picture. The board encloses the parts.
+  // A picture that draws none of the parts (the room says so) stays under
+  // the board.
   // Decided on the stage: against the picture the stage's own proportions
   // give (square in stage units), not the one drawn for the view, whose
   // width follows the view's, so a thing shows the same at every size.

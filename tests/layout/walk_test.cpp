@@ -806,7 +806,7 @@ std::vector<std::string> secondSetFaults(const Screen& s, const std::vector<Draw
   std::set<int> rooms;
   for (const Box& p : s.boxes) {
     if (p.paint != Paint::Picture || p.of < 0 || cmds[p.of].op != Op::Room ||
-        !rooms.insert(p.of).second)
+        !cmds[p.of].partsDrawn || !rooms.insert(p.of).second)
       continue;
     const Rect& pic = p.rect;
     for (const auto& [key, row] : rows) {
@@ -1087,6 +1087,29 @@ std::vector<std::string> byButtonFaults(const Screen& s) {
   return out;
 }
 
+// A label of a thing under a later view (a note) stands apart from the
+// captions of the arrows that view leaves in sight: level with one (by half
+// the lower of the two or more) and near it, the two read as one label ("go left / a hall chest
+// with a number lock").
+std::vector<std::string> byLaterArrowFaults(const Screen& s) {
+  std::vector<std::string> out;
+  for (const Box& a : s.boxes) {
+    if (a.paint != Paint::Plate || a.layer == 0) continue;
+    const bool arrow = std::any_of(s.boxes.begin(), s.boxes.end(), [&](const Box& o) {
+      return o.of == a.of && o.paint == Paint::Shape && o.look == "arrow";
+    });
+    if (!arrow) continue;
+    for (const Box& b : s.boxes)
+      if (b.paint == Paint::Plate && b.of >= 0 && b.layer < a.layer &&
+          std::min(b.rect.y + b.rect.h, a.rect.y + a.rect.h) - std::max(b.rect.y, a.rect.y) >=
+              std::min(a.rect.h, b.rect.h) / 2 &&
+          gap(b.rect, a.rect) < 24 * s.kx)
+        out.push_back("the label " + wordsOn(s, b) + " stands level with the arrow's caption " +
+                      wordsOn(s, a));
+  }
+  return out;
+}
+
 // Like parts of one thing (of one kind and one caption, side by side in one
 // clip: a wall box's two buttons) are named once, for the group, not each
 // with a label of its own.
@@ -1109,16 +1132,20 @@ std::vector<std::string> likePartsFaults(const Screen& s, const std::vector<Draw
 }
 
 // What a close-up shows of the thing it looks at, per room of the screen:
-// its picture, or the plain board under its parts. Which of the two is
-// decided by the stage, so it is the same at every view size.
+// its picture, the plain board under its parts, or both (a board on a
+// picture that draws none of the parts). Which is decided by the stage, so
+// it is the same at every view size.
 std::map<int, std::string> roomLooks(const Screen& s, const std::vector<DrawCommand>& cmds) {
   std::map<int, std::string> out;
+  std::set<int> pictured, boarded;
   for (const Box& b : s.boxes) {
-    if (b.of < 0 || cmds[b.of].op != Op::Room || out.count(b.of)) continue;
-    if (b.paint == Paint::Picture)
-      out[b.of] = cmds[b.of].caption + " shows its picture " + b.icon;
-    else if (b.paint == Paint::Shape && b.look == "view")
-      out[b.of] = cmds[b.of].caption + " shows a plain board";
+    if (b.of < 0 || cmds[b.of].op != Op::Room) continue;
+    std::string& says = out[b.of];
+    if (says.empty()) says = cmds[b.of].caption + " shows";
+    if (b.paint == Paint::Picture && pictured.insert(b.of).second)
+      says += " its picture " + b.icon;
+    else if (b.paint == Paint::Shape && b.look == "view" && boarded.insert(b.of).second)
+      says += " a plain board";
   }
   return out;
 }
@@ -1191,6 +1218,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       for (std::string& f : underArrowFaults(s)) found.push_back(std::move(f));
       for (std::string& f : topBandFaults(s, cmds)) found.push_back(std::move(f));
       for (std::string& f : byButtonFaults(s)) found.push_back(std::move(f));
+      for (std::string& f : byLaterArrowFaults(s)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,
