@@ -87,6 +87,28 @@ std::string Driver::keyHelp() {
          "                on its start page goes on from there)\n";
 }
 
+namespace {
+
+// Whether path `a` is `b` or lies within it ("x.y" within "x").
+bool within(const std::string& a, const std::string& b) {
+  return a.rfind(b, 0) == 0 && (a.size() == b.size() || a[b.size()] == '.');
+}
+
+// The things of the place in sight that no key reaches (the game's Seen
+// facts that are not listed), as the screen names them.
+std::vector<std::string> alsoInSight(const std::vector<Fact>& facts,
+                                     const std::vector<std::string>& listed) {
+  std::vector<std::string> out;
+  for (const auto& f : facts)
+    if (f.kind == Fact::Seen && std::none_of(listed.begin(), listed.end(), [&](const auto& path) {
+          return within(path, f.id) || within(f.id, path);
+        }))
+      out.push_back(f.text);
+  return out;
+}
+
+}  // namespace
+
 Driver::View Driver::look() {
   loadKeys();
   View v;
@@ -167,13 +189,17 @@ Driver::View Driver::look() {
     body +=
         "  " + capitalised(h) + (question ? " " : ": ") + listing(entries(Group::Popup, h)) + ".\n";
   }
+  std::vector<std::string> paths;  // of the things listed
+  for (const auto& [key, l] : v.keys) paths.push_back(l.tappable.path);
   // A numbered thing that shows but takes no tap now is listed as such in its
   // place, so that its number is no hole.
   for (const auto& c : v.where.numbered)
     if (c && c->onStage() && c->visible() && !c->caption().empty() &&
         std::none_of(v.keys.begin(), v.keys.end(),
-                     [&](const auto& e) { return e.second.tappable.clip == c; }))
+                     [&](const auto& e) { return e.second.tappable.clip == c; })) {
       v.unavailable.emplace(std::to_string(v.numbers.at(pathOf(c))), c->caption());
+      paths.push_back(pathOf(c));
+    }
   auto here = entries(Group::Here);
   for (const auto& u : v.unavailable) {
     const int n = number(u.first);
@@ -184,6 +210,8 @@ Driver::View Driver::look() {
     here.insert(later, u.second + ", not available [" + u.first + "]");
   }
   if (!here.empty()) body += "  Here: " + listing(here) + ".\n";
+  if (const auto seen = alsoInSight(v.facts, paths); !seen.empty())
+    body += "  Also in sight: " + listing(seen) + ".\n";
   if (const auto exits = entries(Group::Exit); !exits.empty())
     body += "  Exits: " + listing(exits) + ".\n";
   const auto held = heldEntries(v);
