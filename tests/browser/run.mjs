@@ -211,17 +211,17 @@ class GamePage {
   // The page hidden or shown as the browser does it (document.hidden and a
   // visibilitychange event; frames go on, the page must not feed them while
   // hidden). Returns the page's time of the change (as the event is sent:
-  // what the page does on it, a save, comes after) and the dump just after
-  // it, in the same task (no frame can run between them).
-  setHidden(hidden) {
-    return this.page.evaluate((h) => {
+  // what the page does on it, a save, comes after) and, with `dump`, the
+  // dump just after it, in the same task (no frame can run between them).
+  setHidden(hidden, dump = false) {
+    return this.page.evaluate(([h, d]) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       Object.defineProperty(document, 'visibilityState', { configurable: true,
                                                            get: () => (h ? 'hidden' : 'visible') });
       const at = performance.now();
       document.dispatchEvent(new Event('visibilitychange'));
-      return { at, dump: window.tobrinTest.dump() };
-    }, hidden);
+      return { at, dump: d ? window.tobrinTest.dump() : null };
+    }, [hidden, dump]);
   }
 
   // From now on window.__sounds lists what the page asks of its sound
@@ -482,7 +482,7 @@ const tests = {
     await playTo(game, winScript(1), 'playing', FPS);
     await game.wait(1500);
     await game.recordSounds();
-    const { at: hiddenAt, dump: away } = await game.setHidden(true);
+    const { at: hiddenAt, dump: away } = await game.setHidden(true, true);
     check(away.main.GAME_DEACTIVE === true, 'GAME_DEACTIVE not set when hidden');
     await game.page.waitForTimeout(1000);
     await game.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide',
@@ -495,7 +495,7 @@ const tests = {
     check(stillAway.level.TIMECNT === away.level.TIMECNT,
           'the countdown ran while hidden: ' + away.level.TIMECNT + ' -> ' + stillAway.level.TIMECNT);
     // read at the show itself: a frame after it would add its own time
-    const { at: shownAt, dump: back } = await game.setHidden(false);
+    const { at: shownAt, dump: back } = await game.setHidden(false, true);
     const fed = back.t - away.t;
     const hidden = shownAt - hiddenAt;
     check(fed >= hidden - 20 && fed <= hidden + 40,
