@@ -299,8 +299,8 @@ struct SymbolParser {
 
   Room parseRoom(const Symbol& s, const Json& obj) const {
     FieldReader r(obj, file, s.name, "room");
-    static const std::set<std::string> kFields = {"box",     "wall",  "floor",  "trim",
-                                                  "pattern", "light", "floor_y"};
+    static const std::set<std::string> kFields = {"box",     "wall",  "floor",   "trim",
+                                                  "pattern", "light", "floor_y", "parts_drawn"};
     for (const auto& [key, value] : obj.items())
       if (!kFields.count(key)) fail(file, s.name, "room: unknown field '" + key + "'");
     Room room;
@@ -327,6 +327,7 @@ struct SymbolParser {
         fail(file, s.name, "room: 'floor_y' lies outside the room's box");
       room.floorY = y;
     }
+    room.partsDrawn = r.boolean("parts_drawn", true);
     return room;
   }
 

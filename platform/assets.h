@@ -111,6 +111,10 @@ struct Room {
   std::string pattern;           // one of kRoomPatterns
   std::string light;             // one of kRoomLights
   std::optional<double> floorY;  // local y where the floor starts; none: no floor
+  // A close-up's: whether the picture of the thing it looks at draws the
+  // close-up's parts (its buttons, keys, tiles) itself; false where it draws
+  // none (a clock face the two buttons are set in), so it stays under them.
+  bool partsDrawn = true;
   friend bool operator==(const Room&, const Room&) = default;
 };
 

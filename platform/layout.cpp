@@ -820,6 +820,14 @@ class Layouter {
       if (b.paint == Paint::Picture && b.layer == layer_ && overlaps(r, b.rect) &&
           !(subject_ && subjectLayer_ == layer_ && b.rect == *subject_))
         return false;
+    // and apart from another thing's button level with it, where it would
+    // read as part of the button ("You escaped from the manor" against
+    // "Play again")
+    for (const Box& b : out_.boxes)
+      if (b.layer == layer_ && b.of != at_ && b.paint == Paint::Shape &&
+          (b.look == "button" || b.look == "button-off") && r.y < b.rect.y + b.rect.h &&
+          b.rect.y < r.y + r.h && gapBetween(r, b.rect) < kWordsApart * out_.kx)
+        return false;
     int holder = floor_;
     for (const Spot& s : spots_)
       if (s.opaque && within(r, s.r) && s.i <= at_) holder = std::max(holder, s.i);
@@ -1546,17 +1554,30 @@ class Layouter {
     if (c.light == "lamp") lamp(c, wallH);
     if (c.light == "window") window(c, wallH);
     if (subject_) {
-      if (const auto board = boardUnder(*area)) {
-        // the thing's picture would show a second grid between its parts'
+      const auto board = boardUnder(*area);
+      if (!board || !c.partsDrawn) subject(c, *subject_);
+      if (board && c.partsDrawn) {
+        // in place of the picture, which would show a second set between
+        // its parts'; in the thing's own colour where it has one (the
+        // organ's wood)
         Box& b = push(Paint::Shape, *board);
         b.look = "view";
         b.radius = lookOf("view").radius;
-        // in the thing's own colour where it has one (the organ's wood)
         if (c.tint) b.tint = standingOut(*c.tint, c.wall);
         subject_ = board;
         subjectIcon_.clear();
-      } else {
-        subject(c, *subject_);
+      } else if (board) {
+        // the parts' own plate on the thing, rimmed in its colour: the
+        // keypad's on the door, the tiles' in the picture's frame
+        const double mx = 20 * out_.kx, my = 20 * out_.ky;
+        Box& rim = push(Paint::Shape,
+                        {board->x - mx, board->y - my, board->w + 2 * mx, board->h + 2 * my});
+        rim.look = "view";
+        rim.radius = lookOf("view").radius;
+        if (c.tint) rim.tint = standingOut(*c.tint, c.wall);
+        Box& plate = push(Paint::Shape, *board);
+        plate.look = "view";
+        plate.radius = lookOf("view").radius;
       }
     }
     const Rect band =
@@ -1575,6 +1596,8 @@ class Layouter {
   // switch panel, numbered lamps beside its drawn bulbs, the pinball table's
   // buttons, a box's two push buttons). A row of number wheels is a lock set
   // in the thing, which keeps its picture. The board encloses the parts.
+  // A picture that draws none of the parts (the room says so) stays under
+  // the board.
   // Decided on the stage: against the picture the stage's own proportions
   // give (square in stage units), not the one drawn for the view, whose
   // width follows the view's, so a thing shows the same at every size.

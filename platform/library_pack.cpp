@@ -362,6 +362,7 @@ std::string LibraryPack::write(const AssetLibrary& lib, std::uint64_t key) {
       bodies.u32(indexIn(kRoomLights, r->light));
       bodies.u8(r->floorY ? 1 : 0);
       if (r->floorY) bodies.f64(*r->floorY);
+      bodies.u8(r->partsDrawn ? 1 : 0);
     }
     bodies.u32(indexIn(placeWords(), s->place));
     bodies.u32(indexIn(sizeWords(), s->size));
@@ -490,6 +491,7 @@ void readBody(Reader& r, Symbol& s, std::uint32_t self, const Names& t,
     if (r.flag()) room.floorY = r.f64();
     if (room.floorY && (*room.floorY < room.box.y || *room.floorY > room.box.y + room.box.h))
       damaged("symbol '" + s.name + "': a floor outside its room");
+    room.partsDrawn = r.flag();
     s.room = std::move(room);
   }
   s.place = r.word(placeWords(), "place");

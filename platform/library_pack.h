@@ -27,7 +27,7 @@
 namespace platform {
 
 // Raised whenever the binary form changes.
-inline constexpr std::uint16_t kPackVersion = 4;
+inline constexpr std::uint16_t kPackVersion = 5;
 
 class PackError : public std::runtime_error {
  public:

@@ -295,6 +295,7 @@ class Walker {
     cmd.pattern = room.pattern;
     cmd.light = room.light;
     cmd.floorY = room.floorY ? origin.y + *room.floorY : r.y + r.h;
+    cmd.partsDrawn = room.partsDrawn;
   }
 
   void glow(const Clip& clip, Point origin, const Rect& region) {
@@ -412,6 +413,7 @@ std::string toJson(const std::vector<DrawCommand>& commands) {
       appendField(out, "light", c.light);
       out += ",\"floor_y\":";
       appendNumber(out, c.floorY);
+      if (!c.partsDrawn) out += ",\"parts_drawn\":0";
     } else if (c.op == Op::Text) {
       appendField(out, "text", c.text);
     } else if (c.op == Op::Glow) {

@@ -143,6 +143,9 @@ struct DrawCommand {
   unsigned wall = 0, floor = 0, trim = 0;
   std::string pattern, light;
   double floorY = 0;
+  // Room: whether the picture of the thing a close-up looks at draws the
+  // close-up's parts itself (Room::partsDrawn).
+  bool partsDrawn = true;
   // The clip the command comes from. Native only: valid while the tree
   // stands as it was when the list was made.
   const Clip* clip = nullptr;
@@ -161,7 +164,7 @@ std::vector<DrawCommand> drawStage(const Runtime& runtime);
 //    "ghost":1,"mark":"..","number":"12","on":1,"off":1}
 //   {"op":"room","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
 //    "mark":"..","number":"..","on":1,"wall":"#rrggbb","floor":"#rrggbb","trim":"#rrggbb",
-//    "pattern":"planks","light":"window","floor_y":..}
+//    "pattern":"planks","light":"window","floor_y":..,"parts_drawn":0}
 //   {"op":"text","x":..,"y":..,"w":..,"h":..,"kind":"text","caption":"..","text":".."}
 //   {"op":"label","x":..,"y":..,"w":..,"h":..,"kind":"..","caption":"..","icon":"..",
 //    "place":"..","size":"..","tint":"#rrggbb"}

@@ -129,7 +129,9 @@ TEST(LayoutSubject, AThingOnAWallOfItsOwnColourStandsOutAndALockKeepsItsKeysColo
 // A close-up's parts over much of its thing's picture, or a row of a
 // panel's parts across it (a pair of push buttons too), stand on a plain
 // board, so the thing's own drawn parts do not show as a second set; the
-// choice is the same on a phone and on a large screen.
+// choice is the same on a phone and on a large screen. A picture that draws
+// none of the parts (a clock whose buttons are set in its case) stays, the
+// board (rimmed in the thing's colour) laid on it.
 TEST(LayoutSubject, PartsOverTheThingStandOnAPlainBoardAtEverySize) {
   platform::testing::World w(platform::testing::kBoard);
   const auto clip = w.main->find("scene.m1");
@@ -139,6 +141,7 @@ TEST(LayoutSubject, PartsOverTheThingStandOnAPlainBoardAtEverySize) {
     const char* kind;
     std::vector<Rect> parts;
     bool board;
+    bool partsDrawn = true;
   };
   std::vector<Rect> nine;
   for (int row = 0; row < 3; ++row)
@@ -158,12 +161,25 @@ TEST(LayoutSubject, PartsOverTheThingStandOnAPlainBoardAtEverySize) {
        "button",
        {{450, 200, 40, 40}, {500, 200, 40, 40}},
        false},
+      {"a pair of push buttons on a picture that draws none",
+       "button",
+       {{530, 300, 80, 80}, {640, 300, 80, 80}},
+       true,
+       false},
+      {"a board of nine cells on a picture that draws none", "switch", nine, true, false},
+      {"a small pair of buttons on a picture that draws none",
+       "button",
+       {{450, 200, 40, 40}, {500, 200, 40, 40}},
+       false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DrawCommand view = room("view", 0x6e7b88);
     view.caption = "a panel";
     view.icon = "drawn:cell-panel";
+    view.tint = 0x8b5a2b;
+    view.partsDrawn = c.partsDrawn;
     std::vector<DrawCommand> cmds{view};
     for (const Rect& r : c.parts) {
       DrawCommand part;
@@ -176,10 +192,31 @@ TEST(LayoutSubject, PartsOverTheThingStandOnAPlainBoardAtEverySize) {
     for (const platform::layout::View v : {platform::layout::View{844, 390}, {1280, 720}}) {
       SCOPED_TRACE(v.width);
       const auto screen = platform::layout::layOut(cmds, kW, kH, v);
-      EXPECT_EQ(picturesOf(screen, "drawn:cell-panel"), c.board ? 0 : 1);
-      int boards = 0;
-      for (const Box& b : screen.boxes) boards += b.paint == Paint::Shape && b.look == "view";
-      EXPECT_EQ(boards, c.board ? 1 : 0);
+      const bool pictured = !c.board || !c.partsDrawn;
+      EXPECT_EQ(picturesOf(screen, "drawn:cell-panel"), pictured ? 1 : 0);
+      // the board, and on a picture its rim under it: both after the
+      // picture, the rim round the board, the board round the parts
+      std::vector<Box> boards;
+      int picture = -1, first = -1;
+      for (std::size_t i = 0; i < screen.boxes.size(); ++i) {
+        const Box& b = screen.boxes[i];
+        if (b.paint == Paint::Picture && b.icon == "drawn:cell-panel") picture = int(i);
+        if (b.paint != Paint::Shape || b.look != "view") continue;
+        if (first < 0) first = int(i);
+        boards.push_back(b);
+      }
+      ASSERT_EQ(boards.size(), c.board ? (c.partsDrawn ? 1u : 2u) : 0u);
+      if (boards.size() == 2) {
+        EXPECT_LT(picture, first) << "the board lies on the picture";
+        EXPECT_TRUE(boards[0].rect.contains({boards[1].rect.x - 1, boards[1].rect.y - 1}));
+        EXPECT_TRUE(boards[0].tint) << "the rim is in the thing's colour";
+        EXPECT_FALSE(boards[1].tint) << "the board in its own look";
+      }
+      if (!boards.empty()) {
+        for (const Rect& r : c.parts)
+          EXPECT_TRUE(boards.back().rect.contains({r.x, r.y}) &&
+                      boards.back().rect.contains({r.x + r.w, r.y + r.h}));
+      }
     }
   }
 }

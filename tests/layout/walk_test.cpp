@@ -806,7 +806,7 @@ std::vector<std::string> secondSetFaults(const Screen& s, const std::vector<Draw
   std::set<int> rooms;
   for (const Box& p : s.boxes) {
     if (p.paint != Paint::Picture || p.of < 0 || cmds[p.of].op != Op::Room ||
-        !rooms.insert(p.of).second)
+        !cmds[p.of].partsDrawn || !rooms.insert(p.of).second)
       continue;
     const Rect& pic = p.rect;
     for (const auto& [key, row] : rows) {
@@ -1004,6 +1004,14 @@ std::vector<std::string> captionPlaceFaults(const Screen& s) {
   return out;
 }
 
+// The lines on plate `b`, each with its place.
+std::string wordsOn(const Screen& s, const Box& b) {
+  std::string words;
+  for (const Box& t : s.boxes)
+    if (t.paint == Paint::Text && t.of == b.of && within(t.rect, b.rect)) words += where(t);
+  return words;
+}
+
 // An arrow's caption is its own last line: no other thing's label stands
 // just under it (or under the arrow, where it has none there), level with
 // it, where it reads as the arrow's second line ("go left / a tiny diary
@@ -1023,10 +1031,7 @@ std::vector<std::string> underArrowFaults(const Screen& s) {
       const double across =
           std::min(b.rect.x + b.rect.w, foot.x + foot.w) - std::max(b.rect.x, foot.x);
       if (!(below >= -kSlack && below < 12 && across > foot.w / 2)) continue;
-      std::string words;
-      for (const Box& t : s.boxes)
-        if (t.paint == Paint::Text && t.of == b.of && within(t.rect, b.rect)) words += where(t);
-      out.push_back("the label " + words + " stands under the arrow " + where(a) +
+      out.push_back("the label " + wordsOn(s, b) + " stands under the arrow " + where(a) +
                     ", as its second line");
     }
   }
@@ -1065,6 +1070,23 @@ std::vector<std::string> topBandFaults(const Screen& s, const std::vector<DrawCo
   return out;
 }
 
+// A thing's label beside another thing's button, level with it, keeps
+// apart from it: against it, it reads as part of the button ("You escaped
+// from the manor" touching "Play again").
+std::vector<std::string> byButtonFaults(const Screen& s) {
+  std::vector<std::string> out;
+  for (const Box& b : s.boxes) {
+    if (b.paint != Paint::Plate || b.of < 0) continue;
+    for (const Box& o : s.boxes)
+      if (o.layer == b.layer && o.of != b.of && o.paint == Paint::Shape &&
+          (o.look == "button" || o.look == "button-off") && b.rect.y < o.rect.y + o.rect.h &&
+          o.rect.y < b.rect.y + b.rect.h &&
+          !apart(s, b.rect, o.rect, platform::layout::kWordsApart))
+        out.push_back("the label " + wordsOn(s, b) + " touches the button " + where(o));
+  }
+  return out;
+}
+
 // Like parts of one thing (of one kind and one caption, side by side in one
 // clip: a wall box's two buttons) are named once, for the group, not each
 // with a label of its own.
@@ -1087,16 +1109,39 @@ std::vector<std::string> likePartsFaults(const Screen& s, const std::vector<Draw
 }
 
 // What a close-up shows of the thing it looks at, per room of the screen:
-// its picture, or the plain board under its parts. Which of the two is
-// decided by the stage, so it is the same at every view size.
+// its picture, the plain board under its parts, or both (a board on a
+// picture that draws none of the parts). Which is decided by the stage, so
+// it is the same at every view size.
 std::map<int, std::string> roomLooks(const Screen& s, const std::vector<DrawCommand>& cmds) {
   std::map<int, std::string> out;
+  std::set<int> pictured, boarded;
   for (const Box& b : s.boxes) {
-    if (b.of < 0 || cmds[b.of].op != Op::Room || out.count(b.of)) continue;
-    if (b.paint == Paint::Picture)
-      out[b.of] = cmds[b.of].caption + " shows its picture " + b.icon;
-    else if (b.paint == Paint::Shape && b.look == "view")
-      out[b.of] = cmds[b.of].caption + " shows a plain board";
+    if (b.of < 0 || cmds[b.of].op != Op::Room) continue;
+    std::string& says = out[b.of];
+    if (says.empty()) says = cmds[b.of].caption + " shows";
+    if (b.paint == Paint::Picture && pictured.insert(b.of).second)
+      says += " its picture " + b.icon;
+    else if (b.paint == Paint::Shape && b.look == "view" && boarded.insert(b.of).second)
+      says += " a plain board";
+  }
+  return out;
+}
+
+// Where each button's caption stands by it ("under", "over", "beside"), by
+// its caption: one button (a rate button on the title page and on a level's
+// final page) has its caption on one side on every screen.
+std::map<std::string, std::string> captionSides(const Screen& s,
+                                                const std::vector<DrawCommand>& cmds) {
+  std::map<std::string, std::string> out;
+  for (const Box& b : s.boxes) {
+    if (b.paint != Paint::Shape || b.of < 0 || (b.look != "button" && b.look != "button-off") ||
+        cmds[b.of].caption.empty())
+      continue;
+    for (const Box& p : s.boxes)
+      if (p.paint == Paint::Plate && p.of == b.of && p.layer == b.layer)
+        out[cmds[b.of].caption] = p.rect.y >= b.rect.y + b.rect.h - kSlack   ? "under"
+                                  : p.rect.y + p.rect.h <= b.rect.y + kSlack ? "over"
+                                                                             : "beside";
   }
   return out;
 }
@@ -1111,6 +1156,8 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
   const platform::layout::View views[] = {{844, 390}, {1280, 720}};
   std::map<std::string, std::string> faults;  // a fault, first where it was seen
   std::set<std::string> checked;              // the screens checked, by their commands
+  // each button's caption's side, with where it was first seen
+  std::map<std::string, std::pair<std::string, std::string>> sides;
   int screens = 0, opened = 0, retexted = 0;
   const auto check = [&](Game& g, const std::string& at) {
     const auto cmds = platform::render::drawStage(g.rt());
@@ -1122,6 +1169,15 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
     std::optional<std::map<int, std::string>> looks;
     for (const auto& view : views) {
       const Screen s = platform::layout::layOut(cmds, st.width, st.height, view);
+      for (const auto& [caption, side] : captionSides(s, cmds)) {
+        const std::string key = std::to_string(int(view.width)) + "x" +
+                                std::to_string(int(view.height)) + ": the button \"" + caption +
+                                "\" has its caption ";
+        const auto [first, added] = sides.emplace(key, std::make_pair(side, at));
+        if (!added && first->second.first != side)
+          faults.emplace(key + side + " it, " + first->second.first + " it " + first->second.second,
+                         at);
+      }
       const auto look = roomLooks(s, cmds);
       if (!looks) looks = look;
       for (const auto& [i, what] : look)
@@ -1138,6 +1194,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       for (std::string& f : likePartsFaults(s, cmds)) found.push_back(std::move(f));
       for (std::string& f : underArrowFaults(s)) found.push_back(std::move(f));
       for (std::string& f : topBandFaults(s, cmds)) found.push_back(std::move(f));
+      for (std::string& f : byButtonFaults(s)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,

@@ -241,6 +241,10 @@ TEST(Assets, EachErrorNamesTheFileAndTheSymbol) {
        {{"a.json",
          R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "#ffffff", "floor_y": "low"}}}})"}},
        {"a.json", "symbol 'A'", "'floor_y'"}},
+      {"drawn parts that are no true or false",
+       {{"a.json",
+         R"({"symbols": {"A": {"box": [0, 0, 9, 9], "room": {"wall": "#ffffff", "parts_drawn": 0}}}})"}},
+       {"a.json", "symbol 'A'", "'parts_drawn'"}},
       {"a place not in the list",
        {{"a.json", R"({"symbols": {"A": {"place": "ceiling"}}})"}},
        {"a.json", "symbol 'A'", "'place'", "'floor', 'wall', 'surface'", "'ceiling'"}},
@@ -490,7 +494,7 @@ TEST(Assets, AClipCaptionFollowsItsLabel) {
 
 // The icon follows the current label like the caption; a room takes the
 // symbol's box, a wall-coloured floor and trim, no pattern and no light unless
-// told otherwise.
+// told otherwise, and a picture that draws its close-up's parts.
 TEST(Assets, IconsAndRoomsAreRead) {
   const AssetLibrary lib = AssetLibrary::loadText(R"({
     "document": "Main",
@@ -502,7 +506,8 @@ TEST(Assets, IconsAndRoomsAreRead) {
                 "tint": "#2E7D32", "tints": [["open", "#000000"]], "ghost": true,
                 "locks": [["shut", "game-icons:padlock", "#b5892d"]] },
       "View": { "room": { "box": [0, 0, 10, 20], "wall": "#000001", "floor": "#000002",
-                          "trim": "#000003", "pattern": "table", "light": "lamp", "floor_y": 20 } }
+                          "trim": "#000003", "pattern": "table", "light": "lamp", "floor_y": 20,
+                          "parts_drawn": false } }
     }
   })",
                                                   "r.json");
@@ -515,6 +520,7 @@ TEST(Assets, IconsAndRoomsAreRead) {
   EXPECT_EQ(plain.pattern, "plain");
   EXPECT_EQ(plain.light, "none");
   EXPECT_FALSE(plain.floorY);
+  EXPECT_TRUE(plain.partsDrawn);
   const Room& view = *lib.require("View").room;
   EXPECT_EQ(view.box.w, 10);
   EXPECT_EQ(view.box.h, 20);
@@ -523,6 +529,7 @@ TEST(Assets, IconsAndRoomsAreRead) {
   EXPECT_EQ(view.pattern, "table");
   EXPECT_EQ(view.light, "lamp");
   EXPECT_EQ(view.floorY, 20.0);
+  EXPECT_FALSE(view.partsDrawn);
   EXPECT_FALSE(lib.require("View").box) << "a room is no hit area";
 
   Runtime rt(lib, World::options());

@@ -30,7 +30,7 @@ constexpr const char* kEveryField = R"({
       "tint": "#2e7d32", "tints": [["b", "#aabbcc"]], "locks": [["a", "locked", "#c0a000"]],
       "ghost": true, "said": [[3, "a door opens"], [12, "you hear a bell"]],
       "room": { "wall": "#112233", "floor": "#445566", "trim": "#778899",
-                "pattern": "bricks", "light": "lamp", "floor_y": 300 },
+                "pattern": "bricks", "light": "lamp", "floor_y": 300, "parts_drawn": false },
       "children": [
         { "name": "t", "symbol": { "text": "Score 0", "box": [0, 0, 80, 20] }, "x": 5.5, "y": -2 },
         { "name": "late", "symbol": "Other", "from": 2, "to": 3, "visible": false,
