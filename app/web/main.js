@@ -255,10 +255,10 @@
   // (the game names it, and the parts changed since: the frame's
   // "repaint"'s "over") is shown by making that canvas the visible one and
   // painting those parts on it (overKept). Any other change paints the whole,
-  // once: the screen the visible canvas shows, painted again (its icons
-  // decoded since), on that canvas; another screen on the other canvas,
-  // which is then made the visible one, so that the picture of the screen
-  // shown until then is kept. The ad stand-in's layer
+  // once: the screen the visible canvas shows, painted again or changed in
+  // parts the game names (its icons decoded since), on that canvas; another
+  // screen on the other canvas, which is then made the visible one, so that
+  // the picture of the screen shown until then is kept. The ad stand-in's layer
   // is painted only when its boxes change. Returns the share of the canvas
   // painted; `shownNow` tells whether another canvas was made visible.
   let overKept = false;
@@ -309,7 +309,10 @@
         return painted + partsShare(parts);
       }
     }
-    const same = layout && layout.number !== undefined && layout.number === now.number;
+    // the screen on show painted again, or changed where the game named parts
+    // of it (which could not be painted in parts here: icons decoded since)
+    const same = layout && layout.number !== undefined && layout.number === now.number ||
+                 !!repaint && repaint.over === undefined && Array.isArray(repaint.parts);
     const next = same ? shown : (shown + 1) % SCREENS;
     const ctx = fit(screens[next]);
     ctx.save();
