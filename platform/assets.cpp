@@ -567,6 +567,10 @@ void AssetLibrary::checkSymbols(bool named) const {
                  std::to_string(p.to) + " outside frames 1.." + std::to_string(s.frames));
     }
   }
+  checkDocument();
+}
+
+void AssetLibrary::checkDocument() const {
   if (!document_.empty() && !symbols_.count(document_))
     fail(documentFile_, document_, "the document symbol is not defined");
 }

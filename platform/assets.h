@@ -256,6 +256,8 @@ class AssetLibrary {
   // validate(): labels, spans and (with `named`) that the symbols children
   // name are defined
   void checkSymbols(bool named = true) const;
+  // The document names a symbol of the library (checkSymbols() holds it too).
+  void checkDocument() const;
   void measureInstances() const;  // validate(): no cycle, nesting and clip bounds
   std::string stageFile_;
   std::string documentFile_;

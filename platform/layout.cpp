@@ -941,7 +941,7 @@ class Layouter {
     };
     const Rect own = ownPicture(r);
     const std::optional<Rect> row = offBand_ ? topRow() : std::nullopt;
-    std::optional<Cand> first, inBand, byTitle, inRow;
+    std::optional<Cand> first, inBand, byTitle, inRow, byLater;
     for (const double most : sizes) {
       std::vector<Cand> cands;
       for (std::size_t wi = 0; wi < widths.size(); ++wi) {
@@ -959,6 +959,14 @@ class Layouter {
         // a strip's thing keeps by the strip
         if (clip && gapBetween(c.r, *clip) > kNear) continue;
         if (!free(c.r)) continue;
+        // (a thing peeking out beside a later view: not level with and
+        // near what that view draws outside itself, an arrow's caption,
+        // where the two would read as one label: "go left / a hall chest",
+        // but where no other place is free)
+        if (peeking_ && besideLater(c.r)) {
+          if (!byLater) byLater = c;
+          continue;
+        }
         if (nearerOther(c.r, own, nullptr)) {
           if (!first) first = c;
           continue;
@@ -977,6 +985,11 @@ class Layouter {
         return true;
       }
     }
+    if (byLater) {
+      place(byLater->r);
+      pending_.push_back({byLater->f, byLater->r, at_, role});
+      return true;
+    }
     if (inRow) first = inRow;
     if (byTitle) first = byTitle;
     if (inBand) first = inBand;
@@ -991,6 +1004,17 @@ class Layouter {
   // and the words under it), where a label would read as part of it.
   bool inTitleBand(const Rect& r) const {
     return std::any_of(bands_.begin(), bands_.end(), [&](const Rect& b) { return overlaps(r, b); });
+  }
+
+  // Whether `r` stands level with a box a later layer draws outside its
+  // view (the screen's arrows and buttons over a note, their captions), in
+  // part at least, and near it across.
+  bool besideLater(const Rect& r) const {
+    return std::any_of(later_.begin(), later_.end(), [&](const std::pair<int, Rect>& at) {
+      const Rect& b = at.second;
+      return at.first > layer_ && r.y < b.y + b.h && b.y < r.y + r.h &&
+             gapBetween(r, b) < 24 * out_.kx;
+    });
   }
 
   // The top row of the layer (its buttons and counters over the title

@@ -562,6 +562,13 @@ AssetLibrary LibraryPack::readPayload(std::string_view payload, AssetLibrary::Un
     symbols.push_back(&s);
   }
   if (opened) {
+    // The game starts from the document: an opened pack names it, or is
+    // refused here, as a whole read refuses it.
+    try {
+      lib.checkDocument();
+    } catch (const AssetError& e) {
+      damaged(e.what());
+    }
     opened->files = std::move(files);
     opened->names = std::move(t);
     lib.unread_.assign(n, true);

@@ -115,6 +115,7 @@ nlohmann::ordered_json Driver::dump() {
 std::string Driver::tapAt(Point p, bool press, const std::string& what) {
   const ClipPtr hit = runtime_.hitTest(p);
   const int ran = press ? runtime_.press(p) : runtime_.tap(p);
+  narrator_.tapped();
   if (ran > 0) return "";
   const std::string head =
       std::string(press ? "press" : "tap") + (what.empty() ? "" : " " + q(what));

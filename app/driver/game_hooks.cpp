@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/instance_names.h"
+#include "platform/render.h"
 #include "runtime/level_runtime.h"
 #include "shell/main_flags.h"
 
@@ -423,6 +424,43 @@ std::string saidOfFlag(const game::LevelRuntime& lv, int flag) {
   return "";
 }
 
+// The things of the place the screen shows and names: each thing of the
+// scene, or of the open close-up, that the renderer draws with its caption
+// (what the page draws and labels), by the path a listed thing has; none
+// while a note or a pop-up covers the place. One that no tap reaches is still
+// in sight: the terminal lists it as such, and one that leaves the list (or
+// comes into it) has a new look, not gone (nor new).
+void inSight(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
+  if (windowContent(lv)) return;
+  for (const auto& [popup, what] : kLevelPopups)
+    if (shown(lv.levelChild(popup))) return;
+  const auto zoom = zoomContent(lv);
+  const auto scene = zoom ? nullptr : lv.levelChild("Clip" + std::to_string(lv.CFRAME));
+  const auto commands = platform::render::drawStage(lv.runtime());
+  std::vector<std::string> said;
+  for (const auto& cmd : commands) {
+    if ((cmd.op != platform::render::Op::Shape && cmd.op != platform::render::Op::Label) ||
+        cmd.caption.empty() || !cmd.clip)
+      continue;
+    // The thing: the command's clip, or its ancestor, that is a child of the
+    // scene or of the close-up.
+    platform::ClipPtr thing;
+    const platform::Clip* c = cmd.clip;
+    for (auto up = c->parent(); up; c = up.get(), up = up->parent())
+      if (up == scene || up == zoom) {
+        for (const auto& k : up->children())
+          if (k.get() == c) thing = k;
+        break;
+      }
+    if (!thing || thing->caption().empty()) continue;
+    const std::string id = stagePath(thing);
+    if (std::find(said.begin(), said.end(), id) != said.end()) continue;
+    said.push_back(id);
+    facts.push_back(
+        {Fact::Seen, id, thing->kind() == "hotspot" ? hotspotCaption(thing) : captionOf(thing)});
+  }
+}
+
 // The inventory's setting when none of its items is in reach (the panel
 // left on a page emptied by a use), said even with the use.
 const std::string kNoneInReach = "no item of the inventory in reach: ";
@@ -486,13 +524,7 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
     facts.push_back({Fact::Progress,
                      "answer before its clue " + std::to_string(lv.answersBeforeClue),
                      "nothing happens yet: this puzzle waits for its clue to be found"});
-  // The scene's things in sight, with their looks: one that leaves the list
-  // (no tap reaches it now) is still there.
-  if (const auto scene = lv.levelChild("Clip" + std::to_string(lv.CFRAME)))
-    for (const auto& c : scene->children())
-      if (shown(c) && !c->caption().empty())
-        facts.push_back(
-            {Fact::Seen, stagePath(c), c->kind() == "hotspot" ? hotspotCaption(c) : captionOf(c)});
+  inSight(lv, facts);
   for (std::size_t i = 1; i < lv.HIT_ARR.size(); ++i)
     if (lv.HIT_ARR[i] == 1)
       facts.push_back(

@@ -147,6 +147,8 @@ std::vector<Probe::Listed> Probe::listed() const {
         s.control && comma != std::string::npos &&
         (name.find(')') == std::string::npos || comma > name.rfind(')')))
       name.resize(comma);
+    else if (const auto face = name.rfind(" showing "); s.control && face != std::string::npos)
+      name.resize(face);  // "number wheel 3 showing 2" -> "number wheel 3"
     out.push_back({std::move(t), std::move(s), std::move(name)});
   }
   return out;
@@ -189,6 +191,12 @@ session::Narrator::Reader Probe::reader() const {
       for (const auto& l : all)
         if (l.tappable.clip == c) return thingOf(l);
     return std::nullopt;
+  };
+  r.looks = [this](const std::string& path) -> std::string {
+    std::string why;
+    const ClipPtr c = resolve(path, why);
+    if (!c || !c->onStage() || !hooks_.show) return "";
+    return hooks_.show(c).text;
   };
   r.place = [this] { return hooks_.place ? hooks_.place().key : std::string(); };
   return r;

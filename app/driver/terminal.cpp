@@ -85,6 +85,28 @@ std::string Driver::keyHelp() {
          "                on its start page goes on from there)\n";
 }
 
+namespace {
+
+// Whether path `a` is `b` or lies within it ("x.y" within "x").
+bool within(const std::string& a, const std::string& b) {
+  return a.rfind(b, 0) == 0 && (a.size() == b.size() || a[b.size()] == '.');
+}
+
+// The things of the place in sight that no key reaches (the game's Seen
+// facts that are not listed), as the screen names them.
+std::vector<std::string> alsoInSight(const std::vector<Fact>& facts,
+                                     const std::vector<std::string>& listed) {
+  std::vector<std::string> out;
+  for (const auto& f : facts)
+    if (f.kind == Fact::Seen && std::none_of(listed.begin(), listed.end(), [&](const auto& path) {
+          return within(path, f.id) || within(f.id, path);
+        }))
+      out.push_back(f.text);
+  return out;
+}
+
+}  // namespace
+
 Driver::View Driver::look() {
   loadKeys();
   View v;
@@ -167,6 +189,10 @@ Driver::View Driver::look() {
   }
   if (const auto here = entries(Group::Here); !here.empty())
     body += "  Here: " + listing(here) + ".\n";
+  std::vector<std::string> paths;
+  for (const auto& [key, l] : v.keys) paths.push_back(l.tappable.path);
+  if (const auto seen = alsoInSight(v.facts, paths); !seen.empty())
+    body += "  Also in sight: " + listing(seen) + ".\n";
   if (const auto exits = entries(Group::Exit); !exits.empty())
     body += "  Exits: " + listing(exits) + ".\n";
   const auto held = heldEntries(v);

@@ -50,6 +50,8 @@ struct Changes {
   bool bigChange = false;
   bool viewChanged = false;
   std::string putBack;  // the item picked before, let go and still held
+  // Items the game took back, said after all the input set going.
+  std::vector<Account::Effect> takenBack;
 };
 
 void viewsChanged(const Input& in, const std::vector<Fact>& before, const std::vector<Fact>& after,
@@ -72,11 +74,15 @@ void viewsChanged(const Input& in, const std::vector<Fact>& before, const std::v
       // closed by the tap on a part of it (the last wheel set right) is
       // that tap's doing.
       const bool back = in.tapped.path.ends_with("DownBtn") || in.kind != Input::Kind::Tap;
+      // The part as the tap left it (a wheel turned to the code's last
+      // number), as any other turn of it is said.
       const std::string& part = in.tapped.name.empty() ? in.tapped.text : in.tapped.name;
-      c.effects.push_back(
-          {Kind::WentBack, back || part.empty()
-                               ? "back to " + za->text
-                               : "you tap " + part + ", and that does it: " + za->text});
+      const std::string tap = !in.lookAfter.empty() && in.lookAfter != in.tapped.text
+                                  ? "now: " + in.lookAfter
+                                  : "you tap " + part;
+      c.effects.push_back({Kind::WentBack, back || part.empty()
+                                               ? "back to " + za->text
+                                               : tap + ", and that does it: " + za->text});
       c.bigChange = true;
     } else if (za->text != zb->text) {
       c.effects.push_back({Kind::Turned, "now: " + za->text});
@@ -124,7 +130,9 @@ void popupsChanged(const Input& in, const std::vector<Fact>& before, const std::
 // The inventory, by the player's own take or use; the settings.
 void inventoryChanged(const Input& in, const std::vector<Fact>& before,
                       const std::vector<Fact>& after, Changes& c) {
-  std::vector<Account::Effect> inventory;  // said first: what was taken, then what was used
+  // Said first: what was taken, then what was used; what the game took
+  // back (made of no more use by what the tap did) comes last (takenBack).
+  std::vector<Account::Effect> inventory, takenBack;
   for (const auto& f : after)
     if (f.kind == Fact::Held && !findFact(before, f.kind, f.id))
       inventory.push_back({Kind::Took, "taken: " + f.text +
@@ -136,10 +144,12 @@ void inventoryChanged(const Input& in, const std::vector<Fact>& before,
   // solved, an envelope emptied) is not.
   const bool using_ = in.tapped.kind == "target";
   for (const auto& f : before)
-    if (f.kind == Fact::Held && !findFact(after, f.kind, f.id))
-      inventory.push_back({Kind::Used, using_ || findFact(before, Fact::Picked, f.id)
-                                           ? "used: " + f.text
-                                           : "gone from your inventory: " + f.text});
+    if (f.kind == Fact::Held && !findFact(after, f.kind, f.id)) {
+      if (using_ || findFact(before, Fact::Picked, f.id))
+        inventory.push_back({Kind::Used, "used: " + f.text});
+      else
+        takenBack.push_back({Kind::Used, "gone from your inventory: " + f.text});
+    }
   for (const auto& f : after) {
     const Fact* was = findFact(before, f.kind, f.id);
     if (f.kind == Fact::Picked && !was)
@@ -154,6 +164,7 @@ void inventoryChanged(const Input& in, const std::vector<Fact>& before,
     if (f.kind == Fact::Picked && !findFact(after, f.kind, f.id) &&
         findFact(after, Fact::Held, f.id))
       c.putBack = f.text;
+  c.takenBack = std::move(takenBack);
   c.effects.insert(c.effects.begin(), inventory.begin(), inventory.end());
 }
 
@@ -172,7 +183,12 @@ void looksChanged(const Input& in, const std::vector<Fact>& before, const std::v
     if (f.kind != Fact::Looks) continue;
     const Fact* was = findFact(before, Fact::Looks, f.id);
     if (!was) {
-      arrived.push_back({Kind::Appeared, "now here: " + f.text});
+      // A thing in sight all along that a tap reaches now is not new here.
+      if (const Fact* seen = findFact(before, Fact::Seen, f.id)) {
+        if (seen->text != f.text) c.effects.push_back({Kind::Turned, "now: " + f.text});
+      } else {
+        arrived.push_back({Kind::Appeared, "now here: " + f.text});
+      }
     } else if (was->text == f.text + kPickedMark) {
       // A piece picked and let go: by a second tap on it, or by a tap on
       // one it does not swap with.
@@ -367,6 +383,7 @@ Account narrate(const Input& in, const std::vector<Fact>& before, const std::vec
         c.effects.push_back({Kind::Heard, f.text});
         heard = true;
       }
+  c.effects.insert(c.effects.end(), c.takenBack.begin(), c.takenBack.end());
   // A control whose presses count: how many so far.
   bool pressOnly = false;
   if (in.kind == Input::Kind::Tap && in.tapped.countsPresses && in.presses > 0 && !c.bigChange &&
@@ -469,6 +486,13 @@ Input tapOn(Thing thing) {
 
 void Narrator::tapping(const Thing& thing) {
   note(tapOn(thing));
+}
+
+void Narrator::tapped() {
+  if (!pending_ || pending_->input.kind != Input::Kind::Tap ||
+      pending_->input.tapped.path.empty() || !reader_.looks)
+    return;
+  pending_->input.lookAfter = reader_.looks(pending_->input.tapped.path);
 }
 
 void Narrator::tappingNothing(const std::string& kind) {

@@ -69,6 +69,9 @@ struct Input {
   int presses = 0;      // a control's presses so far in this place, this one included
   bool sound = false;   // a sound started after the tap
   bool opened = false;  // the game opened a web address after the input
+  // How the tapped thing looked just as the tap had reached the game (a
+  // wheel turned on), before anything it set going ("" when not seen).
+  std::string lookAfter;
 };
 
 struct Account {
@@ -162,6 +165,9 @@ class Narrator {
     // The listed thing under stage point p, if any.
     std::function<std::optional<Thing>(platform::Point p)> thingAt;
     std::function<std::string()> place;  // where the player is: presses count within one place
+    // How the thing at `path` (Thing::path) shows now, reached or not ("" when
+    // it is gone).
+    std::function<std::string(const std::string& path)> looks;
   };
   Narrator(platform::Runtime& runtime, Reader reader);
 
@@ -172,6 +178,8 @@ class Narrator {
   // and a tap waiting for its account goes on waiting; otherwise a tap still
   // waiting gets its account at once, as things stand.
   void tappingAt(platform::Point p);
+  // The tap noted last has reached the game: how the thing tapped looks now.
+  void tapped();
   // A tap that reached no listed thing (a script's tap typed at the terminal).
   void tappingNothing(const std::string& kind);
   // A tap on the full-screen ad, off its close button: said at once.

@@ -85,6 +85,7 @@ void Session::pointerUp(int id, platform::Point p) {
   finger_.reset();
   if (press_ == Press::Game) {
     runtime_.release(p);
+    if (narrator_) narrator_->tapped();
   } else if (press_ == Press::Ad && adCloseBox().contains(p)) {
     if (const auto ad = runtime_.ads().fullScreenOnShow()) ad->close();
   } else if (press_ == Press::Ad && narrator_) {

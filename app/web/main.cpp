@@ -379,6 +379,7 @@ EMSCRIPTEN_KEEPALIVE const char* tl_start(const char* assetsDir, const char* dat
   if (gGame) return out("the game has already started");
   gPackFault.clear();
   auto g = std::make_unique<Game>();
+  const bool fromPack = gPacked.has_value();
   try {
     if (gPacked)
       g->library.emplace(std::move(*gPacked));
@@ -392,6 +393,13 @@ EMSCRIPTEN_KEEPALIVE const char* tl_start(const char* assetsDir, const char* dat
     return startOn(std::move(g), dataDir, adsMode, netUp);
   } catch (const platform::PackError& e) {
     stopForPack(e);
+    return out("");
+  } catch (const platform::AssetError& e) {
+    // An opened pack whose hash holds but whose library breaks a rule of the
+    // whole library, met before it was read whole: refused as that read
+    // refuses it, and the page starts again on the JSON files.
+    if (!fromPack) throw;
+    stopForPack(platform::PackError(std::string("damaged: ") + e.what()));
     return out("");
   }
 }

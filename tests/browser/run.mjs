@@ -1042,6 +1042,24 @@ const tests = {
       await game.page.close();
       await context.unroute(pack);
     }
+    // A first input before the page is ever idle: the library is read whole
+    // and checked before the tap reaches the game.
+    const forged = packWithNoFrames(bytes, 'L4_Clip5_m1');
+    await context.route(pack, (route) => route.fulfill({ status: 200, contentType: 'application/octet-stream',
+                                                         body: forged }));
+    const page = await context.newPage();
+    const logs = [];
+    page.on('console', (m) => logs.push(m.text()));
+    await page.addInitScript(() => { window.requestIdleCallback = () => 0; });
+    await page.goto(base + '?testhook');
+    await page.waitForFunction(() => performance.getEntriesByName('tl-first-frame').length > 0);
+    const refused = () => logs.filter((l) => l.includes('is not used (damaged: symbol \'L4_Clip5_m1\' has no frames)'));
+    check(refused().length === 0, 'the pack refused before any input: ' + JSON.stringify(logs));
+    await page.mouse.click(20, 20);
+    await page.waitForFunction(() => window.tobrinTest && window.tobrinTest.ready(), null, { timeout: 15000 });
+    check(refused().length === 1, 'the tap did not have the pack refused: ' + JSON.stringify(logs));
+    await page.close();
+    await context.unroute(pack);
   },
 
   // A damaged record: no Continue, the value kept aside, the game goes on.

@@ -1087,6 +1087,29 @@ std::vector<std::string> byButtonFaults(const Screen& s) {
   return out;
 }
 
+// A label of a thing under a later view (a note) stands apart from the
+// captions of the arrows that view leaves in sight: level with one (by half
+// the lower of the two or more) and near it, the two read as one label ("go left / a hall chest
+// with a number lock").
+std::vector<std::string> byLaterArrowFaults(const Screen& s) {
+  std::vector<std::string> out;
+  for (const Box& a : s.boxes) {
+    if (a.paint != Paint::Plate || a.layer == 0) continue;
+    const bool arrow = std::any_of(s.boxes.begin(), s.boxes.end(), [&](const Box& o) {
+      return o.of == a.of && o.paint == Paint::Shape && o.look == "arrow";
+    });
+    if (!arrow) continue;
+    for (const Box& b : s.boxes)
+      if (b.paint == Paint::Plate && b.of >= 0 && b.layer < a.layer &&
+          std::min(b.rect.y + b.rect.h, a.rect.y + a.rect.h) - std::max(b.rect.y, a.rect.y) >=
+              std::min(a.rect.h, b.rect.h) / 2 &&
+          gap(b.rect, a.rect) < 24 * s.kx)
+        out.push_back("the label " + wordsOn(s, b) + " stands level with the arrow's caption " +
+                      wordsOn(s, a));
+  }
+  return out;
+}
+
 // Like parts of one thing (of one kind and one caption, side by side in one
 // clip: a wall box's two buttons) are named once, for the group, not each
 // with a label of its own.
@@ -1195,6 +1218,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       for (std::string& f : underArrowFaults(s)) found.push_back(std::move(f));
       for (std::string& f : topBandFaults(s, cmds)) found.push_back(std::move(f));
       for (std::string& f : byButtonFaults(s)) found.push_back(std::move(f));
+      for (std::string& f : byLaterArrowFaults(s)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(
             std::to_string(int(view.width)) + "x" + std::to_string(int(view.height)) + ": " + f,

@@ -242,13 +242,17 @@ TEST_F(Level1Terminal, TheLineAfterAnInputSaysWhatItDid) {
       {"leaving the level uses nothing", "=Yes", ""},
       {"the level choice", "=level 1", ""},
       {"Continue takes nothing", "=Continue", "", "You carry: a small iron key"},
+      // Drawn and named on the page, though no tap does anything with it yet.
+      {"what no key reaches is in sight all the same", "look", "",
+       "Also in sight: a wooden chest tied shut with a thick rope.\n"},
       {"used", "=a wall cabinet with a small iron keyhole",
        "You look closer at a wall cabinet with a small iron keyhole."},
       {"picked for use", "i1", "Picked: a small iron key (now tap where it should go)."},
       // The close-up closes: what changed in the room is said.
+      // The chest was in sight all along: not new here.
       {"used", "=a lock with a small iron keyhole",
-       "Used: a small iron key; the close-up closes; now here: a wooden chest tied shut with a "
-       "thick rope; now: the wall cabinet, open and empty."},
+       "Used: a small iron key; the close-up closes; now: the wall cabinet, open and empty.",
+       "Also in sight: the wall cabinet, open and empty.\n"},
   };
   cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
   std::string s = screen();
@@ -413,7 +417,11 @@ TEST_F(Level1Terminal, ASolvedLockSaysHowItLooksNow) {
   ASSERT_NE(at, std::string::npos) << wheel << " in\n" << s;
   const std::string key = s.substr(s.rfind("[debug] ", at) + 8, at - s.rfind("[debug] ", at) - 8);
   const std::string out = said(debug.type(key));
-  EXPECT_NE(out.find(", and that does it: the green strongbox, open."), std::string::npos) << out;
+  // The wheel as the tap left it, and the note the game took back after.
+  EXPECT_NE(out.find("Now: number wheel 4 showing 5, and that does it: the green strongbox, open; "
+                     "gone from your inventory: a folded note."),
+            std::string::npos)
+      << out;
 }
 
 // Level 1 won at the terminal by keys alone.

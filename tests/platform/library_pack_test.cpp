@@ -181,6 +181,30 @@ TEST(LibraryPack, OpenedPackWithABadBodyIsRefusedWhenReadOrFinished) {
   }
 }
 
+// The game starts from the document: an opened pack whose document names no
+// symbol is refused when opened, as the whole read refuses it, not when the
+// game asks for it.
+TEST(LibraryPack, OpenedPackWithoutItsDocumentIsRefusedAtOnce) {
+  std::string payload = LibraryPack::write(everyField(), 0).substr(LibraryPack::kHeaderSize);
+  const std::string main("\x04\0\0\0Main", 8);
+  ASSERT_NE(payload.find(main), std::string::npos);
+  payload.replace(payload.find(main), main.size(), std::string("\x04\0\0\0Mbin", 8));
+  const std::string pack = LibraryPack::seal(payload, 0);
+  std::string refused;
+  try {
+    LibraryPack::read(pack);
+  } catch (const PackError& e) {
+    refused = e.what();
+  }
+  ASSERT_NE(refused.find("the document symbol is not defined"), std::string::npos) << refused;
+  try {
+    LibraryPack::open(pack);
+    ADD_FAILURE() << "opened";
+  } catch (const PackError& e) {
+    EXPECT_EQ(e.what(), refused);
+  }
+}
+
 // Packs forged past the hash (as an attacker or the fuzzer can): every cut
 // and many changed bytes of a real payload are refused as damaged or read as
 // a library the loader's own checks accept.

@@ -117,11 +117,35 @@ TEST(NarrateFacts, SaysWhatChangedAtTheEdgesOfItsRules) {
        {{Kind::WentBack,
          "you tap the strongbox's lid, and that does it: the green strongbox, "
          "open"}}},
+      {"a thing in sight all along that a tap now reaches: not new here",
+       {at, {Fact::Seen, "thing 1", "thing 1"}},
+       with({at, {Fact::Seen, "thing 1", "thing 1"}}, looks(1)),
+       {{Kind::Nothing, "nothing happens"}}},
+      {"one in sight that a tap now reaches, with a new look: its look",
+       {at, {Fact::Seen, "thing 1", "a wooden chest, tied"}},
+       with({at}, looks(1)),
+       {{Kind::Turned, "now: thing 1"}}},
+      {"a note the game takes back as the tap opens a lock: said after the opening",
+       {at, zoom, {Fact::View, "detail", ""}, {Fact::Held, "note 7", "a folded note"}},
+       {at, zoomOn},
+       {{Kind::WentBack,
+         "you tap the strongbox's lid, and that does it: the green strongbox, open"},
+        {Kind::Used, "gone from your inventory: a folded note"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(narrate(tap, c.before, c.after).effects, c.effects);
   }
+  // The last wheel of a lock: named as the tap left it, as any other turn.
+  Input wheel = tap;
+  wheel.tapped = {"level.Clip1.m3.c3", "wheel", "number wheel 3 showing 2", false,
+                  "number wheel 3",    false};
+  wheel.lookAfter = "number wheel 3 showing 3";
+  EXPECT_EQ(
+      narrate(wheel, {at, zoom, {Fact::View, "detail", ""}}, {at, zoomOn}).effects,
+      (std::vector<Account::Effect>{{Kind::WentBack,
+                                     "now: number wheel 3 showing 3, and that does it: the green "
+                                     "strongbox, open"}}));
   // A press that shows on its button is said as the press, as any other.
   Input press = tap;
   press.tapped = {"level.Clip1.m3.c1", "button", "button 1", false, "button 1", true};

@@ -271,8 +271,7 @@ TEST(Narrator, EveryKindIsToldAlikeByBothFrontEnds) {
        {"tap level.Clip1.obj23_0", "wait 800"},
        "level.Clip1.m1.m1_1.hitMc",
        "used",
-       "Used: a small iron key; the close-up closes; now here: a wooden chest tied shut with a "
-       "thick rope; now: the wall cabinet, open and empty.",
+       "Used: a small iron key; the close-up closes; now: the wall cabinet, open and empty.",
        false,
        "",
        {"level.Clip1.m1"},
@@ -530,7 +529,9 @@ TEST(Narrator, TheKeypadsLastPressSaysWhatItDidAndNoPressOutlivesTheKeypad) {
   }
   EXPECT_TRUE(gone);
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.find("the close-up closes; the porch door opens") != std::string::npos;
+    return l.find(
+               "The close-up closes; the porch door opens; gone from your inventory: an "
+               "unfolded torn page.") != std::string::npos;
   })) << ::testing::PrintToString(lines);
 
   // The terminal, key by key: each press counted, the last one's doing told.
@@ -544,8 +545,9 @@ TEST(Narrator, TheKeypadsLastPressSaysWhatItDidAndNoPressOutlivesTheKeypad) {
     term.look();
   }
   EXPECT_EQ(said[3], "You press button 9 (row 2, column 4): 1 press so far.");
-  EXPECT_NE(said[4].find("the close-up closes; the porch door opens"), std::string::npos)
-      << said[4];
+  EXPECT_EQ(said[4],
+            "The close-up closes; the porch door opens; gone from your inventory: an unfolded torn "
+            "page.");
 }
 
 }  // namespace
