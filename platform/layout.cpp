@@ -790,6 +790,9 @@ class Layouter {
   // there.)
   bool free(const Rect& r) const {
     if (!within(r, {2, 2, out_.stageW - 4, out_.stageH - 4})) return false;
+    // a label keeps off the ad banner's strip, on show or not, as the words
+    // over the stage do: under it, it would be half hidden ("back")
+    if (overlaps(r, bannerRect(out_.stageW, out_.stageH))) return false;
     // the label of a thing drawn over a view but not of it keeps off the view
     const Rect& view = out_.layers[layer_].rect;
     if (layer_ > 0 && !ofView_[at_] && !fillsStage(view) && overlaps(r, view)) return false;

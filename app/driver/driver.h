@@ -168,6 +168,9 @@ class Driver {
     int nextNumber = 1;
     std::vector<Fact> facts;
     PlaceView where;
+    // The things numbered in the place that show but take no tap now (a
+    // Continue with no saved game): by key, as listed.
+    std::map<std::string, std::string> unavailable;
   };
   View look();
   void adopt(View& v);
@@ -210,7 +213,9 @@ class Driver {
   // The keys typed on one line after the first, each entered once the game
   // has settled after the one before.
   std::vector<std::string> queuedKeys_;
-  std::string queuedIn_;  // the place the first key of the line led to
+  std::string queuedIn_;      // the place the first key of the line led to
+  bool queuedTyped_ = false;  // a key of the line was typed and is yet to be told
+  bool adSaid_ = false;       // a full-page ad on show was said
   std::string openingsSaid();
   std::vector<bool> openingSaid_;  // by the browser's openings: its outcome said
   bool leaving_ = false;

@@ -296,7 +296,11 @@ std::string sceneName(const game::LevelRuntime& lv) {
 std::string levelWhere(const game::LevelRuntime& lv) {
   const std::string page = lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : "";
   const std::string level = "level " + std::to_string(lv.levelNumber());
-  if (page == "StartPage") return level + ", start page";
+  // The start page is headed by the level's name, as the page shows it.
+  if (page == "StartPage") {
+    const std::string name = captionOf(lv.levelChild("building"));
+    return (name.empty() ? level : name) + ", start page";
+  }
   if (page == "FinalPage") {
     const auto total = lv.levelChild("total_txt");
     return level + " escaped! Your score: " +

@@ -79,7 +79,9 @@ std::string Driver::keyHelp() {
          "                go; a note opens to be read (an item keeps its key)\n"
          "  iu id         scroll the inventory up, down\n"
          "  h m w         home, the sound menu, the hint (shows the walkthrough)\n"
-         "  1 1 2         several keys on one line: each taps in turn, as the game is ready\n"
+         "  1 1 2         several keys on one line: each taps in turn, as the game is ready;\n"
+         "                the keys after the first are for the screen the first leads to,\n"
+         "                so when a later key changes the screen the rest are not typed\n"
          "  look          the screen again (or just Enter);  i, inventory  what you carry\n"
          "  help          this list;  quit  leave (the level in play is saved: Continue\n"
          "                on its start page goes on from there)\n";
@@ -187,10 +189,27 @@ Driver::View Driver::look() {
     body +=
         "  " + capitalised(h) + (question ? " " : ": ") + listing(entries(Group::Popup, h)) + ".\n";
   }
-  if (const auto here = entries(Group::Here); !here.empty())
-    body += "  Here: " + listing(here) + ".\n";
-  std::vector<std::string> paths;
+  std::vector<std::string> paths;  // of the things listed
   for (const auto& [key, l] : v.keys) paths.push_back(l.tappable.path);
+  // A numbered thing that shows but takes no tap now is listed as such in its
+  // place, so that its number is no hole.
+  for (const auto& c : v.where.numbered)
+    if (c && c->onStage() && c->visible() && !c->caption().empty() &&
+        std::none_of(v.keys.begin(), v.keys.end(),
+                     [&](const auto& e) { return e.second.tappable.clip == c; })) {
+      v.unavailable.emplace(std::to_string(v.numbers.at(pathOf(c))), c->caption());
+      paths.push_back(pathOf(c));
+    }
+  auto here = entries(Group::Here);
+  for (const auto& u : v.unavailable) {
+    const int n = number(u.first);
+    const auto later = std::find_if(here.begin(), here.end(), [&](const std::string& e) {
+      const auto at = e.rfind('[');
+      return number(e.substr(at + 1, e.size() - at - 2)) > n;
+    });
+    here.insert(later, u.second + ", not available [" + u.first + "]");
+  }
+  if (!here.empty()) body += "  Here: " + listing(here) + ".\n";
   if (const auto seen = alsoInSight(v.facts, paths); !seen.empty())
     body += "  Also in sight: " + listing(seen) + ".\n";
   if (const auto exits = entries(Group::Exit); !exits.empty())
@@ -390,9 +409,13 @@ std::string Driver::withPrompt(std::string out) {
   if (out.empty()) return out;
   // A key of a line of several already ended with its prompt.
   if (promptShown_ && out.ends_with(kPrompt)) return out;
-  out = (promptShown_ ? "\n" : "") + out + kPrompt;
+  out = (promptShown_ ? "\n" : "") + out;
+  promptShown_ = false;
+  // The prompt waits while a line of several keys is in play: keys are left
+  // to type, or the one typed from it is yet to be told.
+  if (!queuedKeys_.empty() || (queuedTyped_ && (acted_ || redraw_))) return out;
   promptShown_ = true;
-  return out;
+  return out + kPrompt;
 }
 
 std::string Driver::enter(const std::string& line) {
@@ -464,6 +487,11 @@ std::string Driver::enter(const std::string& line) {
       const std::string said = tapAt(*centre, t.pressOnly, shownPath(t.clip));
       return guide + (options_.debug ? said : "");
     }
+    if (shown_.unavailable.count(key)) {
+      session::Input tap;
+      tap.kind = session::Input::Kind::Tap;
+      return withPrompt("* " + session::narrate(tap, {}, {}).sentence + "\n");
+    }
     for (const auto& o : shown_.where.outOfReach)
       if (o.key == key)
         return withPrompt(
@@ -517,6 +545,10 @@ std::string Driver::openingsSaid() {
 std::string Driver::poll() {
   std::string out = takeTrace() + std::exchange(keysNote_, "") + openingsSaid();
   if (!quit() && !leaving_) {
+    // A full-page ad covering the game is said as it comes up, after what
+    // the input before it did; the screen under it waits until it has gone.
+    const auto ad = runtime_.ads().fullScreenOnShow();
+    if (!ad) adSaid_ = false;
     View v = look();
     if (v.signature != seen_) {
       seen_ = v.signature;
@@ -526,7 +558,8 @@ std::string Driver::poll() {
     const bool changed = v.signature != shown_.signature;
     // Redraw once the state has held still for a moment, so that the keys on
     // the screen are the ones a typed key taps.
-    if ((redraw_ || acted_ || changed) && runtime_.now() - seenSince_ >= settle) {
+    if ((redraw_ || acted_ || changed) && (!ad || acted_) &&
+        runtime_.now() - seenSince_ >= settle) {
       out += feedback(v);
       if (changed || redraw_) out += v.text;
       // The keys after the first of a line are for the screen it led to.
@@ -540,13 +573,21 @@ std::string Driver::poll() {
       }
       adopt(v);
       redraw_ = false;
+      queuedTyped_ = false;
     } else if (!queuedKeys_.empty() && !redraw_ && !acted_ && !changed && inputEnabled() &&
                runtime_.now() - seenSince_ >= settle) {
       const std::string key = queuedKeys_.front();
       queuedKeys_.erase(queuedKeys_.begin());
       out += (promptShown_ ? "\n" : "") + std::string(kPrompt) + key + "\n";
       promptShown_ = false;
+      queuedTyped_ = true;
       out += enter(key);
+    }
+    if (ad && !adSaid_ && !acted_) {
+      adSaid_ = true;
+      out += "* An advertisement (stand-in " +
+             std::string(ad->kind() == "rewarded" ? "rewarded video" : "interstitial") +
+             ") covers the game until it ends.\n";
     }
   }
   return withPrompt(out);
@@ -613,7 +654,12 @@ void Driver::interactive(int fd, std::ostream& out, const std::function<int()>& 
   // app it closes, so that the game keeps the progress of a level.
   if (!quit()) runtime_.appAway();
   std::string tail = takeTrace() + takeOpened();
-  if (quit()) tail += command("");
+  // The game closed itself (Yes to "Exit the game?"): said with what it kept,
+  // as quit says it.
+  if (quit())
+    tail += shown_.where.carries ? "The game has closed. The level is saved: choose it again and "
+                                   "tap Continue to go on from here.\n"
+                                 : "The game has closed.\n";
   out << (promptShown_ ? "\n" : "") << fitted(tail) << std::flush;
 }
 

@@ -1,5 +1,6 @@
 #include "app/driver/wrap.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace driver {
@@ -23,9 +24,17 @@ std::vector<std::string_view> characters(std::string_view s) {
 constexpr std::size_t kColumnWithin = 32;
 constexpr std::size_t kLeastRoom = 16;
 
+// A line that is one JSON value (what `layout` and `dump` print) is data to
+// copy: a break inside it would put a newline into a string.
+bool isJson(std::string_view line) {
+  const auto first = line.find_first_not_of(' ');
+  return first != std::string_view::npos && (line[first] == '{' || line[first] == '[') &&
+         nlohmann::json::accept(line);
+}
+
 void wrapLine(std::string_view line, std::size_t width, std::string& out) {
   const auto chars = characters(line);
-  if (chars.size() <= width) {
+  if (chars.size() <= width || isJson(line)) {
     out.append(line);
     return;
   }

@@ -10,8 +10,8 @@ namespace driver {
 // characters broken at the last space that lets it fit; each piece after the
 // first starts with the line's own indent and four more spaces (a word longer
 // than the room left is cut where the room ends). Characters are UTF-8 code
-// points. Text after the last '\n' (a prompt) is left as it is, and so is
-// all of it when `width` is 0 or less (no terminal).
+// points. A line that is one JSON object or array is left whole. Text after the last '\n' (a
+// prompt) is left as it is, and so is all of it when `width` is 0 or less (no terminal).
 std::string wrapLines(std::string_view text, int width);
 
 }  // namespace driver

@@ -336,9 +336,13 @@ const char* startOn(std::unique_ptr<Game> g, const char* dataDir, const char* ad
 
 extern "C" {
 
-// The errno value a full or refused browser storage reports (store.js).
+// The errno values a full and a refused browser storage report (store.js).
 EMSCRIPTEN_KEEPALIVE int tl_enospc() {
   return ENOSPC;
+}
+
+EMSCRIPTEN_KEEPALIVE int tl_eacces() {
+  return EACCES;
 }
 
 // The address of the page (its folder): the walkthrough and privacy links

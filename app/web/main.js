@@ -713,7 +713,8 @@
       fail(e.message);
       return;
     }
-    tabMark = TLStore.install(Module.FS, DATA, Module._tl_enospc(), {
+    const errno = { full: Module._tl_enospc(), refused: Module._tl_eacces() };
+    tabMark = TLStore.install(Module.FS, DATA, errno, {
       trace: (line) => console.log('trace: ' + line),
       notice: (text) => sayOwn('notice', text),
       elsewhere: () => halt('Tobrin Lodge is now open in another tab or window of this browser, ' +

@@ -16,9 +16,11 @@
 // Storage never stops the game. Every call into it is guarded: storage that
 // cannot be read at start gives empty stores, and the page then writes
 // nothing (it would replace records it could not read); a save that is
-// refused or finds the storage full fails with ENOSPC, and the game traces
-// the failed save and goes on with the record it has in memory. The page is
-// told (`notice`) whenever progress will not be kept.
+// refused fails with EACCES and one that finds the storage full with ENOSPC
+// (the page traces the cause; the game's own line then says the same thing
+// in its words, never another cause), and the game goes on with the record
+// it has in memory. The page is told (`notice`) whenever progress will not
+// be kept.
 //
 // One tab at a time: each page writes its own mark under OWNER when it
 // starts, so the tab whose mark stands last in the storage owns the stores.
@@ -100,13 +102,15 @@ var TLStore = (function () {
     return changed;
   }
 
-  // hooks: trace(line), notice(text or null), elsewhere(). Returns this
-  // tab's owner mark.
-  function install(FS, folder, enospc, hooks) {
+  // errno: {full, refused}, the error numbers of a full storage (ENOSPC)
+  // and of a refused one (EACCES). hooks: trace(line), notice(text or null),
+  // elsewhere(). Returns this tab's owner mark.
+  function install(FS, folder, errno, hooks) {
     const ls = storage();
     const me = 'tab-' + Date.now().toString(36) + '-' + Math.random().toString(36).slice(2);
     const trace = (line) => hooks.trace('store: ' + line);
     let writable = false;
+    let full = false;  // the storage refused the first write as full
     let lost = false;  // another tab owns the stores
 
     FS.mkdirTree(folder);
@@ -175,6 +179,7 @@ var TLStore = (function () {
           ls.setItem(OWNER, me);
           writable = true;
         } catch (e) {
+          full = e && e.name === 'QuotaExceededError';
           trace('the browser\'s storage refuses writes (' + why(e) + '): no progress is kept');
         }
       }
@@ -205,9 +210,9 @@ var TLStore = (function () {
       });
     }
 
-    const refuse = (line) => {
+    const refuse = (line, isFull) => {
       trace(line);
-      throw new FS.ErrnoError(enospc);
+      throw new FS.ErrnoError(isFull ? errno.full : errno.refused);
     };
 
     const rename = FS.rename;
@@ -216,7 +221,7 @@ var TLStore = (function () {
         rename.call(FS, from, to);
         return;
       }
-      if (!writable) refuse('not saved: ' + keyOf(to) + ' (the storage cannot be used)');
+      if (!writable) refuse('not saved: ' + keyOf(to) + ' (the storage cannot be used)', full);
       if (!owned()) refuse('not saved: ' + keyOf(to) + ' (the game is open in another tab)');
       // A record kept aside moves as it was stored: the file holds its text
       // as UTF-8, which a value with a NUL or a lone surrogate does not
@@ -235,7 +240,7 @@ var TLStore = (function () {
       } catch (e) {
         hooks.notice('Progress could not be saved: the browser\'s storage ' +
                      (e && e.name === 'QuotaExceededError' ? 'is full.' : 'refused it.'));
-        refuse('cannot save ' + keyOf(to) + ': ' + why(e));
+        refuse('cannot save ' + keyOf(to) + ': ' + why(e), e && e.name === 'QuotaExceededError');
       }
       hooks.notice(null);
       rename.call(FS, from, to);

@@ -1372,6 +1372,14 @@ const tests = {
         if (c.trace)
           check(game.logs.some((l) => l.startsWith('trace: store: ') && l.includes(c.trace)),
                 what + ': no trace line with "' + c.trace + '": ' + game.logs.join(' | '));
+        // The save refused is said with its cause, and no line gives it
+        // another: a storage that refuses is not a full one.
+        if (c.notice)
+          check(game.logs.some((l) => l.startsWith('trace: store: not saved: ')),
+                what + ': no line says the save was refused: ' + game.logs.join(' | '));
+        const full = game.logs.filter((l) => l.includes('No space left'));
+        check(c.name === 'QuotaExceededError' || full.length === 0,
+              what + ': a refused save is said to find the storage full: ' + full.join(' | '));
         game.noErrors();
       } finally {
         await profile.close();

@@ -22,6 +22,7 @@
 #include "app/driver/game_hooks.h"
 #include "app/game/factory.h"
 #include "platform/layout.h"
+#include "platform/layout_ad.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "shell/main_class.h"
@@ -1070,6 +1071,18 @@ std::vector<std::string> topBandFaults(const Screen& s, const std::vector<DrawCo
   return out;
 }
 
+// No thing's label lies on the ad banner's strip: under the banner it is
+// half hidden ("back" under the close-up's arrow).
+std::vector<std::string> bannerFaults(const Screen& s) {
+  const Rect banner = platform::layout::bannerRect(s.stageW, s.stageH);
+  std::vector<std::string> out;
+  for (const Box& t : s.boxes)
+    if (t.paint == Paint::Text && t.of >= 0 && (t.role == Role::Label || t.role == Role::Caption) &&
+        overlaps(t.rect, banner))
+      out.push_back("the label " + where(t) + " lies on the ad banner");
+  return out;
+}
+
 // A thing's label beside another thing's button, level with it, keeps
 // apart from it: against it, it reads as part of the button ("You escaped
 // from the manor" touching "Play again").
@@ -1218,6 +1231,7 @@ TEST_P(LayoutWalk, EveryScreenKeepsTheRules) {
       for (std::string& f : underArrowFaults(s)) found.push_back(std::move(f));
       for (std::string& f : topBandFaults(s, cmds)) found.push_back(std::move(f));
       for (std::string& f : byButtonFaults(s)) found.push_back(std::move(f));
+      for (std::string& f : bannerFaults(s)) found.push_back(std::move(f));
       for (std::string& f : byLaterArrowFaults(s)) found.push_back(std::move(f));
       for (const std::string& f : found)
         faults.emplace(

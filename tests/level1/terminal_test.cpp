@@ -1,8 +1,12 @@
 // The terminal screen of level 1 as a player sees it: the scene line, keys
 // that stay put, the line after every input, and a whole win by keys alone.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -327,6 +331,9 @@ TEST_F(Level1Terminal, SeveralKeysOnOneLineTapInTurn) {
             std::string::npos)
       << s;
   EXPECT_EQ(s.find("> > "), std::string::npos) << s;
+  // Each key of the line shows once after its prompt, and no empty prompt
+  // stands between them.
+  EXPECT_EQ(("\n" + s).find("\n> \n"), std::string::npos) << s;
   s = type(look);
   // A refused key of a line: one prompt after it.
   s = type("1 9 1");
@@ -337,6 +344,57 @@ TEST_F(Level1Terminal, SeveralKeysOnOneLineTapInTurn) {
   EXPECT_NE(type("1 jump").find("There is no key or command 1"), std::string::npos);
 }
 
+// In a narrow terminal the words are fitted to its width, but the JSON that
+// `layout` and `dump` print stays one line that parses as it is (a start
+// page: nothing on it changes with time).
+TEST_F(Level1Terminal, JsonStaysOneLineInANarrowTerminal) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  const std::string unwrapped = type("layout 844 390");
+  const std::string typed = "layout 844 390\ndump\n";
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  ::close(fds[1]);
+  std::ostringstream out;
+  term_->interactive(fds[0], out, [] { return 40; });
+  ::close(fds[0]);
+  std::istringstream lines(out.str());
+  std::vector<nlohmann::json> printed;
+  for (std::string line; std::getline(lines, line);)
+    if (const auto at = line.find('{'); at != std::string::npos && line.find('"') == at + 1)
+      printed.push_back(nlohmann::json::parse(line.substr(at), nullptr, false));
+  ASSERT_EQ(printed.size(), 2u) << out.str();
+  EXPECT_EQ(printed[0], nlohmann::json::parse(unwrapped.substr(0, unwrapped.find('\n'))));
+  EXPECT_TRUE(printed[1].contains("screen")) << out.str();
+}
+
+// The back key's exit flow: the full-page ad it shows is said as it comes,
+// then the question; Yes closes the game, and the terminal says what was
+// kept, as quit does.
+TEST_F(Level1Terminal, TheExitFlowSaysEachStepAndWhatWasKept) {
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2"});
+  type(keyOf(screen(), "Play"));
+  const std::string back = type("key back");
+  EXPECT_EQ(
+      back.rfind("* An advertisement (stand-in interstitial) covers the game until it ends.\n", 0),
+      0u)
+      << back;
+  EXPECT_LT(back.find("covers the game"), back.find("* Exit the game?\n")) << back;
+  const std::string yes = keyOf(back, "Yes") + "\n";
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], yes.data(), yes.size()), static_cast<ssize_t>(yes.size()));
+  ::close(fds[1]);
+  std::ostringstream out;
+  term_->interactive(fds[0], out);
+  ::close(fds[0]);
+  EXPECT_TRUE(term_->quit());
+  EXPECT_TRUE(
+      out.str().ends_with("The game has closed. The level is saved: choose it again and "
+                          "tap Continue to go on from here.\n"))
+      << out.str();
+}
+
 // The numbers of a start page stand still: Play, Continue and Rate keep
 // theirs whether Continue is offered or not and whatever scene was saved.
 TEST_F(Level1Terminal, AStartPageKeepsItsNumbers) {
@@ -345,6 +403,14 @@ TEST_F(Level1Terminal, AStartPageKeepsItsNumbers) {
   EXPECT_EQ(keyOf(s, "Play"), "1") << s;
   EXPECT_EQ(keyOf(s, "Continue"), "") << s;
   EXPECT_EQ(keyOf(s, kRate), "3") << s;
+  // Headed by the level's name, and the greyed Continue listed as the page
+  // shows it, taking no tap.
+  EXPECT_EQ(s.rfind("Level 1: the old house, start page.\n", 0), 0u) << s;
+  EXPECT_NE(s.find("Here: Play [1], Continue (no saved game yet), not available [2] and " + kRate +
+                   " [3]."),
+            std::string::npos)
+      << s;
+  EXPECT_EQ(type("2"), "* Nothing happens.\n> ");
   const auto leaveAndReturn = [&](const std::string& go) {
     type(go);
     type("r");

@@ -37,6 +37,13 @@ TEST(TerminalWrap, BreaksBetweenWordsAtTheWidth) {
        "tap PATH | tap X Y   a tap at the centre\n                     of it\n"},
       {"a second column too far in to leave room: hung by four", "  aaaa  bbb ccc ddd eee\n", 12,
        "  aaaa  bbb\n      ccc\n      ddd\n      eee\n"},
+      // What `layout` and `dump` print is copied and parsed: a break would put
+      // a newline into a string.
+      {"a line of JSON is left whole",
+       "{\"lines\":[\"A moment…\"],\"trace\":[\"interstitial loaded and ready to display\"]}\n", 20,
+       "{\"lines\":[\"A moment…\"],\"trace\":[\"interstitial loaded and ready to display\"]}\n"},
+      {"a line that only starts as JSON does is prose", "[a note] read it again\n", 12,
+       "[a note]\n    read it\n    again\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(driver::wrapLines(c.text, c.width), c.wrapped) << c.what;
 }
