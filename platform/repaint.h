@@ -134,6 +134,10 @@ class Screens {
   // The backend keeps a picture of screen `number`; ignored unless that is
   // the one shown now.
   void pictured(std::uint64_t number);
+  // The screen as the backend's kept picture of the one shown shows it (its
+  // boxes when pictured()), or none: after a frame with `over`, the picture
+  // of screen `over`.
+  const Screen* picture() const { return picture_ ? &picture_->screen : nullptr; }
 
  private:
   std::optional<Screen> shown_, before_;

@@ -35,9 +35,10 @@ struct Fact {
   // did out of sight, the exit door's opening); Setting: a setting as the
   // player set it ("music off"); Looks: the text of a listed thing; Control:
   // the look of a part of a puzzle (its change is said, not its coming or
-  // going, which is the view's); Seen: a thing of the scene in sight that
-  // no tap reaches now (a valve turned, a door opened), by the id its Looks
-  // had while it was listed: leaving the list it has a new look, not gone.
+  // going, which is the view's); Seen: a thing of the place the screen
+  // draws with its name, reached by a tap or not (a valve turned, a door
+  // opened), by the id its Looks has while it is listed: leaving the list it
+  // has a new look, not gone; coming into it, it is not new.
   enum Kind { Held, Picked, At, View, Popup, Progress, Setting, Looks, Control, Seen };
   Kind kind;
   std::string id;    // which one: the same id from one look to the next ("note 3" for

@@ -841,7 +841,9 @@
     pixels.forEach(function (p, j) {
       if (p[2] <= 0 || p[3] <= 0) return;
       var meets = meetsPart(repaint.parts[j], reach), from = room.canvas ? room.boxes : 0;
-      var key = room.canvas ? p.join(",") + " " + room.key + " " + state.icons.ready : null;
+      // (a part's picture holds its room: it serves when the room's own
+      // picture is no longer kept, as on a screen come back to)
+      var key = room.key ? p.join(",") + " " + room.key + " " + state.icons.ready : null;
       var under = key ? state.parts.get(key) : null, upTo = firstChanged(shown, boxes, meets);
       ctx.save();
       ctx.setTransform(1, 0, 0, 1, 0, 0);

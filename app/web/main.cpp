@@ -37,7 +37,10 @@
 //     paints them) tells tl_pictured(number); a screen come back to may then
 //     come with "repaint": {..., "over": number}: its parts to paint again
 //     over that picture, which the page shows first (or it paints the whole,
-//     if it no longer keeps that picture as it was made);
+//     if it no longer keeps that picture as it was made); its "patch" then
+//     carries "of": number, as a patch of the layout of that number, not of
+//     the last one (a page that no longer keeps that layout asks
+//     tl_layout() for the whole);
 //   - pointer, key and page calls are made between frames and return the
 //     events they caused at once, so that a link opens inside the player's
 //     gesture.
@@ -180,11 +183,12 @@ json saidJson(Game& g, const platform::layout::Screen& screen, bool relaid,
   return laidOut(session::accountJson(*account, line.box), line);
 }
 
-// A layout as its change from `shown`, the last one sent: the boxes that
-// differ (a counter's text and its box, a switch), with everything else of
-// the new layout; or the whole when no box is kept.
-std::string layoutJson(const platform::layout::Screen* shown,
-                       const platform::layout::Screen& next) {
+// A layout as its change from `shown`, the last one sent (or the layout of
+// screen `of`, which the page keeps with its picture): the boxes that differ
+// (a counter's text and its box, a switch), with everything else of the new
+// layout; or the whole when no box is kept.
+std::string layoutJson(const platform::layout::Screen* shown, const platform::layout::Screen& next,
+                       std::optional<std::uint64_t> of = std::nullopt) {
   if (shown) {
     const platform::layout::Change c = platform::layout::changed(shown->boxes, next.boxes);
     if (c.drop < shown->boxes.size()) {
@@ -201,6 +205,7 @@ std::string layoutJson(const platform::layout::Screen* shown,
       part.boxes.assign(next.boxes.begin() + static_cast<std::ptrdiff_t>(c.at),
                         next.boxes.begin() + static_cast<std::ptrdiff_t>(c.at + c.take));
       return "\"patch\":{\"at\":" + std::to_string(c.at) + ",\"drop\":" + std::to_string(c.drop) +
+             (of ? ",\"of\":" + std::to_string(*of) : std::string()) +
              ",\"layout\":" + platform::layout::toJson(part) + "}";
     }
   }
@@ -232,7 +237,11 @@ std::string frameJson(Game& g) {
   // (the notice's place stays: a tick moves nothing)
   if (relaid) g.noticeNews = true;
   if (next.made != Made::Same) {
-    s += layoutJson(g.screens.before(), shown);
+    // a screen come back to over its kept picture: a patch of the layout pictured
+    if (next.over && g.screens.picture())
+      s += layoutJson(g.screens.picture(), shown, next.over);
+    else
+      s += layoutJson(g.screens.before(), shown);
     s += ",\"screen\":" + std::to_string(g.screens.number()) + ",";
   }
   s += "\"repaint\":";
@@ -527,6 +536,13 @@ EMSCRIPTEN_KEEPALIVE const char* tl_test_centre(const char* path) {
 // Test hook: the renderer's draw commands of the stage as it stands (what
 // each thing is, its caption and kind, before the layout places it), as the
 // JSON array of platform/render.h.
+// The layout of the last frame, whole (the page asks for it when a frame's
+// "patch" is "of" a layout it no longer keeps).
+EMSCRIPTEN_KEEPALIVE const char* tl_layout() {
+  if (!gGame || !gGame->screens.shown()) return out("null");
+  return out(platform::layout::toJson(*gGame->screens.shown()));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tl_test_draw() {
   settled();
   if (!gGame) return out("[]");

@@ -35,8 +35,8 @@
     const c = document.createElement('canvas');
     c.style.visibility = i === 0 ? 'visible' : 'hidden';
     stage.appendChild(c);
-    // `number`: the number of the layout last painted on it
-    screens.push({ canvas: c, ctx: c.getContext('2d', { alpha: false }), number: undefined });
+    // the layout last painted on it, and its number
+    screens.push({ canvas: c, ctx: c.getContext('2d', { alpha: false }), layout: null, number: undefined });
   }
   let shown = 0;  // the index of the visible game canvas
   const adLayer = document.createElement('canvas');
@@ -255,10 +255,10 @@
   // (the game names it, and the parts changed since: the frame's
   // "repaint"'s "over") is shown by making that canvas the visible one and
   // painting those parts on it (overKept). Any other change paints the whole,
-  // once: the screen the visible canvas shows, painted again (its icons
-  // decoded since), on that canvas; another screen on the other canvas,
-  // which is then made the visible one, so that the picture of the screen
-  // shown until then is kept. The ad stand-in's layer
+  // once: the screen the visible canvas shows, painted again or changed in
+  // parts the game names (its icons decoded since), on that canvas; another
+  // screen on the other canvas, which is then made the visible one, so that
+  // the picture of the screen shown until then is kept. The ad stand-in's layer
   // is painted only when its boxes change. Returns the share of the canvas
   // painted; `shownNow` tells whether another canvas was made visible.
   let overKept = false;
@@ -273,6 +273,10 @@
     screens[shown].canvas.style.visibility = 'hidden';
     shown = i;
     shownNow = true;
+  }
+  function painting(s, layout) {
+    s.layout = layout || null;
+    s.number = layout ? layout.number : undefined;
   }
   function partsShare(parts) {
     let area = 0;
@@ -292,7 +296,7 @@
       for (let i = 0; i < SCREENS; i++) {
         const parts = window.TLCanvas.drawParts(fit(screens[i]), layout, repaint);
         if (parts) {
-          screens[i].number = layout.number;
+          painting(screens[i], layout);
           show(i);
           overKept = true;
           return painted + partsShare(parts);
@@ -301,17 +305,20 @@
     } else {
       const parts = window.TLCanvas.drawParts(now.ctx, layout, repaint);
       if (parts) {
-        now.number = layout.number;
+        painting(now, layout);
         return painted + partsShare(parts);
       }
     }
-    const same = layout && layout.number !== undefined && layout.number === now.number;
+    // the screen on show painted again, or changed where the game named parts
+    // of it (which could not be painted in parts here: icons decoded since)
+    const same = layout && layout.number !== undefined && layout.number === now.number ||
+                 !!repaint && repaint.over === undefined && Array.isArray(repaint.parts);
     const next = same ? shown : (shown + 1) % SCREENS;
     const ctx = fit(screens[next]);
     ctx.save();
     window.TLCanvas.draw(ctx, layout);
     ctx.restore();
-    screens[next].number = layout && layout.number;
+    painting(screens[next], layout);
     show(next);
     return painted + 1;
   }
@@ -402,12 +409,19 @@
       packStopped(false);
       return;
     }
-    // left out when it is the last frame's; a patch of the last one's boxes
+    // left out when it is the last frame's; a patch of the last one's boxes,
+    // or of those of the layout `of` that a game canvas keeps with its
+    // picture (asked for whole when none does)
     if (frame.patch) {
       const p = frame.patch;
-      frame.layout = p.layout;
-      frame.layout.boxes = shownLayout.boxes.slice(0, p.at).concat(p.layout.boxes,
-                                                                    shownLayout.boxes.slice(p.at + p.drop));
+      const kept = p.of === undefined ? null : screens.find((s) => s.number === p.of);
+      const base = p.of === undefined ? shownLayout : kept && kept.layout;
+      if (base) {
+        frame.layout = p.layout;
+        frame.layout.boxes = base.boxes.slice(0, p.at).concat(p.layout.boxes, base.boxes.slice(p.at + p.drop));
+      } else {
+        frame.layout = JSON.parse(api.layout());
+      }
       delete frame.patch;
     }
     if (frame.layout === undefined) frame.layout = shownLayout;
@@ -679,7 +693,7 @@
     ads = [];
     adsPainted = '';
     // the game started again numbers its layouts anew
-    for (const s of screens) s.number = undefined;
+    for (const s of screens) painting(s, null);
     const failed = startGame();
     if (failed) {
       fail(failed.replace(ASSETS + '/', 'assets/'));
@@ -734,6 +748,7 @@
       draw: call('tl_test_draw', 'string', []),
       pictured: call('tl_pictured', null, ['number']),
       checkPack: call('tl_check_pack', 'string', ['number']),
+      layout: call('tl_layout', 'string', []),
     };
     window.TLCanvas.onPictured = api.pictured;
     for (const [name, line] of Object.entries(ownLines))
@@ -770,8 +785,10 @@
         return { x: at.left, y: at.top };
       },
       stage: () => ({ width: stageW, height: stageH }),
-      // The layout of the last frame (platform/layout.h's JSON).
+      // The layout of the last frame (platform/layout.h's JSON), as the page
+      // made it, and as the game sends it whole.
       layout: () => shownLayout,
+      gameLayout: () => JSON.parse(api.layout()),
       // The ad stand-in's boxes on show (platform/layout_ad.h).
       ads: () => ads,
       // The renderer's draw commands now (platform/render.h's JSON).

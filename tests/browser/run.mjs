@@ -915,6 +915,31 @@ const tests = {
           'the hall not shown from its canvas and then ticked in parts: ' + JSON.stringify(frames));
     differing = await unlikeAfresh(game);
     check(differing === 0, differing + ' pixels differ from the ticked scene painted afresh');
+    // a come-back's layout is sent as a patch of the one its canvas keeps:
+    // the kitchen's is, the hall's no longer (the next scene was painted on
+    // its canvas), so that the page asks for the hall's whole
+    const sameLayout = async (what) => {
+      const [made, sent] = await game.page.evaluate(() => [window.tobrinTest.layout(), window.tobrinTest.gameLayout()]);
+      delete made.number;
+      check(JSON.stringify(made) === JSON.stringify(sent), what + ': the page\'s layout is not the game\'s');
+    };
+    await game.tap('level.RightBtn');
+    await game.wait(1500);
+    await game.tap('level.RightBtn');
+    await game.wait(1500);
+    for (const [what, kept] of [['the kitchen', true], ['the hall', false]]) {
+      await idle();
+      await game.page.evaluate(() => window.tobrinTest.frames());
+      await game.tap('level.LeftBtn');
+      await game.wait(300);
+      frames = await game.page.evaluate(() => window.tobrinTest.frames());
+      const back = frames.find((f) => f.shown || f.painted > 0);
+      check(back && back.overKept === kept, what + ' come back to ' + (kept ? 'not ' : '') + 'shown from its canvas: ' +
+            JSON.stringify(frames));
+      await sameLayout(what);
+      differing = await unlikeAfresh(game);
+      check(differing === 0, what + ': ' + differing + ' pixels differ from it painted afresh');
+    }
     game.noErrors();
   },
 

@@ -192,6 +192,10 @@ TEST_F(Repaint, AScreenComeBackToIsPaintedOverItsKeptPicture) {
   EXPECT_LT(share(*n.repaint), 0.05);
   EXPECT_NE(layout::repaintJson(n.repaint, n.over).find("\"over\":" + std::to_string(*n.over)),
             std::string::npos);
+  // the layout the backend keeps with that picture (a come-back's layout is
+  // sent as a patch of it)
+  ASSERT_NE(screens.picture(), nullptr);
+  EXPECT_EQ(screens.picture()->boxes, pictured.boxes);
 
   // a picture of the kitchen before its tick is not the kitchen shown
   cmds({"tap level.RightBtn", "step 2"});
