@@ -156,7 +156,18 @@ platform::layout::AdShown adShown(Game& g) {
 // `ad`, the ad stand-in's boxes.
 json saidJson(Game& g, const platform::layout::Screen& screen, bool relaid,
               const std::vector<platform::layout::Box>& ad) {
-  const auto account = g.narrator->next();
+  auto account = g.narrator->next();
+  // A full-page ad covers the game: a line on show goes, and one of a tap on
+  // the game is not shown over it (its effects are still told); the ad's own
+  // line is.
+  if (g.adCovered) {
+    if (account && account->input != session::Input::Kind::AdTap) account->sentence.clear();
+    if (g.line && !(account && account->input == session::Input::Kind::AdTap)) {
+      g.line.reset();
+      if (!account) return {{"clears", true}};
+      account->clears = true;
+    }
+  }
   std::vector<platform::Rect> clear;
   for (const auto* w : {&g.notice, &g.partial})
     if (*w) clear.push_back((*w)->box);
@@ -277,7 +288,8 @@ std::string frameJson(Game& g) {
   s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
   s += ",\"said\":" + saidJson(g, shown, relaid, *g.ads).dump();
   s += ",\"busy\":";
-  s += session::inputHeld(*g.runtime) ? "true" : "false";
+  // (nor the busy sign over a full-page ad: the ad is what holds the game)
+  s += session::inputHeld(*g.runtime) && !g.adCovered ? "true" : "false";
   s += ",\"quit\":";
   s += g.runtime->quitRequested() ? "true" : "false";
   s += ",\"due\":" +

@@ -426,6 +426,23 @@ const tests = {
     });
     check(zoomShot, 'the zoom view of the wall cabinet was not reached');
     await game.waitForDrawn(INTERSTITIAL);
+    // Nothing of the page's own words over the full-page ad, for most of a
+    // second (the door's account settles under it): neither that line nor
+    // the busy sign (the ad is what holds the game).
+    const over = await game.page.evaluate(() => new Promise((done) => {
+      const seen = new Set();
+      const t0 = performance.now();
+      const look = () => {
+        for (const id of ['feedback', 'busy']) {
+          const el = document.getElementById(id);
+          if (!el.hidden) seen.add(id + ': ' + el.textContent);
+        }
+        if (performance.now() - t0 < 800) requestAnimationFrame(look);
+        else done([...seen]);
+      };
+      look();
+    }));
+    check(over.length === 0, 'words over the full-page ad: ' + JSON.stringify(over));
     await game.recordSounds();
     await game.setHidden(true);
     const away = await game.dump();
