@@ -1042,9 +1042,10 @@
       }
       paint(ctx, layout, only);
     },
-    // For the browser tests: the kept rooms and parts forgotten, and the
-    // canvases' pictures (unless `canvasesKept`), so that the next draw()
-    // paints the whole afresh.
+    // The kept rooms and parts forgotten, and the canvases' pictures (unless
+    // `canvasesKept`), so that the next draw() paints the whole afresh: the
+    // page's canvases cleared (a new size, a context restored), a game
+    // started again, the browser tests.
     forget: function (canvasesKept) {
       if (!canvasesKept) state.kept = new WeakMap();
       state.rooms.clear();

@@ -39,6 +39,14 @@
     screens.push({ canvas: c, ctx: c.getContext('2d', { alpha: false }), layout: null, number: undefined });
   }
   let shown = 0;  // the index of the visible game canvas
+  // What the canvases keep painted is forgotten (their pictures, rooms and
+  // parts): the next frame is painted whole.
+  function forgetPictures() {
+    window.TLCanvas.forget();
+    for (const s of screens) painting(s, null);
+  }
+  // a canvas whose context the browser dropped comes back blank
+  for (const s of screens) s.canvas.addEventListener('contextrestored', () => forgetPictures());
   const adLayer = document.createElement('canvas');
   adLayer.className = 'ads';
   adLayer.hidden = true;
@@ -164,14 +172,19 @@
     stage.style.height = h + 'px';
     const cw = Math.max(1, Math.round(w * dpr));
     const ch = Math.max(1, Math.round(h * dpr));
+    let cleared = false;
     for (const s of screens) {
       s.canvas.style.width = w + 'px';
       s.canvas.style.height = h + 'px';
       if (s.canvas.width !== cw || s.canvas.height !== ch) {
         s.canvas.width = cw;
         s.canvas.height = ch;
+        cleared = true;
       }
     }
+    // a canvas given a new size is blank: no picture of it is kept (back at
+    // the old size its record would match a cleared canvas again)
+    if (cleared) forgetPictures();
     canvasW = cw;
     canvasH = ch;
     stageCss = w;
@@ -687,13 +700,12 @@
       fail(e.message);
       return;
     }
-    window.TLCanvas.forget();
     shownLayout = null;
     lastFrame = null;
     ads = [];
     adsPainted = '';
     // the game started again numbers its layouts anew
-    for (const s of screens) painting(s, null);
+    forgetPictures();
     const failed = startGame();
     if (failed) {
       fail(failed.replace(ASSETS + '/', 'assets/'));

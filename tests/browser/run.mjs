@@ -957,6 +957,15 @@ const tests = {
       differing = await unlikeAfresh(game);
       check(differing === 0, what + ': ' + differing + ' pixels differ from it painted afresh');
     }
+    // turned upright and back: each canvas cleared by its new size, twice;
+    // the screen is then painted afresh, not its parts over a blank canvas
+    const size = game.page.viewportSize();
+    await game.page.setViewportSize({ width: size.height, height: size.width });
+    await game.page.waitForTimeout(400);
+    await game.page.setViewportSize(size);
+    await game.wait(600);
+    differing = await unlikeAfresh(game);
+    check(differing === 0, 'turned upright and back: ' + differing + ' pixels differ from it painted afresh');
     game.noErrors();
   },
 
