@@ -395,8 +395,9 @@ void levelPlace(const game::LevelRuntime& lv, PlaceView& p) {
   if (const auto content = windowContent(lv)) {
     const int item = windowItem(lv);
     // It lies over the room (or the close-up), which shows again once it is closed.
-    p.where += ". " + capitalised(notePhrase(lv, content)) + ", open over the " +
-               (zoomContent(lv) ? "close-up" : "room") + ": close it [c] to see the " +
+    // ("over", not "open over": the note's own look may be "closed")
+    p.where += ". " + capitalised(notePhrase(lv, content)) + ", over the " +
+               (zoomContent(lv) ? "close-up" : "room") + ": put it away [c] to see the " +
                (zoomContent(lv) ? "close-up" : "room");
     viewLines(content, p.details);
     p.debug.push_back("in-window view " + std::to_string(lv.Z_IN_WIN_CLIP->currentFrame()) +

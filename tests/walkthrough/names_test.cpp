@@ -105,8 +105,8 @@ TEST_F(NamesFollowLooks, InHeadingsListsAndLines) {
        "an open tin box [i", "a locked tin box ["},
       {"a note read stays open as the player walks, over the room", 1,
        "Open the desk with the silver key", "wait 400",
-       "The kitchen (level 1, scene 2 of 5). You read the small notebook, open over the room: "
-       "close it [c] to see the room.",
+       "The kitchen (level 1, scene 2 of 5). You read the small notebook, over the room: "
+       "put it away [c] to see the room.",
        "", "r"},
       {"the drawer in the library pulled out", 2, "Open the display cabinet", "m1_1.clickmc",
        "you hear something open in the music room", ""},
