@@ -11,6 +11,9 @@ using Kind = Account::Kind;
 
 namespace {
 
+// What a picked piece of a swap puzzle is listed with ("piece 2 showing 3 (picked)").
+const std::string kPickedMark = " (picked)";
+
 const Fact* findFact(const std::vector<Fact>& facts, Fact::Kind kind, const std::string& id) {
   for (const auto& f : facts)
     if (f.kind == kind && f.id == id) return &f;
@@ -77,7 +80,10 @@ void viewsChanged(const Input& in, const std::vector<Fact>& before, const std::v
       // The part as the tap left it (a wheel turned to the code's last
       // number), as any other turn of it is said.
       const std::string& part = in.tapped.name.empty() ? in.tapped.text : in.tapped.name;
-      const std::string tap = !in.lookAfter.empty() && in.lookAfter != in.tapped.text
+      // (a piece still marked picked is yet to be swapped: that look is not
+      // the one the tap left)
+      const std::string tap = !in.lookAfter.empty() && in.lookAfter != in.tapped.text &&
+                                      !in.lookAfter.ends_with(kPickedMark)
                                   ? "now: " + in.lookAfter
                                   : "you tap " + part;
       c.effects.push_back({Kind::WentBack, back || part.empty()
@@ -167,9 +173,6 @@ void inventoryChanged(const Input& in, const std::vector<Fact>& before,
   c.takenBack = std::move(takenBack);
   c.effects.insert(c.effects.begin(), inventory.begin(), inventory.end());
 }
-
-// What a picked piece of a swap puzzle is listed with ("piece 2 showing 3 (picked)").
-const std::string kPickedMark = " (picked)";
 
 // The looks of the things listed and of the parts of a puzzle.
 void looksChanged(const Input& in, const std::vector<Fact>& before, const std::vector<Fact>& after,

@@ -545,9 +545,6 @@ EMSCRIPTEN_KEEPALIVE const char* tl_test_centre(const char* path) {
   return out(json{{"x", c->x}, {"y", c->y}}.dump());
 }
 
-// Test hook: the renderer's draw commands of the stage as it stands (what
-// each thing is, its caption and kind, before the layout places it), as the
-// JSON array of platform/render.h.
 // The layout of the last frame, whole (the page asks for it when a frame's
 // "patch" is "of" a layout it no longer keeps).
 EMSCRIPTEN_KEEPALIVE const char* tl_layout() {
@@ -555,6 +552,9 @@ EMSCRIPTEN_KEEPALIVE const char* tl_layout() {
   return out(platform::layout::toJson(*gGame->screens.shown()));
 }
 
+// Test hook: the renderer's draw commands of the stage as it stands (what
+// each thing is, its caption and kind, before the layout places it), as the
+// JSON array of platform/render.h.
 EMSCRIPTEN_KEEPALIVE const char* tl_test_draw() {
   settled();
   if (!gGame) return out("[]");

@@ -52,6 +52,8 @@
   adLayer.hidden = true;
   stage.appendChild(adLayer);
   const adCtx = adLayer.getContext('2d');
+  // (and so does the ad layer: painted again at the next frame)
+  adLayer.addEventListener('contextrestored', () => { adsPainted = ''; });
   let adAt = [0, 0];  // the ad layer's place on the game canvas, in its pixels
   let canvasW = 1;  // the game canvases' size, in device pixels
   let canvasH = 1;

@@ -969,6 +969,25 @@ const tests = {
     game.noErrors();
   },
 
+  // A canvas the browser hands back blank (its context lost and restored):
+  // the game's canvases and the ad layer are painted again, whole.
+  async 'canvases restored blank are painted again'(context, base) {
+    const game = await new GamePage(context, base).open();
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(1500);
+    await game.page.evaluate(() => {
+      for (const c of document.querySelectorAll('#stage canvas')) {
+        c.width = c.width;  // cleared, as a restored context is
+        c.dispatchEvent(new Event('contextrestored'));
+      }
+    });
+    await game.wait(1200);  // a countdown tick or more
+    const differing = await unlikeAfresh(game);
+    check(differing === 0, differing + ' pixels differ from the screen painted afresh');
+    game.noErrors();
+  },
+
   // A canvas's picture is painted over for a screen come back to only while
   // it shows that screen as it would be painted now: for the same screen
   // number, transform, size and unit, and with every icon it shows (or the

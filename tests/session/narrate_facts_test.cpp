@@ -146,6 +146,15 @@ TEST(NarrateFacts, SaysWhatChangedAtTheEdgesOfItsRules) {
       (std::vector<Account::Effect>{{Kind::WentBack,
                                      "now: number wheel 3 showing 3, and that does it: the green "
                                      "strongbox, open"}}));
+  // The last piece of a swap puzzle: marked picked as the tap reaches the
+  // game, swapped after; that look is not the one the tap left.
+  Input piece = tap;
+  piece.tapped = {"level.Clip1.m3.m2", "piece", "piece 2 showing 2", false, "piece 2", false};
+  piece.lookAfter = "piece 2 showing 3 (picked)";
+  EXPECT_EQ(
+      narrate(piece, {at, zoom, {Fact::View, "detail", ""}}, {at, zoomOn}).effects,
+      (std::vector<Account::Effect>{
+          {Kind::WentBack, "you tap piece 2, and that does it: the green strongbox, open"}}));
   // A press that shows on its button is said as the press, as any other.
   Input press = tap;
   press.tapped = {"level.Clip1.m3.c1", "button", "button 1", false, "button 1", true};
