@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 namespace platform::layout {
@@ -106,24 +107,43 @@ std::string repaintJson(const std::optional<std::vector<Rect>>& parts,
 
 Recent::Clips Recent::clipsOf(const std::vector<render::DrawCommand>& drawn) {
   // each clip by the order the list first reaches it (a command's clip, then
-  // the clips above it); a screen has a few dozen at most
+  // the clips above it). A clip reached before has had the clips above it
+  // reached with it, so the climb stops there; most commands draw the clip
+  // the command before them drew.
+  std::unordered_map<const Clip*, int> index;
   std::vector<const Clip*> all;
-  const auto reach = [&](const Clip* c) {
-    const auto at = std::find(all.begin(), all.end(), c);
-    if (at != all.end()) return static_cast<int>(at - all.begin());
-    all.push_back(c);
-    return static_cast<int>(all.size() - 1);
-  };
+  std::vector<int> parentOf;
+  const Clip* last = nullptr;
+  int lastIndex = -1;
   Clips out;
+  out.ofCommand.reserve(drawn.size());
   for (const auto& c : drawn) {
-    out.ofCommand.push_back(c.clip ? reach(c.clip) : -1);
-    for (const Clip* up = c.clip; up && up->parent(); up = up->parent().get())
-      reach(up->parent().get());
+    if (!c.clip) {
+      out.ofCommand.push_back(-1);
+      continue;
+    }
+    if (c.clip == last) {
+      out.ofCommand.push_back(lastIndex);
+      continue;
+    }
+    // the clips not reached yet from this one up, then their indexes from
+    // the top down, as the order reaches them from the bottom up
+    int below = -1;  // the index of the clip reached just before, under `up`
+    for (const Clip* up = c.clip; up; up = up->parent().get()) {
+      const auto [at, fresh] = index.try_emplace(up, static_cast<int>(all.size()));
+      if (below >= 0) parentOf[below] = at->second;
+      if (!fresh) break;
+      all.push_back(up);
+      parentOf.push_back(-1);
+      below = at->second;
+    }
+    last = c.clip;
+    lastIndex = index.at(c.clip);
+    out.ofCommand.push_back(lastIndex);
   }
-  for (const Clip* c : all) {
-    const Clip* parent = c->parent().get();
-    out.clips.emplace_back(parent ? reach(parent) : -1, c->caption());
-  }
+  out.clips.reserve(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i)
+    out.clips.emplace_back(parentOf[i], all[i]->caption());
   return out;
 }
 
