@@ -453,14 +453,11 @@ ClipPtr Runtime::hitTest(Point p) const {
   if (p.x < 0 || p.y < 0 || p.x >= st.width || p.y >= st.height) return nullptr;
   Clip* target = stage_->topmostAt(p);
   if (!target) return nullptr;
-  std::vector<Clip*> path;  // the target's ancestors, stage root last
-  for (ClipPtr a = target->parent(); a; a = a->parent()) path.push_back(a.get());
-  for (auto it = path.rbegin(); it != path.rend(); ++it) {
-    if (!(*it)->childrenTapEnabled_) {
-      target = *it;
-      break;
-    }
-  }
+  // the gate nearest the stage root: the last one met climbing from the target
+  Clip* gate = nullptr;
+  for (ClipPtr a = target->parent(); a; a = a->parent())
+    if (!a->childrenTapEnabled_) gate = a.get();
+  if (gate) target = gate;
   if (!target->tapEnabled_) return nullptr;
   return target->shared_from_this();
 }

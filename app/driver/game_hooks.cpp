@@ -140,14 +140,12 @@ using session::withoutArticle;
 
 // A control of a puzzle: a numbered child "c<N>" (or "d<N>") of a view's
 // content whose frame is its state: a wheel, a switch, a lamp, a button.
+// (A clip of one frame has no state to show, whatever its kind.)
 int controlNumber(const platform::ClipPtr& c) {
-  if (!c || isPiece(c)) return 0;
+  if (!c || c->totalFrames() <= 1 || isPiece(c)) return 0;
   const std::string& n = c->name();
-  const int k = numberIn(n, "c") ? numberIn(n, "c") : numberIn(n, "d");
-  const std::string& kind = c->kind();
-  const bool stateful = kind == "wheel" || kind == "switch" || kind == "lamp" || kind == "button" ||
-                        c->totalFrames() > 1;
-  return k && stateful && c->totalFrames() > 1 ? k : 0;
+  const int k = numberIn(n, "c");
+  return k ? k : numberIn(n, "d");
 }
 
 // What a control is called, without its article ("switch", "cell", "lamp").
@@ -176,7 +174,7 @@ std::vector<std::vector<platform::ClipPtr>> controlRows(const platform::ClipPtr&
   std::vector<platform::ClipPtr> all;
   if (content)
     for (const auto& child : content->children())
-      if (controlNumber(child) && child->visible()) all.push_back(child);
+      if (child->visible() && controlNumber(child)) all.push_back(child);
   std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
     return std::abs(a->y() - b->y()) > 1 ? a->y() < b->y() : a->x() < b->x();
   });
@@ -188,10 +186,10 @@ std::vector<std::vector<platform::ClipPtr>> controlRows(const platform::ClipPtr&
   return rows;
 }
 
-// "switch 2, up", "cell 5 (row 1, column 5), lit", "number wheel 1 showing 3".
-std::string controlText(const platform::ClipPtr& c) {
-  const auto content = c->parent();
-  const auto rows = controlRows(content);
+// "switch 2, up", "cell 5 (row 1, column 5), lit", "number wheel 1 showing 3";
+// `rows`: controlRows() of its view's content.
+std::string controlText(const platform::ClipPtr& c,
+                        const std::vector<std::vector<platform::ClipPtr>>& rows) {
   // A lone control has no number to tell it from others ("the bell").
   std::string out = rows.size() == 1 && rows.front().size() == 1
                         ? "the " + controlNoun(c)
@@ -204,6 +202,10 @@ std::string controlText(const platform::ClipPtr& c) {
   const std::string state = controlState(c);
   if (state.empty()) return out;
   return out + (state.rfind("showing", 0) == 0 ? " " : ", ") + state;
+}
+
+std::string controlText(const platform::ClipPtr& c) {
+  return controlText(c, controlRows(c->parent()));
 }
 
 // The lines under a view that show its controls together: "The switches,
@@ -504,9 +506,10 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
     if (lv.selected(n)) facts.push_back({Fact::Picked, id, itemName(lv, n)});
   }
   const auto controls = [&](const platform::ClipPtr& content, const std::string& view) {
-    for (const auto& row : controlRows(content))
+    const auto rows = controlRows(content);
+    for (const auto& row : rows)
       for (const auto& c : row)
-        facts.push_back({Fact::Control, view + " " + c->name(), controlText(c)});
+        facts.push_back({Fact::Control, view + " " + c->name(), controlText(c, rows)});
   };
   if (const auto content = zoomContent(lv)) {
     const std::string id =

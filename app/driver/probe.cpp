@@ -70,11 +70,24 @@ ClipPtr Probe::resolve(const std::string& path, std::string& why) const {
 
 std::string Probe::pathOf(const ClipPtr& clip) const {
   const ClipPtr main = runtime_.mainTimeline();
-  std::string out;
-  for (ClipPtr c = clip; c && c != main; c = c->parent()) {
-    if (!c->parent()) return "(off stage) " + out;
-    out = c->name() + (out.empty() ? "" : "." + out);
+  // the names from the clip up, joined from the top down
+  std::vector<std::string> names;
+  bool offStage = false;
+  for (ClipPtr c = clip; c && c != main;) {
+    ClipPtr up = c->parent();
+    if (!up) {
+      offStage = true;
+      break;
+    }
+    names.push_back(c->name());
+    c = std::move(up);
   }
+  std::string out;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!out.empty()) out += '.';
+    out += *it;
+  }
+  if (offStage) return "(off stage) " + out;
   return out.empty() ? "(main)" : out;
 }
 
