@@ -81,9 +81,11 @@
     font: null, // the context's font as last set; null after a restore()
     // while paint() paints: the transform it was given (null when the context
     // cannot tell it, or when it is not only scaled and moved), and which one
-    // the context has now (one of the AT_ values)
+    // the context has now (one of the AT_ values); where the context's pixels
+    // lie on the canvas they are a part of (see keepPartLater)
     base: null,
     at: 0,
+    origin: [0, 0],
     unit: [1, 1], // the layout's true unit in stage units, across and up
     // by canvas: the last layout painted on it (which it shows), and its
     // transform and size then (see keep())
@@ -571,9 +573,13 @@
       ctx.fillRect(x, y, w, h);
       return;
     }
-    ownPixels(ctx);
+    // the tiles lie from the whole canvas's corner, on a picture of a part
+    // of it too
+    var o = state.origin;
+    ctx.setTransform(1, 0, 0, 1, -o[0], -o[1]);
+    state.at = AT_OTHER;
     ctx.fillStyle = tile;
-    ctx.fillRect(m.a * x + m.e, m.d * y + m.f, m.a * w, m.d * h);
+    ctx.fillRect(m.a * x + m.e + o[0], m.d * y + m.f + o[1], m.a * w, m.d * h);
     paintTransform(ctx);
   }
 
@@ -814,7 +820,7 @@
   // `repaint.reach`, a glow's by its blur too) meets a part, and the room's
   // and the clips', each part clipped to itself, on black (the room from its
   // kept picture when there is one, as draw() paints it). A part kept as a
-  // tick left it (see keepPartLater) is copied instead, with only the boxes
+  // tick left it (see keepPartLater) is put back instead, with only the boxes
   // from the first one that changed in it on painted over it. Returns the
   // parts as device pixel rectangles [x, y, w, h], or null when the canvas
   // does not show the layout they apply to (the page then draws the whole):
@@ -845,23 +851,28 @@
       // picture is no longer kept, as on a screen come back to)
       var key = room.key ? p.join(",") + " " + room.key + " " + state.icons.ready : null;
       var under = key ? state.parts.get(key) : null, upTo = firstChanged(shown, boxes, meets);
+      var copied = under && sameUpTo(under.boxes, boxes, under.upTo, meets);
+      if (copied) {
+        // its pixels put back as they are (transform and clip do not apply):
+        // far cheaper than a copy from a canvas on a canvas drawn in software
+        state.parts.delete(key);
+        state.parts.set(key, under);
+        ctx.putImageData(under.pixels, p[0], p[1]);
+        from = under.upTo;
+        state.partsCopied++;
+      }
       ctx.save();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.beginPath();
       ctx.rect(p[0], p[1], p[2], p[3]);
       ctx.clip();
-      if (under && sameUpTo(under.boxes, boxes, under.upTo, meets)) {
-        state.parts.delete(key);
-        state.parts.set(key, under);
-        ctx.drawImage(under.canvas, p[0], p[1]);
-        from = under.upTo;
-        state.partsCopied++;
-      } else if (room.canvas) {
+      if (!copied && room.canvas) {
         ctx.drawImage(room.canvas, p[0], p[1], p[2], p[3], p[0], p[1], p[2], p[3]);
         if (upTo > from) keepPartLater(key, m, p, room, layout, meets, upTo);
-      } else {
+      } else if (!copied) {
         ctx.fillStyle = "#000";
         ctx.fillRect(p[0], p[1], p[2], p[3]);
+        if (key && upTo > 0) keepPartLater(key, m, p, room, layout, meets, upTo);
       }
       ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
       paint(ctx, layout, meets, from, m);
@@ -909,26 +920,37 @@
 
   // Makes, once the page is idle, the picture of the part `px` (device
   // pixels) of a canvas of transform `m` (`key` its key): the room's kept
-  // picture there and the boxes of `layout` that meet the part (`meets`) up
-  // to box `upTo`, painted as drawParts() paints them. A tick that changes
-  // no box before that in the part then copies it.
+  // picture there (black when `room` has none, as on a screen come back to)
+  // and the boxes of `layout` that meet the part (`meets`) up to box `upTo`,
+  // painted as drawParts() paints them. A tick that changes no box before
+  // that in the part then puts it back.
   function keepPartLater(key, m, px, room, layout, meets, upTo) {
     var doc = global.document, canvas = room.canvas;
     if (!doc || !doc.createElement || state.partsAsked.has(key)) return;
     state.partsAsked.add(key);
-    var only = { unit: layout.unit, boxes: boxesOf(layout) }, from = room.boxes;
+    var only = { unit: layout.unit, boxes: boxesOf(layout) }, from = canvas ? room.boxes : 0;
     var later = global.requestIdleCallback || function (f) { return global.setTimeout(f, 50); };
     later(function () {
       state.partsAsked.delete(key);
       var c = doc.createElement("canvas");
       c.width = px[2];
       c.height = px[3];
-      var p = c.getContext("2d", { alpha: false });
-      p.drawImage(canvas, px[0], px[1], px[2], px[3], 0, 0, px[2], px[3]);
+      var p = c.getContext("2d", { alpha: false, willReadFrequently: true });
+      if (canvas) {
+        p.drawImage(canvas, px[0], px[1], px[2], px[3], 0, 0, px[2], px[3]);
+      } else {
+        p.fillStyle = "#000";
+        p.fillRect(0, 0, px[2], px[3]);
+      }
       var at = { a: m.a, b: m.b, c: m.c, d: m.d, e: m.e - px[0], f: m.f - px[1] };
       p.setTransform(at.a, at.b, at.c, at.d, at.e, at.f);
-      paint(p, only, meets, from, at, upTo);
-      state.parts.set(key, { canvas: c, boxes: only.boxes, upTo: upTo });
+      state.origin = [px[0], px[1]];
+      try {
+        paint(p, only, meets, from, at, upTo);
+      } finally {
+        state.origin = [0, 0];
+      }
+      state.parts.set(key, { pixels: p.getImageData(0, 0, px[2], px[3]), boxes: only.boxes, upTo: upTo });
       state.parts.forEach(function (old, k) {
         if (state.parts.size > PART_PICTURES) state.parts.delete(k);
       });
@@ -941,7 +963,7 @@
 
   // Which transform the context has while paint() paints: the one paint()
   // was given, the canvas's own pixels, or a text's.
-  var AT_PAINT = 0, AT_PIXELS = 1, AT_TEXT = 2;
+  var AT_PAINT = 0, AT_PIXELS = 1, AT_TEXT = 2, AT_OTHER = 3;
 
   // The transform paint() was given set back, when another is set.
   function paintTransform(ctx) {

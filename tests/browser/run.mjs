@@ -842,9 +842,12 @@ const tests = {
         copied: true },
       { what: 'the digits and the plate under them', next: counter('476', 'button'), parts: [part],
         copied: false },
+      // as on a screen come back to, whose room's picture is another's
+      { what: 'the digits, their part kept with no room picture', next: counter('476'), parts: [part],
+        copied: true, noRoom: true },
     ];
     for (const c of cases) {
-      const got = await game.page.evaluate(async ([first, second, next, parts]) => {
+      const got = await game.page.evaluate(async ([first, second, next, parts, noRoom]) => {
         const T = window.TLCanvas;
         // the game's own frames leave the backend alone meanwhile
         window.TLCanvas = { ...T, isKept: () => true, draw() {}, drawParts: () => null };
@@ -866,8 +869,10 @@ const tests = {
           g = canvas();
           T.forget();
           T.draw(g, first);
-          await idle();  // the room's picture made
-          T.draw(g, first);
+          if (!noRoom) {
+            await idle();  // the room's picture made
+            T.draw(g, first);
+          }
           T.drawParts(g, second, { reach: 16, parts: [parts[0]] });
           await idle();  // the part's picture made
           copied = T.partsCopied();
@@ -883,7 +888,7 @@ const tests = {
         for (let i = 0; i < a.length; i += 4)
           if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 6) ++differing;
         return { copied: T.partsCopied() > copied, differing };
-      }, [counter('478'), counter('477'), c.next, c.parts]);
+      }, [counter('478'), counter('477'), c.next, c.parts, !!c.noRoom]);
       check(got.copied === c.copied, c.what + ': the part ' + (got.copied ? 'was' : 'was not') +
             ' copied from its kept picture');
       check(got.differing === 0, c.what + ': ' + got.differing + ' pixels differ from a whole paint');
