@@ -849,15 +849,16 @@
       var meets = meetsPart(repaint.parts[j], reach), from = room.canvas ? room.boxes : 0;
       // (a part's picture holds its room: it serves when the room's own
       // picture is no longer kept, as on a screen come back to)
-      var key = room.key ? p.join(",") + " " + room.key + " " + state.icons.ready : null;
-      var under = key ? state.parts.get(key) : null, upTo = firstChanged(shown, boxes, meets);
-      var copied = under && sameUpTo(under.boxes, boxes, under.upTo, meets);
+      var base = room.key ? room.key + " " + state.icons.ready : null;
+      var key = base ? keptPart(base, p, boxes) : null, upTo = firstChanged(shown, boxes, meets);
+      var under = key !== null ? state.parts.get(key) : null, copied = !!under;
       if (copied) {
         // its pixels put back as they are (transform and clip do not apply):
         // far cheaper than a copy from a canvas on a canvas drawn in software
         state.parts.delete(key);
         state.parts.set(key, under);
-        ctx.putImageData(under.pixels, p[0], p[1]);
+        var g = under.px;
+        ctx.putImageData(under.pixels, g[0], g[1], p[0] - g[0], p[1] - g[1], p[2], p[3]);
         from = under.upTo;
         state.partsCopied++;
       }
@@ -868,11 +869,11 @@
       ctx.clip();
       if (!copied && room.canvas) {
         ctx.drawImage(room.canvas, p[0], p[1], p[2], p[3], p[0], p[1], p[2], p[3]);
-        if (upTo > from) keepPartLater(key, m, p, room, layout, meets, upTo);
+        if (upTo > from) keepPartLater(base, m, p, canvas, room, layout, reach, upTo);
       } else if (!copied) {
         ctx.fillStyle = "#000";
         ctx.fillRect(p[0], p[1], p[2], p[3]);
-        if (key && upTo > 0) keepPartLater(key, m, p, room, layout, meets, upTo);
+        if (base && upTo > 0) keepPartLater(base, m, p, canvas, room, layout, reach, upTo);
       }
       ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
       paint(ctx, layout, meets, from, m);
@@ -917,17 +918,43 @@
 
   // Parts kept as ticks left them: a few screens' counters.
   var PART_PICTURES = 8;
+  // A part's picture is kept this many device pixels larger on each side
+  // than the part, so that it serves the next parts of the same counter too,
+  // whose digits may be a little wider or narrower.
+  var PART_MARGIN = 8;
 
-  // Makes, once the page is idle, the picture of the part `px` (device
-  // pixels) of a canvas of transform `m` (`key` its key): the room's kept
-  // picture there (black when `room` has none, as on a screen come back to)
-  // and the boxes of `layout` that meet the part (`meets`) up to box `upTo`,
-  // painted as drawParts() paints them. A tick that changes no box before
-  // that in the part then puts it back.
-  function keepPartLater(key, m, px, room, layout, meets, upTo) {
+  // The key of a part picture kept for `base` (a room's key and the icons
+  // decoded) that holds the device pixel rectangle `p` and shows it as the
+  // boxes `boxes` paint it up to its first changed box; null when none does.
+  function keptPart(base, p, boxes) {
+    var found = null;
+    state.parts.forEach(function (kept, k) {
+      var g = kept.px;
+      if (found === null && kept.base === base && g[0] <= p[0] && g[1] <= p[1] &&
+          p[0] + p[2] <= g[0] + g[2] && p[1] + p[3] <= g[1] + g[3] &&
+          sameUpTo(kept.boxes, boxes, kept.upTo, kept.meets))
+        found = k;
+    });
+    return found;
+  }
+
+  // Makes, once the page is idle, the picture of the part `part` (device
+  // pixels) of the canvas `on` of transform `m`, grown by PART_MARGIN within
+  // it, for `base` (see keptPart): the room's kept picture there (black when
+  // `room` has none, as on a screen come back to) and the boxes of `layout`
+  // that meet it (grown by `reach`) up to box `upTo`, painted as drawParts()
+  // paints them. A tick that changes no box before that in it then puts back
+  // the part of it it needs.
+  function keepPartLater(base, m, part, on, room, layout, reach, upTo) {
     var doc = global.document, canvas = room.canvas;
-    if (!doc || !doc.createElement || state.partsAsked.has(key)) return;
+    if (!doc || !doc.createElement) return;
+    var x0 = Math.max(0, part[0] - PART_MARGIN), y0 = Math.max(0, part[1] - PART_MARGIN);
+    var x1 = Math.min(on.width, part[0] + part[2] + PART_MARGIN);
+    var y1 = Math.min(on.height, part[1] + part[3] + PART_MARGIN);
+    var px = [x0, y0, x1 - x0, y1 - y0], key = base + " " + px.join(",");
+    if (state.partsAsked.has(key)) return;
     state.partsAsked.add(key);
+    var meets = meetsPart([(x0 - m.e) / m.a, (y0 - m.f) / m.d, px[2] / m.a, px[3] / m.d], reach);
     var only = { unit: layout.unit, boxes: boxesOf(layout) }, from = canvas ? room.boxes : 0;
     var later = global.requestIdleCallback || function (f) { return global.setTimeout(f, 50); };
     later(function () {
@@ -950,7 +977,8 @@
       } finally {
         state.origin = [0, 0];
       }
-      state.parts.set(key, { pixels: p.getImageData(0, 0, px[2], px[3]), boxes: only.boxes, upTo: upTo });
+      state.parts.set(key, { pixels: p.getImageData(0, 0, px[2], px[3]), px: px, base: base, boxes: only.boxes,
+                             upTo: upTo, meets: meets });
       state.parts.forEach(function (old, k) {
         if (state.parts.size > PART_PICTURES) state.parts.delete(k);
       });

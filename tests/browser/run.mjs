@@ -845,9 +845,15 @@ const tests = {
       // as on a screen come back to, whose room's picture is another's
       { what: 'the digits, their part kept with no room picture', next: counter('476'), parts: [part],
         copied: true, noRoom: true },
+      // the next tick's part a little narrower (its digits), or wider than
+      // the kept picture's few pixels more on each side (8 on this canvas)
+      { what: 'the digits in a narrower part', next: counter('476'), parts: [[86, 5, 146, 78]], keptAt: part,
+        copied: true },
+      { what: 'the digits in a part wider than the kept picture', next: counter('476'), parts: [[79, 4, 157, 80]],
+        keptAt: part, copied: false },
     ];
     for (const c of cases) {
-      const got = await game.page.evaluate(async ([first, second, next, parts, noRoom]) => {
+      const got = await game.page.evaluate(async ([first, second, next, parts, keptAt, noRoom]) => {
         const T = window.TLCanvas;
         // the game's own frames leave the backend alone meanwhile
         window.TLCanvas = { ...T, isKept: () => true, draw() {}, drawParts: () => null };
@@ -873,7 +879,7 @@ const tests = {
             await idle();  // the room's picture made
             T.draw(g, first);
           }
-          T.drawParts(g, second, { reach: 16, parts: [parts[0]] });
+          T.drawParts(g, second, { reach: 16, parts: [keptAt] });
           await idle();  // the part's picture made
           copied = T.partsCopied();
           T.drawParts(g, next, { reach: 16, parts });
@@ -888,7 +894,7 @@ const tests = {
         for (let i = 0; i < a.length; i += 4)
           if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 6) ++differing;
         return { copied: T.partsCopied() > copied, differing };
-      }, [counter('478'), counter('477'), c.next, c.parts, !!c.noRoom]);
+      }, [counter('478'), counter('477'), c.next, c.parts, c.keptAt || c.parts[0], !!c.noRoom]);
       check(got.copied === c.copied, c.what + ': the part ' + (got.copied ? 'was' : 'was not') +
             ' copied from its kept picture');
       check(got.differing === 0, c.what + ': ' + got.differing + ' pixels differ from a whole paint');
