@@ -43,7 +43,9 @@
 //     tl_layout() for the whole);
 //   - pointer, key and page calls are made between frames and return the
 //     events they caused at once, so that a link opens inside the player's
-//     gesture.
+//     gesture; a press and a lift return the frame drawn just after them
+//     instead, which carries those events ("events" is left out when there
+//     are none).
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -285,7 +287,10 @@ std::string frameJson(Game& g) {
     s += ",\"ads\":" + platform::layout::toJson(ad);
     g.ads = std::move(ad);
   }
-  s += ",\"events\":" + eventsJson(g.session->takeEvents()).dump();
+  // (most frames have none)
+  if (const session::Events e = g.session->takeEvents();
+      !e.sounds.empty() || !e.opened.empty() || !e.trace.empty())
+    s += ",\"events\":" + eventsJson(e).dump();
   s += ",\"said\":" + saidJson(g, shown, relaid, *g.ads).dump();
   s += ",\"busy\":";
   // (nor the busy sign over a full-page ad: the ad is what holds the game)
@@ -321,6 +326,19 @@ Game* settled() {
 const char* eventsOut() {
   if (!gGame) return out("{}");
   return out(eventsJson(gGame->session->takeEvents()).dump());
+}
+
+// The frame drawn at `nowMs` (tl_frame), or {"refused": true} once a bad
+// pack has stopped the game.
+const char* frameOut(double nowMs) {
+  if (!gGame) return out(gPackFault.empty() ? "{}" : R"({"refused": true})");
+  try {
+    gGame->session->frame(nowMs);
+    return out(frameJson(*gGame));
+  } catch (const platform::PackError& e) {
+    stopForPack(e);
+    return out(R"({"refused": true})");
+  }
 }
 
 // Starts the game on the library in `g` (PackError when what it reads of a
@@ -459,14 +477,7 @@ EMSCRIPTEN_KEEPALIVE void tl_view(double width, double height) {
 
 // A frame drawn at `nowMs`: the clock moves on and the frame is returned.
 EMSCRIPTEN_KEEPALIVE const char* tl_frame(double nowMs) {
-  if (!gGame) return out(gPackFault.empty() ? "{}" : R"({"refused": true})");
-  try {
-    gGame->session->frame(nowMs);
-    return out(frameJson(*gGame));
-  } catch (const platform::PackError& e) {
-    stopForPack(e);
-    return out(R"({"refused": true})");
-  }
+  return frameOut(nowMs);
 }
 
 // The page keeps a picture of screen `number` (a frame's "screen"), the one
@@ -478,16 +489,20 @@ EMSCRIPTEN_KEEPALIVE void tl_pictured(double number) {
 // Finger (or mouse button) `id` down at stage point (x, y), and lifted or
 // cancelled: the session's rules of one finger at a time and of the
 // full-screen ad.
-EMSCRIPTEN_KEEPALIVE const char* tl_pointer_down(int id, double x, double y) {
+// A press and a lift are drawn at once: each returns the frame drawn at
+// `nowMs` just after it, as tl_frame(nowMs) would (its "events" those of
+// the press or lift and of the frame), so that a tap's answer costs the page
+// one call into the program and one JSON.
+EMSCRIPTEN_KEEPALIVE const char* tl_pointer_down(int id, double x, double y, double nowMs) {
   settled();
   if (gGame) gGame->session->pointerDown(id, {x, y});
-  return eventsOut();
+  return frameOut(nowMs);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tl_pointer_up(int id, double x, double y) {
+EMSCRIPTEN_KEEPALIVE const char* tl_pointer_up(int id, double x, double y, double nowMs) {
   settled();
   if (gGame) gGame->session->pointerUp(id, {x, y});
-  return eventsOut();
+  return frameOut(nowMs);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tl_pointer_cancel(int id) {

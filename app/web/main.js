@@ -399,29 +399,33 @@
     handle(events);
     askFrame();
   }
-  // What the player's gesture caused, drawn at once.
-  function gesture(events) {
-    handle(events);
+  // What the player's gesture caused, drawn at once: `events`, the news of
+  // its call; or, with `call`, the program's call that makes the frame too
+  // (a press or a lift: called with the frame's time, it returns the frame,
+  // its news in the frame's "events"), so that a tap's answer is one call.
+  function gesture(events, call) {
+    if (!call) handle(events);
     if (sleeper !== null) clearTimeout(sleeper);
     sleeper = null;
-    runFrame();
+    runFrame(call);
   }
 
   function tick() {
     frameAsked = false;
     runFrame();
   }
-  function runFrame() {
+  function runFrame(call) {
     try {
-      frameAt();
+      frameAt(call);
     } catch (e) {
       fail('the page stopped while drawing a frame: ' + (e && e.message ? e.message : e));
     }
   }
-  function frameAt() {
+  function frameAt(call) {
+    // (while the game starts again no input reaches it)
     if (stopped || restarting) return;
     const t0 = performance.now();
-    const json = api.frame(t0);
+    const json = call ? call(t0) : api.frame(t0);
     const t1 = performance.now();
     const frame = JSON.parse(json);
     if (frame.refused) {
@@ -499,12 +503,12 @@
     if (stage.setPointerCapture) stage.setPointerCapture(e.pointerId);
     TLSound.unlock();
     const p = toStage(e);
-    gesture(api.down(e.pointerId, p.x, p.y));
+    gesture(null, (t) => api.down(e.pointerId, p.x, p.y, t));
   });
   stage.addEventListener('pointerup', (e) => {
     if (!api || stopped) return;
     const p = toStage(e);
-    gesture(api.up(e.pointerId, p.x, p.y));
+    gesture(null, (t) => api.up(e.pointerId, p.x, p.y, t));
   });
   stage.addEventListener('pointercancel', (e) => {
     if (api && !stopped) gesture(api.cancel(e.pointerId));
@@ -757,8 +761,9 @@
     }
     api = {
       frame: call('tl_frame', 'string', ['number']),
-      down: call('tl_pointer_down', 'string', ['number', 'number', 'number']),
-      up: call('tl_pointer_up', 'string', ['number', 'number', 'number']),
+      // (a press and a lift return the frame drawn after them: gesture())
+      down: call('tl_pointer_down', 'string', ['number', 'number', 'number', 'number']),
+      up: call('tl_pointer_up', 'string', ['number', 'number', 'number', 'number']),
       cancel: call('tl_pointer_cancel', 'string', ['number']),
       back: call('tl_key_back', 'string', []),
       active: call('tl_app_active', 'string', ['number', 'number']),
