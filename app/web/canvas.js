@@ -81,9 +81,11 @@
     font: null, // the context's font as last set; null after a restore()
     // while paint() paints: the transform it was given (null when the context
     // cannot tell it, or when it is not only scaled and moved), and which one
-    // the context has now (one of the AT_ values)
+    // the context has now (one of the AT_ values); where the context's pixels
+    // lie on the canvas they are a part of (see keepPartLater)
     base: null,
     at: 0,
+    origin: [0, 0],
     unit: [1, 1], // the layout's true unit in stage units, across and up
     // by canvas: the last layout painted on it (which it shows), and its
     // transform and size then (see keep())
@@ -571,9 +573,13 @@
       ctx.fillRect(x, y, w, h);
       return;
     }
-    ownPixels(ctx);
+    // the tiles lie from the whole canvas's corner, on a picture of a part
+    // of it too
+    var o = state.origin;
+    ctx.setTransform(1, 0, 0, 1, -o[0], -o[1]);
+    state.at = AT_OTHER;
     ctx.fillStyle = tile;
-    ctx.fillRect(m.a * x + m.e, m.d * y + m.f, m.a * w, m.d * h);
+    ctx.fillRect(m.a * x + m.e + o[0], m.d * y + m.f + o[1], m.a * w, m.d * h);
     paintTransform(ctx);
   }
 
@@ -814,7 +820,7 @@
   // `repaint.reach`, a glow's by its blur too) meets a part, and the room's
   // and the clips', each part clipped to itself, on black (the room from its
   // kept picture when there is one, as draw() paints it). A part kept as a
-  // tick left it (see keepPartLater) is copied instead, with only the boxes
+  // tick left it (see keepPartLater) is put back instead, with only the boxes
   // from the first one that changed in it on painted over it. Returns the
   // parts as device pixel rectangles [x, y, w, h], or null when the canvas
   // does not show the layout they apply to (the page then draws the whole):
@@ -843,25 +849,31 @@
       var meets = meetsPart(repaint.parts[j], reach), from = room.canvas ? room.boxes : 0;
       // (a part's picture holds its room: it serves when the room's own
       // picture is no longer kept, as on a screen come back to)
-      var key = room.key ? p.join(",") + " " + room.key + " " + state.icons.ready : null;
-      var under = key ? state.parts.get(key) : null, upTo = firstChanged(shown, boxes, meets);
+      var base = room.key ? room.key + " " + state.icons.ready : null;
+      var key = base ? keptPart(base, p, boxes) : null, upTo = firstChanged(shown, boxes, meets);
+      var under = key !== null ? state.parts.get(key) : null, copied = !!under;
+      if (copied) {
+        // its pixels put back as they are (transform and clip do not apply):
+        // far cheaper than a copy from a canvas on a canvas drawn in software
+        state.parts.delete(key);
+        state.parts.set(key, under);
+        var g = under.px;
+        ctx.putImageData(under.pixels, g[0], g[1], p[0] - g[0], p[1] - g[1], p[2], p[3]);
+        from = under.upTo;
+        state.partsCopied++;
+      }
       ctx.save();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.beginPath();
       ctx.rect(p[0], p[1], p[2], p[3]);
       ctx.clip();
-      if (under && sameUpTo(under.boxes, boxes, under.upTo, meets)) {
-        state.parts.delete(key);
-        state.parts.set(key, under);
-        ctx.drawImage(under.canvas, p[0], p[1]);
-        from = under.upTo;
-        state.partsCopied++;
-      } else if (room.canvas) {
+      if (!copied && room.canvas) {
         ctx.drawImage(room.canvas, p[0], p[1], p[2], p[3], p[0], p[1], p[2], p[3]);
-        if (upTo > from) keepPartLater(key, m, p, room, layout, meets, upTo);
-      } else {
+        if (upTo > from) keepPartLater(base, m, p, canvas, room, layout, reach, upTo);
+      } else if (!copied) {
         ctx.fillStyle = "#000";
         ctx.fillRect(p[0], p[1], p[2], p[3]);
+        if (base && upTo > 0) keepPartLater(base, m, p, canvas, room, layout, reach, upTo);
       }
       ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
       paint(ctx, layout, meets, from, m);
@@ -906,29 +918,67 @@
 
   // Parts kept as ticks left them: a few screens' counters.
   var PART_PICTURES = 8;
+  // A part's picture is kept this many device pixels larger on each side
+  // than the part, so that it serves the next parts of the same counter too,
+  // whose digits may be a little wider or narrower.
+  var PART_MARGIN = 8;
 
-  // Makes, once the page is idle, the picture of the part `px` (device
-  // pixels) of a canvas of transform `m` (`key` its key): the room's kept
-  // picture there and the boxes of `layout` that meet the part (`meets`) up
-  // to box `upTo`, painted as drawParts() paints them. A tick that changes
-  // no box before that in the part then copies it.
-  function keepPartLater(key, m, px, room, layout, meets, upTo) {
+  // The key of a part picture kept for `base` (a room's key and the icons
+  // decoded) that holds the device pixel rectangle `p` and shows it as the
+  // boxes `boxes` paint it up to its first changed box; null when none does.
+  function keptPart(base, p, boxes) {
+    var found = null;
+    state.parts.forEach(function (kept, k) {
+      var g = kept.px;
+      if (found === null && kept.base === base && g[0] <= p[0] && g[1] <= p[1] &&
+          p[0] + p[2] <= g[0] + g[2] && p[1] + p[3] <= g[1] + g[3] &&
+          sameUpTo(kept.boxes, boxes, kept.upTo, kept.meets))
+        found = k;
+    });
+    return found;
+  }
+
+  // Makes, once the page is idle, the picture of the part `part` (device
+  // pixels) of the canvas `on` of transform `m`, grown by PART_MARGIN within
+  // it, for `base` (see keptPart): the room's kept picture there (black when
+  // `room` has none, as on a screen come back to) and the boxes of `layout`
+  // that meet it (grown by `reach`) up to box `upTo`, painted as drawParts()
+  // paints them. A tick that changes no box before that in it then puts back
+  // the part of it it needs.
+  function keepPartLater(base, m, part, on, room, layout, reach, upTo) {
     var doc = global.document, canvas = room.canvas;
-    if (!doc || !doc.createElement || state.partsAsked.has(key)) return;
+    if (!doc || !doc.createElement) return;
+    var x0 = Math.max(0, part[0] - PART_MARGIN), y0 = Math.max(0, part[1] - PART_MARGIN);
+    var x1 = Math.min(on.width, part[0] + part[2] + PART_MARGIN);
+    var y1 = Math.min(on.height, part[1] + part[3] + PART_MARGIN);
+    var px = [x0, y0, x1 - x0, y1 - y0], key = base + " " + px.join(",");
+    if (state.partsAsked.has(key)) return;
     state.partsAsked.add(key);
-    var only = { unit: layout.unit, boxes: boxesOf(layout) }, from = room.boxes;
+    var meets = meetsPart([(x0 - m.e) / m.a, (y0 - m.f) / m.d, px[2] / m.a, px[3] / m.d], reach);
+    var only = { unit: layout.unit, boxes: boxesOf(layout) }, from = canvas ? room.boxes : 0;
     var later = global.requestIdleCallback || function (f) { return global.setTimeout(f, 50); };
     later(function () {
       state.partsAsked.delete(key);
       var c = doc.createElement("canvas");
       c.width = px[2];
       c.height = px[3];
-      var p = c.getContext("2d", { alpha: false });
-      p.drawImage(canvas, px[0], px[1], px[2], px[3], 0, 0, px[2], px[3]);
+      var p = c.getContext("2d", { alpha: false, willReadFrequently: true });
+      if (canvas) {
+        p.drawImage(canvas, px[0], px[1], px[2], px[3], 0, 0, px[2], px[3]);
+      } else {
+        p.fillStyle = "#000";
+        p.fillRect(0, 0, px[2], px[3]);
+      }
       var at = { a: m.a, b: m.b, c: m.c, d: m.d, e: m.e - px[0], f: m.f - px[1] };
       p.setTransform(at.a, at.b, at.c, at.d, at.e, at.f);
-      paint(p, only, meets, from, at, upTo);
-      state.parts.set(key, { canvas: c, boxes: only.boxes, upTo: upTo });
+      state.origin = [px[0], px[1]];
+      try {
+        paint(p, only, meets, from, at, upTo);
+      } finally {
+        state.origin = [0, 0];
+      }
+      state.parts.set(key, { pixels: p.getImageData(0, 0, px[2], px[3]), px: px, base: base, boxes: only.boxes,
+                             upTo: upTo, meets: meets });
       state.parts.forEach(function (old, k) {
         if (state.parts.size > PART_PICTURES) state.parts.delete(k);
       });
@@ -941,7 +991,7 @@
 
   // Which transform the context has while paint() paints: the one paint()
   // was given, the canvas's own pixels, or a text's.
-  var AT_PAINT = 0, AT_PIXELS = 1, AT_TEXT = 2;
+  var AT_PAINT = 0, AT_PIXELS = 1, AT_TEXT = 2, AT_OTHER = 3;
 
   // The transform paint() was given set back, when another is set.
   function paintTransform(ctx) {

@@ -842,9 +842,18 @@ const tests = {
         copied: true },
       { what: 'the digits and the plate under them', next: counter('476', 'button'), parts: [part],
         copied: false },
+      // as on a screen come back to, whose room's picture is another's
+      { what: 'the digits, their part kept with no room picture', next: counter('476'), parts: [part],
+        copied: true, noRoom: true },
+      // the next tick's part a little narrower (its digits), or wider than
+      // the kept picture's few pixels more on each side (8 on this canvas)
+      { what: 'the digits in a narrower part', next: counter('476'), parts: [[86, 5, 146, 78]], keptAt: part,
+        copied: true },
+      { what: 'the digits in a part wider than the kept picture', next: counter('476'), parts: [[79, 4, 157, 80]],
+        keptAt: part, copied: false },
     ];
     for (const c of cases) {
-      const got = await game.page.evaluate(async ([first, second, next, parts]) => {
+      const got = await game.page.evaluate(async ([first, second, next, parts, keptAt, noRoom]) => {
         const T = window.TLCanvas;
         // the game's own frames leave the backend alone meanwhile
         window.TLCanvas = { ...T, isKept: () => true, draw() {}, drawParts: () => null };
@@ -866,9 +875,11 @@ const tests = {
           g = canvas();
           T.forget();
           T.draw(g, first);
-          await idle();  // the room's picture made
-          T.draw(g, first);
-          T.drawParts(g, second, { reach: 16, parts: [parts[0]] });
+          if (!noRoom) {
+            await idle();  // the room's picture made
+            T.draw(g, first);
+          }
+          T.drawParts(g, second, { reach: 16, parts: [keptAt] });
           await idle();  // the part's picture made
           copied = T.partsCopied();
           T.drawParts(g, next, { reach: 16, parts });
@@ -883,7 +894,7 @@ const tests = {
         for (let i = 0; i < a.length; i += 4)
           if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 6) ++differing;
         return { copied: T.partsCopied() > copied, differing };
-      }, [counter('478'), counter('477'), c.next, c.parts]);
+      }, [counter('478'), counter('477'), c.next, c.parts, c.keptAt || c.parts[0], !!c.noRoom]);
       check(got.copied === c.copied, c.what + ': the part ' + (got.copied ? 'was' : 'was not') +
             ' copied from its kept picture');
       check(got.differing === 0, c.what + ': ' + got.differing + ' pixels differ from a whole paint');
