@@ -307,7 +307,7 @@
     let painted = frame.ads !== undefined || adsPainted !== String(layout && layout.unit) ? drawAds(layout) : 0;
     const now = screens[shown];
     if (window.TLCanvas.isKept(fit(now), layout)) return painted;
-    if (repaint && repaint.over !== undefined) {
+    if (repaint && repaint.over !== undefined && firstDrawn) {
       for (let i = 0; i < SCREENS; i++) {
         const parts = window.TLCanvas.drawParts(fit(screens[i]), layout, repaint);
         if (parts) {
@@ -326,8 +326,12 @@
     }
     // the screen on show painted again, or changed where the game named parts
     // of it (which could not be painted in parts here: icons decoded since)
+    // (the first frame too: it is painted where it is shown, and the other
+    // canvas, which the browser makes room for on its first use, is not
+    // touched before it)
     const same = layout && layout.number !== undefined && layout.number === now.number ||
-                 !!repaint && repaint.over === undefined && Array.isArray(repaint.parts);
+                 !!repaint && repaint.over === undefined && Array.isArray(repaint.parts) ||
+                 !firstDrawn;
     const next = same ? shown : (shown + 1) % SCREENS;
     const ctx = fit(screens[next]);
     ctx.save();
@@ -467,10 +471,15 @@
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('tl-first-frame');
-      // the pictures are not needed before the first frame
+      // the pictures are not needed before the first frame, nor the other
+      // canvas: it is made ready once the page is idle, before a screen
+      // change needs it
       window.TLCanvas.loadIcons(FILES.icons);
+      const later = window.requestIdleCallback || ((f) => setTimeout(f, 0));
+      later(() => {
+        for (const s of screens) if (s !== screens[shown] && s.layout === null) fit(s).clearRect(0, 0, 1, 1);
+      }, { timeout: 100 });
       if (packUnchecked) {
-        const later = window.requestIdleCallback || ((f) => setTimeout(f, 0));
         later(() => {
           if (packUnchecked && !restarting && !stopped) packStopped(true);
         }, { timeout: 100 });
