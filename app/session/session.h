@@ -37,6 +37,8 @@ struct Events {
   std::vector<Sound> sounds;
   std::vector<std::string> opened;  // web addresses to open (others are traced, not opened)
   std::vector<std::string> trace;
+
+  bool empty() const { return sounds.empty() && opened.empty() && trace.empty(); }
 };
 
 // Whether a full-screen ad covers the game now: a press then goes to the ad,

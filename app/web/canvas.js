@@ -990,7 +990,8 @@
   var BACKGROUND = { room: true, window: true, lamp: true, clip: true, unclip: true };
 
   // Which transform the context has while paint() paints: the one paint()
-  // was given, the canvas's own pixels, or a text's.
+  // was given, the canvas's own pixels, a text's, or another (a room's tiles
+  // laid from the whole canvas's corner).
   var AT_PAINT = 0, AT_PIXELS = 1, AT_TEXT = 2, AT_OTHER = 3;
 
   // The transform paint() was given set back, when another is set.

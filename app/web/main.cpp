@@ -288,8 +288,7 @@ std::string frameJson(Game& g) {
     g.ads = std::move(ad);
   }
   // (most frames have none)
-  if (const session::Events e = g.session->takeEvents();
-      !e.sounds.empty() || !e.opened.empty() || !e.trace.empty())
+  if (const session::Events e = g.session->takeEvents(); !e.empty())
     s += ",\"events\":" + eventsJson(e).dump();
   s += ",\"said\":" + saidJson(g, shown, relaid, *g.ads).dump();
   s += ",\"busy\":";

@@ -307,7 +307,7 @@
     let painted = frame.ads !== undefined || adsPainted !== String(layout && layout.unit) ? drawAds(layout) : 0;
     const now = screens[shown];
     if (window.TLCanvas.isKept(fit(now), layout)) return painted;
-    if (repaint && repaint.over !== undefined && firstDrawn) {
+    if (repaint && repaint.over !== undefined) {
       for (let i = 0; i < SCREENS; i++) {
         const parts = window.TLCanvas.drawParts(fit(screens[i]), layout, repaint);
         if (parts) {
@@ -345,16 +345,21 @@
   // ------------------------------------------------------------ services
 
   // The services' news: sounds to start or stop, addresses to open (only
-  // http and https ones come through), trace lines.
+  // http and https ones come through), trace lines. A page that has stopped
+  // (the call that brought them may have stopped it: another tab took the
+  // game at its save) plays and opens nothing; their trace lines are still
+  // written.
   function handle(events) {
     if (typeof events === 'string') events = JSON.parse(events);
     if (!events || !events.sounds) return;
-    for (const s of events.sounds) {
-      if (s.stop) TLSound.stopAll();
-      else TLSound.play(s.name, s.loops);
-    }
-    for (const url of events.opened) {
-      window.open(url, '_blank', 'noopener,noreferrer');
+    if (!stopped) {
+      for (const s of events.sounds) {
+        if (s.stop) TLSound.stopAll();
+        else TLSound.play(s.name, s.loops);
+      }
+      for (const url of events.opened) {
+        window.open(url, '_blank', 'noopener,noreferrer');
+      }
     }
     for (const line of events.trace) console.log('trace: ' + line);
   }
@@ -428,6 +433,12 @@
     const json = call ? call(t0) : api.frame(t0);
     const t1 = performance.now();
     const frame = JSON.parse(json);
+    // (the call may have stopped the page: its frame is then neither drawn
+    // nor asked for again, and only its trace lines are written)
+    if (stopped) {
+      handle(frame.events);
+      return;
+    }
     if (frame.refused) {
       packStopped(false);
       return;

@@ -1345,8 +1345,29 @@ const tests = {
       }, newer);
       check(!(await game.page.locator('#message').textContent()).includes('open in another tab'),
             c.what + ': the page was told at the mark, not at the write');
+      // once the page has stopped (inside the tap's call), nothing more is
+      // painted or played: not even that tap's frame
+      await game.page.evaluate(() => {
+        window.afterStop = [];
+        const stoppedNow = () => !document.getElementById('message').hidden;
+        for (const n of ['draw', 'drawParts']) {
+          const f = window.TLCanvas[n];
+          window.TLCanvas[n] = function (...a) {
+            if (stoppedNow()) window.afterStop.push(n);
+            return f.apply(this, a);
+          };
+        }
+        const play = window.TLSound.play;
+        window.TLSound.play = function (...a) {
+          if (stoppedNow()) window.afterStop.push('sound ' + a[0]);
+          return play.apply(this, a);
+        };
+      });
       await c.write(game);
       await toldElsewhere(game);  // the page stops at the refusal: its game time stands still
+      await game.page.waitForTimeout(300);
+      const late = await game.page.evaluate(() => window.afterStop);
+      check(late.length === 0, c.what + ': after the stop the page went on: ' + JSON.stringify(late));
       const after = await stored(game);
       const sorted = (o) => JSON.stringify(Object.keys(o).sort().map((k) => [k, o[k]]));
       check(sorted(after) === sorted(newer),
