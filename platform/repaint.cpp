@@ -126,8 +126,10 @@ Recent::Clips Recent::clipsOf(const std::vector<render::DrawCommand>& drawn) {
       out.ofCommand.push_back(lastIndex);
       continue;
     }
-    // the clips not reached yet from this one up, then their indexes from
-    // the top down, as the order reaches them from the bottom up
+    // climbing from this clip, each clip not reached yet is numbered as it
+    // is reached (from the bottom up, the order's own), and the one below it
+    // is given its index as its parent's; the climb ends at a clip reached
+    // before, or at the root
     int below = -1;  // the index of the clip reached just before, under `up`
     for (const Clip* up = c.clip; up; up = up->parent().get()) {
       const auto [at, fresh] = index.try_emplace(up, static_cast<int>(all.size()));
