@@ -702,8 +702,6 @@ const tests = {
     game.noErrors();
   },
 
-  // A missing or damaged asset file: a message on the page that names it
-  // (and the symbol), not a blank canvas.
   // The site's own pages: the privacy link of How to play opens the privacy
   // page; each level's walkthrough page is there, readable on a phone (one
   // column, no sideways scrolling) and names its level and its five scenes.
