@@ -297,6 +297,9 @@ TEST_F(Repaint, ClipsAreComparedByCaptionAndPlaceNeverByAddress) {
     c.clip = clip;
     EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made, k.made) << k.kind->caption;
     EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made, Made::Same);
+    // the screen's commands as drawn now, of the clip that stands now (the
+    // page's narrator reads them)
+    EXPECT_EQ(screens.drawn().front().clip, clip) << k.kind->caption;
     clip->~Clip();
   }
 }
