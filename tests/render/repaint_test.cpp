@@ -213,6 +213,83 @@ TEST_F(Repaint, AScreenComeBackToIsPaintedOverItsKeptPicture) {
   EXPECT_FALSE(n.repaint);
 }
 
+// The hall left while its counters tick in the kitchen: its picture brought
+// up to them (ahead()) serves the come-back only once the backend has
+// painted it, and then with only what changed since; the record never holds
+// what the picture does not.
+TEST_F(Repaint, AScreenAwayIsBroughtUpToItsCountersOnlyWhenPainted) {
+  using Made = layout::Screens::Made;
+  const auto& st = gameLibrary().stage();
+  struct Case {
+    const char* name;
+    bool painted;      // the backend tells aheadPainted()
+    bool frameFirst;   // a frame comes between ahead() and aheadPainted()
+    bool tickAfter;    // the counters tick again before the come-back
+    bool otherNumber;  // aheadPainted() names another picture
+  };
+  const Case cases[] = {
+      {"painted", true, false, false, false},
+      {"not painted", false, false, false, false},
+      {"painted, then a tick", true, false, true, false},
+      {"a frame before it was told", true, true, false, false},
+      {"another picture told", true, false, false, true},
+  };
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2",
+        "tap level.play_btn", "step 2", "wait 1500"});
+  // each case from the hall, with a backend new to it
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    layout::Screens screens;
+    const auto next = [&] {
+      return screens.next(platform::render::drawStage(rt()), st.width, st.height, {844, 390});
+    };
+    EXPECT_EQ(next().made, Made::Afresh);
+    const std::uint64_t hall = screens.number();
+    screens.pictured(hall);
+    const layout::Screen hallPictured = *screens.shown();
+    EXPECT_EQ(screens.ahead(hall), nullptr) << "the hall is on show";
+    cmds({"tap level.RightBtn", "step 2"});
+    EXPECT_EQ(next().made, Made::Afresh);
+    screens.pictured(screens.number());
+    cmd("wait 1000");
+    EXPECT_EQ(next().made, Made::Retexted);
+    screens.pictured(screens.number());
+    EXPECT_EQ(screens.ahead(hall + 7), nullptr) << "no such picture";
+    const layout::Recent::Ahead* ahead = screens.ahead(hall);
+    ASSERT_NE(ahead, nullptr) << "the hall not brought up to the kitchen's counters";
+    EXPECT_EQ(ahead->was.boxes, hallPictured.boxes);
+    expectPaintsWhatDiffers(ahead->was, ahead->screen, ahead->repaint);
+    EXPECT_LT(share(ahead->repaint), 0.05);
+    const layout::Screen painted = ahead->screen;
+    if (c.frameFirst) {
+      EXPECT_EQ(next().made, Made::Same);
+    }
+    if (c.painted) screens.aheadPainted(c.otherNumber ? hall + 1 : hall);
+    const bool kept = c.painted && !c.frameFirst && !c.otherNumber;
+    if (kept) {
+      EXPECT_EQ(screens.ahead(hall), nullptr) << "painted: nothing more to paint";
+    }
+    if (c.tickAfter) {
+      cmd("wait 1000");
+      EXPECT_EQ(next().made, Made::Retexted);
+    }
+
+    cmds({"tap level.LeftBtn", "step 2"});
+    const layout::Screens::Next n = next();
+    ASSERT_EQ(n.made, Made::Again);
+    ASSERT_TRUE(n.over);
+    EXPECT_EQ(*n.over, hall);
+    ASSERT_TRUE(n.repaint);
+    const layout::Screen fresh = screen();
+    EXPECT_EQ(screens.shown()->boxes, fresh.boxes);
+    const layout::Screen& picture = kept ? painted : hallPictured;
+    ASSERT_NE(screens.picture(), nullptr);
+    EXPECT_EQ(screens.picture()->boxes, picture.boxes);
+    expectPaintsWhatDiffers(picture, fresh, *n.repaint);
+    EXPECT_EQ(n.repaint->empty(), kept && !c.tickAfter);
+  }
+}
+
 // Motion on a screen (the same clips, a box moved) is not a screen left:
 // however long b moves, a, left before it, is still kept, and both are come
 // back to over their kept pictures, b with its box as pictured and as it is
