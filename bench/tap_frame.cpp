@@ -2,10 +2,14 @@
 // winning script with the most clips on stage:
 //   TapFrame/settle/<n>   what the narrator reads on each frame while a tap
 //                         waits for its line (the listed things and the facts)
+//   TapFrame/settle-drawn/<n>  the same, read as the page's frame reads it:
+//                         from the stage the frame has drawn for its layout
 //   TapFrame/screen/<n>   the frame's screen matched against the one shown
 //                         (drawn, its clips read, compared: the same screen)
 //   TapFrame/back/<n>     a screen come back to from the kept ones (the shown
 //                         and a kept one taken in turn)
+#include <optional>
+
 #include "app/driver/game_hooks.h"
 #include "bench/bench_game.h"
 #include "platform/render.h"
@@ -28,11 +32,14 @@ std::size_t busiestLine(const std::vector<std::string>& script) {
   return busiest;
 }
 
-void Settle(benchmark::State& state, int level) {
+void Settle(benchmark::State& state, int level, bool drawnByFrame) {
   const auto& script = winScript(level);
   App app;
   app.run(script, 0, busiestLine(script));
-  const driver::Probe probe(app.runtime(), driver::gameHooks(app.main().shared_from_this()));
+  driver::Probe probe(app.runtime(), driver::gameHooks(app.main().shared_from_this()));
+  const auto drawn = platform::render::drawStage(app.runtime());
+  std::optional<driver::Probe::StageDrawn> shared;
+  if (drawnByFrame) shared.emplace(probe, drawn);
   std::size_t facts = 0;
   for (auto _ : state) {
     const auto f = probe.facts(probe.listed());
@@ -66,7 +73,9 @@ void Screen(benchmark::State& state, int level, bool back) {
 const bool registered = [] {
   for (const int n : levelsWithWins()) {
     const std::string level = std::to_string(n);
-    benchmark::RegisterBenchmark(("TapFrame/settle/" + level).c_str(), Settle, n)
+    benchmark::RegisterBenchmark(("TapFrame/settle/" + level).c_str(), Settle, n, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("TapFrame/settle-drawn/" + level).c_str(), Settle, n, true)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("TapFrame/screen/" + level).c_str(), Screen, n, false)
         ->Unit(benchmark::kMicrosecond);

@@ -48,11 +48,12 @@ inline void appendString(std::string& out, const std::string& s) {
   out += '"';
 }
 
-// A number to six significant digits (a scale).
-inline void appendPrecise(std::string& out, double v) {
+// A number to `digits` significant digits (six: a scale), as printf's %g
+// gives it.
+inline void appendPrecise(std::string& out, double v, int digits = 6) {
   if (!std::isfinite(v)) v = 0;
-  char buf[32];
-  const int n = std::snprintf(buf, sizeof buf, "%.6g", v);
+  char buf[40];
+  const int n = std::snprintf(buf, sizeof buf, "%.*g", digits, v);
   out.append(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
-#include <sstream>
+#include <string>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/json_out.h"
 
 namespace platform::layout {
 
@@ -84,25 +86,26 @@ std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next
 std::string repaintJson(const std::optional<std::vector<Rect>>& parts,
                         std::optional<std::uint64_t> over) {
   if (!parts) return "null";
-  // most frames repaint nothing: their answer is made once
-  static const std::string nothing = [] {
-    std::ostringstream out;
-    out.precision(10);
-    out << "{\"reach\":" << kPaintReach << ",\"parts\":[]}";
-    return out.str();
-  }();
-  if (parts->empty() && !over) return nothing;
-  std::ostringstream out;
-  out.precision(10);
-  out << "{\"reach\":" << kPaintReach << ",\"parts\":[";
+  constexpr int kDigits = 10;  // a part's edges as the layout placed them
+  std::string out = "{\"reach\":";
+  json_out::appendPrecise(out, kPaintReach, kDigits);
+  out += ",\"parts\":[";
   for (std::size_t i = 0; i < parts->size(); ++i) {
     const Rect& p = (*parts)[i];
-    out << (i ? "," : "") << "[" << p.x << "," << p.y << "," << p.w << "," << p.h << "]";
+    const double edges[] = {p.x, p.y, p.w, p.h};
+    for (std::size_t k = 0; k < 4; ++k) {
+      out += k ? "," : i ? ",[" : "[";
+      json_out::appendPrecise(out, edges[k], kDigits);
+    }
+    out += ']';
   }
-  out << "]";
-  if (over) out << ",\"over\":" << *over;
-  out << "}";
-  return out.str();
+  out += ']';
+  if (over) {
+    out += ",\"over\":";
+    out += std::to_string(*over);
+  }
+  out += '}';
+  return out;
 }
 
 Recent::Clips Recent::clipsOf(const std::vector<render::DrawCommand>& drawn) {

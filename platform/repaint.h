@@ -150,6 +150,9 @@ class Screens {
   // before() the one shown before it (none at the first).
   Next next(std::vector<render::DrawCommand> drawn, double stageW, double stageH, const View& view);
   const Screen* shown() const { return shown_ ? &*shown_ : nullptr; }
+  // The draw commands of the screen shown: those the last next() was given
+  // (equal to them, their clips the ones it was given, when it made Same).
+  const std::vector<render::DrawCommand>& drawn() const { return drawn_; }
   const Screen* before() const { return before_ ? &*before_ : nullptr; }
   // The number of the screen shown: a new one each time its boxes change.
   std::uint64_t number() const { return number_; }

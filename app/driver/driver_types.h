@@ -12,6 +12,7 @@
 
 #include "app/session/narrator.h"
 #include "platform/clip.h"
+#include "platform/render.h"
 #include "platform/runtime.h"
 
 namespace driver {
@@ -82,7 +83,9 @@ struct DocumentHooks {
   // caption), and what the player can tell of the game.
   std::function<PlaceView()> place;
   std::function<Shown(const platform::ClipPtr& clip)> show;
-  std::function<std::vector<Fact>()> facts;
+  // `drawn`: the stage's draw commands as they stand now, when the caller has
+  // them (what is in sight is read from them); null: drawn here.
+  std::function<std::vector<Fact>(const std::vector<platform::render::DrawCommand>* drawn)> facts;
 };
 
 // A clip that a finger can reach now, for the interactive screen.

@@ -436,14 +436,18 @@ std::string saidOfFlag(const game::LevelRuntime& lv, int flag) {
 // (what the page draws and labels), by the path a listed thing has; none
 // while a note or a pop-up covers the place. One that no tap reaches is still
 // in sight: the terminal lists it as such, and one that leaves the list (or
-// comes into it) has a new look, not gone (nor new).
-void inSight(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
+// comes into it) has a new look, not gone (nor new). `drawn`: the stage as
+// drawn now, if the caller has it (else it is drawn here).
+void inSight(const game::LevelRuntime& lv, const std::vector<platform::render::DrawCommand>* drawn,
+             std::vector<Fact>& facts) {
   if (windowContent(lv)) return;
   for (const auto& [popup, what] : kLevelPopups)
     if (shown(lv.levelChild(popup))) return;
   const auto zoom = zoomContent(lv);
   const auto scene = zoom ? nullptr : lv.levelChild("Clip" + std::to_string(lv.CFRAME));
-  const auto commands = platform::render::drawStage(lv.runtime());
+  std::vector<platform::render::DrawCommand> own;
+  if (!drawn) own = platform::render::drawStage(lv.runtime());
+  const auto& commands = drawn ? *drawn : own;
   std::vector<std::string> said;
   for (const auto& cmd : commands) {
     if ((cmd.op != platform::render::Op::Shape && cmd.op != platform::render::Op::Label) ||
@@ -474,7 +478,8 @@ const std::string kNoneInReach = "no item of the inventory in reach: ";
 
 // The level's facts: where, what is carried and picked, the open views and
 // pop-ups, and the flags set (progress).
-void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
+void levelFacts(const game::LevelRuntime& lv,
+                const std::vector<platform::render::DrawCommand>* drawn, std::vector<Fact>& facts) {
   const std::string page = lv.GAME_LEVEL ? lv.GAME_LEVEL->currentLabel() : "";
   const bool play = page != "StartPage" && page != "FinalPage";
   facts.push_back({Fact::At, "level " + std::to_string(lv.levelNumber()) + (play ? " play" : page),
@@ -532,7 +537,7 @@ void levelFacts(const game::LevelRuntime& lv, std::vector<Fact>& facts) {
     facts.push_back({Fact::Progress,
                      "answer before its clue " + std::to_string(lv.answersBeforeClue),
                      "nothing happens yet: this puzzle waits for its clue to be found"});
-  inSight(lv, facts);
+  inSight(lv, drawn, facts);
   for (std::size_t i = 1; i < lv.HIT_ARR.size(); ++i)
     if (lv.HIT_ARR[i] == 1)
       facts.push_back(
@@ -692,13 +697,13 @@ DocumentHooks gameHooks(std::weak_ptr<game::MainClass> weak) {
     if (!m || !clip) return {};
     return showClip(*m, liveRuntime(*m), clip);
   };
-  h.facts = [weak] {
+  h.facts = [weak](const std::vector<platform::render::DrawCommand>* drawn) {
     std::vector<Fact> facts;
     const auto m = weak.lock();
     if (!m || !m->GAME_MC) return facts;
     const auto* lv = liveRuntime(*m);
     if (lv && m->showsScreen("a5"))
-      levelFacts(*lv, facts);
+      levelFacts(*lv, drawn, facts);
     else
       facts.push_back({Fact::At, "screen " + m->GAME_MC->currentLabel(), captionOf(m->GAME_MC)});
     for (const auto& d : mainDialogs(*m)) facts.push_back({Fact::Popup, d->name(), captionOf(d)});

@@ -179,7 +179,8 @@ session::Thing Probe::thingOf(const Listed& l) {
 }
 
 std::vector<session::Fact> Probe::facts(const std::vector<Listed>& listed) const {
-  std::vector<session::Fact> facts = hooks_.facts ? hooks_.facts() : std::vector<session::Fact>{};
+  std::vector<session::Fact> facts =
+      hooks_.facts ? hooks_.facts(drawn_) : std::vector<session::Fact>{};
   // In the order of the paths, so that the same things give the same facts.
   std::vector<const Listed*> things;
   for (const auto& l : listed)

@@ -56,6 +56,23 @@ class Probe {
   std::vector<session::Fact> facts(const std::vector<Listed>& listed) const;
   // The narrator's reader over this probe.
   session::Narrator::Reader reader() const;
+  // While one lives, the stage stands as `drawn` (platform/render.h's
+  // drawStage of it, which its maker keeps alive and unchanged): the facts
+  // read in sight from it instead of drawing the stage again. The page's
+  // frame has just drawn it when its narrator reads.
+  class StageDrawn {
+   public:
+    StageDrawn(Probe& probe, const std::vector<platform::render::DrawCommand>& drawn)
+        : probe_(probe) {
+      probe_.drawn_ = &drawn;
+    }
+    ~StageDrawn() { probe_.drawn_ = nullptr; }
+    StageDrawn(const StageDrawn&) = delete;
+    StageDrawn& operator=(const StageDrawn&) = delete;
+
+   private:
+    Probe& probe_;
+  };
   // The boxes (stage coordinates) of the clips a finger can reach.
   std::vector<platform::Rect> reachable() const;
 
@@ -70,6 +87,7 @@ class Probe {
 
   platform::Runtime& runtime_;
   DocumentHooks hooks_;
+  const std::vector<platform::render::DrawCommand>* drawn_ = nullptr;  // see StageDrawn
 };
 
 }  // namespace driver

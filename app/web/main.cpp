@@ -290,7 +290,12 @@ std::string frameJson(Game& g) {
   // (most frames have none)
   if (const session::Events e = g.session->takeEvents(); !e.empty())
     s += ",\"events\":" + eventsJson(e).dump();
-  s += ",\"said\":" + saidJson(g, shown, relaid, *g.ads).dump();
+  {
+    // (nothing has changed the stage since it was drawn for the layout: the
+    // narrator's facts read what is in sight from the same commands)
+    const driver::Probe::StageDrawn drawn(*g.probe, g.screens.drawn());
+    s += ",\"said\":" + saidJson(g, shown, relaid, *g.ads).dump();
+  }
   s += ",\"busy\":";
   // (nor the busy sign over a full-page ad: the ad is what holds the game)
   s += session::inputHeld(*g.runtime) && !g.adCovered ? "true" : "false";

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "levels/level1/level1.h"
 #include "platform/clip.h"
@@ -371,6 +374,9 @@ TEST_F(Repaint, ClipsAreComparedByCaptionAndPlaceNeverByAddress) {
     c.clip = clip;
     EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made, k.made) << k.kind->caption;
     EXPECT_EQ(screens.next({c}, st.width, st.height, {844, 390}).made, Made::Same);
+    // the screen's commands as drawn now, of the clip that stands now (the
+    // page's narrator reads them)
+    EXPECT_EQ(screens.drawn().front().clip, clip) << k.kind->caption;
     clip->~Clip();
   }
 }
@@ -443,6 +449,26 @@ TEST(RepaintParts, EachChangedBoxAsItWasAndAsItIsByItsReach) {
   layout::Screen covered = a;
   covered.layers.push_back({1, "dialog", "Leave?", {0, 0, 1280, 720}});
   EXPECT_FALSE(layout::repaint(a, covered));
+}
+
+// What the page reads of a frame's repaint: every edge to ten significant
+// digits, the picture painted over when there is one.
+TEST(RepaintJson, NamesEachPartAndThePictureUnder) {
+  using Parts = std::optional<std::vector<Rect>>;
+  const struct {
+    Parts parts;
+    std::optional<std::uint64_t> over;
+    const char* json;
+  } cases[] = {
+      {std::nullopt, std::nullopt, "null"},
+      {std::vector<Rect>{}, std::nullopt, R"({"reach":16,"parts":[]})"},
+      {std::vector<Rect>{}, 0, R"({"reach":16,"parts":[],"over":0})"},
+      {Parts{{{12.345678901, -4.25, 1280, 0.1}}}, std::nullopt,
+       R"({"reach":16,"parts":[[12.3456789,-4.25,1280,0.1]]})"},
+      {Parts{{{0, 0, 1, 1}, {2, 3, 4, 5}}}, 18446744073709551615u,
+       R"({"reach":16,"parts":[[0,0,1,1],[2,3,4,5]],"over":18446744073709551615})"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(layout::repaintJson(c.parts, c.over), c.json);
 }
 
 // The change between two lists, as a page applies it to the list it has:
