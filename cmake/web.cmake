@@ -60,6 +60,7 @@ function(tl_web_targets)
   file(GLOB web_srcs CONFIGURE_DEPENDS ${web_dir}/*.cpp)
   file(GLOB web_files CONFIGURE_DEPENDS ${web_dir}/*.html ${web_dir}/*.js ${web_dir}/*.css)
   list(REMOVE_ITEM web_files ${web_dir}/index.html)  # written by cmake/site_files.cmake
+  list(REMOVE_ITEM web_files ${web_dir}/glue_hint.js)  # put in the program's script
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.json)
   file(GLOB walkthrough_texts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/walkthrough/*.txt)
   if(NOT web_srcs)
@@ -108,9 +109,15 @@ function(tl_web_targets)
   # (the more a function holds, the longer each of its bytes takes). Only
   # functions of up to 200 instructions are merged so; the frame's step took
   # as long as before.
+  # app/web/glue_hint.js opens the program's script: the browser compiles
+  # the script's functions (the file system's set-up, the calls into the
+  # program) while the page loads, not on the way to the first frame.
+  set(glue_hint ${web_dir}/glue_hint.js)
   target_link_options(tobrin-lodge-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString -sINVOKE_RUN=0
-    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=200)
+    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=200
+    --extern-pre-js ${glue_hint})
+  set_property(TARGET tobrin-lodge-web APPEND PROPERTY LINK_DEPENDS ${glue_hint})
 
   # The page's static files, the asset library with its file list, and
   # icons.json: the icons the library names, and no others, out of the icon

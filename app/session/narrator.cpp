@@ -517,12 +517,7 @@ void Narrator::tappingAt(platform::Point p) {
   // (nothing here changes the game: what lies at p is what the facts saw)
   std::vector<Fact> before;
   std::optional<Thing> thing;
-  if (reader_.factsAndThingAt) {
-    std::tie(before, thing) = reader_.factsAndThingAt(p);
-  } else {
-    if (reader_.facts) before = reader_.facts();
-    if (reader_.thingAt) thing = reader_.thingAt(p);
-  }
+  if (reader_.factsAndThingAt) std::tie(before, thing) = reader_.factsAndThingAt(p);
   if (pending_) {
     std::vector<Fact> was = std::move(pending_->before);
     ready(tell(was, before));

@@ -163,10 +163,8 @@ class Narrator {
   // What the narrator reads of the game, through the front end.
   struct Reader {
     std::function<std::vector<Fact>()> facts;  // what the player can tell now
-    // The listed thing under stage point p, if any.
-    std::function<std::optional<Thing>(platform::Point p)> thingAt;
-    // Both at once, as they stand now (a front end that reads them from one
-    // listing of the screen); unset: facts, then thingAt.
+    // The facts and the listed thing under stage point p, if any, as they
+    // stand now, from one listing of the screen.
     std::function<std::pair<std::vector<Fact>, std::optional<Thing>>(platform::Point p)>
         factsAndThingAt;
     std::function<std::string()> place;  // where the player is: presses count within one place

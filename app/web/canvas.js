@@ -1102,6 +1102,11 @@
       state.rooms.clear();
       state.parts.clear();
     },
+    // The picture of `canvas` alone forgotten: no part is painted over it
+    // until a draw() has painted it whole.
+    forgetCanvas: function (canvas) {
+      state.kept.delete(canvas);
+    },
     // Loads the icon set at `url` (the page calls it once its first frame is
     // drawn), on a page served over http or https.
     loadIcons: function (url) {

@@ -537,7 +537,10 @@
     if (parts) {
       painting(s, layout);
       // a record that did not take it no longer says what the canvas holds
-      if (!api.aheadPainted(s.number)) painting(s, null);
+      if (!api.aheadPainted(s.number)) {
+        painting(s, null);
+        window.TLCanvas.forgetCanvas(s.canvas);
+      }
     }
     if (aheadLog) {
       // the painting done, not only queued
