@@ -158,6 +158,60 @@ void Recent::left(std::vector<render::DrawCommand> drawn, Clips clips, Screen sc
   seen_.push_back({std::move(drawn), std::move(clips), std::move(screen), std::move(picture)});
 }
 
+std::optional<Recent::Ahead> Recent::ahead(std::uint64_t number,
+                                           const std::vector<render::DrawCommand>& now) const {
+  const auto it = std::find_if(seen_.rbegin(), seen_.rend(), [&](const Seen& s) {
+    return s.picture && s.picture->number == number;
+  });
+  if (it == seen_.rend()) return std::nullopt;
+  Ahead out{number, it->drawn, {}, it->picture->screen, {}};
+  bool any = false;
+  for (render::DrawCommand& field : out.drawn) {
+    if (field.op != render::Op::Text) continue;
+    // the text of the fields of `now` drawn as this one but for it; none
+    // when they disagree
+    const std::string* text = nullptr;
+    bool clash = false;
+    for (const render::DrawCommand& c : now) {
+      if (c.op != render::Op::Text || !(c.rect == field.rect) || c.kind != field.kind ||
+          c.caption != field.caption)
+        continue;
+      render::DrawCommand alike = field;
+      alike.text = c.text;
+      alike.clip = c.clip;
+      if (!(alike == c)) continue;
+      clash = clash || (text && *text != c.text);
+      text = &c.text;
+    }
+    if (text && !clash && *text != field.text) {
+      field.text = *text;
+      any = true;
+    }
+  }
+  if (any) {
+    std::optional<Screen> screen = retexted(it->screen, it->drawn, out.drawn);
+    if (!screen) return std::nullopt;
+    out.screen = std::move(*screen);
+  } else {
+    out.screen = it->screen;
+  }
+  if (out.screen.boxes == out.was.boxes) return std::nullopt;
+  std::optional<std::vector<Rect>> parts = repaint(out.was, out.screen);
+  if (!parts) return std::nullopt;
+  out.repaint = std::move(*parts);
+  return out;
+}
+
+void Recent::painted(Ahead ahead) {
+  for (Seen& s : seen_) {
+    if (!s.picture || s.picture->number != ahead.number) continue;
+    s.drawn = std::move(ahead.drawn);
+    s.picture->screen = ahead.screen;
+    s.screen = std::move(ahead.screen);
+    return;
+  }
+}
+
 namespace {
 
 // `drawn`, whose clips are `clips`, for `view`, made from a kept screen:
@@ -199,6 +253,7 @@ std::optional<Recent::Taken> Recent::take(const std::vector<render::DrawCommand>
 
 Screens::Next Screens::next(std::vector<render::DrawCommand> drawn, double stageW, double stageH,
                             const View& view) {
+  ahead_.reset();
   Recent::Clips clips = Recent::clipsOf(drawn);
   Match shown;
   if (shown_ && shown_->stageW == stageW && shown_->stageH == stageH)
@@ -242,6 +297,16 @@ Screens::Next Screens::next(std::vector<render::DrawCommand> drawn, double stage
 
 void Screens::pictured(std::uint64_t number) {
   if (shown_ && number == number_) picture_ = Recent::Picture{number, *shown_};
+}
+
+const Recent::Ahead* Screens::ahead(std::uint64_t number) {
+  ahead_ = recent_.ahead(number, drawn_);
+  return ahead_ ? &*ahead_ : nullptr;
+}
+
+void Screens::aheadPainted(std::uint64_t number) {
+  if (ahead_ && ahead_->number == number) recent_.painted(std::move(*ahead_));
+  ahead_.reset();
 }
 
 }  // namespace platform::layout

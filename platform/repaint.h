@@ -91,6 +91,28 @@ class Recent {
   };
   static Clips clipsOf(const std::vector<render::DrawCommand>& drawn);
 
+  // The screen kept with picture `number`, as it would be come back to now
+  // if each of its text fields showed the text of the field of `now` (the
+  // commands of the screen shown) drawn alike but for its text and clip: a
+  // field every screen shows (a countdown, a score) ticks while its screen
+  // is away. Its commands, its layout (retexted()) and the parts to paint
+  // again over the picture (`was`, that picture's boxes) to show it.
+  // std::nullopt when no such picture is kept, the picture shows it already,
+  // its new texts no longer fit their lines, or the parts are too many or
+  // too large.
+  struct Ahead {
+    std::uint64_t number = 0;
+    std::vector<render::DrawCommand> drawn;
+    Screen screen;
+    Screen was;
+    std::vector<Rect> repaint;
+  };
+  std::optional<Ahead> ahead(std::uint64_t number,
+                             const std::vector<render::DrawCommand>& now) const;
+  // The backend has painted `ahead` (ahead()'s, nothing kept changed since)
+  // over its picture: that screen is kept as it, and its picture shows it.
+  void painted(Ahead ahead);
+
  private:
   struct Seen {
     std::vector<render::DrawCommand> drawn;  // its clips no longer to be followed
@@ -141,6 +163,13 @@ class Screens {
   // boxes when pictured()), or none: after a frame with `over`, the picture
   // of screen `over`.
   const Screen* picture() const { return picture_ ? &picture_->screen : nullptr; }
+  // A screen shown a moment ago whose picture `number` the backend keeps
+  // (where it is not on show) brought up to the texts of the fields the
+  // screen shown shares with it (Recent::ahead()); null when there is
+  // nothing to paint. Held until the next frame: aheadPainted(number) then
+  // tells that the backend painted it over that picture.
+  const Recent::Ahead* ahead(std::uint64_t number);
+  void aheadPainted(std::uint64_t number);
 
  private:
   std::optional<Screen> shown_, before_;
@@ -149,6 +178,7 @@ class Screens {
   Recent recent_;                           // the screens shown before it
   std::uint64_t number_ = 0;
   std::optional<Recent::Picture> picture_;  // the one kept of shown_, as it was then
+  std::optional<Recent::Ahead> ahead_;      // the last ahead(), until the next frame
 };
 
 // As JSON for a backend: null (the whole) or {"reach": kPaintReach,

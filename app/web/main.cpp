@@ -490,6 +490,25 @@ EMSCRIPTEN_KEEPALIVE void tl_pictured(double number) {
   if (gGame && number >= 0) gGame->screens.pictured(static_cast<std::uint64_t>(number));
 }
 
+// The page keeps the picture of screen `number`, a screen shown a moment
+// ago, on a canvas not on show: that screen as it would be come back to now
+// that the counters it shares with the screen shown have ticked, for the page
+// to paint while it is idle, so that coming back paints nothing of them.
+// {"patch"|"layout": ... (of the layout pictured, "of": number), "repaint":
+// {..., "over": number}}, or null when there is nothing to paint. Once the
+// page has painted it over that picture (before the next frame), it tells
+// tl_ahead_painted(number).
+EMSCRIPTEN_KEEPALIVE const char* tl_ahead(double number) {
+  if (!gGame || !(number >= 0)) return out("null");
+  const auto* ahead = gGame->screens.ahead(static_cast<std::uint64_t>(number));
+  if (!ahead) return out("null");
+  return out("{" + layoutJson(&ahead->was, ahead->screen, ahead->number) +
+             ",\"repaint\":" + platform::layout::repaintJson(ahead->repaint, ahead->number) + "}");
+}
+EMSCRIPTEN_KEEPALIVE void tl_ahead_painted(double number) {
+  if (gGame && number >= 0) gGame->screens.aheadPainted(static_cast<std::uint64_t>(number));
+}
+
 // Finger (or mouse button) `id` down at stage point (x, y), and lifted or
 // cancelled: the session's rules of one finger at a time and of the
 // full-screen ad.

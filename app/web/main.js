@@ -82,6 +82,7 @@
   let adsPainted = '';  // the unit the ad layer shows them at; '' when it is to be painted
   let tabMark = null;  // this tab's owner mark in the storage (app/web/store.js)
   let frameLog = null;  // for the test hook's frames()
+  let aheadLog = null;  // for the test hook's aheads()
   let lastFrame = null;  // for the test hook's afresh()
   let shownLayout = null;  // the last frame's layout
   // Whether the game plays on a library from its pack not yet read whole and
@@ -454,12 +455,7 @@
       const p = frame.patch;
       const kept = p.of === undefined ? null : screens.find((s) => s.number === p.of);
       const base = p.of === undefined ? shownLayout : kept && kept.layout;
-      if (base) {
-        frame.layout = p.layout;
-        frame.layout.boxes = base.boxes.slice(0, p.at).concat(p.layout.boxes, base.boxes.slice(p.at + p.drop));
-      } else {
-        frame.layout = JSON.parse(api.layout());
-      }
+      frame.layout = base ? patched(p, base) : JSON.parse(api.layout());
       delete frame.patch;
     }
     if (frame.layout === undefined) frame.layout = shownLayout;
@@ -471,6 +467,7 @@
       if (frame[name] !== undefined) placeWords(line.element, line.text ? frame[name] : null);
     handle(frame.events);
     const painted = draw(frame);
+    if (painted > 0 && !overKept && !shownNow) paintAheadLater();
     if (window.tobrinTest) lastFrame = frame;
     if (frameLog) {
       // the painting done, not only queued
@@ -505,6 +502,52 @@
       return;
     }
     frameDue(t0, frame.due);
+  }
+
+  // The layout `p` (a frame's "patch") makes of the layout `base`.
+  function patched(p, base) {
+    const layout = p.layout;
+    layout.boxes = base.boxes.slice(0, p.at).concat(p.layout.boxes, base.boxes.slice(p.at + p.drop));
+    return layout;
+  }
+
+  // A frame that painted parts of the screen on show (a counter's tick)
+  // leaves the screen on the other canvas behind where it shows the same
+  // counters. Once the page is idle (never inside a frame the player waits
+  // on), the game gives that screen as it would be come back to now, and it
+  // is painted over its picture there, in parts, so that coming back to it
+  // paints nothing of them. Both the canvas's record (its layout and number)
+  // and the game's of that picture change in the same task, and only when it
+  // was painted: a tick after it is painted on the come-back, as before.
+  let aheadAsked = false;
+  function paintAheadLater() {
+    if (aheadAsked) return;
+    aheadAsked = true;
+    const later = window.requestIdleCallback || ((f) => setTimeout(f, 0));
+    later(() => {
+      aheadAsked = false;
+      if (stopped || restarting || !api) return;
+      for (const s of screens) if (s !== screens[shown] && s.layout && s.number !== undefined) paintAhead(s);
+    }, { timeout: 250 });
+  }
+  function paintAhead(s) {
+    const t0 = performance.now();
+    const json = api.ahead(s.number);
+    if (json === 'null') return;
+    const ahead = JSON.parse(json);
+    const layout = ahead.patch ? patched(ahead.patch, s.layout) : ahead.layout;
+    layout.number = s.number;
+    const parts = window.TLCanvas.drawParts(fit(s), layout, ahead.repaint);
+    if (parts) {
+      painting(s, layout);
+      api.aheadPainted(s.number);
+    }
+    if (aheadLog) {
+      // the painting done, not only queued
+      if (parts) s.ctx.getImageData(0, 0, 1, 1);
+      if (aheadLog.length >= 20000) aheadLog.splice(0, 10000);
+      aheadLog.push({ t: t0, ms: performance.now() - t0, painted: parts ? partsShare(parts) : null });
+    }
   }
 
   // ------------------------------------------------------------ input
@@ -792,6 +835,8 @@
       pictured: call('tl_pictured', null, ['number']),
       checkPack: call('tl_check_pack', 'string', ['number']),
       layout: call('tl_layout', 'string', []),
+      ahead: call('tl_ahead', 'string', ['number']),
+      aheadPainted: call('tl_ahead_painted', null, ['number']),
     };
     window.TLCanvas.onPictured = api.pictured;
     for (const [name, line] of Object.entries(ownLines))
@@ -847,6 +892,15 @@
       frames: () => {
         const out = frameLog || [];
         frameLog = [];
+        return out;
+      },
+      // The screens away painted up to their counters while the page was
+      // idle (paintAhead) since the last call: when each started, how long
+      // it took (ms), the share of the canvas painted (null: its canvas
+      // could not take it, nothing painted); logged from the first call on.
+      aheads: () => {
+        const out = aheadLog || [];
+        aheadLog = [];
         return out;
       },
       // What the stage should show: the last frame painted whole and afresh

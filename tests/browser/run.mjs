@@ -978,6 +978,82 @@ const tests = {
     game.noErrors();
   },
 
+  // A screen away (kept on the canvas not on show) is painted up to the
+  // counters that ticked meanwhile, once the page is idle; come back to, it
+  // looks as painted afresh however that went: painted (nothing to paint on
+  // the come-back), a tick after it (that tick painted then), its canvas
+  // refusing it (the game not told: the come-back paints the counters), a
+  // close-up opened over the hall and closed.
+  async 'a screen away brought up to its counters looks as painted afresh'(context, base) {
+    const game = await new GamePage(context, base).open();
+    const idle = () => game.page.evaluate(() => new Promise((done) => requestIdleCallback(() => done())));
+    // the next tick painted in parts on the canvas on show
+    const tick = () => game.page.evaluate(() => new Promise((done) => {
+      const poll = () => {
+        if (window.tobrinTest.frames().some((f) => f.painted > 0 && f.painted < 1)) done();
+        else setTimeout(poll, 10);
+      };
+      poll();
+    }));
+    await game.toLevelStart(1);
+    await game.tap('level.play_btn');
+    await game.wait(1500);
+    await game.page.evaluate(() => window.tobrinTest.aheads());
+    const cases = [
+      { what: 'painted', away: 'level.RightBtn', back: 'level.LeftBtn', ahead: true, nothing: true },
+      { what: 'a tick after it', away: 'level.RightBtn', back: 'level.LeftBtn', ahead: true, tickAfter: true },
+      { what: 'its canvas refusing it', away: 'level.RightBtn', back: 'level.LeftBtn', refuse: true },
+      { what: 'a close-up', away: 'level.Clip1.m3', back: 'level.DownBtn' },
+    ];
+    for (const c of cases) {
+      await idle();
+      await game.tap(c.away);
+      await game.wait(300);
+      if (c.refuse) {
+        // the canvas takes no parts over a kept picture while the page is idle
+        await game.page.evaluate(() => {
+          const T = window.TLCanvas, ric = window.requestIdleCallback;
+          window.__restore = () => { window.TLCanvas = T; window.requestIdleCallback = ric; };
+          let idling = false;
+          window.requestIdleCallback = (f, o) => ric((d) => {
+            idling = true;
+            try { f(d); } finally { idling = false; }
+          }, o);
+          window.TLCanvas = { ...T, drawParts: (g, l, r) => idling && r && r.over !== undefined ? null : T.drawParts(g, l, r) };
+        });
+      }
+      await tick();
+      await idle();
+      const aheads = await game.page.evaluate(() => window.tobrinTest.aheads());
+      if (c.ahead) check(aheads.some((a) => a.painted > 0), c.what + ': the screen away not painted: ' + JSON.stringify(aheads));
+      if (c.refuse) {
+        check(aheads.length > 0 && aheads.every((a) => a.painted === null), c.what + ': ' + JSON.stringify(aheads));
+        await game.page.evaluate(() => window.__restore());
+      }
+      if (c.tickAfter) {
+        // idle callbacks held: the tick is not painted on the screen away
+        await game.page.evaluate(() => {
+          const ric = window.requestIdleCallback, held = [];
+          window.requestIdleCallback = (f) => held.push(f);
+          window.__restore = () => { window.requestIdleCallback = ric; for (const f of held) ric(f); };
+        });
+        await tick();
+      }
+      await game.page.evaluate(() => window.tobrinTest.frames());
+      await game.tap(c.back);
+      await game.wait(200);
+      const frames = await game.page.evaluate(() => window.tobrinTest.frames());
+      if (c.tickAfter) await game.page.evaluate(() => window.__restore());
+      const back = frames.find((f) => f.shown);
+      check(back && back.overKept, c.what + ': not shown from its canvas: ' + JSON.stringify(frames));
+      if (c.nothing !== undefined || c.tickAfter || c.refuse)
+        check((back.painted === 0) === !!c.nothing, c.what + ': come back to, painted ' + back.painted);
+      const differing = await unlikeAfresh(game);
+      check(differing === 0, c.what + ': ' + differing + ' pixels differ from it painted afresh');
+    }
+    game.noErrors();
+  },
+
   // A canvas the browser hands back blank (its context lost and restored):
   // the game's canvases and the ad layer are painted again, whole.
   async 'canvases restored blank are painted again'(context, base) {

@@ -216,6 +216,164 @@ TEST_F(Repaint, AScreenComeBackToIsPaintedOverItsKeptPicture) {
   EXPECT_FALSE(n.repaint);
 }
 
+// The hall left while its counters tick in the kitchen: its picture brought
+// up to them (ahead()) serves the come-back only once the backend has
+// painted it, and then with only what changed since; the record never holds
+// what the picture does not.
+TEST_F(Repaint, AScreenAwayIsBroughtUpToItsCountersOnlyWhenPainted) {
+  using Made = layout::Screens::Made;
+  const auto& st = gameLibrary().stage();
+  struct Case {
+    const char* name;
+    bool painted;      // the backend tells aheadPainted()
+    bool frameFirst;   // a frame comes between ahead() and aheadPainted()
+    bool tickAfter;    // the counters tick again before the come-back
+    bool otherNumber;  // aheadPainted() names another picture
+  };
+  const Case cases[] = {
+      {"painted", true, false, false, false},
+      {"not painted", false, false, false, false},
+      {"painted, then a tick", true, false, true, false},
+      {"a frame before it was told", true, true, false, false},
+      {"another picture told", true, false, false, true},
+  };
+  cmds({"wait 3000", "tap play_btn", "step 1", "tap next_btns", "step 1", "tap L1", "step 2",
+        "tap level.play_btn", "step 2", "wait 1500"});
+  // each case from the hall, with a backend new to it
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    layout::Screens screens;
+    const auto next = [&] {
+      return screens.next(platform::render::drawStage(rt()), st.width, st.height, {844, 390});
+    };
+    EXPECT_EQ(next().made, Made::Afresh);
+    const std::uint64_t hall = screens.number();
+    screens.pictured(hall);
+    const layout::Screen hallPictured = *screens.shown();
+    EXPECT_EQ(screens.ahead(hall), nullptr) << "the hall is on show";
+    cmds({"tap level.RightBtn", "step 2"});
+    EXPECT_EQ(next().made, Made::Afresh);
+    screens.pictured(screens.number());
+    cmd("wait 1000");
+    EXPECT_EQ(next().made, Made::Retexted);
+    screens.pictured(screens.number());
+    EXPECT_EQ(screens.ahead(hall + 7), nullptr) << "no such picture";
+    const layout::Recent::Ahead* ahead = screens.ahead(hall);
+    ASSERT_NE(ahead, nullptr) << "the hall not brought up to the kitchen's counters";
+    EXPECT_EQ(ahead->was.boxes, hallPictured.boxes);
+    expectPaintsWhatDiffers(ahead->was, ahead->screen, ahead->repaint);
+    EXPECT_LT(share(ahead->repaint), 0.05);
+    const layout::Screen painted = ahead->screen;
+    if (c.frameFirst) {
+      EXPECT_EQ(next().made, Made::Same);
+    }
+    if (c.painted) screens.aheadPainted(c.otherNumber ? hall + 1 : hall);
+    const bool kept = c.painted && !c.frameFirst && !c.otherNumber;
+    if (kept) {
+      EXPECT_EQ(screens.ahead(hall), nullptr) << "painted: nothing more to paint";
+    }
+    if (c.tickAfter) {
+      cmd("wait 1000");
+      EXPECT_EQ(next().made, Made::Retexted);
+    }
+
+    cmds({"tap level.LeftBtn", "step 2"});
+    const layout::Screens::Next n = next();
+    ASSERT_EQ(n.made, Made::Again);
+    ASSERT_TRUE(n.over);
+    EXPECT_EQ(*n.over, hall);
+    ASSERT_TRUE(n.repaint);
+    const layout::Screen fresh = screen();
+    EXPECT_EQ(screens.shown()->boxes, fresh.boxes);
+    const layout::Screen& picture = kept ? painted : hallPictured;
+    ASSERT_NE(screens.picture(), nullptr);
+    EXPECT_EQ(screens.picture()->boxes, picture.boxes);
+    expectPaintsWhatDiffers(picture, fresh, *n.repaint);
+    EXPECT_EQ(n.repaint->empty(), kept && !c.tickAfter);
+  }
+}
+
+// A field of the screen away takes the text of the one field of the screen
+// shown drawn as it is but for its text (its clip may be another): none
+// when the shown one stands elsewhere, says another thing, or two disagree.
+TEST_F(Repaint, AScreenAwayTakesTheTextsOfItsFieldsAloneOnTheScreenShown) {
+  const auto kinds = twoKinds();
+  ASSERT_TRUE(kinds[1]);
+  const auto& st = gameLibrary().stage();
+  platform::Clip a(rt(), *kinds[0], "a", {}, true, ""), b(rt(), *kinds[1], "b", {}, true, "");
+  using platform::render::DrawCommand;
+  const Rect timeAt{40, 20, 200, 40}, scoreAt{1000, 20, 200, 40};
+  const auto field = [](const platform::Clip& clip, Rect at, const char* caption,
+                        const char* text) {
+    DrawCommand c;
+    c.op = platform::render::Op::Text;
+    c.rect = at;
+    c.caption = caption;
+    c.text = text;
+    c.clip = &clip;
+    return c;
+  };
+  const auto screenOf = [&](const platform::Clip& clip, std::vector<DrawCommand> fields) {
+    DrawCommand backdrop;
+    backdrop.clip = &clip;
+    backdrop.rect = {0, 0, double(st.width), double(st.height)};
+    fields.insert(fields.begin(), backdrop);
+    return fields;
+  };
+  const auto away =
+      screenOf(a, {field(a, timeAt, "time left", "5:00"), field(a, scoreAt, "score", "10")});
+  const layout::Screen awayScreen = layout::layOut(away, st.width, st.height, {844, 390});
+  struct Case {
+    const char* what;
+    std::vector<DrawCommand> shown;
+    const char* time;  // the away screen's texts ahead; null: nothing to paint
+    const char* score;
+  };
+  const Case cases[] = {
+      {"both ticked",
+       {field(b, timeAt, "time left", "4:59"), field(b, scoreAt, "score", "11")},
+       "4:59",
+       "11"},
+      {"one absent", {field(b, scoreAt, "score", "11")}, "5:00", "11"},
+      {"elsewhere", {field(b, {40, 80, 200, 40}, "time left", "4:59")}, nullptr, nullptr},
+      {"another thing there", {field(b, timeAt, "code", "4:59")}, nullptr, nullptr},
+      {"two that disagree",
+       {field(b, timeAt, "time left", "4:59"), field(b, timeAt, "time left", "4:58")},
+       nullptr,
+       nullptr},
+      {"the same texts",
+       {field(b, timeAt, "time left", "5:00"), field(b, scoreAt, "score", "10")},
+       nullptr,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layout::Recent recent;
+    recent.left(away, layout::Recent::clipsOf(away), awayScreen,
+                layout::Recent::Picture{7, awayScreen});
+    const auto shown = screenOf(b, c.shown);
+    EXPECT_FALSE(recent.ahead(8, shown)) << "no such picture";
+    const auto ahead = recent.ahead(7, shown);
+    ASSERT_EQ(ahead.has_value(), c.time != nullptr);
+    if (!ahead) continue;
+    EXPECT_EQ(ahead->drawn[1].text, c.time);
+    EXPECT_EQ(ahead->drawn[2].text, c.score);
+    EXPECT_EQ(ahead->drawn[1].clip, &a) << "the screen away keeps its own clips";
+    EXPECT_EQ(ahead->screen.boxes,
+              layout::layOut(ahead->drawn, st.width, st.height, {844, 390}).boxes);
+    expectPaintsWhatDiffers(awayScreen, ahead->screen, ahead->repaint);
+    // painted: the screen away is kept as it, and so is its picture
+    recent.painted(*ahead);
+    EXPECT_FALSE(recent.ahead(7, shown)) << "nothing more to paint";
+    auto back = ahead->drawn;
+    for (auto& d : back) d.clip = &a;
+    const auto taken = recent.take(back, layout::Recent::clipsOf(back), {844, 390});
+    ASSERT_TRUE(taken && taken->picture);
+    EXPECT_EQ(taken->picture->screen.boxes, ahead->screen.boxes);
+    EXPECT_EQ(taken->screen.boxes, ahead->screen.boxes);
+  }
+}
+
 // Motion on a screen (the same clips, a box moved) is not a screen left:
 // however long b moves, a, left before it, is still kept, and both are come
 // back to over their kept pictures, b with its box as pictured and as it is
