@@ -2,6 +2,7 @@
 // (made for every drawn frame).
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -48,13 +49,15 @@ inline void appendString(std::string& out, const std::string& s) {
   out += '"';
 }
 
-// A number to `digits` significant digits (six: a scale), as printf's %g
-// gives it.
+// A number to `digits` significant digits (six: a scale; at most 17, all a
+// double holds), as printf's %g gives it. JSON has no NaN or infinity: a
+// number that is not finite is written as 0.
 inline void appendPrecise(std::string& out, double v, int digits = 6) {
   if (!std::isfinite(v)) v = 0;
-  char buf[40];
+  digits = std::clamp(digits, 1, 17);
+  char buf[40];  // "-d.dddddddddddddddde-308" at most
   const int n = std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-  out.append(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+  out.append(buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
 }
 
 // ,"name":"#rrggbb"

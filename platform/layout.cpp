@@ -2773,9 +2773,7 @@ std::optional<Screen> retexted(const Screen& shown, const std::vector<render::Dr
   bool any = false;
   for (std::size_t i = 0; i < from.size(); ++i) {
     if (from[i] == to[i]) continue;
-    render::DrawCommand same = from[i];
-    same.text = to[i].text;
-    if (from[i].op != Op::Text || !(same == to[i])) return std::nullopt;
+    if (!render::sameButText(from[i], to[i])) return std::nullopt;
     any = true;
   }
   if (!any) return std::nullopt;

@@ -154,6 +154,16 @@ struct DrawCommand {
   friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
+// Whether text commands `a` and `b` are one field whose words may differ:
+// equal but for their text (and, with `anyClip`, the clip they come from).
+inline bool sameButText(const DrawCommand& a, const DrawCommand& b, bool anyClip = false) {
+  if (a.op != Op::Text || b.op != Op::Text) return false;
+  DrawCommand alike = a;
+  alike.text = b.text;
+  if (anyClip) alike.clip = b.clip;
+  return alike == b;
+}
+
 // The draw commands of the whole stage as it stands now (see the order above).
 std::vector<DrawCommand> drawStage(const Runtime& runtime);
 

@@ -173,13 +173,10 @@ std::optional<Recent::Ahead> Recent::ahead(std::uint64_t number,
     const std::string* text = nullptr;
     bool clash = false;
     for (const render::DrawCommand& c : now) {
-      if (c.op != render::Op::Text || !(c.rect == field.rect) || c.kind != field.kind ||
-          c.caption != field.caption)
+      // (the place, kind and caption first: most commands differ there)
+      if (!(c.rect == field.rect) || c.kind != field.kind || c.caption != field.caption ||
+          !render::sameButText(field, c, true))
         continue;
-      render::DrawCommand alike = field;
-      alike.text = c.text;
-      alike.clip = c.clip;
-      if (!(alike == c)) continue;
       clash = clash || (text && *text != c.text);
       text = &c.text;
     }
@@ -202,14 +199,15 @@ std::optional<Recent::Ahead> Recent::ahead(std::uint64_t number,
   return out;
 }
 
-void Recent::painted(Ahead ahead) {
+bool Recent::painted(Ahead ahead) {
   for (Seen& s : seen_) {
     if (!s.picture || s.picture->number != ahead.number) continue;
     s.drawn = std::move(ahead.drawn);
     s.picture->screen = ahead.screen;
     s.screen = std::move(ahead.screen);
-    return;
+    return true;
   }
+  return false;
 }
 
 namespace {
@@ -304,9 +302,10 @@ const Recent::Ahead* Screens::ahead(std::uint64_t number) {
   return ahead_ ? &*ahead_ : nullptr;
 }
 
-void Screens::aheadPainted(std::uint64_t number) {
-  if (ahead_ && ahead_->number == number) recent_.painted(std::move(*ahead_));
+bool Screens::aheadPainted(std::uint64_t number) {
+  const bool taken = ahead_ && ahead_->number == number && recent_.painted(std::move(*ahead_));
   ahead_.reset();
+  return taken;
 }
 
 }  // namespace platform::layout

@@ -111,7 +111,8 @@ class Recent {
                              const std::vector<render::DrawCommand>& now) const;
   // The backend has painted `ahead` (ahead()'s, nothing kept changed since)
   // over its picture: that screen is kept as it, and its picture shows it.
-  void painted(Ahead ahead);
+  // False when that picture is no longer kept (nothing changes then).
+  bool painted(Ahead ahead);
 
  private:
   struct Seen {
@@ -167,9 +168,12 @@ class Screens {
   // (where it is not on show) brought up to the texts of the fields the
   // screen shown shares with it (Recent::ahead()); null when there is
   // nothing to paint. Held until the next frame: aheadPainted(number) then
-  // tells that the backend painted it over that picture.
+  // tells that the backend painted it over that picture, and is true when
+  // the record now holds it; false (a frame came between, another number,
+  // that picture no longer kept) means the backend's picture and the record
+  // disagree, and the backend must no longer use that picture.
   const Recent::Ahead* ahead(std::uint64_t number);
-  void aheadPainted(std::uint64_t number);
+  bool aheadPainted(std::uint64_t number);
 
  private:
   std::optional<Screen> shown_, before_;

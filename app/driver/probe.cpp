@@ -193,18 +193,26 @@ std::vector<session::Fact> Probe::facts(const std::vector<Listed>& listed) const
   return facts;
 }
 
+std::optional<session::Thing> Probe::thingAt(platform::Point p,
+                                             const std::vector<Listed>* listedNow) const {
+  const ClipPtr hit = runtime_.hitTest(p);
+  if (!hit) return std::nullopt;
+  const auto all = listedNow ? std::vector<Listed>{} : listed();
+  const auto& things = listedNow ? *listedNow : all;
+  // The listed clip nearest the one hit: the first the tap reaches.
+  for (ClipPtr c = hit; c; c = c->parent())
+    for (const auto& l : things)
+      if (l.tappable.clip == c) return thingOf(l);
+  return std::nullopt;
+}
+
 session::Narrator::Reader Probe::reader() const {
   session::Narrator::Reader r;
   r.facts = [this] { return facts(listed()); };
-  r.thingAt = [this](platform::Point p) -> std::optional<session::Thing> {
-    const ClipPtr hit = runtime_.hitTest(p);
-    if (!hit) return std::nullopt;
+  r.thingAt = [this](platform::Point p) { return thingAt(p, nullptr); };
+  r.factsAndThingAt = [this](platform::Point p) {
     const auto all = listed();
-    // The listed clip nearest the one hit: the first the tap reaches.
-    for (ClipPtr c = hit; c; c = c->parent())
-      for (const auto& l : all)
-        if (l.tappable.clip == c) return thingOf(l);
-    return std::nullopt;
+    return std::pair{facts(all), thingAt(p, &all)};
   };
   r.looks = [this](const std::string& path) -> std::string {
     std::string why;

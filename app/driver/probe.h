@@ -84,6 +84,10 @@ class Probe {
   // The clips a tap or press reaches, in display order; with `idle`, also
   // those that show as buttons with no listener now (put in `idle`).
   std::vector<Tappable> reached(std::vector<platform::ClipPtr>* idle) const;
+  // The listed thing under stage point p, from `listedNow` (listed() as
+  // things stand) or, without it, from listing them here.
+  std::optional<session::Thing> thingAt(platform::Point p,
+                                        const std::vector<Listed>* listedNow) const;
 
   platform::Runtime& runtime_;
   DocumentHooks hooks_;

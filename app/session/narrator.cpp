@@ -1,6 +1,7 @@
 #include "app/session/narrator.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "platform/render.h"
@@ -513,13 +514,21 @@ void Narrator::tappingAt(platform::Point p) {
     ready(narrate(held, {}, {}));
     return;
   }
-  std::vector<Fact> before = reader_.facts ? reader_.facts() : std::vector<Fact>{};
+  // (nothing here changes the game: what lies at p is what the facts saw)
+  std::vector<Fact> before;
+  std::optional<Thing> thing;
+  if (reader_.factsAndThingAt) {
+    std::tie(before, thing) = reader_.factsAndThingAt(p);
+  } else {
+    if (reader_.facts) before = reader_.facts();
+    if (reader_.thingAt) thing = reader_.thingAt(p);
+  }
   if (pending_) {
     std::vector<Fact> was = std::move(pending_->before);
     ready(tell(was, before));
   }
   if (reader_.place) at(reader_.place());
-  note(tapOn(reader_.thingAt ? reader_.thingAt(p).value_or(Thing{}) : Thing{}));
+  note(tapOn(thing.value_or(Thing{})));
   seen_ = before;
   pending_->before = std::move(before);
   seenSince_ = runtime_.now();

@@ -165,6 +165,10 @@ class Narrator {
     std::function<std::vector<Fact>()> facts;  // what the player can tell now
     // The listed thing under stage point p, if any.
     std::function<std::optional<Thing>(platform::Point p)> thingAt;
+    // Both at once, as they stand now (a front end that reads them from one
+    // listing of the screen); unset: facts, then thingAt.
+    std::function<std::pair<std::vector<Fact>, std::optional<Thing>>(platform::Point p)>
+        factsAndThingAt;
     std::function<std::string()> place;  // where the player is: presses count within one place
     // How the thing at `path` (Thing::path) shows now, reached or not ("" when
     // it is gone).

@@ -497,7 +497,9 @@ EMSCRIPTEN_KEEPALIVE void tl_pictured(double number) {
 // {"patch"|"layout": ... (of the layout pictured, "of": number), "repaint":
 // {..., "over": number}}, or null when there is nothing to paint. Once the
 // page has painted it over that picture (before the next frame), it tells
-// tl_ahead_painted(number).
+// tl_ahead_painted(number): 1 when the game's record of that picture now
+// holds it, 0 when not (the page must then no longer use that canvas's
+// picture).
 EMSCRIPTEN_KEEPALIVE const char* tl_ahead(double number) {
   if (!gGame || !(number >= 0)) return out("null");
   const auto* ahead = gGame->screens.ahead(static_cast<std::uint64_t>(number));
@@ -505,8 +507,8 @@ EMSCRIPTEN_KEEPALIVE const char* tl_ahead(double number) {
   return out("{" + layoutJson(&ahead->was, ahead->screen, ahead->number) +
              ",\"repaint\":" + platform::layout::repaintJson(ahead->repaint, ahead->number) + "}");
 }
-EMSCRIPTEN_KEEPALIVE void tl_ahead_painted(double number) {
-  if (gGame && number >= 0) gGame->screens.aheadPainted(static_cast<std::uint64_t>(number));
+EMSCRIPTEN_KEEPALIVE int tl_ahead_painted(double number) {
+  return gGame && number >= 0 && gGame->screens.aheadPainted(static_cast<std::uint64_t>(number));
 }
 
 // Finger (or mouse button) `id` down at stage point (x, y), and lifted or

@@ -540,7 +540,8 @@
     const parts = window.TLCanvas.drawParts(fit(s), layout, ahead.repaint);
     if (parts) {
       painting(s, layout);
-      api.aheadPainted(s.number);
+      // a record that did not take it no longer says what the canvas holds
+      if (!api.aheadPainted(s.number)) painting(s, null);
     }
     if (aheadLog) {
       // the painting done, not only queued
@@ -836,7 +837,7 @@
       checkPack: call('tl_check_pack', 'string', ['number']),
       layout: call('tl_layout', 'string', []),
       ahead: call('tl_ahead', 'string', ['number']),
-      aheadPainted: call('tl_ahead_painted', null, ['number']),
+      aheadPainted: call('tl_ahead_painted', 'number', ['number']),
     };
     window.TLCanvas.onPictured = api.pictured;
     for (const [name, line] of Object.entries(ownLines))

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "levels/level1/level1.h"
 #include "platform/clip.h"
+#include "platform/json_out.h"
 #include "platform/render.h"
 #include "tests/support/game_fixture.h"
 
@@ -267,8 +270,10 @@ TEST_F(Repaint, AScreenAwayIsBroughtUpToItsCountersOnlyWhenPainted) {
     if (c.frameFirst) {
       EXPECT_EQ(next().made, Made::Same);
     }
-    if (c.painted) screens.aheadPainted(c.otherNumber ? hall + 1 : hall);
     const bool kept = c.painted && !c.frameFirst && !c.otherNumber;
+    if (c.painted) {
+      EXPECT_EQ(screens.aheadPainted(c.otherNumber ? hall + 1 : hall), kept);
+    }
     if (kept) {
       EXPECT_EQ(screens.ahead(hall), nullptr) << "painted: nothing more to paint";
     }
@@ -550,6 +555,26 @@ TEST(RepaintJson, NamesEachPartAndThePictureUnder) {
        R"({"reach":16,"parts":[[0,0,1,1],[2,3,4,5]],"over":18446744073709551615})"},
   };
   for (const auto& c : cases) EXPECT_EQ(layout::repaintJson(c.parts, c.over), c.json);
+}
+
+// The number writer under it: JSON's numbers only, and never more digits than
+// a double holds, whatever count it is asked for.
+TEST(RepaintJson, NumbersAreJsonAtAnyDigitCount) {
+  const struct {
+    double v;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {-1.2345678901234567e-300, 40, "-1.2345678901234568e-300"},
+      {0.1, 0, "0.1"},
+      {std::nan(""), 10, "0"},
+      {-HUGE_VAL, 6, "0"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    platform::json_out::appendPrecise(out, c.v, c.digits);
+    EXPECT_EQ(out, c.text) << c.v << " to " << c.digits;
+  }
 }
 
 // The change between two lists, as a page applies it to the list it has:
