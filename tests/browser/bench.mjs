@@ -5,8 +5,8 @@
 //   - load to the first drawn frame from an empty cache, against a bare page
 //     fetched from the same server that draws one canvas frame, with the
 //     page's marks on the way (its program up, the library read, main.js
-//     running, the game started); the bytes of that first load, and of a
-//     reload of the unchanged site;
+//     running, the game started); the bytes of a first load, and of a
+//     reload of the unchanged site, counted in loads of their own;
 //   - at phone size (844x390 CSS px, density 3, a 2532x1170 canvas), in level
 //     1's first scene: a countdown tick (every frame that paints while the
 //     counters change, their time and the share of the canvas they paint)
@@ -74,18 +74,22 @@ const stats = (xs) => {
 const fmt = (st, unit = ' ms', digits = 2) => st.n === 0 ? 'none' :
   st.median.toFixed(digits) + unit + ' (' + st.min.toFixed(digits) + '-' + st.max.toFixed(digits) + ')';
 
-// Loads `url` in a fresh context (an empty cache), then reloads it: the time
-// of the first drawn frame and the bytes each load took, with the site files
-// the first one fetched.
-async function loadTwice(browser, url) {
+// Loads `url` in a fresh context (an empty cache): the time of its first
+// drawn frame, with the page's marks on the way. With `counted`, the bytes
+// it took, with the site files it fetched, and those of a reload. Timed
+// loads are not counted: the browser's network agent that counts the bytes
+// slows each request a page makes (the game's page makes 13, the bare one 1).
+async function load(browser, url, counted) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
   let bytes = 0;
   const urls = [];
-  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
-  cdp.on('Network.responseReceived', (e) => urls.push(e.response.url));
+  if (counted) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    cdp.on('Network.responseReceived', (e) => urls.push(e.response.url));
+  }
   const firstFrame = async () => {
     await page.waitForFunction(() => performance.getEntriesByName('tl-first-frame').length > 0,
                                null, { timeout: 20000 });
@@ -100,10 +104,13 @@ async function loadTwice(browser, url) {
   const ms = steps[steps.length - 1];
   const first = bytes;
   const fetched = [...urls];
-  bytes = 0;
-  await page.reload();
-  await firstFrame();
-  const reload = bytes;
+  let reload = null;
+  if (counted) {
+    bytes = 0;
+    await page.reload();
+    await firstFrame();
+    reload = bytes;
+  }
   await context.close();
   return { ms, steps, first, reload, fetched };
 }
@@ -179,15 +186,17 @@ try {
   // ---------------------------------------------------------------- load
   const game = [];
   const bare = [];
+  const counted = [];
   for (let i = 0; i < RUNS; ++i) {
-    game.push(await loadTwice(browser, url));
-    bare.push(await loadTwice(browser, url + BARE));
+    game.push(await load(browser, url, false));
+    bare.push(await load(browser, url + BARE, false));
+    counted.push(await load(browser, url, true));
   }
-  const files = siteBytes(url, game[0].fetched);
+  const files = siteBytes(url, counted[0].fetched);
   out.load = { game: stats(game.map((r) => r.ms)), bare: stats(bare.map((r) => r.ms)),
                steps: STEPS.map((name, k) => ({ name, ...stats(game.map((r) => r.steps[k])) })) };
-  out.bytes = { first: stats(game.map((r) => r.first)), reload: stats(game.map((r) => r.reload)),
-                files: new Set(game[0].fetched).size, raw: files.raw, gz: files.gz };
+  out.bytes = { first: stats(counted.map((r) => r.first)), reload: stats(counted.map((r) => r.reload)),
+                files: new Set(counted[0].fetched).size, raw: files.raw, gz: files.gz };
 
   // ---------------------------------------------------------------- play
   const phone = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 });
