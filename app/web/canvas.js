@@ -1,3 +1,7 @@
+//# allFunctionsCalledOnLoad
+// (the line above asks the browser to compile all of this file's functions
+// as it loads the file, on a thread of its own, rather than each one on its
+// first call, on the way to the game's first frame)
 // The canvas backend: paints the boxes of the game's layout (platform/layout.h,
 // whose JSON form is the frame's "layout") on a 2D canvas context.
 //

@@ -1,3 +1,7 @@
+//# allFunctionsCalledOnLoad
+// (the line above asks the browser to compile all of this file's functions
+// as it loads the file, on a thread of its own, rather than each one on its
+// first call, on the way to the game's first frame)
 // The page's words over the stage: the line of the narrator's account of a
 // tap (app/session/narrator.h) when the screen does not show what the tap
 // did (a refused tap, a press counted, a tap while the game holds input, a

@@ -1,3 +1,7 @@
+//# allFunctionsCalledOnLoad
+// (the line above asks the browser to compile all of this file's functions
+// as it loads the file, on a thread of its own, rather than each one on its
+// first call, on the way to the game's first frame)
 // The page: loads the game's program and asset library, then runs the game
 // on the page's clock, draws every frame on the canvas, and turns pointer,
 // key and page events into the platform calls the game answers

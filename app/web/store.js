@@ -1,3 +1,7 @@
+//# allFunctionsCalledOnLoad
+// (the line above asks the browser to compile all of this file's functions
+// as it loads the file, on a thread of its own, rather than each one on its
+// first call, on the way to the game's first frame)
 // The game's stores in the browser's persistent storage (localStorage).
 //
 // The game keeps each store as one file in its data folder and saves it by
