@@ -23,14 +23,11 @@ add_link_options(-fwasm-exceptions)
 # The program is compiled for size (-Os): the browser checks all of it before
 # it starts and compiles each function the first time it is called, so every
 # byte of it counts at load. The code that runs again and again keeps -O3:
-# each frame's step, draw list and narration, and the reading of the
-# library's binary form at start. The layout (platform/layout.cpp) is
-# compiled for size too: most of its code runs in the first frame, whose
-# compiles of it (a third smaller) it waits for, and a screen laid out anew
-# or a tick's texts takes about as long. TL_WEB_FAST_SOURCES: those files, below
+# each frame's step, layout, draw list and narration, and the reading of the
+# library's binary form at start. TL_WEB_FAST_SOURCES: those files, below
 # the source folder.
 set(TL_WEB_FAST_SOURCES platform/runtime.cpp platform/clip.cpp platform/render.cpp
-  platform/repaint.cpp platform/font.cpp platform/library_pack.cpp
+  platform/repaint.cpp platform/layout.cpp platform/font.cpp platform/library_pack.cpp
   app/web/main.cpp app/session/session.cpp app/session/narrator.cpp app/driver/probe.cpp)
 set(CMAKE_EXECUTABLE_SUFFIX ".js")
 
