@@ -1645,6 +1645,9 @@ const tests = {
         expect: ['sound.js stopped with an error'] },
       { routes: { 'tobrin-lodge-web.wasm': { status: 404, body: 'not here' } },
         expect: ['tobrin-lodge-web.wasm cannot be loaded (HTTP 404)'] },
+      // the font starts loading before main.js runs: its failure is told to it
+      { routes: { 'fonts/atkinson-hyperlegible-latin-700-normal.woff': { status: 404, body: 'not here' } },
+        expect: ['fonts/atkinson-hyperlegible-latin-700-normal.woff (the page\'s font) cannot be loaded'] },
       { routes: { 'asset-files.json': list('{"shell/main.json": 1}') },
         expect: ['asset-files.json is not a list'] },
       { routes: { 'asset-files.json': list('["shell/main.json", 7]') },
