@@ -183,6 +183,12 @@ class Layouter {
   // run()'s steps (the [[gnu::noinline]] functions) stay functions of their
   // own: merged into it, they made one function of 40 KB, which the browser
   // compiles on a page's first frame more slowly than the same code in parts.
+  // So do the parts a screen may have none of (pictures, captions and the
+  // places beside things, strips, marks, badges, tabs, groups, a close-up's
+  // subject and board, lamps, changed texts): the browser compiles a
+  // function on its first call, and merged into their callers they were
+  // compiled with them on the page's first frame, the loader, which shows
+  // none of them (about 29 KB of its 249 KB of code then).
   // Whether the screen was laid out whole (else: outsideFirst's part only).
   bool run() {
     out_.labelled.assign(cmds_.size(), false);
@@ -743,7 +749,7 @@ class Layouter {
   // long along it, and no other thing of their layer (from `first` on) in
   // the gap between them: none that lies along the row within the gap and
   // meets it (one that spans them, a heading over the row, is not between).
-  bool sideBySide(int first, const std::vector<int>& like, int a, int b) const {
+  [[gnu::noinline]] bool sideBySide(int first, const std::vector<int>& like, int a, int b) const {
     const Rect& p = cmds_[a].rect;
     const Rect& q = cmds_[b].rect;
     const auto overlap = [](double a0, double a1, double b0, double b1) {
@@ -919,8 +925,8 @@ class Layouter {
   // `text` on a plate beside `r` (under, right, over, left; then by the
   // clip it lies in), where nothing else lies. False when there is no such
   // place.
-  bool beside(const Rect& r, const std::string& text, double min, const Rect* clip,
-              std::vector<double> widths, Role role) {
+  [[gnu::noinline]] bool beside(const Rect& r, const std::string& text, double min,
+                                const Rect* clip, std::vector<double> widths, Role role) {
     if (widths.empty()) widths = {std::max(170.0, std::min(300.0, r.w * 1.8)), 230, 160, 120};
     // (a thing peeking out beside a note: in one line too, in the strip
     // between the note and what lies over or under it)
@@ -1048,7 +1054,8 @@ class Layouter {
   // The places of a w x h plate beside `r`, nearest first: under (and slid
   // a little along), right, over, left; by the clipped strip it lies in, level with it; further off
   // along each side; over or under the strip.
-  std::vector<Rect> placesBeside(const Rect& r, double w, double h, const Rect* clip) const {
+  [[gnu::noinline]] std::vector<Rect> placesBeside(const Rect& r, double w, double h,
+                                                   const Rect* clip) const {
     const double cx = r.x + r.w / 2 - w / 2, cy = r.y + r.h / 2 - h / 2;
     const double gx = 4 * out_.kx, gy = 3 * out_.ky;
     std::vector<Rect> cands = {{cx, r.y + r.h + gy, w, h}};
@@ -1158,8 +1165,8 @@ class Layouter {
   // plate level with the slot beside the strip (right, else left), past
   // what lies next to the strip only where it must; wrapped narrower, then
   // its short form, before going further.
-  bool byStrip(const Rect& slot, const std::string& text, double min, const Rect& strip,
-               Role role) {
+  [[gnu::noinline]] bool byStrip(const Rect& slot, const std::string& text, double min,
+                                 const Rect& strip, Role role) {
     const double padX = 5 * out_.kx, padY = 2 * out_.ky, gx = 4 * out_.kx;
     const std::string brief = shortLabel(text);
     // the slot's row of the strip, which its name is by; a place another
@@ -1371,7 +1378,8 @@ class Layouter {
   // A slot's name with no place beside the strip: on a plate over the slot
   // itself, wrapped to its width (as far as the strip's next column);
   // false when it does not fit so.
-  bool onSlot(const Rect& slot, const std::string& text, double min, const Rect& strip, Role role) {
+  [[gnu::noinline]] bool onSlot(const Rect& slot, const std::string& text, double min,
+                                const Rect& strip, Role role) {
     const double padX = 2 * out_.kx, padY = 2 * out_.ky;
     const double wd = std::min(slot.w + 8 * out_.kx, strip.x + strip.w - slot.x);
     for (const std::string& t : {shortLabel(text), text}) {
@@ -1390,7 +1398,7 @@ class Layouter {
 
   // The last resort: the short label on a plate over the thing's own
   // middle, as small as reads.
-  void onItself(const Rect& r, const std::string& text, double min, Role role) {
+  [[gnu::noinline]] void onItself(const Rect& r, const std::string& text, double min, Role role) {
     const std::string s = shortLabel(text);
     const double padX = 5 * out_.kx, padY = 2 * out_.ky;
     const Fit f = fit(s, std::max(r.w, 200.0) - 2 * padX, lineH(min) * 2 + 1, min, min, false);
@@ -1628,7 +1636,7 @@ class Layouter {
   // Decided on the stage: against the picture the stage's own proportions
   // give (square in stage units), not the one drawn for the view, whose
   // width follows the view's, so a thing shows the same at every size.
-  std::optional<Rect> boardUnder(const Rect& area) const {
+  [[gnu::noinline]] std::optional<Rect> boardUnder(const Rect& area) const {
     const double side = std::min(area.w, area.h);
     const Rect picR{area.x + (area.w - side) / 2, area.y + (area.h - side) / 2, side, side};
     for (const Group& g : groups_) {
@@ -1685,7 +1693,7 @@ class Layouter {
     if (area.w <= 0 || area.h <= 0) return std::nullopt;
     return area;
   }
-  void subject(const DrawCommand& c, const Rect& picR) {
+  [[gnu::noinline]] void subject(const DrawCommand& c, const Rect& picR) {
     if (c.place == "floor") {
       const double h = std::max(4.0, picR.h * 0.08);
       push(Paint::Badge, {picR.x + picR.w * 0.08, picR.y + picR.h - h * 0.6, picR.w * 0.84, h})
@@ -1742,7 +1750,7 @@ class Layouter {
 
   // The hanging lamp where neither it nor its cord meets anything of the
   // room; none in a room that shows lamps of its own (a puzzle's).
-  void lamp(const DrawCommand& c, double wallH) {
+  [[gnu::noinline]] void lamp(const DrawCommand& c, double wallH) {
     const Rect& r = c.rect;
     for (const Spot& s : spots_)
       if (s.i > at_ && layerAt(s.i) == layer_ && cmds_[s.i].kind == "lamp") return;
@@ -1767,7 +1775,7 @@ class Layouter {
   // The number a part goes by, in a round badge at its top left corner:
   // only the numbers of parts a clue or an instruction names (buttons,
   // switches, lamps, cells), never those of items and notes.
-  void badge(const DrawCommand& c, const Rect& in) {
+  [[gnu::noinline]] void badge(const DrawCommand& c, const Rect& in) {
     if (c.number.empty() || c.kind == "item" || c.kind == "note") return;
     const double size = min_;
     // one size for the numbers up to 99, so that a grid's badges match
@@ -1882,7 +1890,7 @@ class Layouter {
   }
 
   // A panel's caption on a plate over its top edge (its contents fill it).
-  void tab(const DrawCommand& c) {
+  [[gnu::noinline]] void tab(const DrawCommand& c) {
     const double h = lineH(min_) + 4 * out_.ky;
     // as wide as the panel, or wider (over its middle, on the stage) when
     // the caption needs it at the least size
@@ -1902,7 +1910,7 @@ class Layouter {
   // A caption inside a stand-in shape: there when it fits at a size that
   // reads and clear of what lies on the shape, else beside it, else its
   // short form on itself.
-  void caption(const DrawCommand& c, const std::string& kind, const Rect* clip) {
+  [[gnu::noinline]] void caption(const DrawCommand& c, const std::string& kind, const Rect* clip) {
     if (toldOver(c)) {
       out_.labelled[at_] = true;  // the thing over it says what it is
       return;
@@ -1932,7 +1940,7 @@ class Layouter {
 
   // A thing drawn as its picture: the icon in its box, the caption under it
   // (beside it in a wide shape), else beside the thing.
-  void picture(const DrawCommand& c, const std::string& kind, const Rect* clip) {
+  [[gnu::noinline]] void picture(const DrawCommand& c, const std::string& kind, const Rect* clip) {
     const Look& look = lookOf(kind);
     const double pad = std::min({6.0, c.rect.w / 10, c.rect.h / 10});
     const Rect inner{c.rect.x + pad, c.rect.y + pad, c.rect.w - 2 * pad, c.rect.h - 2 * pad};
@@ -2101,7 +2109,7 @@ class Layouter {
 
   // A part of a group: its number only (the group's label comes with the
   // last part).
-  void groupMember(const DrawCommand& c) {
+  [[gnu::noinline]] void groupMember(const DrawCommand& c) {
     (void)c;
     const Group& g = groups_[groupOf_[at_]];
     if (g.last != at_) return;
@@ -2150,7 +2158,7 @@ class Layouter {
     pending_.push_back({f, box, at_, Role::Label});
   }
 
-  void mark(const DrawCommand& c, const std::string& kind) {
+  [[gnu::noinline]] void mark(const DrawCommand& c, const std::string& kind) {
     const Rect& r = c.rect;
     if (kind == "wheel") {
       const double top = c.caption.empty() ? 0 : r.h * 0.36;
@@ -2182,7 +2190,7 @@ class Layouter {
     bool grown = false;
     double w = 0, h = 0;
   };
-  std::optional<OneLine> oneLineOf(const DrawCommand& c) const {
+  [[gnu::noinline]] std::optional<OneLine> oneLineOf(const DrawCommand& c) const {
     if (!(c.rect.w > 0 && c.rect.h > 0)) return std::nullopt;
     const double padX = std::min(6.0, c.rect.h / 6) * out_.kx,
                  padY = std::min(6.0, c.rect.h / 6) * out_.ky;
@@ -2223,7 +2231,7 @@ class Layouter {
   // of text fields) with the lines of the texts that changed set anew, when
   // each, old and new, stands on one line in the same box: the field's box,
   // heading and every other box stay as they are.
-  bool retext(const std::vector<DrawCommand>& from) {
+  [[gnu::noinline]] bool retext(const std::vector<DrawCommand>& from) {
     for (std::size_t i = 0; i < cmds_.size(); ++i) {
       if (from[i].text == cmds_[i].text) continue;
       const std::optional<OneLine> was = oneLineOf(from[i]), now = oneLineOf(cmds_[i]);
@@ -2337,7 +2345,7 @@ class Layouter {
 
   // A box of w x h around `r`'s centre, kept on the stage, moved where it
   // lies over nothing else if such a place is near.
-  Rect grown(const Rect& r, double w, double h) const {
+  [[gnu::noinline]] Rect grown(const Rect& r, double w, double h) const {
     w = std::min(w, out_.stageW - 4);
     h = std::min(h, out_.stageH - 4);
     const auto keep = [&](Rect b) {
