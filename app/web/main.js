@@ -637,9 +637,41 @@
 
   // ------------------------------------------------------------ the font
 
-  // The page's font, loading since index.html's first script ran
-  // (TLEarly.font; reported by start()).
-  const fontLoaded = TLEarly.font;
+  // The one font the game measures its texts with (platform/font.h), beside
+  // the page, loaded before the first frame: drawn in another font, a text
+  // would not be as wide as the game laid it out. Kerning and ligatures are
+  // off, as the game measures without them.
+  const FONT_FILES = [
+    { file: 'fonts/atkinson-hyperlegible-latin-400-normal.woff', weight: '400' },
+    { file: 'fonts/atkinson-hyperlegible-latin-700-normal.woff', weight: '700' },
+  ];
+  const FONT_WAIT_MS = 8000;
+  async function loadFont() {
+    const family = 'Atkinson Hyperlegible';
+    if (typeof FontFace === 'undefined' || !document.fonts)
+      throw new Error('this browser cannot load the page\'s font (no FontFace)');
+    await Promise.all(FONT_FILES.map(async (f) => {
+      const face = new FontFace(family, 'url(' + f.file + ') format("woff")', {
+        weight: f.weight, style: 'normal', featureSettings: '"kern" 0, "liga" 0, "clig" 0, "calt" 0',
+      });
+      let timer;
+      const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error('not loaded within ' + FONT_WAIT_MS / 1000 + ' s')),
+                           FONT_WAIT_MS);
+      });
+      try {
+        await Promise.race([face.load(), late]);
+      } catch (e) {
+        throw new Error(f.file + ' (the page\'s font) cannot be loaded: ' +
+                        (e && e.message ? e.message : e));
+      } finally {
+        clearTimeout(timer);
+      }
+      document.fonts.add(face);
+    }));
+  }
+  const fontLoaded = loadFont();
+  fontLoaded.catch(() => {});  // reported by start()
 
   // ------------------------------------------------------------ start
 

@@ -1645,7 +1645,7 @@ const tests = {
         expect: ['sound.js stopped with an error'] },
       { routes: { 'tobrin-lodge-web.wasm': { status: 404, body: 'not here' } },
         expect: ['tobrin-lodge-web.wasm cannot be loaded (HTTP 404)'] },
-      // the font starts loading before main.js runs: its failure is told to it
+      // a font file that cannot be loaded is named
       { routes: { 'fonts/atkinson-hyperlegible-latin-700-normal.woff': { status: 404, body: 'not here' } },
         expect: ['fonts/atkinson-hyperlegible-latin-700-normal.woff (the page\'s font) cannot be loaded'] },
       { routes: { 'asset-files.json': list('{"shell/main.json": 1}') },
