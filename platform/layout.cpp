@@ -186,8 +186,8 @@ class Layouter {
   // So do a thing's picture, the places beside it for its label and its
   // badge: the browser compiles a function on its first call, and merged
   // into their callers they were compiled with them on the page's first
-  // frame, the loader, which shows none of them; the start page, laid out
-  // before the player can tap, calls them first now. (The other parts the
+  // frame, the loader, which shows none of them; the start page, which the
+  // loader's timers bring on, calls them first now. (The other parts the
   // loader shows none of stay merged: each is first called by some tap,
   // which would then wait for its compile.)
   // Whether the screen was laid out whole (else: outsideFirst's part only).
