@@ -183,12 +183,13 @@ class Layouter {
   // run()'s steps (the [[gnu::noinline]] functions) stay functions of their
   // own: merged into it, they made one function of 40 KB, which the browser
   // compiles on a page's first frame more slowly than the same code in parts.
-  // So do the parts a screen may have none of (pictures, captions and the
-  // places beside things, strips, marks, badges, tabs, groups, a close-up's
-  // subject and board, lamps, changed texts): the browser compiles a
-  // function on its first call, and merged into their callers they were
-  // compiled with them on the page's first frame, the loader, which shows
-  // none of them (about 29 KB of its 249 KB of code then).
+  // So do a thing's picture, the places beside it for its label and its
+  // badge: the browser compiles a function on its first call, and merged
+  // into their callers they were compiled with them on the page's first
+  // frame, the loader, which shows none of them; the start page, which the
+  // loader's timers bring on, calls them first now. (The other parts the
+  // loader shows none of stay merged: each is first called by some tap,
+  // which would then wait for its compile.)
   // Whether the screen was laid out whole (else: outsideFirst's part only).
   bool run() {
     out_.labelled.assign(cmds_.size(), false);
@@ -749,7 +750,7 @@ class Layouter {
   // long along it, and no other thing of their layer (from `first` on) in
   // the gap between them: none that lies along the row within the gap and
   // meets it (one that spans them, a heading over the row, is not between).
-  [[gnu::noinline]] bool sideBySide(int first, const std::vector<int>& like, int a, int b) const {
+  bool sideBySide(int first, const std::vector<int>& like, int a, int b) const {
     const Rect& p = cmds_[a].rect;
     const Rect& q = cmds_[b].rect;
     const auto overlap = [](double a0, double a1, double b0, double b1) {
@@ -1165,8 +1166,8 @@ class Layouter {
   // plate level with the slot beside the strip (right, else left), past
   // what lies next to the strip only where it must; wrapped narrower, then
   // its short form, before going further.
-  [[gnu::noinline]] bool byStrip(const Rect& slot, const std::string& text, double min,
-                                 const Rect& strip, Role role) {
+  bool byStrip(const Rect& slot, const std::string& text, double min, const Rect& strip,
+               Role role) {
     const double padX = 5 * out_.kx, padY = 2 * out_.ky, gx = 4 * out_.kx;
     const std::string brief = shortLabel(text);
     // the slot's row of the strip, which its name is by; a place another
@@ -1378,8 +1379,7 @@ class Layouter {
   // A slot's name with no place beside the strip: on a plate over the slot
   // itself, wrapped to its width (as far as the strip's next column);
   // false when it does not fit so.
-  [[gnu::noinline]] bool onSlot(const Rect& slot, const std::string& text, double min,
-                                const Rect& strip, Role role) {
+  bool onSlot(const Rect& slot, const std::string& text, double min, const Rect& strip, Role role) {
     const double padX = 2 * out_.kx, padY = 2 * out_.ky;
     const double wd = std::min(slot.w + 8 * out_.kx, strip.x + strip.w - slot.x);
     for (const std::string& t : {shortLabel(text), text}) {
@@ -1398,7 +1398,7 @@ class Layouter {
 
   // The last resort: the short label on a plate over the thing's own
   // middle, as small as reads.
-  [[gnu::noinline]] void onItself(const Rect& r, const std::string& text, double min, Role role) {
+  void onItself(const Rect& r, const std::string& text, double min, Role role) {
     const std::string s = shortLabel(text);
     const double padX = 5 * out_.kx, padY = 2 * out_.ky;
     const Fit f = fit(s, std::max(r.w, 200.0) - 2 * padX, lineH(min) * 2 + 1, min, min, false);
@@ -1636,7 +1636,7 @@ class Layouter {
   // Decided on the stage: against the picture the stage's own proportions
   // give (square in stage units), not the one drawn for the view, whose
   // width follows the view's, so a thing shows the same at every size.
-  [[gnu::noinline]] std::optional<Rect> boardUnder(const Rect& area) const {
+  std::optional<Rect> boardUnder(const Rect& area) const {
     const double side = std::min(area.w, area.h);
     const Rect picR{area.x + (area.w - side) / 2, area.y + (area.h - side) / 2, side, side};
     for (const Group& g : groups_) {
@@ -1693,7 +1693,7 @@ class Layouter {
     if (area.w <= 0 || area.h <= 0) return std::nullopt;
     return area;
   }
-  [[gnu::noinline]] void subject(const DrawCommand& c, const Rect& picR) {
+  void subject(const DrawCommand& c, const Rect& picR) {
     if (c.place == "floor") {
       const double h = std::max(4.0, picR.h * 0.08);
       push(Paint::Badge, {picR.x + picR.w * 0.08, picR.y + picR.h - h * 0.6, picR.w * 0.84, h})
@@ -1750,7 +1750,7 @@ class Layouter {
 
   // The hanging lamp where neither it nor its cord meets anything of the
   // room; none in a room that shows lamps of its own (a puzzle's).
-  [[gnu::noinline]] void lamp(const DrawCommand& c, double wallH) {
+  void lamp(const DrawCommand& c, double wallH) {
     const Rect& r = c.rect;
     for (const Spot& s : spots_)
       if (s.i > at_ && layerAt(s.i) == layer_ && cmds_[s.i].kind == "lamp") return;
@@ -1890,7 +1890,7 @@ class Layouter {
   }
 
   // A panel's caption on a plate over its top edge (its contents fill it).
-  [[gnu::noinline]] void tab(const DrawCommand& c) {
+  void tab(const DrawCommand& c) {
     const double h = lineH(min_) + 4 * out_.ky;
     // as wide as the panel, or wider (over its middle, on the stage) when
     // the caption needs it at the least size
@@ -1910,7 +1910,7 @@ class Layouter {
   // A caption inside a stand-in shape: there when it fits at a size that
   // reads and clear of what lies on the shape, else beside it, else its
   // short form on itself.
-  [[gnu::noinline]] void caption(const DrawCommand& c, const std::string& kind, const Rect* clip) {
+  void caption(const DrawCommand& c, const std::string& kind, const Rect* clip) {
     if (toldOver(c)) {
       out_.labelled[at_] = true;  // the thing over it says what it is
       return;
@@ -2109,7 +2109,7 @@ class Layouter {
 
   // A part of a group: its number only (the group's label comes with the
   // last part).
-  [[gnu::noinline]] void groupMember(const DrawCommand& c) {
+  void groupMember(const DrawCommand& c) {
     (void)c;
     const Group& g = groups_[groupOf_[at_]];
     if (g.last != at_) return;
@@ -2158,7 +2158,7 @@ class Layouter {
     pending_.push_back({f, box, at_, Role::Label});
   }
 
-  [[gnu::noinline]] void mark(const DrawCommand& c, const std::string& kind) {
+  void mark(const DrawCommand& c, const std::string& kind) {
     const Rect& r = c.rect;
     if (kind == "wheel") {
       const double top = c.caption.empty() ? 0 : r.h * 0.36;
@@ -2190,7 +2190,7 @@ class Layouter {
     bool grown = false;
     double w = 0, h = 0;
   };
-  [[gnu::noinline]] std::optional<OneLine> oneLineOf(const DrawCommand& c) const {
+  std::optional<OneLine> oneLineOf(const DrawCommand& c) const {
     if (!(c.rect.w > 0 && c.rect.h > 0)) return std::nullopt;
     const double padX = std::min(6.0, c.rect.h / 6) * out_.kx,
                  padY = std::min(6.0, c.rect.h / 6) * out_.ky;
@@ -2231,7 +2231,7 @@ class Layouter {
   // of text fields) with the lines of the texts that changed set anew, when
   // each, old and new, stands on one line in the same box: the field's box,
   // heading and every other box stay as they are.
-  [[gnu::noinline]] bool retext(const std::vector<DrawCommand>& from) {
+  bool retext(const std::vector<DrawCommand>& from) {
     for (std::size_t i = 0; i < cmds_.size(); ++i) {
       if (from[i].text == cmds_[i].text) continue;
       const std::optional<OneLine> was = oneLineOf(from[i]), now = oneLineOf(cmds_[i]);
@@ -2345,7 +2345,7 @@ class Layouter {
 
   // A box of w x h around `r`'s centre, kept on the stage, moved where it
   // lies over nothing else if such a place is near.
-  [[gnu::noinline]] Rect grown(const Rect& r, double w, double h) const {
+  Rect grown(const Rect& r, double w, double h) const {
     w = std::min(w, out_.stageW - 4);
     h = std::min(h, out_.stageH - 4);
     const auto keep = [&](Rect b) {
