@@ -190,6 +190,7 @@ class Layouter {
   // loader's timers bring on, calls them first now. (The other parts the
   // loader shows none of stay merged: each is first called by some tap,
   // which would then wait for its compile.)
+  //
   // Whether the screen was laid out whole (else: outsideFirst's part only).
   bool run() {
     out_.labelled.assign(cmds_.size(), false);
