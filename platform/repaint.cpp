@@ -72,10 +72,18 @@ std::optional<std::vector<Rect>> repaint(const Screen& shown, const Screen& next
     parts.push_back(part);
     return true;
   };
-  for (std::size_t i = c.at; i < c.at + c.drop; ++i)
-    if (!add(a[i])) return std::nullopt;
-  for (std::size_t i = c.at; i < c.at + c.take; ++i)
-    if (!add(b[i])) return std::nullopt;
+  if (c.drop == c.take) {
+    // the same boxes in number: those between the first and the last change
+    // that stay as they were in their place (a counter's frame between two
+    // counters that ticked) paint as before and need no part of their own
+    for (std::size_t i = c.at; i < c.at + c.drop; ++i)
+      if (!(a[i] == b[i]) && (!add(a[i]) || !add(b[i]))) return std::nullopt;
+  } else {
+    for (std::size_t i = c.at; i < c.at + c.drop; ++i)
+      if (!add(a[i])) return std::nullopt;
+    for (std::size_t i = c.at; i < c.at + c.take; ++i)
+      if (!add(b[i])) return std::nullopt;
+  }
   double area = 0;
   for (const Rect& p : parts) area += p.w * p.h;
   if (parts.size() > kMostParts || area > kMostRepainted * next.stageW * next.stageH)

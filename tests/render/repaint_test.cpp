@@ -510,6 +510,24 @@ TEST(RepaintParts, EachChangedBoxAsItWasAndAsItIsByItsReach) {
   EXPECT_EQ((*parts)[0], (Rect{100 - r, 100 - r, 44 + 2 * r, 20 + 2 * r}));
   EXPECT_EQ((*parts)[1], (Rect{500 - r - 12, 300 - r - 12, 50 + 2 * (r + 12), 50 + 2 * (r + 12)}));
 
+  // Two counters that tick with a frame between them that stays: a part for
+  // each counter, none for the frame (not one joined part over all three).
+  layout::Screen counters = a;
+  layout::Box frame;
+  frame.paint = layout::Paint::Shape;
+  frame.rect = {300, 90, 120, 50};
+  layout::Box second = text;
+  second.rect = {340, 100, 40, 20};
+  counters.boxes = {text, frame, second};
+  layout::Screen ticked = counters;
+  ticked.boxes[0].text = "477";
+  ticked.boxes[2].text = "21";
+  const auto both = layout::repaint(counters, ticked);
+  ASSERT_TRUE(both);
+  ASSERT_EQ(both->size(), 2u);
+  EXPECT_EQ((*both)[0], (Rect{100 - r, 100 - r, 40 + 2 * r, 20 + 2 * r}));
+  EXPECT_EQ((*both)[1], (Rect{340 - r, 100 - r, 40 + 2 * r, 20 + 2 * r}));
+
   layout::Screen grown = a;
   grown.boxes.push_back(text);  // a box added at the end
   const auto added = layout::repaint(a, grown);
