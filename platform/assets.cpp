@@ -666,15 +666,13 @@ std::vector<AssetFile> readAssetFiles(const std::string& dir) {
 }
 
 const Symbol* AssetLibrary::symbol(const std::string& name) const {
+  if (pack_) return fromPack(name);
   auto it = symbols_.find(name);
-  if (it == symbols_.end()) return nullptr;
-  if (pack_) readBodyOf(it->second);
-  return &it->second;
+  return it == symbols_.end() ? nullptr : &it->second;
 }
 
 const std::map<std::string, Symbol>& AssetLibrary::symbols() const {
-  if (pack_)
-    for (auto& [name, s] : symbols_) readBodyOf(s);
+  if (pack_) readEveryBody();
   return symbols_;
 }
 

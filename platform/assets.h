@@ -242,14 +242,20 @@ class AssetLibrary {
   // first time it gives the symbol out)
   mutable std::map<std::string, Symbol> symbols_;
   // Of a library opened from its pack (LibraryPack::open()): the pack, and
-  // the symbols whose bodies are yet to be read, by their place in
-  // symbols_; neither once every body is read, nor in any other library.
+  // the symbols whose bodies are yet to be read, by their place among the
+  // pack's names; neither once every body is read, nor in any other
+  // library. Such a library's symbols_ holds only the symbols given out (and
+  // the document's).
   struct Unread;
   std::shared_ptr<const Unread> pack_;
   mutable std::vector<bool> unread_;
-  // Reads the body of `s` from pack_ unless it is read (PackError when it
-  // breaks a rule). In platform/library_pack.cpp.
-  void readBodyOf(Symbol& s) const;
+  // The pack's symbol of that name, made in symbols_ and its body read
+  // unless it is read (null when the pack has no such name); the same of
+  // the symbol `name` at `place` among the pack's names; every one
+  // (PackError when a body breaks a rule). In platform/library_pack.cpp.
+  const Symbol* fromPack(const std::string& name) const;
+  Symbol& bodyAt(std::uint32_t place, const std::string& name) const;
+  void readEveryBody() const;
   std::vector<std::string> sounds_;
   StageInfo stage_;
   std::string document_;

@@ -538,12 +538,14 @@ AssetLibrary LibraryPack::readPayload(std::string_view payload, AssetLibrary::Un
   std::vector<std::string> files(r.count(4));
   for (auto& f : files) f = r.str();
 
-  // The names, in order, each put in the library as an empty symbol whose
-  // body is then read in place.
+  // The names, in order. A library read whole puts each in as an empty
+  // symbol whose body is then read in place; an opened one makes a symbol
+  // only when the game first asks for it (fromPack()), the first frame
+  // needing a few of the many.
   Names t;
   const std::size_t n = r.count(kLeastSymbolBytes);
   std::vector<Symbol*> symbols;
-  symbols.reserve(n);
+  if (!opened) symbols.reserve(n);
   t.names.reserve(n);
   t.places.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -553,17 +555,21 @@ AssetLibrary LibraryPack::readPayload(std::string_view payload, AssetLibrary::Un
     at.offset = r.u32(), at.size = r.u32(), at.depth = r.u32(), at.clips = r.u32();
     if (at.offset > payload.size() || at.size > payload.size() - at.offset)
       damaged("symbol '" + std::string(name) + "' lies past the end");
+    t.names.push_back(name);
+    if (opened) continue;
     Symbol& s = lib.symbols_
                     .emplace_hint(lib.symbols_.end(), std::piecewise_construct,
                                   std::forward_as_tuple(name), std::forward_as_tuple())
                     ->second;
     s.name = std::string(name);
-    t.names.push_back(name);
     symbols.push_back(&s);
   }
   if (opened) {
     // The game starts from the document: an opened pack names it, or is
-    // refused here, as a whole read refuses it.
+    // refused here, as a whole read refuses it. (Its symbol, made now, is
+    // read when the game first asks for it, as any other.)
+    if (std::binary_search(t.names.begin(), t.names.end(), std::string_view(lib.document_)))
+      lib.symbols_.try_emplace(lib.document_).first->second.name = lib.document_;
     try {
       lib.checkDocument();
     } catch (const AssetError& e) {
@@ -603,17 +609,30 @@ AssetLibrary LibraryPack::open(std::string bytes) {
   return lib;
 }
 
-void AssetLibrary::readBodyOf(Symbol& s) const {
+const Symbol* AssetLibrary::fromPack(const std::string& name) const {
   const Names& t = pack_->names;
-  const auto place = static_cast<std::uint32_t>(
-      std::lower_bound(t.names.begin(), t.names.end(), std::string_view(s.name)) - t.names.begin());
-  if (!unread_[place]) return;
-  const BodyPlace& at = t.places[place];
+  const auto it = std::lower_bound(t.names.begin(), t.names.end(), std::string_view(name));
+  if (it == t.names.end() || *it != name) return nullptr;
+  return &bodyAt(static_cast<std::uint32_t>(it - t.names.begin()), name);
+}
+
+Symbol& AssetLibrary::bodyAt(std::uint32_t place, const std::string& name) const {
+  auto [it, made] = symbols_.try_emplace(name);
+  Symbol& s = it->second;
+  if (made) s.name = name;
+  if (!unread_[place]) return s;
+  const BodyPlace& at = pack_->names.places[place];
   Reader r(pack_->payload().substr(at.offset, at.size));
   if (r.u32() != place) damaged("symbol '" + s.name + "' does not lie where its name says");
-  readBody(r, s, place, t, pack_->files);
+  readBody(r, s, place, pack_->names, pack_->files);
   if (!r.done()) damaged("symbol '" + s.name + "' is not as long as its name says");
   unread_[place] = false;
+  return s;
+}
+
+void AssetLibrary::readEveryBody() const {
+  for (std::uint32_t place = 0; place < unread_.size(); ++place)
+    bodyAt(place, std::string(pack_->names.names[place]));
 }
 
 bool LibraryPack::unfinished(const AssetLibrary& lib) {
@@ -624,12 +643,15 @@ void LibraryPack::finish(AssetLibrary& lib) {
   if (!lib.pack_) return;
   AssetLibrary whole = readPayload(lib.pack_->payload());
   // The same bytes read the same way: the bodies read already are whole's.
-  auto from = whole.symbols_.begin();
-  std::size_t place = 0;
+  // The symbols given out keep their places (the game holds them); those
+  // never asked for are whole's own.
+  const Names& t = lib.pack_->names;
   for (auto& [name, s] : lib.symbols_) {
-    if (lib.unread_[place]) s = std::move(from->second);
-    ++from, ++place;
+    const auto place = static_cast<std::size_t>(
+        std::lower_bound(t.names.begin(), t.names.end(), std::string_view(name)) - t.names.begin());
+    if (lib.unread_[place]) s = std::move(whole.symbols_.at(name));
   }
+  lib.symbols_.merge(whole.symbols_);
   lib.pack_.reset();
   lib.unread_.clear();
 }

@@ -98,8 +98,9 @@ TEST(LibraryPack, RefusesStaleAndDamagedPacksWhole) {
 }
 
 // Opened, a pack gives each symbol as read whole, reading its body when the
-// symbol is first given out; finished, the whole library. Its header and
-// hash are checked before anything of it is given out, as read() checks them.
+// symbol is first given out; finished, the whole library, each symbol given
+// out before where it was (the game holds them). Its header and hash are
+// checked before anything of it is given out, as read() checks them.
 TEST(LibraryPack, OpenedReadsEachBodyWhenFirstGivenOut) {
   const auto files = readAssetFiles(TL_ASSETS_DIR);
   const AssetLibrary json = AssetLibrary::loadFiles(files);
@@ -112,9 +113,13 @@ TEST(LibraryPack, OpenedReadsEachBodyWhenFirstGivenOut) {
     EXPECT_EQ(opened.require(p.symbol), json.require(p.symbol)) << p.symbol;
   EXPECT_EQ(opened.symbol("no such symbol"), nullptr);
   EXPECT_TRUE(LibraryPack::unfinished(opened));
+  const Symbol* document = opened.symbol(json.document());
+  const Symbol* child = opened.symbol(json.symbol(json.document())->children.at(0).symbol);
   LibraryPack::finish(opened);
   EXPECT_FALSE(LibraryPack::unfinished(opened));
   EXPECT_EQ(opened, json);
+  EXPECT_EQ(opened.symbol(json.document()), document);
+  EXPECT_EQ(opened.symbol(child->name), child);
   // every body read by symbols(), without finishing
   EXPECT_EQ(LibraryPack::open(pack).symbols(), json.symbols());
 
